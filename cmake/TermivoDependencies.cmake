@@ -1,0 +1,16 @@
+# Every third-party package the system uses is found here, once.
+find_package(Threads REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS serialization wserialization filesystem system
+             thread regex date_time)
+
+if(TERMIVO_BUILD_TESTS OR NOT DEFINED TERMIVO_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(TERMIVO_BUILD_BENCH OR NOT DEFINED TERMIVO_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# CGAL is header-only but needs GMP at link time; only the triangulation layer includes it.
+find_package(CGAL 5.5 QUIET)
+find_package(Eigen3 3.4 QUIET NO_MODULE)

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and the sanitizer trees, runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+export MESA_SHADER_CACHE_DISABLE=true
+jobs=$(nproc)
+now() { date +%s; }
+
+t0=$(now)
+scripts/build.sh build/release RelWithDebInfo
+scripts/build.sh build/asan Asan -DTERMIVO_BUILD_BENCH=OFF
+t1=$(now)
+echo "Build time: $((t1 - t0)) s"
+
+# One X server for all window tests; the tests exit by themselves.
+run_ctest() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 --no-tests=error
+}
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "== Sanitizer build tests =="
+run_ctest build/asan
+t2=$(now)
+echo "== Release build tests =="
+run_ctest build/release
+t3=$(now)
+echo "Test time: $((t3 - t1)) s (sanitizer $((t2 - t1)) s, release $((t3 - t2)) s)"

@@ -1,0 +1,227 @@
+// Typed access to the property bag: exact type identity, no text parsing, outputs
+// untouched on failure, lookups never insert.
+#include "core/ParameterMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+struct NumericCase
+{
+    const char* name;
+    boost::any value;
+    bool numeric;
+    double expected;
+};
+
+TEST(ParameterMap, NumericConversionTable)
+{
+    const NumericCase cases[] = {
+        {"float", boost::any(1.5f), true, 1.5},
+        {"double", boost::any(-2.25), true, -2.25},
+        {"int", boost::any(-7), true, -7},
+        {"unsigned long", boost::any(8ul), true, 8},
+        {"unsigned int max", boost::any(4294967295u), true, 4294967295.0},
+        {"long", boost::any(-9l), true, -9},
+        {"short", boost::any(short(-3)), true, -3},
+        {"unsigned short", boost::any((unsigned short)65535), true, 65535},
+        {"char -1 is signed", boost::any(char(-1)), true, -1.0},
+        {"unsigned char", boost::any((unsigned char)255), true, 255},
+        {"long double", boost::any((long double)0.5), true, 0.5},
+        {"bool true", boost::any(true), true, 1.0},
+        {"bool false", boost::any(false), true, 0.0},
+        {"text is not a number", boost::any(std::string("1.5")), false, 0},
+        {"wide text", boost::any(std::wstring(L"2")), false, 0},
+        {"empty", boost::any(), false, 0},
+        {"long long is not listed", boost::any(5ll), false, 0},
+        {"signed char is not char", boost::any((signed char)5), false, 0},
+        {"vector", boost::any(ky::math::vec2<double>(1, 2)), false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        double d = 123.0;
+        float f = 123.0f;
+        bool b = false;
+        int i = 123;
+        EXPECT_EQ(ky::anyToDouble(c.value, d), c.numeric);
+        EXPECT_EQ(ky::anyToFloat(c.value, f), c.numeric);
+        EXPECT_EQ(ky::anyToBool(c.value, b), c.numeric);
+        EXPECT_EQ(ky::anyToInt(c.value, i), c.numeric);
+        if (c.numeric)
+        {
+            EXPECT_EQ(d, c.expected);
+            EXPECT_EQ(f, static_cast<float>(c.expected));
+            EXPECT_EQ(b, c.expected != 0);
+        }
+        else
+        {
+            EXPECT_EQ(d, 123.0);
+            EXPECT_EQ(f, 123.0f);
+            EXPECT_FALSE(b);
+            EXPECT_EQ(i, 123);
+        }
+    }
+}
+
+TEST(ParameterMap, NaNIsTrueAndIntConversionTruncatesAndClamps)
+{
+    bool b = false;
+    EXPECT_TRUE(ky::anyToBool(boost::any(std::nanf("")), b));
+    EXPECT_TRUE(b);
+
+    parameter_map_t m{{"neg", -2.9}, {"pos", 2.9f}, {"huge", 1e300}, {"nan", std::nan("")},
+                      {"u", 4294967295u}, {"text", std::string("3")}};
+    int i = 0;
+    ASSERT_TRUE(getParameterInt("neg", m, i));
+    EXPECT_EQ(i, -2);
+    ASSERT_TRUE(getParameterInt("pos", m, i));
+    EXPECT_EQ(i, 2);
+    ASSERT_TRUE(getParameterInt("huge", m, i));
+    EXPECT_EQ(i, std::numeric_limits<int>::max());
+    ASSERT_TRUE(getParameterInt("nan", m, i));
+    EXPECT_EQ(i, 0);
+    ASSERT_TRUE(getParameterInt("u", m, i));
+    EXPECT_EQ(i, std::numeric_limits<int>::max());
+    i = 42;
+    EXPECT_FALSE(getParameterInt("text", m, i));
+    EXPECT_FALSE(getParameterInt("missing", m, i));
+    EXPECT_EQ(i, 42);
+}
+
+TEST(ParameterMap, EmptyValueIsPresentButUntyped)
+{
+    parameter_map_t m{{"empty", boost::any()}};
+    EXPECT_TRUE(ky::hasParameter("empty", m));
+    double d = 5;
+    std::string s = "keep";
+    std::wstring w = L"keep";
+    parameter_map_t nested{{"k", 1}};
+    EXPECT_FALSE(ky::getDoubleParameter("empty", m, d));
+    EXPECT_FALSE(ky::getStringParameter("empty", m, s));
+    EXPECT_FALSE(ky::getWStringParameter("empty", m, w));
+    EXPECT_FALSE(ky::getNestedParameterMap("empty", m, nested));
+    EXPECT_EQ(ky::floatParameter("empty", m), 0.0f);
+    EXPECT_FALSE(ky::boolParameter("empty", m));
+    EXPECT_EQ(getParameterString("empty", m), "");
+    EXPECT_EQ(d, 5);
+    EXPECT_EQ(s, "keep");
+    EXPECT_EQ(w, L"keep");
+    EXPECT_EQ(nested.size(), 1u);
+    EXPECT_EQ(m.size(), 1u);
+}
+
+TEST(ParameterMap, LookupsNeverInsert)
+{
+    parameter_map_t m{{"a", 1}};
+    double d;
+    std::string s;
+    parameter_map_t* p = nullptr;
+    ParameterVector* v = nullptr;
+    ky::getDoubleParameter("x", m, d);
+    ky::getStringParameter("y", m, s);
+    ky::floatParameter("z", m);
+    ky::getParameterMapPointer("w", m, p);
+    ky::getParameterVectorPointer("v", m, v);
+    getParameterString("u", m);
+    EXPECT_FALSE(ky::hasParameter("x", m));
+    EXPECT_EQ(m.size(), 1u);
+}
+
+TEST(ParameterMap, StringsAcceptBothFormsAndConvert)
+{
+    parameter_map_t m{{"wide", std::wstring(L"\u00C4")}, {"narrow", std::string("\xC3\x84")},
+                      {"number", 1}};
+    std::string s;
+    ASSERT_TRUE(ky::getStringParameter("wide", m, s));
+    EXPECT_EQ(s, "\xC3\x84");
+    std::wstring w;
+    ASSERT_TRUE(ky::getWStringParameter("narrow", m, w));
+    EXPECT_EQ(w, L"\u00C4");
+    EXPECT_EQ(getParameterString("wide", m), "\xC3\x84");
+    EXPECT_FALSE(ky::getStringParameter("number", m, s));
+    EXPECT_EQ(s, "\xC3\x84");
+}
+
+TEST(ParameterMap, ExactTypesForColourVectorAndPair)
+{
+    parameter_map_t m{{"c4d", ky::math::vec4<double>(1, 0, 0, 1)},
+                      {"c4f", ky::math::vec4<float>(0, 1, 0, 1)},
+                      {"v2d", ky::math::vec2<double>(1, 2)},
+                      {"v2f", ky::math::vec2<float>(3, 4)},
+                      {"pair", std::make_pair(std::string("a"), std::string("b"))}};
+    ky::math::vec4<float> colour(9, 9, 9, 9);
+    EXPECT_FALSE(ky::getColorParameter("c4d", m, colour));
+    EXPECT_EQ(colour, ky::math::vec4<float>(9, 9, 9, 9));
+    EXPECT_TRUE(ky::getColorParameter("c4f", m, colour));
+    EXPECT_EQ(colour, ky::math::vec4<float>(0, 1, 0, 1));
+
+    ky::math::vec2<float> v(7, 7);
+    EXPECT_FALSE(getParameter("v2d", m, v));
+    EXPECT_EQ(v, ky::math::vec2<float>(7, 7));
+    EXPECT_TRUE(getParameter("v2f", m, v));
+    EXPECT_EQ(v, ky::math::vec2<float>(3, 4));
+
+    std::pair<std::string, std::string> p;
+    EXPECT_TRUE(getParameter("pair", m, p));
+    EXPECT_EQ(p.second, "b");
+}
+
+TEST(ParameterMap, NestedMapsCopyReplaceOrPointInPlace)
+{
+    parameter_map_t inner{{"x", 1.0}};
+    parameter_map_t m{{"inner", inner}, {"list", ParameterVector{inner, inner}}};
+
+    parameter_map_t out{{"old", 1}, {"other", 2}};
+    ASSERT_TRUE(ky::getNestedParameterMap("inner", m, out));
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_TRUE(ky::hasParameter("x", out));
+
+    parameter_map_t kept{{"old", 1}};
+    EXPECT_FALSE(ky::getNestedParameterMap("missing", m, kept));
+    EXPECT_FALSE(getParameter<parameter_map_t>("list", m, kept));
+    EXPECT_EQ(kept.size(), 1u);
+
+    // The held map itself as output: success, nothing changes.
+    parameter_map_t* held = ky::findParameterMap("inner", m);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(getParameter<parameter_map_t>("inner", m, *held));
+    EXPECT_EQ(held->size(), 1u);
+
+    // Pointers reach into the map: writes through them change the stored value.
+    parameter_map_t* p = nullptr;
+    ASSERT_TRUE(ky::getParameterMapPointer("inner", m, p));
+    setParameter("read_only", *p, true);
+    EXPECT_TRUE(ky::boolParameter("read_only", *ky::findParameterMap("inner", m)));
+
+    ParameterVector* list = nullptr;
+    ASSERT_TRUE(ky::getParameterVectorPointer("list", m, list));
+    EXPECT_EQ(list->size(), 2u);
+    EXPECT_FALSE(ky::getParameterMapPointer("list", m, p));
+    EXPECT_EQ(ky::findParameterMap("list", m), nullptr);
+
+    std::vector<boost::any>* anys = nullptr;
+    m["anys"] = std::vector<boost::any>{boost::any(1)};
+    ASSERT_TRUE(ky::getAnyVectorPointer("anys", m, anys));
+    EXPECT_EQ(anys->size(), 1u);
+}
+
+TEST(ParameterMap, SetParameterStoresStringsNotPointers)
+{
+    parameter_map_t m;
+    setParameter("name", m, "abc");
+    setParameter("wname", m, L"abc");
+    setParameter("flag", m, true);
+    setParameter("name2", m, std::string("x"));
+    EXPECT_EQ(m["name"].type(), typeid(std::string));
+    EXPECT_EQ(m["wname"].type(), typeid(std::wstring));
+    EXPECT_EQ(m["flag"].type(), typeid(bool));
+    setParameter("flag", m, 3);
+    EXPECT_EQ(m["flag"].type(), typeid(int));
+}
+
+} // namespace
