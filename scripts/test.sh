@@ -17,7 +17,9 @@ echo "Build time: $((t1 - t0)) s"
 # One X server for all window tests; the tests exit by themselves.
 run_ctest() {
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 --no-tests=error
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 --no-tests=error \
+    | tee "$1/ctest.log"
+  return "${PIPESTATUS[0]}"
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -27,4 +29,10 @@ t2=$(now)
 echo "== Release build tests =="
 run_ctest build/release
 t3=$(now)
+echo "Build time: $((t1 - t0)) s"
 echo "Test time: $((t3 - t1)) s (sanitizer $((t2 - t1)) s, release $((t3 - t2)) s)"
+# CTest's summaries last, sanitizer tree first.
+for tree in build/asan build/release; do
+  echo "$tree:"
+  grep -E '^[0-9]+% tests passed' "$tree/ctest.log"
+done
