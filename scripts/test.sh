@@ -11,6 +11,8 @@ now() { date +%s; }
 t0=$(now)
 scripts/build.sh build/release RelWithDebInfo
 scripts/build.sh build/asan Asan -DTERMIVO_BUILD_BENCH=OFF
+# ThreadSanitizer for the folders whose code crosses threads.
+scripts/build.sh build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "-DTERMIVO_ONLY_FOLDERS=core"
 t1=$(now)
 echo "Build time: $((t1 - t0)) s"
 
@@ -23,6 +25,8 @@ run_ctest() {
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "== ThreadSanitizer tests =="
+TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
 echo "== Sanitizer build tests =="
 run_ctest build/asan
 t2=$(now)
@@ -32,7 +36,7 @@ t3=$(now)
 echo "Build time: $((t1 - t0)) s"
 echo "Test time: $((t3 - t1)) s (sanitizer $((t2 - t1)) s, release $((t3 - t2)) s)"
 # CTest's summaries last, sanitizer tree first.
-for tree in build/asan build/release; do
+for tree in build/tsan build/asan build/release; do
   echo "$tree:"
   grep -E '^[0-9]+% tests passed' "$tree/ctest.log"
 done
