@@ -162,8 +162,8 @@ TEST(Text, LyingCountsAreRefusedWithLittleMemory)
     };
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
-#if defined(__SANITIZE_ADDRESS__)
-    body(); // ASan reserves terabytes of shadow memory: no cap there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    body(); // the sanitizers reserve terabytes of shadow memory: no cap there.
 #else
     rlimit capped = old;
     capped.rlim_cur = std::min<rlim_t>(old.rlim_max, rlim_t(4) << 30);
