@@ -12,5 +12,5 @@ if(TERMIVO_BUILD_BENCH OR NOT DEFINED TERMIVO_BUILD_BENCH)
 endif()
 
 # CGAL is header-only but needs GMP at link time; only the triangulation layer includes it.
-find_package(CGAL 5.5 QUIET)
+find_package(CGAL 5.5 REQUIRED)
 find_package(Eigen3 3.4 QUIET NO_MODULE)

@@ -1,0 +1,559 @@
+// Quality refinement under per-triangle area bounds, on CGAL's Delaunay mesher over a
+// constrained Delaunay triangulation that keeps track of how its constraints were split.
+// CGAL's headers stay in this file.
+
+#include "sim/fem/TriangleLocator.h"
+#include "sim/fem/Triangulation.h"
+#include "sim/fem/TriangulationChecks.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_plus_2.h>
+#include <CGAL/Delaunay_mesh_face_base_2.h>
+#include <CGAL/Delaunay_mesher_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <utility>
+
+namespace ky
+{
+namespace triangulation
+{
+
+namespace
+{
+
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = K::Point_2;
+
+struct VertexData
+{
+    int index = -1;
+};
+
+struct FaceData
+{
+    int region = -1;
+    int output = -1;
+};
+
+using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexData, K>;
+using Fbb = CGAL::Triangulation_face_base_with_info_2<FaceData, K>;
+using Cfb = CGAL::Constrained_triangulation_face_base_2<K, Fbb>;
+using Fb = CGAL::Delaunay_mesh_face_base_2<K, Cfb>;
+using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
+// The "plus" layer records which input constraint every split piece belongs to.
+using Tr = CGAL::Constrained_triangulation_plus_2<Cdt>;
+using FaceHandle = Tr::Face_handle;
+using VertexHandle = Tr::Vertex_handle;
+using ConstraintId = Tr::Constraint_id;
+
+using detail::failure;
+
+// Triangle's default quality bound: no angle below 20 degrees. CGAL's criteria compare the
+// squared sine of the smallest angle.
+const double kMinAngleDegrees = 20.0;
+
+/// Per-face area bound looked up at the face centroid among the input triangles.
+struct AreaField
+{
+    std::unique_ptr<detail::TriangleLocator> locator;
+    std::vector<double> bounds; // per input triangle; 0 for no bound
+
+    double boundAt(double x, double y) const
+    {
+        if (!locator)
+            return 0.0;
+        const int t = locator->locate({x, y});
+        return t < 0 ? 0.0 : bounds[static_cast<std::size_t>(t)];
+    }
+};
+
+/// Mesh criteria in the form CGAL's Delaunay_mesher_2 expects: a face is bad when its
+/// smallest angle is below the bound, and imperatively bad (split even next to small input
+/// angles) when it is larger than the area bound at its centroid.
+class AreaQualityCriteria
+{
+public:
+    using Face_handle = Tr::Face_handle;
+
+    /// first: squared sine of the smallest angle; second: area / bound (0 without bound).
+    struct Quality : public std::pair<double, double>
+    {
+        Quality() : std::pair<double, double>(0.0, 0.0) {}
+        Quality(double sine, double size) : std::pair<double, double>(sine, size) {}
+        double sine() const { return first; }
+        double size() const { return second; }
+        // q1 < q2 means q1 is refined first: too large faces, largest first, then the worst
+        // shaped ones.
+        bool operator<(const Quality& q) const
+        {
+            if (size() > 1.0)
+                return q.size() > 1.0 ? size() > q.size() : true;
+            if (q.size() > 1.0)
+                return false;
+            return sine() < q.sine();
+        }
+    };
+
+    class Is_bad
+    {
+    public:
+        Is_bad(double squaredSineBound, const AreaField* field)
+            : squaredSineBound_(squaredSineBound), field_(field)
+        {
+        }
+
+        CGAL::Mesh_2::Face_badness operator()(const Quality q) const
+        {
+            if (q.size() > 1.0)
+                return CGAL::Mesh_2::IMPERATIVELY_BAD;
+            return q.sine() < squaredSineBound_ ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD;
+        }
+
+        CGAL::Mesh_2::Face_badness operator()(const Face_handle& fh, Quality& q) const
+        {
+            const Point& pa = fh->vertex(0)->point();
+            const Point& pb = fh->vertex(1)->point();
+            const Point& pc = fh->vertex(2)->point();
+            const double ux = pb.x() - pa.x(), uy = pb.y() - pa.y();
+            const double vx = pc.x() - pa.x(), vy = pc.y() - pa.y();
+            const double twiceArea = std::fabs(ux * vy - uy * vx);
+
+            q.second = 0.0;
+            const double bound =
+                field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0, (pa.y() + pb.y() + pc.y()) / 3.0);
+            if (bound > 0.0)
+            {
+                q.second = 0.5 * twiceArea / bound;
+                if (q.second > 1.0)
+                {
+                    q.first = 1.0;
+                    return CGAL::Mesh_2::IMPERATIVELY_BAD;
+                }
+            }
+
+            // sin^2 of the smallest angle = (2 area)^2 / (product of the two longer edges)^2.
+            const double a =
+                (pc.x() - pb.x()) * (pc.x() - pb.x()) + (pc.y() - pb.y()) * (pc.y() - pb.y());
+            const double b = vx * vx + vy * vy;
+            const double c = ux * ux + uy * uy;
+            const double shortest = std::min({a, b, c});
+            const double product = (a * b * c) / shortest;
+            q.first = product > 0.0 ? (twiceArea * twiceArea) / product : 0.0;
+            return q.sine() < squaredSineBound_ ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD;
+        }
+
+    private:
+        double squaredSineBound_;
+        const AreaField* field_;
+    };
+
+    AreaQualityCriteria(double squaredSineBound, const AreaField* field)
+        : squaredSineBound_(squaredSineBound), field_(field)
+    {
+    }
+
+    Is_bad is_bad_object() const { return Is_bad(squaredSineBound_, field_); }
+
+private:
+    double squaredSineBound_;
+    const AreaField* field_;
+};
+
+using Mesher = CGAL::Delaunay_mesher_2<Tr, AreaQualityCriteria>;
+
+std::uint64_t edgeKey(int a, int b)
+{
+    const auto lo = static_cast<std::uint64_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint64_t>(std::max(a, b));
+    return (lo << 32) | hi;
+}
+
+/// Numbers the regions of the triangulation: faces joined by unconstrained edges share a
+/// region. Region 0 is the one around the infinite vertex. Returns the region count.
+int labelRegions(Tr& tr)
+{
+    for (auto f = tr.all_faces_begin(); f != tr.all_faces_end(); ++f)
+        f->info().region = -1;
+    int regions = 0;
+    std::vector<FaceHandle> stack;
+    auto fill = [&](FaceHandle start)
+    {
+        if (start->info().region != -1)
+            return;
+        const int r = regions++;
+        start->info().region = r;
+        stack.push_back(start);
+        while (!stack.empty())
+        {
+            const FaceHandle f = stack.back();
+            stack.pop_back();
+            for (int i = 0; i < 3; ++i)
+            {
+                const FaceHandle nb = f->neighbor(i);
+                if (nb->info().region == -1 && !f->is_constrained(i))
+                {
+                    nb->info().region = r;
+                    stack.push_back(nb);
+                }
+            }
+        }
+    };
+    fill(tr.infinite_face());
+    for (auto f = tr.all_faces_begin(); f != tr.all_faces_end(); ++f)
+        fill(f);
+    return regions;
+}
+
+double twiceSignedArea(const ky::math::vec2<double>& a, const ky::math::vec2<double>& b,
+                       const ky::math::vec2<double>& c)
+{
+    return (b - a).cross(c - a);
+}
+
+TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
+                           const RefineOptions& options)
+{
+    if (TriangulationStatus s = detail::checkPoints(in); !s)
+        return s;
+    if (TriangulationStatus s = detail::checkSegments(in); !s)
+        return s;
+    if (TriangulationStatus s = detail::checkTriangles(in); !s)
+        return s;
+
+    const std::size_t n = in.points.size();
+    const std::size_t segmentCount = in.segmentCount();
+    const std::size_t oldCount = in.triangleCount();
+    const std::size_t attributeCount = static_cast<std::size_t>(in.triangleAttributeCount);
+    std::vector<Point> points;
+    points.reserve(n);
+    for (const auto& p : in.points)
+        points.emplace_back(p.x, p.y);
+
+    auto corner = [&](std::size_t t, int j)
+    { return static_cast<std::size_t>(in.triangles[3 * t + static_cast<std::size_t>(j)]); };
+    for (std::size_t t = 0; t < oldCount; ++t)
+    {
+        if (CGAL::orientation(points[corner(t, 0)], points[corner(t, 1)], points[corner(t, 2)]) ==
+            CGAL::COLLINEAR)
+            return failure(TriangulationError::DegenerateTriangle,
+                           "triangle " + std::to_string(t) + " has collinear corners");
+    }
+    auto sameAttributes = [&](std::size_t s, std::size_t t)
+    {
+        for (std::size_t k = 0; k < attributeCount; ++k)
+            if (in.triangleAttributes[s * attributeCount + k] !=
+                in.triangleAttributes[t * attributeCount + k])
+                return false;
+        return true;
+    };
+
+    // Edges that must survive besides the segments: the boundary of the union of the
+    // triangles, and edges between triangles of different attributes, so that no new
+    // triangle straddles two regions.
+    std::vector<std::pair<int, int>> extraEdges;
+    {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> edges;
+        edges.reserve(3 * oldCount);
+        for (std::size_t t = 0; t < oldCount; ++t)
+            for (int j = 0; j < 3; ++j)
+                edges.emplace_back(
+                    edgeKey(in.triangles[3 * t + static_cast<std::size_t>(j)],
+                            in.triangles[3 * t + static_cast<std::size_t>((j + 1) % 3)]),
+                    static_cast<std::uint32_t>(t));
+        std::sort(edges.begin(), edges.end());
+        std::vector<std::uint64_t> segmentKeys;
+        segmentKeys.reserve(segmentCount);
+        for (std::size_t s = 0; s < segmentCount; ++s)
+            segmentKeys.push_back(edgeKey(in.segments[2 * s], in.segments[2 * s + 1]));
+        std::sort(segmentKeys.begin(), segmentKeys.end());
+        for (std::size_t k = 0; k < edges.size();)
+        {
+            std::size_t e = k + 1;
+            while (e < edges.size() && edges[e].first == edges[k].first)
+                ++e;
+            if (e - k > 2)
+                return failure(TriangulationError::InconsistentTriangles,
+                               "more than two triangles share the edge of triangle " +
+                                   std::to_string(edges[k].second));
+            const bool keep = e - k == 1 || !sameAttributes(edges[k].second, edges[k + 1].second);
+            if (keep && !std::binary_search(segmentKeys.begin(), segmentKeys.end(), edges[k].first))
+                extraEdges.emplace_back(static_cast<int>(edges[k].first >> 32),
+                                        static_cast<int>(edges[k].first & 0xffffffffu));
+            k = e;
+        }
+    }
+
+    Tr tr;
+    std::vector<VertexHandle> vertices(n);
+    {
+        // As Triangle does with an existing mesh, points that are neither a corner nor a
+        // segment end are left out: they stay in the output but no triangle uses them.
+        std::vector<char> used(n, 0);
+        for (int v : in.triangles)
+            used[static_cast<std::size_t>(v)] = 1;
+        for (int v : in.segments)
+            used[static_cast<std::size_t>(v)] = 1;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < n; ++i)
+            if (used[i])
+                order.push_back(i);
+        using Map = CGAL::Pointer_property_map<Point>::type;
+        CGAL::spatial_sort(
+            order.begin(), order.end(),
+            CGAL::Spatial_sort_traits_adapter_2<K, Map>(CGAL::make_property_map(points)));
+        FaceHandle hint;
+        for (std::size_t i : order)
+        {
+            const VertexHandle v = tr.insert(points[i], hint);
+            v->info().index = static_cast<int>(i);
+            vertices[i] = v;
+            hint = v->face();
+        }
+    }
+    if (tr.dimension() < 2)
+        return failure(TriangulationError::CollinearPoints, "all points lie on one line");
+    const std::size_t usedCount = tr.number_of_vertices();
+
+    std::vector<ConstraintId> segmentIds(segmentCount);
+    for (std::size_t s = 0; s < segmentCount; ++s)
+        segmentIds[s] =
+            tr.insert_constraint(vertices[static_cast<std::size_t>(in.segments[2 * s])],
+                                 vertices[static_cast<std::size_t>(in.segments[2 * s + 1])]);
+    std::vector<ConstraintId> extraIds;
+    extraIds.reserve(extraEdges.size());
+    for (const auto& e : extraEdges)
+        extraIds.push_back(tr.insert_constraint(vertices[static_cast<std::size_t>(e.first)],
+                                                vertices[static_cast<std::size_t>(e.second)]));
+    // Crossing constraints are split at a constructed point, which shows as a new vertex;
+    // a constraint through an existing point or along another one has more than two vertices.
+    if (tr.number_of_vertices() != usedCount)
+        return failure(TriangulationError::CrossingSegments,
+                       "segments or triangle edges cross or overlap");
+    auto piecesOf = [&](ConstraintId id) {
+        return std::distance(tr.vertices_in_constraint_begin(id),
+                             tr.vertices_in_constraint_end(id));
+    };
+    for (std::size_t s = 0; s < segmentCount; ++s)
+        if (piecesOf(segmentIds[s]) != 2)
+            return failure(TriangulationError::PointOnSegment,
+                           "segment " + std::to_string(s) +
+                               " passes through another point or overlaps another segment");
+    for (ConstraintId id : extraIds)
+        if (piecesOf(id) != 2)
+            return failure(TriangulationError::InconsistentTriangles,
+                           "an edge of the triangles passes through another point or overlaps a "
+                           "segment");
+
+    // Each region (faces joined without crossing a constraint) takes the attributes of the
+    // input triangles whose centroids lie in it; regions without any are outside the domain.
+    // A centroid that rounding moved out of its (very thin) triangle is not used.
+    std::vector<std::size_t> probes; // input triangles whose centroids are usable
+    std::vector<Point> probePoints;
+    double inputArea = 0.0;
+    for (std::size_t t = 0; t < oldCount; ++t)
+    {
+        const auto& a = in.points[corner(t, 0)];
+        const auto& b = in.points[corner(t, 1)];
+        const auto& c = in.points[corner(t, 2)];
+        inputArea += 0.5 * std::fabs(twiceSignedArea(a, b, c));
+        const Point centroid((a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0);
+        const auto& pa = points[corner(t, 0)];
+        const auto& pb = points[corner(t, 1)];
+        const auto& pc = points[corner(t, 2)];
+        const CGAL::Orientation o = CGAL::orientation(pa, pb, pc);
+        if (CGAL::orientation(pa, pb, centroid) == o && CGAL::orientation(pb, pc, centroid) == o &&
+            CGAL::orientation(pc, pa, centroid) == o)
+        {
+            probes.push_back(t);
+            probePoints.push_back(centroid);
+        }
+    }
+    std::vector<long long> regionSource;
+    auto assignRegions = [&]() -> TriangulationStatus
+    {
+        const int regions = labelRegions(tr);
+        regionSource.assign(static_cast<std::size_t>(regions), -1);
+        FaceHandle hint;
+        for (std::size_t k = 0; k < probes.size(); ++k)
+        {
+            const FaceHandle f = tr.locate(probePoints[k], hint);
+            if (f == FaceHandle() || tr.is_infinite(f))
+                return failure(TriangulationError::InconsistentTriangles,
+                               "triangle " + std::to_string(probes[k]) + " lies outside the mesh");
+            hint = f;
+            long long& source = regionSource[static_cast<std::size_t>(f->info().region)];
+            if (source < 0)
+                source = static_cast<long long>(probes[k]);
+            else if (!sameAttributes(static_cast<std::size_t>(source), probes[k]))
+                return failure(TriangulationError::InconsistentTriangles,
+                               "triangles " + std::to_string(source) + " and " +
+                                   std::to_string(probes[k]) +
+                                   " have different attributes but overlap or touch across "
+                                   "no edge");
+        }
+        return {};
+    };
+    if (TriangulationStatus s = assignRegions(); !s)
+        return s;
+
+    double domainArea = 0.0;
+    for (auto f = tr.all_faces_begin(); f != tr.all_faces_end(); ++f)
+    {
+        const bool inside =
+            !tr.is_infinite(f) && regionSource[static_cast<std::size_t>(f->info().region)] >= 0;
+        f->set_in_domain(inside);
+        if (inside)
+            domainArea += std::fabs(CGAL::to_double(
+                CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point())));
+    }
+    if (std::fabs(domainArea - inputArea) > 1e-9 * inputArea)
+        return failure(TriangulationError::InconsistentTriangles,
+                       "the triangles overlap or leave gaps: their areas add up to " +
+                           std::to_string(inputArea) + ", the region they cover has " +
+                           std::to_string(domainArea));
+
+    // Area bounds; refuse up front what would need too many triangles.
+    AreaField field;
+    if (!in.triangleAreas.empty())
+    {
+        field.bounds.resize(oldCount, 0.0);
+        double estimate = 0.0;
+        bool any = false;
+        for (std::size_t t = 0; t < oldCount; ++t)
+        {
+            const double bound = in.triangleAreas[t];
+            if (bound > 0.0 && std::isfinite(bound))
+            {
+                field.bounds[t] = bound;
+                any = true;
+                const auto& a = in.points[corner(t, 0)];
+                const auto& b = in.points[corner(t, 1)];
+                const auto& c = in.points[corner(t, 2)];
+                estimate += 0.5 * std::fabs(twiceSignedArea(a, b, c)) / bound;
+            }
+        }
+        if (estimate > static_cast<double>(options.maxTriangles))
+            return failure(TriangulationError::TooManyTriangles,
+                           "the area bounds ask for at least " + std::to_string(estimate) +
+                               " triangles, more than the limit of " +
+                               std::to_string(options.maxTriangles));
+        if (any)
+            field.locator = std::make_unique<detail::TriangleLocator>(in.points, in.triangles);
+    }
+
+    const double sine = std::sin(kMinAngleDegrees * 3.14159265358979323846 / 180.0);
+    Mesher mesher(tr, AreaQualityCriteria(sine * sine, &field));
+    mesher.init(true); // keep the domain marked above
+    const std::size_t vertexLimit = usedCount + options.maxTriangles / 2 + 1;
+    while (mesher.step_by_step_refine_mesh())
+    {
+        if (tr.number_of_vertices() > vertexLimit)
+            return failure(TriangulationError::TooManyTriangles,
+                           "the refinement needs more than " +
+                               std::to_string(options.maxTriangles) + " triangles");
+    }
+
+    // Number the added vertices after the input points, in the triangulation's own order.
+    out.points = in.points;
+    out.pointMarkers = in.pointMarkers.empty() ? std::vector<int>(n, 0) : in.pointMarkers;
+    for (auto v = tr.finite_vertices_begin(); v != tr.finite_vertices_end(); ++v)
+    {
+        if (v->info().index >= 0)
+            continue;
+        v->info().index = static_cast<int>(out.points.size());
+        out.points.push_back({v->point().x(), v->point().y()});
+        out.pointMarkers.push_back(0);
+    }
+
+    for (std::size_t s = 0; s < segmentCount; ++s)
+    {
+        std::vector<int> chain;
+        for (auto v = tr.vertices_in_constraint_begin(segmentIds[s]);
+             v != tr.vertices_in_constraint_end(segmentIds[s]); ++v)
+            chain.push_back((*v)->info().index);
+        if (chain.front() != in.segments[2 * s])
+            std::reverse(chain.begin(), chain.end());
+        const int marker = in.segmentMarkers.empty() ? 0 : in.segmentMarkers[s];
+        for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+        {
+            out.segments.push_back(chain[k]);
+            out.segments.push_back(chain[k + 1]);
+            out.segmentMarkers.push_back(marker);
+            if (k > 0 && static_cast<std::size_t>(chain[k]) >= n)
+                out.pointMarkers[static_cast<std::size_t>(chain[k])] = marker;
+        }
+    }
+
+    // The regions are those of before the refinement, cut into more faces: label them again.
+    if (TriangulationStatus s = assignRegions(); !s)
+        return s;
+    int count = 0;
+    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+    {
+        const bool inside = regionSource[static_cast<std::size_t>(f->info().region)] >= 0;
+        f->info().output = inside ? count++ : -1;
+    }
+    if (static_cast<std::size_t>(count) > options.maxTriangles)
+        return failure(TriangulationError::TooManyTriangles,
+                       "the refinement needs more than " + std::to_string(options.maxTriangles) +
+                           " triangles");
+    out.triangles.reserve(3 * static_cast<std::size_t>(count));
+    out.neighbours.reserve(3 * static_cast<std::size_t>(count));
+    out.triangleAttributeCount = in.triangleAttributeCount;
+    out.triangleAttributes.reserve(attributeCount * static_cast<std::size_t>(count));
+    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+    {
+        if (f->info().output < 0)
+            continue;
+        for (int j = 0; j < 3; ++j)
+            out.triangles.push_back(f->vertex(j)->info().index);
+        for (int j = 0; j < 3; ++j)
+        {
+            const FaceHandle nb = f->neighbor((j + 2) % 3);
+            out.neighbours.push_back(tr.is_infinite(nb) ? -1 : nb->info().output);
+        }
+        const auto source =
+            static_cast<std::size_t>(regionSource[static_cast<std::size_t>(f->info().region)]);
+        for (std::size_t k = 0; k < attributeCount; ++k)
+            out.triangleAttributes.push_back(in.triangleAttributes[source * attributeCount + k]);
+    }
+    return {};
+}
+
+} // namespace
+
+TriangulationStatus refineMesh(const TriangulateIo& in, TriangulateIo& out,
+                               const RefineOptions& options)
+{
+    out.clear();
+    TriangulationStatus status;
+    try
+    {
+        status = refine(in, out, options);
+    }
+    catch (const std::exception& e)
+    {
+        status = failure(TriangulationError::Failed, std::string("refinement failed: ") + e.what());
+    }
+    if (!status)
+        out.clear();
+    return status;
+}
+
+} // namespace triangulation
+} // namespace ky
