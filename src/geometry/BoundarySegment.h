@@ -20,6 +20,8 @@ public:
 
     /// -1 while no boundary condition is assigned.
     std::int32_t boundaryID = -1;
+    /// Set by a walk over the boundary arches (visited), 0 outside one. Not stored.
+    std::int32_t walkMark = 0;
 };
 
 } // namespace heat_conduction_2d

@@ -48,6 +48,9 @@ public:
         boost::unordered_set<Arch*> outArches;
         /// Position in `nodes` while in the graph; a removed node keeps its last value.
         std::uint32_t index = 0;
+        /// Lent to one algorithm at a time for its per-node record; null outside it. Not
+        /// stored, not copied by assign.
+        void* scratch = nullptr;
     };
 
     class Arch : public S
@@ -63,6 +66,9 @@ public:
         Node* endNode = nullptr;
         /// Position in `arches` while in the graph.
         std::uint32_t index = 0;
+        /// Lent to one algorithm at a time for its per-arch record; null outside it. Not
+        /// stored, not copied by assign.
+        void* scratch = nullptr;
     };
 
     typedef KDTree<Node, point_t, 2> node_tree_t;
@@ -304,6 +310,7 @@ public:
                     continue;
                 Arch* arch = archPool->construct(*src);
                 arch->index = src->index;
+                arch->scratch = nullptr;
                 arches[src->index] = arch;
                 archIndex[arch] = src->index;
                 archTree->insert(arch);
@@ -585,7 +592,6 @@ protected:
         boundsMax.y = std::max(boundsMax.y, p.y);
     }
 
-private:
     /// Trees first: they point into the pools.
     void destroyStorage()
     {
@@ -621,14 +627,6 @@ private:
         list.pop_back();
     }
 
-    void registerArch(Arch* arch)
-    {
-        if (archIndex.count(arch))
-            return;
-        append(arches, archIndex, arch);
-        archTree->insert(arch);
-    }
-
     static void link(Arch* arch, Node* start, Node* end)
     {
         arch->startNode = start;
@@ -638,6 +636,15 @@ private:
     }
 
     static bool isIsolated(const Node* n) { return n->inArches.empty() && n->outArches.empty(); }
+
+private:
+    void registerArch(Arch* arch)
+    {
+        if (archIndex.count(arch))
+            return;
+        append(arches, archIndex, arch);
+        archTree->insert(arch);
+    }
 
     static Arch* findOut(const Node* start, const Node* end)
     {
