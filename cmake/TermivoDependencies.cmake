@@ -14,3 +14,13 @@ endif()
 # CGAL is header-only but needs GMP at link time; only the triangulation layer includes it.
 find_package(CGAL 5.5 REQUIRED)
 find_package(Eigen3 3.4 QUIET NO_MODULE)
+
+# wxBase alone (streams, no display) for the stream adapters; GUI folders find their own
+# components. An interface target rather than wxWidgets_USE_FILE, so that wx flags reach only
+# the targets that link it.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)
+add_library(termivo_wx_base INTERFACE)
+target_include_directories(termivo_wx_base SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(termivo_wx_base INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(termivo_wx_base INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(termivo_wx_base INTERFACE ${wxWidgets_LIBRARIES})

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the binary archives copy little-endian values as raw bytes");
@@ -130,15 +131,50 @@ void PointerGuard::beginPointer(const PointerSerializer* staticSerializer)
     pendingExpected_ = nullptr;
 }
 
-void PointerGuard::abandonPointer()
+const PointerGuard::PointerSerializer*
+PointerGuard::loadPointer(void*& t, const PointerSerializer* staticSerializer,
+                          const std::function<const PointerSerializer*(void*&)>& load)
+{
+    beginPointer(staticSerializer);
+    void* const before = t;
+    const PointerSerializer* loaded = nullptr;
+    try
+    {
+        loaded = load(t);
+    }
+    catch (...)
+    {
+        // A new address that never became an object is boost's raw allocation for it: the
+        // failure came before or inside the object's construction, and boost keeps it.
+        abandonPointer(t != before ? t : nullptr);
+        throw;
+    }
+    try
+    {
+        endPointer(t, loaded);
+    }
+    catch (...)
+    {
+        abandonPointer(nullptr);
+        throw;
+    }
+    return loaded;
+}
+
+void PointerGuard::abandonPointer(void* rawAllocation)
 {
     const Frame frame = frames_.back();
     frames_.pop_back();
-    if (frame.created && !handedOut_.count(frame.created))
+    if (frame.created)
     {
-        pointerObjects_.erase(std::make_pair(frame.created, frame.createdSerializer));
-        frame.createdSerializer->destroy(frame.created);
+        if (!handedOut_.count(frame.created))
+        {
+            pointerObjects_.erase(std::make_pair(frame.created, frame.createdSerializer));
+            frame.createdSerializer->destroy(frame.created);
+        }
     }
+    else if (rawAllocation)
+        ::operator delete(rawAllocation);
 }
 
 void PointerGuard::endPointer(const void* t, const PointerSerializer* loaded)
@@ -412,18 +448,9 @@ BinaryIArchive::load_pointer(void*& t, const boost::archive::detail::basic_point
                              const boost::archive::detail::basic_pointer_iserializer* (*finder)(
                                  const boost::serialization::extended_type_info&))
 {
-    guard_.beginPointer(s);
-    try
-    {
-        const auto* loaded = boost::archive::detail::basic_iarchive::load_pointer(t, s, finder);
-        guard_.endPointer(t, loaded);
-        return loaded;
-    }
-    catch (...)
-    {
-        guard_.abandonPointer();
-        throw;
-    }
+    return guard_.loadPointer(t, s,
+                              [&](void*& p)
+                              { return boost::archive::detail::basic_iarchive::load_pointer(p, s, finder); });
 }
 
 void BinaryIArchive::register_basic_serializer(const boost::archive::detail::basic_iserializer& s)
@@ -549,18 +576,9 @@ TextIArchive::load_pointer(void*& t, const boost::archive::detail::basic_pointer
                            const boost::archive::detail::basic_pointer_iserializer* (*finder)(
                                const boost::serialization::extended_type_info&))
 {
-    guard_.beginPointer(s);
-    try
-    {
-        const auto* loaded = boost::archive::detail::basic_iarchive::load_pointer(t, s, finder);
-        guard_.endPointer(t, loaded);
-        return loaded;
-    }
-    catch (...)
-    {
-        guard_.abandonPointer();
-        throw;
-    }
+    return guard_.loadPointer(t, s,
+                              [&](void*& p)
+                              { return boost::archive::detail::basic_iarchive::load_pointer(p, s, finder); });
 }
 
 void TextIArchive::register_basic_serializer(const boost::archive::detail::basic_iserializer& s)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <limits>
 #include <set>
@@ -87,9 +88,14 @@ public:
     /// the class is the expected one or derived from it. On success the address is handed out
     /// (a shared pointer takes it over).
     void endPointer(const void* t, const PointerSerializer* loaded);
+    /// Runs `load` (boost's pointer reader) between beginPointer and endPointer; on failure
+    /// frees what was made for the pointer, which boost would leak.
+    const PointerSerializer* loadPointer(void*& t, const PointerSerializer* staticSerializer,
+                                         const std::function<const PointerSerializer*(void*&)>& load);
     /// After a failure inside the pointer: deletes the object created for it unless its address
-    /// was handed out (then an owner frees it), since boost would leak it.
-    void abandonPointer();
+    /// was handed out (then an owner frees it), since boost would leak it; with no object
+    /// created, releases `rawAllocation` (boost's memory for it), if any.
+    void abandonPointer(void* rawAllocation);
     /// A stored class id: -1 (null), a known class with a pointer reader, or the next id.
     void checkClassId(int id) const;
     /// A class name that introduces a new class: it must not be known yet.

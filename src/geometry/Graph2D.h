@@ -51,6 +51,9 @@ public:
         /// Lent to one algorithm at a time for its per-node record; null outside it. Not
         /// stored, not copied by assign.
         void* scratch = nullptr;
+
+        /// Stored form: "geometry/Graph2DSerialization.h".
+        template <class Archive> void serialize(Archive& ar, const unsigned int version);
     };
 
     class Arch : public S
@@ -69,6 +72,9 @@ public:
         /// Lent to one algorithm at a time for its per-arch record; null outside it. Not
         /// stored, not copied by assign.
         void* scratch = nullptr;
+
+        /// Stored form: "geometry/Graph2DSerialization.h".
+        template <class Archive> void serialize(Archive& ar, const unsigned int version);
     };
 
     typedef KDTree<Node, point_t, 2> node_tree_t;

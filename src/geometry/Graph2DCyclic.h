@@ -142,6 +142,9 @@ public:
         std::list<point_t> contained_points;
         /// Position in `cycles` while registered.
         std::uint32_t index = 0;
+
+        /// Stored form: "geometry/Graph2DCyclicSerialization.h".
+        template <class Archive> void serialize(Archive& ar, const unsigned int version);
     };
 
     /// The cycles running along one unordered pair of nodes, with the arch each one holds
