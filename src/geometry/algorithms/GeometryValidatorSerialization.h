@@ -3,9 +3,11 @@
 // stored version throws std::runtime_error "Obsolete software"):
 //   merge ("graph2D_merge_validator_t"): "validator" (the node base);
 //   auto-adiabatic ("graph2D_auto_adiabatic_validator_t"): "validator";
-//   PSLG ("pslg_validator_t"): "validator", "threshold", "angularThreshold" (doubles).
+//   PSLG ("pslg_validator_t"): "validator", "threshold", "angularThreshold" (doubles);
+//   PSLG fill ("pslg_fill_validator_t"): "validator".
 // Each key is also registered with the prefix "__shared_ptr_" for shared pointers stored in
-// boost 1.32's layout. Not stored: callbacks, the changed flag.
+// boost 1.32's layout. Not stored: callbacks, hooks, stop flags, thread counts, the changed
+// flag.
 //
 // Include before saving or loading pointers to these nodes; the archives are in
 // "core/Archive.h".
@@ -14,6 +16,7 @@
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "geometry/algorithms/Graph2DMergeAlgorithmValidator.h"
 #include "geometry/algorithms/PSLGAlgorithmValidator.h"
+#include "geometry/algorithms/PSLGFillAlgorithmValidator.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/version.hpp>
@@ -31,6 +34,8 @@ void serializeGeometryValidator(Archive& ar, graph2D_auto_adiabatic_validator_t&
                                 unsigned int version);
 template <class Archive>
 void serializeGeometryValidator(Archive& ar, pslg_validator_t& node, unsigned int version);
+template <class Archive>
+void serializeGeometryValidator(Archive& ar, pslg_fill_validator_t& node, unsigned int version);
 
 // Found by boost.serialization through argument-dependent lookup.
 template <class Archive>
@@ -45,6 +50,11 @@ void serialize(Archive& ar, graph2D_auto_adiabatic_validator_t& node, const unsi
 }
 template <class Archive>
 void serialize(Archive& ar, pslg_validator_t& node, const unsigned int version)
+{
+    serializeGeometryValidator(ar, node, version);
+}
+template <class Archive>
+void serialize(Archive& ar, pslg_fill_validator_t& node, const unsigned int version)
 {
     serializeGeometryValidator(ar, node, version);
 }
@@ -68,8 +78,10 @@ namespace
 BOOST_CLASS_VERSION(ky::geometry::graph2D_merge_validator_t, 1)
 BOOST_CLASS_VERSION(ky::geometry::graph2D_auto_adiabatic_validator_t, 1)
 BOOST_CLASS_VERSION(ky::geometry::pslg_validator_t, 1)
+BOOST_CLASS_VERSION(ky::geometry::pslg_fill_validator_t, 1)
 
 BOOST_CLASS_EXPORT_KEY2(ky::geometry::graph2D_merge_validator_t, "graph2D_merge_validator_t")
 BOOST_CLASS_EXPORT_KEY2(ky::geometry::graph2D_auto_adiabatic_validator_t,
                         "graph2D_auto_adiabatic_validator_t")
 BOOST_CLASS_EXPORT_KEY2(ky::geometry::pslg_validator_t, "pslg_validator_t")
+BOOST_CLASS_EXPORT_KEY2(ky::geometry::pslg_fill_validator_t, "pslg_fill_validator_t")

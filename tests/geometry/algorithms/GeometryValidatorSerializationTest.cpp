@@ -1,4 +1,4 @@
-// Stored form of the merge, auto-adiabatic and PSLG nodes: each loads as its own class with
+// Stored form of the merge, auto-adiabatic, PSLG and PSLG fill nodes: each loads as its own class with
 // its links and the PSLG's tolerances; a newer class version fails with "Obsolete software".
 
 #include "geometry/algorithms/GeometryValidatorSerialization.h"
@@ -49,17 +49,21 @@ Nodes sample()
     pslg->angularThreshold = 1.0 / 3.0;
     ky::bindValidators(merge, strips, "graph", "auto_adiabatic");
     ky::linkValidators(strips, pslg);
-    return Nodes{merge, strips, pslg};
+    auto fill = boost::make_shared<geo::pslg_fill_validator_t>("pslg_fill");
+    fill->setThreadCount(3);
+    ky::linkValidators(pslg, fill);
+    return Nodes{merge, strips, pslg, fill};
 }
 
 template <class OArchive, class IArchive> void roundTrip()
 {
     const Nodes loaded = load<IArchive>(save<OArchive>(sample()));
-    ASSERT_EQ(loaded.size(), 3u);
+    ASSERT_EQ(loaded.size(), 4u);
     auto merge = boost::dynamic_pointer_cast<geo::graph2D_merge_validator_t>(loaded[0]);
     auto strips = boost::dynamic_pointer_cast<geo::graph2D_auto_adiabatic_validator_t>(loaded[1]);
     auto pslg = boost::dynamic_pointer_cast<geo::pslg_validator_t>(loaded[2]);
-    ASSERT_TRUE(merge && strips && pslg);
+    auto fill = boost::dynamic_pointer_cast<geo::pslg_fill_validator_t>(loaded[3]);
+    ASSERT_TRUE(merge && strips && pslg && fill);
     EXPECT_EQ(merge->getName(), "merge");
     EXPECT_EQ(pslg->getName(), "pslg");
     EXPECT_EQ(pslg->threshold, 0.125);
@@ -70,6 +74,12 @@ template <class OArchive, class IArchive> void roundTrip()
     ASSERT_EQ(strips->getOutValidators().size(), 1u);
     EXPECT_EQ(strips->getOutValidators()[0], pslg);
     EXPECT_FALSE(pslg->isChanged());
+    // The thread count and the hooks are the running program's, not the file's.
+    EXPECT_EQ(fill->getName(), "pslg_fill");
+    EXPECT_EQ(fill->getThreadCount(), 0u);
+    EXPECT_TRUE(fill->containedPointsHook.empty());
+    ASSERT_EQ(pslg->getOutValidators().size(), 1u);
+    EXPECT_EQ(pslg->getOutValidators()[0], fill);
 }
 
 TEST(GeometryValidatorSerialization, RoundTripInTextAndBinary)
@@ -82,7 +92,8 @@ TEST(GeometryValidatorSerialization, StoredVersionTwoIsObsoleteSoftware)
 {
     const std::string text = save<ky::TextOArchive>(sample());
     for (const std::string key :
-         {"graph2D_merge_validator_t", "graph2D_auto_adiabatic_validator_t", "pslg_validator_t"})
+         {"graph2D_merge_validator_t", "graph2D_auto_adiabatic_validator_t", "pslg_validator_t",
+          "pslg_fill_validator_t"})
     {
         // The class key is followed by its tracking flag and class version.
         const std::size_t at = text.find(key + " 1 1");
@@ -106,7 +117,8 @@ TEST(GeometryValidatorSerialization, ExportKeysAndTheirOldLayoutTwinsAreRegister
     for (const char* key :
          {"graph2D_merge_validator_t", "graph2D_auto_adiabatic_validator_t", "pslg_validator_t",
           "__shared_ptr_graph2D_merge_validator_t",
-          "__shared_ptr_graph2D_auto_adiabatic_validator_t", "__shared_ptr_pslg_validator_t"})
+          "pslg_fill_validator_t", "__shared_ptr_graph2D_auto_adiabatic_validator_t",
+          "__shared_ptr_pslg_validator_t", "__shared_ptr_pslg_fill_validator_t"})
         EXPECT_NE(boost::serialization::extended_type_info::find(key), nullptr) << key;
 }
 
