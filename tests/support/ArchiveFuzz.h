@@ -271,6 +271,8 @@ struct ArchiveFuzzAllocatorInstalled
 } // namespace
 #else
 // Counting replacements of the plain and array forms; the aligned forms stay the library's.
+// GCC cannot see that the replaced new and delete below pair up (malloc and free).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace
 {
 struct ArchiveFuzzAllocatorInstalled
