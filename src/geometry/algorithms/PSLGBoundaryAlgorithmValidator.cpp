@@ -1,0 +1,190 @@
+#include "geometry/algorithms/PSLGBoundaryAlgorithmValidator.h"
+
+#include "core/ParameterMapAlgorithmValidator.h"
+#include "geometry/GraphQueries.h"
+#include "geometry/algorithms/BoundaryIncreasedResistanceValidator.h"
+#include "geometry/algorithms/BoundaryPaths.h"
+#include "geometry/algorithms/CavityClassification.h"
+#include "geometry/algorithms/CavityDetectionParameters.h"
+#include "geometry/algorithms/DebugLog.h"
+#include "geometry/algorithms/HolePeeling.h"
+
+#include <boost/pointer_cast.hpp>
+
+#include <algorithm>
+#include <list>
+#include <ostream>
+#include <vector>
+
+namespace ky
+{
+namespace geometry
+{
+
+namespace
+{
+
+const double peelingWidth = 0.3;
+const double peelingTolerance = 0.0001;
+const double screwGapA = 0.002;
+const double screwGapB = 0.01;
+const double screwTolerance = 0.0001;
+
+/// The closure of a cut and, nested the same way, of its children; false when the cut's ends
+/// were never made nodes.
+bool closureFromCut(const Cut& cut, PathClosureSimple& out)
+{
+    if (!cut.firstNode || !cut.secondNode)
+        return false;
+    out.start_node = static_cast<int>(cut.firstNode->index);
+    out.end_node = static_cast<int>(cut.secondNode->index);
+    out.type = cut.kind;
+    out.closures.clear();
+    for (const Cut& child : cut.children)
+    {
+        PathClosureSimple c;
+        if (closureFromCut(child, c))
+            out.closures.push_back(c);
+    }
+    return true;
+}
+
+parameter_map_t parameterMapOf(const boost::weak_ptr<AlgorithmValidator>& node, bool& found)
+{
+    auto holder = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(node.lock());
+    found = holder != nullptr;
+    return holder ? holder->getParameterMap() : parameter_map_t();
+}
+
+} // namespace
+
+template <class AreasGraph, class BoundaryGraph>
+bool PSLGBoundaryAlgorithmValidator<AreasGraph, BoundaryGraph>::validate()
+{
+    if (!validateInputs())
+        return false;
+    if (valid)
+        return true;
+
+    AreasGraph* areas = graphOf<AreasGraph>(getInput("areas"));
+    BoundaryGraph* output =
+        outValidators.empty() ? nullptr : graphOf<BoundaryGraph>(outValidators[0].get());
+    if (!areas || !output)
+        throwInvalidLinks();
+
+    stopFlag.clear();
+    debugLog() << "PSLG boundary algorithm started"
+               << "\n";
+    const DebugLogTimer timer;
+
+    const AlgorithmValidatorPtr increased = getOutput("increased_resistance");
+    bool found = false;
+    const parameter_map_t globals =
+        increased ? parameterMapOf(increased->getInput("global_parameters"), found)
+                  : parameter_map_t();
+    parameter_map_t parameters = parameterMapOf(getInput("parameters"), found);
+    if (!found)
+        parameters = cavityDetectionDefaults();
+
+    parameter_map_t cavityDetection;
+    getNestedParameterMap("cavity_detection", parameters, cavityDetection);
+    const std::string standard = getParameterString("__descriptor_name__", cavityDetection);
+    float storedThreshold = 0.0001f;
+    getFloatParameter("preservation_threshold", parameters, storedThreshold);
+    const double threshold = storedThreshold;
+    const CavitySetup setup = setupCavityMaterials(standard, cavityDetection);
+
+    auto stopped = [this]()
+    {
+        AlgorithmValidator::validate();
+        valid = false;
+        return false;
+    };
+
+    BoundaryGraph graph;
+    graph.assign(*areas);
+    if (stopFlag.requested())
+        return stopped();
+
+    // An unknown standard sets up no cavity material: it detects nothing, like "none".
+    std::vector<BoundaryPath> paths;
+    if (setup.code != CavityStandard::none)
+        detectBoundaryPaths(graph, paths);
+    if (stopFlag.requested())
+        return stopped();
+
+    if (paths.empty())
+    {
+        copyBoundaryAssignments(*output, graph, threshold, true);
+        *output = graph;
+        return AlgorithmValidator::validate();
+    }
+
+    debugLog() << "Boundary paths detection time: " << timer.milliseconds() << "\n";
+    debugLog() << "Number of boundary paths: " << paths.size() << "\n";
+
+    const int weight = progressWeight();
+    // One step per path for up to `weight` paths, none for more; the rest comes at the end.
+    const int share = static_cast<int>(
+        std::min<std::size_t>(1, static_cast<std::size_t>(std::max(weight, 0)) / paths.size()));
+    int reported = 0;
+    int hint = 0;
+    getParameterInt("flow_direction_hint", globals, hint);
+    const math::vec2<double> flow = flowDirectionVector(hint);
+
+    cavity_set_t cavities;
+    path_closures_t closures;
+    for (const BoundaryPath& path : paths)
+    {
+        if (!path.outer && voidIsSkipped(path.arches, flow, setup.skip300, setup.skip500))
+            continue;
+        std::list<Cut> cuts;
+        if (setup.code != CavityStandard::iso_10077_2_simplified || path.outer)
+            peelHoles(graph, path.arches, !path.outer, cuts, peelingWidth, setup.code,
+                      peelingTolerance);
+        if (stopFlag.requested())
+            return stopped();
+        const DebugLogTimer generation;
+        buildCavityCycles(graph, cuts, path.arches, cavities, setup.materials);
+        if (stopFlag.requested())
+            return stopped();
+        if (!path.outer)
+            createResidualCavity(graph, path.arches, cuts, cavities, setup.materials.front());
+        debugLog() << "generation time: " << generation.milliseconds() << "\n";
+        for (const Cut& cut : cuts)
+        {
+            PathClosureSimple closure;
+            if (closureFromCut(cut, closure))
+                closures.push_back(closure);
+        }
+        if (progressCallback)
+        {
+            progressCallback(share, std::wstring());
+            reported += share;
+        }
+    }
+
+    if (stopFlag.requested())
+        return stopped();
+    const heat_conduction_2d::Material slightlyVentilated =
+        setup.materials.size() > 1 ? setup.materials[1] : heat_conduction_2d::Material();
+    applyScrewRules(graph, screwGapA, screwGapB, slightlyVentilated, screwTolerance, cavities,
+                    setup.code, closures);
+
+    copyBoundaryAssignments(*output, graph, threshold, true);
+    *output = graph;
+    if (auto* node = dynamic_cast<BoundaryIncreasedResistanceValidator*>(increased.get()))
+        node->setClosures(closures);
+
+    if (progressCallback && reported < weight)
+        progressCallback(weight - reported, std::wstring());
+    debugLog() << "total time: " << timer.milliseconds() << "\n"
+               << "\n";
+    return AlgorithmValidator::validate();
+}
+
+template class PSLGBoundaryAlgorithmValidator<heat_conduction_2d::areas_graph_t,
+                                              heat_conduction_2d::boundary_graph_t>;
+
+} // namespace geometry
+} // namespace ky
