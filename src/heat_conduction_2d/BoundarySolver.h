@@ -80,7 +80,7 @@ public:
     /// "phi_sat", 1 when absent.
     double phiSat(int i) const;
     /// Dew point of the boundary's air: -DBL_MAX when the boundary is not judged for
-    /// condensation, DBL_MAX when it holds no vapour.
+    /// condensation or holds no vapour.
     double minSurfaceTemperatureDew(int i, double t) const;
     /// Surface temperature at which the surface humidity reaches "phi_sat" (1 when 0); the
     /// limits as for the dew point.

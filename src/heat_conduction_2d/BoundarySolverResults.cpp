@@ -112,8 +112,9 @@ double BoundarySolver::minSurfaceTemperatureDew(int i, double t) const
     if (!precomputations.at(i).can_have_mold)
         return -DBL_MAX;
     const double pv = humidity(i, t) * saturationPressure(temperature(i, t));
+    // Dry air condenses at no temperature (a bound of +DBL_MAX would flag every surface).
     if (std::fabs(pv) <= DBL_EPSILON)
-        return DBL_MAX;
+        return -DBL_MAX;
     return dewPointTemperature(pv);
 }
 
@@ -123,8 +124,9 @@ double BoundarySolver::minSurfaceTemperatureMold(int i, double t) const
     if (!precomputations.at(i).can_have_mold)
         return -DBL_MAX;
     const double pv = humidity(i, t) * saturationPressure(temperature(i, t));
+    // Dry air condenses at no temperature (a bound of +DBL_MAX would flag every surface).
     if (std::fabs(pv) <= DBL_EPSILON)
-        return DBL_MAX;
+        return -DBL_MAX;
     double phi = phiSat(i);
     if (phi < DBL_EPSILON)
         phi = 1;

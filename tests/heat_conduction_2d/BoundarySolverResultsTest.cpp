@@ -89,8 +89,9 @@ TEST(BoundarySolverResults, MinimumSurfaceTemperatures)
     SolverInput dry = insideOutside(-5);
     dry.list[0] = Boundary(0, L"Dry").air(20, 0.0).in("mold", "phi_sat", 0.0);
     BoundarySolver drySolver = dry.build();
-    EXPECT_EQ(drySolver.minSurfaceTemperatureDew(0, 0), DBL_MAX);
-    EXPECT_EQ(drySolver.minSurfaceTemperatureMold(0, 0), DBL_MAX);
+    // Dry air has no dew point: no surface temperature is too cold.
+    EXPECT_EQ(drySolver.minSurfaceTemperatureDew(0, 0), -DBL_MAX);
+    EXPECT_EQ(drySolver.minSurfaceTemperatureMold(0, 0), -DBL_MAX);
 
     SolverInput phiZero = insideOutside(-5);
     phiZero.list[0] = Boundary(0, L"Phi 0").air(20, 0.5).in("mold", "phi_sat", 0.0);

@@ -11,6 +11,7 @@
 #include "core/SharedPtrSerialization.h"
 
 #include "BoundarySolverTestSupport.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/serialization/extended_type_info_typeid.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -55,21 +56,14 @@ SolverInput sampleInput()
     return s;
 }
 
-template <class OArchive, class T> std::string save(const T& value)
+template <class OArchive, class... T> std::string save(const T&... items)
 {
-    std::ostringstream os(std::ios::binary);
-    {
-        OArchive ar(os);
-        ar << value;
-    }
-    return os.str();
+    return ky::test::saveToBytes<OArchive>(items...);
 }
 
-template <class IArchive, class T> void load(const std::string& bytes, T& value)
+template <class IArchive, class... T> void load(const std::string& bytes, T&... items)
 {
-    std::istringstream is(bytes, std::ios::binary);
-    IArchive ar(is);
-    ar >> value;
+    ky::test::loadFromBytes<IArchive>(bytes, items...);
 }
 
 // Layouts of older versions, written through the same archives.

@@ -2,11 +2,13 @@
 
 #include "sim/fem/PolygonTriangulation.h"
 #include "sim/fem/TriangleSearchTree.h"
+#include "sim/fem/Triangulation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ky
 {
@@ -141,6 +143,130 @@ void SimulationData::buildSpatialIndex()
     // Dropped before the new one is built, so a tree over replaced triangles never survives.
     spatialIndex_ = std::make_shared<TriangleSearchTree>();
     spatialIndex_ = std::make_shared<TriangleSearchTree>(positions_, triangles_);
+}
+
+void SimulationData::refine(const std::vector<double>& requiredAreas, segment_split_t& segmentSplit)
+{
+    segmentSplit.clear();
+    if (positions_.empty())
+        return;
+    if (requiredAreas.size() != triangles_.size())
+        throw std::invalid_argument("refine: one required area per triangle is needed");
+
+    triangulation::TriangulateIo in;
+    in.points = positions_;
+    in.segments.reserve(2 * segments_.size());
+    in.segmentMarkers.reserve(segments_.size());
+    for (std::size_t s = 0; s < segments_.size(); ++s)
+    {
+        in.segments.push_back(static_cast<int>(segments_[s].index0));
+        in.segments.push_back(static_cast<int>(segments_[s].index1));
+        in.segmentMarkers.push_back(static_cast<int>(s + 1));
+    }
+    in.triangles.reserve(3 * triangles_.size());
+    for (const triangle_t& t : triangles_)
+        for (int j = 0; j < 3; ++j)
+            in.triangles.push_back(static_cast<int>(t.corner(j)));
+    in.triangleAttributeCount = 1;
+    in.triangleAttributes.resize(triangles_.size());
+    for (std::size_t t = 0; t < triangles_.size(); ++t)
+        in.triangleAttributes[t] = triangles_[t].cycle_id;
+    for (std::size_t c = 0; c < cycles_.size(); ++c)
+        for (unsigned t : cycles_[c].triangle_indices)
+            in.triangleAttributes[t] = static_cast<double>(c);
+    in.triangleAreas = requiredAreas;
+
+    triangulation::TriangulateIo out;
+    const triangulation::TriangulationStatus status = triangulation::refineMesh(in, out);
+    if (!status.ok())
+        throw std::runtime_error("Mesh refinement failed: " + status.message);
+
+    // The new lists are built aside and swapped in at the end, so a refusal changes nothing.
+    const std::size_t oldSegments = segments_.size();
+    std::vector<std::vector<unsigned>> segmentCycles(oldSegments);
+    for (std::size_t c = 0; c < cycles_.size(); ++c)
+        for (unsigned s : cycles_[c].segment_indices)
+            if (s < oldSegments)
+                segmentCycles[s].push_back(static_cast<unsigned>(c));
+    std::vector<cycle_t> cycles(cycles_);
+    for (cycle_t& c : cycles)
+    {
+        c.triangle_indices.clear();
+        c.segment_indices.clear();
+    }
+
+    const std::size_t pointCount = out.pointCount();
+    std::vector<point_t> positions(out.points.begin(), out.points.end());
+    std::vector<node_t> nodes(pointCount);
+
+    const std::size_t segmentCount = out.segmentCount();
+    if (out.segmentMarkers.size() != segmentCount)
+        throw std::runtime_error("Mesh refinement failed: segment markers missing");
+    std::vector<segment_t> segments(segmentCount);
+    segment_split_t split(oldSegments);
+    for (std::size_t k = 0; k < segmentCount; ++k)
+    {
+        const long long g = static_cast<long long>(out.segmentMarkers[k]) - 1;
+        const int a = out.segments[2 * k], b = out.segments[2 * k + 1];
+        if (g < 0 || g >= static_cast<long long>(oldSegments) || a < 0 || b < 0 ||
+            static_cast<std::size_t>(a) >= pointCount || static_cast<std::size_t>(b) >= pointCount)
+            throw std::runtime_error("Mesh refinement failed: a segment names nothing");
+        const std::size_t old = static_cast<std::size_t>(g);
+        segment_t& s = segments[k];
+        s = segments_[old];
+        s.triangles.clear();
+        s.index0 = static_cast<std::uint32_t>(a);
+        s.index1 = static_cast<std::uint32_t>(b);
+        nodes[s.index0].segment_indices.push_back(static_cast<unsigned>(k));
+        nodes[s.index1].segment_indices.push_back(static_cast<unsigned>(k));
+        split[old].emplace_back(static_cast<unsigned>(k),
+                                (positions[s.index1] - positions[s.index0]).length());
+        for (unsigned c : segmentCycles[old])
+            cycles[c].segment_indices.push_back(static_cast<unsigned>(k));
+    }
+
+    const std::size_t triangleCount = out.triangleCount();
+    if (out.triangleAttributeCount < 1 ||
+        out.triangleAttributes.size() !=
+            triangleCount * static_cast<std::size_t>(out.triangleAttributeCount))
+        throw std::runtime_error("Mesh refinement failed: triangle attributes missing");
+    std::vector<triangle_t> triangles(triangleCount);
+    for (std::size_t e = 0; e < triangleCount; ++e)
+    {
+        // Nearest integer in single precision, as the attribute travels through the mesher.
+        const float attribute = static_cast<float>(
+            out.triangleAttributes[e * static_cast<std::size_t>(out.triangleAttributeCount)]);
+        float whole = std::floor(attribute);
+        if (attribute - whole >= 0.5f)
+            whole += 1.0f;
+        if (!(whole >= 0.0f) || !(static_cast<double>(whole) < static_cast<double>(cycles.size())))
+            throw std::runtime_error("Mesh refinement failed: a triangle names no area");
+        const unsigned c = static_cast<unsigned>(whole);
+        triangle_t& t = triangles[e];
+        for (int j = 0; j < 3; ++j)
+        {
+            const int corner = out.triangles[3 * e + static_cast<std::size_t>(j)];
+            if (corner < 0 || static_cast<std::size_t>(corner) >= pointCount)
+                throw std::runtime_error("Mesh refinement failed: a triangle names no point");
+            t.setCorner(j, static_cast<std::uint32_t>(corner));
+            nodes[static_cast<std::size_t>(corner)].triangle_indices.push_back(
+                static_cast<unsigned>(e));
+        }
+        t.id = static_cast<std::uint32_t>(e);
+        t.cycle_id = c;
+        cycles[c].triangle_indices.push_back(static_cast<unsigned>(e));
+    }
+
+    positions_.swap(positions);
+    nodes_.swap(nodes);
+    segments_.swap(segments);
+    triangles_.swap(triangles);
+    cycles_.swap(cycles);
+    computeNeighbours();
+    computeTriangleAreas();
+    linkSegmentTriangles();
+    buildSpatialIndex();
+    segmentSplit.swap(split);
 }
 
 void SimulationData::buildCycle(const graph_t& graph, const graph_cycle_t& cycle,

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ky
@@ -83,6 +84,22 @@ public:
     /// Rebuilds the search tree from the current positions and triangles. Every operation that
     /// changes them calls it; a loader or a refinement that fills the lists itself must too.
     void buildSpatialIndex();
+
+    /// For each segment before a refinement, the (new segment index, new segment length) pairs
+    /// of the pieces it became, in piece order.
+    typedef std::vector<std::vector<std::pair<unsigned, double>>> segment_split_t;
+
+    /// Refines the mesh in place under per-triangle area limits (`requiredAreas`, one per
+    /// triangle; a limit that is zero, negative, infinite or huge imposes nothing) with the
+    /// quality rule of the triangulation layer. Segments split into pieces that keep their
+    /// materials, boundary id, rad_flow and arch ids and are listed by the same cycles; every
+    /// triangle stays in the cycle of the triangle it came from, cycles without triangles stay
+    /// without. `segmentSplit` receives, per old segment, its pieces (for the analysis' segment
+    /// records). A mesh without nodes is left as it is (and `segmentSplit` emptied).
+    /// Throws std::invalid_argument when requiredAreas does not hold one value per triangle,
+    /// and std::runtime_error when the triangulation layer refuses the mesh; the mesh is then
+    /// unchanged.
+    void refine(const std::vector<double>& requiredAreas, segment_split_t& segmentSplit);
 
     /// The flag the mesh was made with. The search tree is built eagerly whatever it says, so
     /// that no query ever has to build it.

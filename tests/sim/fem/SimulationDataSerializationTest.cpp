@@ -12,6 +12,7 @@
 #include "heat_conduction_2d/BoundarySolver.h"
 #include "heat_conduction_2d/MaterialSerialization.h"
 #include "support/ArchiveFuzz.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -33,19 +34,12 @@ using ky::heat_conduction_2d::SimulationData;
 
 template <class OArchive, class... T> std::string save(const T&... items)
 {
-    std::ostringstream os(std::ios::binary);
-    {
-        OArchive ar(os);
-        (ar << ... << items);
-    }
-    return os.str();
+    return ky::test::saveToBytes<OArchive>(items...);
 }
 
 template <class IArchive, class... T> void load(const std::string& bytes, T&... items)
 {
-    std::istringstream is(bytes, std::ios::binary);
-    IArchive ar(is);
-    (ar >> ... >> items);
+    ky::test::loadFromBytes<IArchive>(bytes, items...);
 }
 
 SimulationData sampleMesh(const boundary_graph_t& g)
