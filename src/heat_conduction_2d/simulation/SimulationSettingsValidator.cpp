@@ -1,0 +1,182 @@
+#include "heat_conduction_2d/simulation/SimulationSettingsValidator.h"
+
+#include "core/Descriptor.h"
+#include "core/DescriptorList.h"
+#include "core/Translate.h"
+
+#include <cfloat>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ky
+{
+namespace heat_conduction_2d
+{
+
+namespace
+{
+
+typedef std::vector<std::pair<std::wstring, std::string>> Choices;
+
+ParamDescriptor entry(const char* bind, const char* label, const char* type,
+                      const boost::any& defaultValue)
+{
+    ParamDescriptor d;
+    d["bind"] = std::string(bind);
+    d["name"] = std::wstring(translate(label));
+    d["type"] = std::string(type);
+    d["default"] = defaultValue;
+    return d;
+}
+
+ParamDescriptor intEntry(const char* bind, const char* label, int defaultValue, int min, int max)
+{
+    ParamDescriptor d = entry(bind, label, "int", defaultValue);
+    d["min"] = min;
+    d["max"] = max;
+    return d;
+}
+
+ParamDescriptor doubleEntry(const char* bind, const char* label, double defaultValue, double min,
+                            double max, const wchar_t* unit, const wchar_t* format)
+{
+    ParamDescriptor d = entry(bind, label, "double", defaultValue);
+    d["min"] = min;
+    d["max"] = max;
+    if (unit)
+        d["unit"] = std::wstring(unit);
+    d["format"] = std::wstring(format);
+    return d;
+}
+
+ParamDescriptor choiceEntry(const char* bind, const char* label, const char* defaultValue,
+                            std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    ParamDescriptor d = entry(bind, label, "choice", std::string(defaultValue));
+    Choices choices;
+    for (const auto& v : values)
+        choices.emplace_back(std::wstring(translate(v.second)), std::string(v.first));
+    d["choices"] = choices;
+    return d;
+}
+
+ParamDescriptor precisionEntry(const char* bind, const char* label, const char* defaultValue)
+{
+    return choiceEntry(
+        bind, label, defaultValue,
+        {{"low", "Low"}, {"medium", "Medium"}, {"high", "High"}, {"very_high", "Very high"}});
+}
+
+ParamDescriptor group(const char* bind, const char* descriptorName, const char* label,
+                      const char* typeName, const ParameterVector& entries)
+{
+    ParamDescriptor d;
+    d["bind"] = std::string(bind);
+    d["__descriptor_name__"] = std::string(descriptorName);
+    d["name"] = std::wstring(translate(label));
+    if (typeName)
+        d["type_name"] = std::wstring(translate(typeName));
+    d["type"] = std::string("parameter_map");
+    d["parameter_map_style"] = std::string("tabbed");
+    d["parameter_map"] = entries;
+    return d;
+}
+
+ParamDescriptor basicGroup()
+{
+    ParameterVector entries;
+    entries.push_back(precisionEntry("quality", "Quality", "high"));
+    return group("simulation_settings", "__basic__", "Simulation settings", "Basic", entries);
+}
+
+ParamDescriptor advancedGroup()
+{
+    ParameterVector entries;
+    entries.push_back(choiceEntry("simulator_type", "Simulator type", "quadratic",
+                                  {{"linear", "Linear"}, {"quadratic", "Quadratic"}}));
+    entries.push_back(intEntry("steps", "Steps", 3, 1, 20));
+    entries.push_back(intEntry("max_iterations", "Max iterations", 10000, 100, 100000));
+    entries.push_back(
+        doubleEntry("max_error", "Max error", 0.0001, 0.00001, 0.1, nullptr, L"%.6f"));
+    entries.push_back(
+        doubleEntry("max_triangle_error", "Max triangle error", 1.0, 0.001, 100.0, L"%", L"%.3f"));
+    return group("simulation_settings", "__advanced__", "Simulation settings", "Advanced", entries);
+}
+
+ParamDescriptor flowsGroup()
+{
+    ParameterVector entries;
+    entries.push_back(entry("auto_width", "Auto width detection", "bool", true));
+    entries.push_back(
+        doubleEntry("default_width", "Def. width (U)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
+    entries.push_back(
+        doubleEntry("eqi_default_width", "Def. width (Ueqi)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
+    entries.push_back(
+        doubleEntry("eqo_default_width", "Def. width (Ueqo)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
+    entries.push_back(entry("compute_l", "Compute L factors", "bool", true));
+    entries.push_back(entry("discard_l", "Discard L factors sim.", "bool", true));
+    entries.push_back(entry("compute_g", "Compute g factors", "bool", false));
+    entries.push_back(entry("discard_g", "Discard g factors sim.", "bool", true));
+    entries.push_back(entry("compute_dew", "Compute dew sim.", "bool", true));
+    return group("flows", "__flows__", "Flows", nullptr, entries);
+}
+
+ParamDescriptor transientGroup()
+{
+    ParameterVector entries;
+    entries.push_back(precisionEntry("precision", "Precision", "medium"));
+    entries.push_back(entry("compute_flows", "Compute flows", "bool", true));
+    entries.push_back(entry("compute_condensation", "Compute mold", "bool", false));
+    entries.push_back(entry("compute_dew", "Compute dew", "bool", false));
+    entries.push_back(entry("compute_lag", "Compute thermal lag", "bool", false));
+    entries.push_back(entry("discard_lag_simulation", "Discard lag simulation", "bool", true));
+    entries.push_back(precisionEntry("lag_precision", "Thermal lag precision", "medium"));
+    entries.push_back(choiceEntry("graphs_time_unit", "Graphs time unit", "automatic",
+                                  {{"automatic", "Automatic"},
+                                   {"second", "Second"},
+                                   {"minute", "Minute"},
+                                   {"hour", "Hour"},
+                                   {"6_hours", "6 hours"},
+                                   {"day", "Day"},
+                                   {"month", "Month"},
+                                   {"year", "Year"}}));
+    entries.push_back(
+        entry("graphs_time_unit_relative", "Graphs relative time unit", "bool", true));
+    return group("transient", "__transient__", "Dynamic", nullptr, entries);
+}
+
+} // namespace
+
+SimulationSettingsValidator::SimulationSettingsValidator()
+{
+    simulationSettingsDescriptor();
+}
+
+SimulationSettingsValidator::SimulationSettingsValidator(const std::string& name)
+    : ParameterMapAlgorithmValidator(name, ParameterVector())
+{
+    simulationSettingsDescriptor();
+}
+
+SimulationSettingsValidator::~SimulationSettingsValidator() = default;
+
+void SimulationSettingsValidator::simulationSettingsDescriptor()
+{
+    descriptors.clear();
+    descriptors.push_back(basicGroup());
+    descriptors.push_back(advancedGroup());
+    descriptors.push_back(flowsGroup());
+    applyDescriptorDefaults(parameter_map, DescriptorList(descriptors), true, true);
+}
+
+void SimulationSettingsValidator::transientSettingsDescriptor()
+{
+    // Both the builder and the post-load step call this; the group is listed once.
+    if (findDescriptorByName("__transient__", descriptors) == descriptorNotFound)
+        descriptors.push_back(transientGroup());
+    applyDescriptorDefaults(parameter_map, DescriptorList(descriptors), true, true);
+}
+
+} // namespace heat_conduction_2d
+} // namespace ky

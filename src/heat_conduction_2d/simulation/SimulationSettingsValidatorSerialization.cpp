@@ -1,0 +1,76 @@
+#include "heat_conduction_2d/simulation/SimulationSettingsValidatorSerialization.h"
+
+#include "core/Archive.h"
+#include "core/ClassVersion.h"
+
+#include <boost/checked_delete.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include <stdexcept>
+#include <type_traits>
+
+BOOST_CLASS_EXPORT_IMPLEMENT(ky::heat_conduction_2d::SimulationSettingsValidator)
+
+// Count records of boost 1.32's shared-pointer layout, for files that still hold it.
+typedef boost_132::detail::sp_counted_base_impl<
+    ky::heat_conduction_2d::SimulationSettingsValidator*,
+    boost::checked_deleter<ky::heat_conduction_2d::SimulationSettingsValidator>>
+    LegacySimulationSettingsValidatorCount;
+BOOST_CLASS_EXPORT_GUID(LegacySimulationSettingsValidatorCount,
+                        "__shared_ptr_ky_hc2d_simulation_settings_validator")
+
+namespace ky
+{
+namespace heat_conduction_2d
+{
+
+int detail::simulationSettingsFormsAnchor()
+{
+    return 0;
+}
+
+namespace
+{
+
+constexpr unsigned int kSimulationSettingsVersion = 1;
+
+template <class Archive>
+constexpr bool isProgramArchive =
+    std::is_same<Archive, BinaryOArchive>::value || std::is_same<Archive, BinaryIArchive>::value ||
+    std::is_same<Archive, TextOArchive>::value || std::is_same<Archive, TextIArchive>::value;
+
+} // namespace
+
+template <class Archive>
+void serializeSimulationSettingsValidator(Archive& ar, SimulationSettingsValidator& node,
+                                          unsigned int version)
+{
+    using boost::serialization::make_nvp;
+    // The export also instantiates this for boost's own text archives; the node's stored form
+    // exists only for the program's archives.
+    if constexpr (!isProgramArchive<Archive>)
+        throw std::logic_error("The settings node is stored only in the program's archives");
+    else
+    {
+        checkClassVersion(version, kSimulationSettingsVersion);
+        ar& make_nvp("parameter_map_validator",
+                     boost::serialization::base_object<ParameterMapAlgorithmValidator>(node));
+        if (Archive::is_loading::value)
+            node.simulationSettingsDescriptor();
+    }
+}
+
+#define KY_INSTANTIATE_SIMULATION_SETTINGS_FORMS(Archive)                                          \
+    template void serializeSimulationSettingsValidator(Archive&, SimulationSettingsValidator&,     \
+                                                       unsigned int);
+
+KY_INSTANTIATE_SIMULATION_SETTINGS_FORMS(BinaryOArchive)
+KY_INSTANTIATE_SIMULATION_SETTINGS_FORMS(BinaryIArchive)
+KY_INSTANTIATE_SIMULATION_SETTINGS_FORMS(TextOArchive)
+KY_INSTANTIATE_SIMULATION_SETTINGS_FORMS(TextIArchive)
+
+#undef KY_INSTANTIATE_SIMULATION_SETTINGS_FORMS
+
+} // namespace heat_conduction_2d
+} // namespace ky

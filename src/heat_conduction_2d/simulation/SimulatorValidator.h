@@ -1,0 +1,106 @@
+#pragma once
+// The graph-wide simulation node "simulation" of the project's validator graph: it pulls
+// every group's inputs, then runs the project's simulation tasks in order, each task's
+// output being the next one's input and the last output this node's results.
+
+#include "core/DescriptorList.h"
+#include "core/ParameterMap.h"
+#include "core/ParameterMapAlgorithmValidator.h"
+
+#include <boost/any.hpp>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace Termivo
+{
+/// The project's simulation context; this layer only hands it to the tasks.
+class SimulationContext;
+} // namespace Termivo
+
+namespace ky
+{
+
+/// (range, step, text) -> may the work go on. A range of -1 advances by `step`; any other
+/// range restarts the progress with `range` steps.
+typedef boost::function<bool(int range, int step, const std::wstring& text)>
+    task_progress_function_t;
+
+/// A simulation task as the simulation node runs it (the scripting layer implements it).
+class i_task_t
+{
+public:
+    virtual ~i_task_t() = default;
+
+    /// Runs the task on `input` / `inputDescriptors` and fills `output` / `outputDescriptors`
+    /// (emptied by the caller). False on failure; may throw.
+    virtual bool run(boost::shared_ptr<Termivo::SimulationContext>& context,
+                     const parameter_map_t& input, const ParameterVector& inputDescriptors,
+                     parameter_map_t& output, ParameterVector& outputDescriptors,
+                     task_progress_function_t progress) = 0;
+};
+
+namespace heat_conduction_2d
+{
+
+class SimulatorValidator : public ParameterMapAlgorithmValidator
+{
+public:
+    typedef boost::shared_ptr<i_task_t> task_ptr_t;
+    typedef std::vector<task_ptr_t> task_list_t;
+    typedef boost::shared_ptr<Termivo::SimulationContext> context_ptr_t;
+
+    /// Valid, empty map and descriptors, no tasks, no context (the archive loader's form).
+    SimulatorValidator();
+    /// The same state with a node name; the graph names it "simulation".
+    explicit SimulatorValidator(const std::string& name);
+    SimulatorValidator(const SimulatorValidator&) = delete;
+    SimulatorValidator& operator=(const SimulatorValidator&) = delete;
+    ~SimulatorValidator() override;
+
+    /// Validates the inputs, then, when stale, runs the tasks in order. False when an input
+    /// or a task fails (the node then stays stale), or when there are tasks but no
+    /// "global_parameters" input. Exceptions of a task's run leave to the caller.
+    bool validate() override;
+    /// True.
+    bool isStoppable() override;
+    /// Asks the running tasks to end: their next progress report returns false. Safe from
+    /// another thread than the validating one.
+    void stop() override;
+    /// 0: the tasks announce their own progress ranges.
+    int progressWeight() override;
+
+    /// Replaces the tasks (in run order) and the context handed to them.
+    void setTasks(task_list_t tasks, context_ptr_t context);
+    const task_list_t& getTasks() const { return tasks; }
+    const context_ptr_t& getSimulationContext() const { return simulationContext; }
+
+    /// The progress function of every task run: false once a stop was requested;
+    /// otherwise forwards to the node's progress callback and returns true.
+    bool taskProgress(int range, int step, const std::wstring& text);
+    bool isStopRequested() const { return stopFlag.load(); }
+
+    /// The input named "global_parameters" as a parameter-map node; null when missing or of
+    /// another kind.
+    boost::shared_ptr<ParameterMapAlgorithmValidator> getGlobalParametersInput();
+
+    /// Visitor of the bound results: a parameter map under a descriptor of type
+    /// "hc2d_dynamic_lag_result_dlg" becomes a shared DynamicLagResults; anything else
+    /// stays.
+    static void convertDynamicLagResults(boost::any& value, ParamDescriptor& descriptor);
+
+private:
+    task_list_t tasks;
+    context_ptr_t simulationContext;
+    std::atomic<bool> stopFlag{false};
+
+    template <class Archive>
+    friend void serializeSimulatorValidator(Archive& ar, SimulatorValidator& node,
+                                            unsigned int version);
+};
+
+} // namespace heat_conduction_2d
+} // namespace ky
