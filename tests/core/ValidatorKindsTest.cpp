@@ -296,12 +296,12 @@ public:
             return false;
         if (valid)
             return true;
-        started = true;
         for (long step = 0;; ++step)
         {
             if (stopRequested.exchange(false))
                 return false; // stays stale
             reportProgress(step < 100 ? 1 : 0, L"working");
+            started = true; // only once a report was made, whatever the scheduling
             std::this_thread::yield();
         }
     }
