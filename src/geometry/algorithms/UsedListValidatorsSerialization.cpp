@@ -2,13 +2,13 @@
 
 #include "core/Archive.h"
 #include "core/ClassVersion.h"
+#include "core/ProgramArchive.h"
 
 #include <boost/checked_delete.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
 #include <stdexcept>
-#include <type_traits>
 
 BOOST_CLASS_EXPORT_IMPLEMENT(ky::heat_conduction_2d::used_materials_validator_t)
 BOOST_CLASS_EXPORT_IMPLEMENT(ky::heat_conduction_2d::used_boundaries_validator_t)
@@ -41,11 +41,6 @@ namespace
 {
 
 constexpr unsigned int kUsedListVersion = 1;
-
-template <class Archive>
-constexpr bool isProgramArchive =
-    std::is_same<Archive, BinaryOArchive>::value || std::is_same<Archive, BinaryIArchive>::value ||
-    std::is_same<Archive, TextOArchive>::value || std::is_same<Archive, TextIArchive>::value;
 
 template <class Archive, class Node>
 void serializeParameterMapPart(Archive& ar, Node& node, unsigned int version)

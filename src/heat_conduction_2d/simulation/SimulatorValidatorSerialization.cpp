@@ -2,6 +2,7 @@
 
 #include "core/Archive.h"
 #include "core/ClassVersion.h"
+#include "core/ProgramArchive.h"
 
 #include <boost/checked_delete.hpp>
 #include <boost/serialization/base_object.hpp>
@@ -9,7 +10,6 @@
 #include <boost/serialization/vector.hpp>
 
 #include <stdexcept>
-#include <type_traits>
 
 BOOST_CLASS_EXPORT_IMPLEMENT(ky::heat_conduction_2d::SimulatorValidator)
 
@@ -34,11 +34,6 @@ namespace
 {
 
 constexpr unsigned int kSimulatorValidatorVersion = 2;
-
-template <class Archive>
-constexpr bool isProgramArchive =
-    std::is_same<Archive, BinaryOArchive>::value || std::is_same<Archive, BinaryIArchive>::value ||
-    std::is_same<Archive, TextOArchive>::value || std::is_same<Archive, TextIArchive>::value;
 
 } // namespace
 

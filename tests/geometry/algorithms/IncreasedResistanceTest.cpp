@@ -12,6 +12,7 @@
 #include "geometry/algorithms/BoundaryIncreasedResistanceValidatorSerialization.h"
 #include "geometry/algorithms/BoundaryStepTest.h"
 #include "geometry/algorithms/IncreasedResistanceParameters.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/serialization/vector.hpp>
@@ -515,16 +516,8 @@ template <class OArchive, class IArchive> void roundTrip()
     typedef std::vector<ky::AlgorithmValidatorPtr> Nodes;
     auto node = boost::make_shared<Validator>("increased_resistance");
     node->setClosures(sampleClosures());
-    std::ostringstream os(std::ios::binary);
-    {
-        OArchive ar(os);
-        const Nodes nodes{node};
-        ar << nodes;
-    }
-    std::istringstream is(os.str(), std::ios::binary);
-    IArchive ar(is);
     Nodes loaded;
-    ar >> loaded;
+    ky::test::loadFromBytes<IArchive>(ky::test::saveToBytes<OArchive>(Nodes{node}), loaded);
     ASSERT_EQ(loaded.size(), 1u);
     auto back = boost::dynamic_pointer_cast<Validator>(loaded[0]);
     ASSERT_TRUE(back);

@@ -8,6 +8,7 @@
 #include "core/Descriptor.h"
 #include "heat_conduction_2d/simulation/SimulationSettingsValidator.h"
 #include "heat_conduction_2d/simulation/SimulationSettingsValidatorSerialization.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/serialization/vector.hpp>
@@ -198,16 +199,8 @@ template <class OArchive, class IArchive> void loadKeepsStoredValues()
     (*ky::findParameterMap("simulation_settings", map))["quality"] = std::string("low");
     map.erase("transient");
 
-    std::ostringstream os(std::ios::binary);
-    {
-        OArchive ar(os);
-        const Nodes nodes{node};
-        ar << nodes;
-    }
-    std::istringstream is(os.str(), std::ios::binary);
-    IArchive ar(is);
     Nodes loaded;
-    ar >> loaded;
+    ky::test::loadFromBytes<IArchive>(ky::test::saveToBytes<OArchive>(Nodes{node}), loaded);
     ASSERT_EQ(loaded.size(), 1u);
     auto back = boost::dynamic_pointer_cast<SimulationSettingsValidator>(loaded[0]);
     ASSERT_TRUE(back);
