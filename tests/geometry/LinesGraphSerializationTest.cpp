@@ -4,6 +4,7 @@
 #include "geometry/LinesGraphSerialization.h"
 
 #include "core/Archive.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -81,23 +82,6 @@ std::string le64(double d)
     std::string s(8, '\0');
     for (int i = 0; i < 8; ++i)
         s[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    return s;
-}
-
-std::vector<std::string> tokens(const std::string& text)
-{
-    std::istringstream is(text);
-    std::vector<std::string> out;
-    for (std::string t; is >> t;)
-        out.push_back(t);
-    return out;
-}
-
-std::string join(const std::vector<std::string>& t)
-{
-    std::string s;
-    for (const std::string& x : t)
-        s += x + " ";
     return s;
 }
 
@@ -273,16 +257,16 @@ TYPED_TEST(LinesGraphArchive, StoredThroughTheBasePointerUnderItsKey)
 TEST(LinesGraphSerialization, NewerGraphVersionIsObsoleteSoftware)
 {
     lines_graph_t g(vec2(4, 4), true, true);
-    std::vector<std::string> t = tokens(saveGraph<ky::TextOArchive>(g));
+    std::vector<std::string> t = ky::test::textTokens(saveGraph<ky::TextOArchive>(g));
     // Header "22 serialization::archive 9", then the graph: tracked, version 1, object 0.
     ASSERT_GE(t.size(), 6u);
     ASSERT_EQ(t[3], "1");
-    ASSERT_EQ(t[4], "1") << join(t);
+    ASSERT_EQ(t[4], "1") << ky::test::joinTokens(t);
     t[4] = "2";
     lines_graph_t back(true, true);
     try
     {
-        loadGraph<ky::TextIArchive>(join(t), back);
+        loadGraph<ky::TextIArchive>(ky::test::joinTokens(t), back);
         FAIL() << "read a newer version";
     }
     catch (const std::runtime_error& e)

@@ -7,6 +7,7 @@
 
 #include "core/Archive.h"
 
+#include "support/ArchiveRoundTrip.h"
 #include "support/SectionFixtures.h"
 
 #include <boost/shared_ptr.hpp>
@@ -75,23 +76,6 @@ template <class IArchive, class G> void loadRef(const std::string& bytes, G& g)
     std::istringstream is(bytes, std::ios::binary);
     IArchive ar(is);
     ar >> g;
-}
-
-std::vector<std::string> tokens(const std::string& text)
-{
-    std::istringstream is(text);
-    std::vector<std::string> out;
-    for (std::string t; is >> t;)
-        out.push_back(t);
-    return out;
-}
-
-std::string join(const std::vector<std::string>& t)
-{
-    std::string s;
-    for (const std::string& x : t)
-        s += x + " ";
-    return s;
 }
 
 bool sameCell(const Material& a, const Material& b)
@@ -384,9 +368,9 @@ TEST(DrawingGraphsSerialization, StoredVersionsUpToOneReadNewerAreObsolete)
 {
     areas_graph_t g(vec2(4, 4), true);
     addHoleBeforeParent(g);
-    const std::vector<std::string> t = tokens(saveRef<ky::TextOArchive>(g));
+    const std::vector<std::string> t = ky::test::textTokens(saveRef<ky::TextOArchive>(g));
     ASSERT_GE(t.size(), 8u);
-    ASSERT_EQ(t[3] + t[4] + t[5] + t[6] + t[7], "11000") << join(t);
+    ASSERT_EQ(t[3] + t[4] + t[5] + t[6] + t[7], "11000") << ky::test::joinTokens(t);
 
     struct Case
     {
@@ -402,13 +386,13 @@ TEST(DrawingGraphsSerialization, StoredVersionsUpToOneReadNewerAreObsolete)
         areas_graph_t back(true);
         if (c.reads)
         {
-            loadRef<ky::TextIArchive>(join(patched), back);
+            loadRef<ky::TextIArchive>(ky::test::joinTokens(patched), back);
             expectSameGraph(g, back);
             continue;
         }
         try
         {
-            loadRef<ky::TextIArchive>(join(patched), back);
+            loadRef<ky::TextIArchive>(ky::test::joinTokens(patched), back);
             ADD_FAILURE() << "token " << c.token << " = " << c.value << " was read";
         }
         catch (const std::runtime_error& e)
@@ -425,13 +409,13 @@ TEST(DrawingGraphsSerialization, PositionsAndIdsOutOfRangeFailTheRead)
 {
     elements_graph_t g(vec2(4, 4), true);
     ASSERT_TRUE(g.addPolygon({vec2(0, 0), vec2(1, 0), vec2(1, 1)}, nullptr));
-    const std::vector<std::string> t = tokens(saveRef<ky::TextOArchive>(g));
+    const std::vector<std::string> t = ky::test::textTokens(saveRef<ky::TextOArchive>(g));
     ASSERT_GE(t.size(), 25u);
     const std::size_t first = t.size() - 25;
     ASSERT_EQ(t[first] + t[first + 4] + t[first + 5] + t[first + 12] + t[first + 14] +
                   t[first + 18] + t[first + 22],
               "3033111")
-        << join(t);
+        << ky::test::joinTokens(t);
 
     std::vector<std::pair<std::size_t, const char*>> cases; // position, first value out of range
     for (std::size_t k = 0; k < 3; ++k)
@@ -449,7 +433,7 @@ TEST(DrawingGraphsSerialization, PositionsAndIdsOutOfRangeFailTheRead)
             std::vector<std::string> patched = t;
             patched[c.first] = bad;
             elements_graph_t back(true);
-            EXPECT_THROW(loadRef<ky::TextIArchive>(join(patched), back),
+            EXPECT_THROW(loadRef<ky::TextIArchive>(ky::test::joinTokens(patched), back),
                          boost::archive::archive_exception)
                 << "token " << c.first << " (" << t[c.first] << ") = " << bad;
         }
@@ -459,10 +443,12 @@ TEST(DrawingGraphsSerialization, PositionsAndIdsOutOfRangeFailTheRead)
     patched[first + 4] = "1";
     patched.insert(patched.begin() + first + 5, "1");
     elements_graph_t back(true);
-    EXPECT_THROW(loadRef<ky::TextIArchive>(join(patched), back), boost::archive::archive_exception);
+    EXPECT_THROW(loadRef<ky::TextIArchive>(ky::test::joinTokens(patched), back),
+                 boost::archive::archive_exception);
     patched = t;
     patched[first + 12] = "-1";
-    EXPECT_THROW(loadRef<ky::TextIArchive>(join(patched), back), boost::archive::archive_exception);
+    EXPECT_THROW(loadRef<ky::TextIArchive>(ky::test::joinTokens(patched), back),
+                 boost::archive::archive_exception);
 }
 
 // Same lone triangle: its three adjacencies are the last 12 tokens, (id, "1", cycle, arch).
@@ -470,7 +456,7 @@ TEST(DrawingGraphsSerialization, AdjacenciesReadInAnyOrderOfTheirIds)
 {
     elements_graph_t g(vec2(4, 4), true);
     ASSERT_TRUE(g.addPolygon({vec2(0, 0), vec2(1, 0), vec2(1, 1)}, nullptr));
-    const std::vector<std::string> t = tokens(saveRef<ky::TextOArchive>(g));
+    const std::vector<std::string> t = ky::test::textTokens(saveRef<ky::TextOArchive>(g));
     const std::size_t first = t.size() - 12;
     ASSERT_EQ(t[first - 1], "3");
 
@@ -478,14 +464,14 @@ TEST(DrawingGraphsSerialization, AdjacenciesReadInAnyOrderOfTheirIds)
     for (int k = 2; k >= 0; --k)
         reversed.insert(reversed.end(), t.begin() + first + 4 * k, t.begin() + first + 4 * k + 4);
     elements_graph_t back(true);
-    loadRef<ky::TextIArchive>(join(reversed), back);
+    loadRef<ky::TextIArchive>(ky::test::joinTokens(reversed), back);
     expectSameGraph(g, back);
 
     // Two groups claiming one id: the id left unclaimed connects its arch to nothing.
     std::vector<std::string> doubled = t;
     doubled[first + 4] = doubled[first];
     elements_graph_t partial(true);
-    loadRef<ky::TextIArchive>(join(doubled), partial);
+    loadRef<ky::TextIArchive>(ky::test::joinTokens(doubled), partial);
     EXPECT_EQ(partial.archAdjacencyConnections.size(), 2u);
     for (const auto& entry : partial.archAdjacencyConnections)
         EXPECT_NE(entry.second, nullptr);

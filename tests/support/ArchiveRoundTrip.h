@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ky
 {
@@ -27,6 +28,25 @@ template <class IArchive, class... T> void loadFromBytes(const std::string& byte
     std::istringstream is(bytes, std::ios::binary);
     IArchive ar(is);
     (ar >> ... >> items);
+}
+
+/// The white-space separated tokens of a text archive.
+inline std::vector<std::string> textTokens(const std::string& text)
+{
+    std::istringstream is(text);
+    std::vector<std::string> out;
+    for (std::string t; is >> t;)
+        out.push_back(t);
+    return out;
+}
+
+/// Tokens joined again, for failure messages.
+inline std::string joinTokens(const std::vector<std::string>& tokens)
+{
+    std::string s;
+    for (const std::string& t : tokens)
+        s += t + " ";
+    return s;
 }
 
 } // namespace test

@@ -1,9 +1,10 @@
-// Stored form of the merge, auto-adiabatic, PSLG and PSLG fill nodes: each loads as its own class with
-// its links and the PSLG's tolerances; a newer class version fails with "Obsolete software".
+// Stored form of the merge, auto-adiabatic, PSLG and PSLG fill nodes: each loads as its own class
+// with its links and the PSLG's tolerances; a newer class version fails with "Obsolete software".
 
 #include "geometry/algorithms/GeometryValidatorSerialization.h"
 
 #include "core/Archive.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/serialization/extended_type_info.hpp>
@@ -23,20 +24,13 @@ typedef std::vector<AlgorithmValidatorPtr> Nodes;
 
 template <class OArchive> std::string save(const Nodes& nodes)
 {
-    std::ostringstream os(std::ios::binary);
-    {
-        OArchive ar(os);
-        ar << nodes;
-    }
-    return os.str();
+    return ky::test::saveToBytes<OArchive>(nodes);
 }
 
 template <class IArchive> Nodes load(const std::string& bytes)
 {
-    std::istringstream is(bytes, std::ios::binary);
-    IArchive ar(is);
     Nodes nodes;
-    ar >> nodes;
+    ky::test::loadFromBytes<IArchive>(bytes, nodes);
     return nodes;
 }
 
@@ -91,9 +85,8 @@ TEST(GeometryValidatorSerialization, RoundTripInTextAndBinary)
 TEST(GeometryValidatorSerialization, StoredVersionTwoIsObsoleteSoftware)
 {
     const std::string text = save<ky::TextOArchive>(sample());
-    for (const std::string key :
-         {"graph2D_merge_validator_t", "graph2D_auto_adiabatic_validator_t", "pslg_validator_t",
-          "pslg_fill_validator_t"})
+    for (const std::string key : {"graph2D_merge_validator_t", "graph2D_auto_adiabatic_validator_t",
+                                  "pslg_validator_t", "pslg_fill_validator_t"})
     {
         // The class key is followed by its tracking flag and class version.
         const std::size_t at = text.find(key + " 1 1");
@@ -116,9 +109,9 @@ TEST(GeometryValidatorSerialization, ExportKeysAndTheirOldLayoutTwinsAreRegister
 {
     for (const char* key :
          {"graph2D_merge_validator_t", "graph2D_auto_adiabatic_validator_t", "pslg_validator_t",
-          "__shared_ptr_graph2D_merge_validator_t",
-          "pslg_fill_validator_t", "__shared_ptr_graph2D_auto_adiabatic_validator_t",
-          "__shared_ptr_pslg_validator_t", "__shared_ptr_pslg_fill_validator_t"})
+          "__shared_ptr_graph2D_merge_validator_t", "pslg_fill_validator_t",
+          "__shared_ptr_graph2D_auto_adiabatic_validator_t", "__shared_ptr_pslg_validator_t",
+          "__shared_ptr_pslg_fill_validator_t"})
         EXPECT_NE(boost::serialization::extended_type_info::find(key), nullptr) << key;
 }
 

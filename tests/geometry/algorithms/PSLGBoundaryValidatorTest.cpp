@@ -11,6 +11,7 @@
 
 #include "core/Archive.h"
 #include "geometry/GraphQueries.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/serialization/vector.hpp>
 
@@ -339,20 +340,13 @@ typedef std::vector<ky::AlgorithmValidatorPtr> Nodes;
 
 template <class OArchive> std::string save(const Nodes& nodes)
 {
-    std::ostringstream os(std::ios::binary);
-    {
-        OArchive ar(os);
-        ar << nodes;
-    }
-    return os.str();
+    return ky::test::saveToBytes<OArchive>(nodes);
 }
 
 template <class IArchive> Nodes load(const std::string& bytes)
 {
-    std::istringstream is(bytes, std::ios::binary);
-    IArchive ar(is);
     Nodes nodes;
-    ar >> nodes;
+    ky::test::loadFromBytes<IArchive>(bytes, nodes);
     return nodes;
 }
 
