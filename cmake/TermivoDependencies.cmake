@@ -24,3 +24,6 @@ target_include_directories(termivo_wx_base SYSTEM INTERFACE ${wxWidgets_INCLUDE_
 target_compile_definitions(termivo_wx_base INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(termivo_wx_base INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(termivo_wx_base INTERFACE ${wxWidgets_LIBRARIES})
+
+# The embedded interpreter (scripting layer only).
+find_package(Python3 3.11 EXACT REQUIRED COMPONENTS Development.Embed)

@@ -4,6 +4,7 @@
 // output being the next one's input and the last output this node's results.
 
 #include "core/DescriptorList.h"
+#include "core/Interfaces.h"
 #include "core/ParameterMap.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 
@@ -15,33 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace Termivo
-{
-/// The project's simulation context; this layer only hands it to the tasks.
-class SimulationContext;
-} // namespace Termivo
-
 namespace ky
 {
-
-/// (range, step, text) -> may the work go on. A range of -1 advances by `step`; any other
-/// range restarts the progress with `range` steps.
-typedef boost::function<bool(int range, int step, const std::wstring& text)>
-    task_progress_function_t;
-
-/// A simulation task as the simulation node runs it (the scripting layer implements it).
-class i_task_t
-{
-public:
-    virtual ~i_task_t() = default;
-
-    /// Runs the task on `input` / `inputDescriptors` and fills `output` / `outputDescriptors`
-    /// (emptied by the caller). False on failure; may throw.
-    virtual bool run(boost::shared_ptr<Termivo::SimulationContext>& context,
-                     const parameter_map_t& input, const ParameterVector& inputDescriptors,
-                     parameter_map_t& output, ParameterVector& outputDescriptors,
-                     task_progress_function_t progress) = 0;
-};
 
 namespace heat_conduction_2d
 {

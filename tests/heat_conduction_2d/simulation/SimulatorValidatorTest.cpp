@@ -44,6 +44,11 @@ ContextPtr makeContext()
 class FakeTask : public ky::i_task_t
 {
 public:
+    bool queryInterface(const ky::interface_id_t&, boost::shared_ptr<void>&) override
+    {
+        return false;
+    }
+    bool isSimulationTask() const override { return true; }
     typedef std::function<bool(parameter_map_t& out, ParameterVector& outDescriptors,
                                ky::task_progress_function_t& progress)>
         Body;

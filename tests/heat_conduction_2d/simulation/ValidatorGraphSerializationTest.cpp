@@ -32,6 +32,11 @@ typedef math::vec2<double> vec2;
 
 struct NoTask : i_task_t
 {
+    bool queryInterface(const ky::interface_id_t&, boost::shared_ptr<void>&) override
+    {
+        return false;
+    }
+    bool isSimulationTask() const override { return true; }
     bool run(boost::shared_ptr<Termivo::SimulationContext>&, const parameter_map_t&,
              const ParameterVector&, parameter_map_t&, ParameterVector&,
              task_progress_function_t) override
