@@ -1,5 +1,7 @@
 #include "core/Descriptor.h"
 
+#include "core/Translate.h"
+
 #include <utility>
 
 namespace ky
@@ -180,6 +182,30 @@ void getDescriptorTypeLabel(std::string& typeName)
     auto it = labels.find(typeName);
     if (it != labels.end())
         typeName = it->second;
+}
+
+ParamDescriptor makeDescriptor(const char* bind, const char* label, const char* type,
+                               const boost::any& defaultValue)
+{
+    ParamDescriptor d;
+    d["bind"] = std::string(bind);
+    d["name"] = std::wstring(translate(label));
+    d["type"] = std::string(type);
+    if (!defaultValue.empty())
+        d["default"] = defaultValue;
+    return d;
+}
+
+ParamDescriptor
+makeChoiceDescriptor(const char* bind, const char* label, const char* defaultValue,
+                     std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    ParamDescriptor d = makeDescriptor(bind, label, "choice", std::string(defaultValue));
+    std::vector<std::pair<std::wstring, std::string>> choices;
+    for (const auto& v : values)
+        choices.emplace_back(std::wstring(translate(v.second)), std::string(v.first));
+    d["choices"] = choices;
+    return d;
 }
 
 } // namespace ky

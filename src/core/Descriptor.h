@@ -7,6 +7,7 @@
 
 #include "core/DescriptorList.h"
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -55,5 +56,14 @@ bool removeDescriptor(const std::string& bind, DescriptorList& list,
 /// Replaces a type name by its display label ("gained_color" -> "Color") when it has
 /// one; otherwise leaves it.
 void getDescriptorTypeLabel(std::string& typeName);
+
+/// A descriptor with "bind", the translated "name", "type" and, when not empty, "default".
+ParamDescriptor makeDescriptor(const char* bind, const char* label, const char* type,
+                               const boost::any& defaultValue);
+
+/// A "choice" descriptor: (value key, label) pairs, labels translated, and its default key.
+ParamDescriptor
+makeChoiceDescriptor(const char* bind, const char* label, const char* defaultValue,
+                     std::initializer_list<std::pair<const char*, const char*>> values);
 
 } // namespace ky

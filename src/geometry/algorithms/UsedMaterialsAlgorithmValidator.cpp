@@ -13,18 +13,6 @@ namespace heat_conduction_2d
 namespace
 {
 
-void appendMaterial(const Material& material, ParameterVector& out, std::set<Material>& collected,
-                    const image::ImageLibrary* library, int defaultFlowDirection)
-{
-    if (!collected.insert(material).second)
-        return;
-    // toParameterMap evaluates the conductivity curves, which touches their caches.
-    Material copy(material);
-    parameter_map_t map;
-    copy.toParameterMap(map, library, defaultFlowDirection);
-    out.push_back(map);
-}
-
 ParameterVector buildUsedMaterialsDescriptor()
 {
     ParamDescriptor grid;
@@ -37,22 +25,17 @@ ParameterVector buildUsedMaterialsDescriptor()
 
 } // namespace
 
-void collectUsedMaterials(const areas_graph_t& graph, ParameterVector& out,
-                          std::set<Material>& collected, const image::ImageLibrary* library,
-                          int defaultFlowDirection, bool skipCavityAreas)
+void appendUsedMaterial(const Material& material, ParameterVector& out,
+                        std::set<Material>& collected, const image::ImageLibrary* library,
+                        int defaultFlowDirection)
 {
-    for (const areas_graph_t::Cycle* cycle : graph.cycles)
-    {
-        if (cycle->parent)
-            continue;
-        const Material& material = *cycle;
-        if (skipCavityAreas && material.type == Material::cavity)
-            continue;
-        appendMaterial(material, out, collected, library, defaultFlowDirection);
-    }
-    for (const areas_graph_t::Arch* arch : graph.arches)
-        if (arch->material)
-            appendMaterial(*arch->material, out, collected, library, defaultFlowDirection);
+    if (!collected.insert(material).second)
+        return;
+    // toParameterMap evaluates the conductivity curves, which touches their caches.
+    Material copy(material);
+    parameter_map_t map;
+    copy.toParameterMap(map, library, defaultFlowDirection);
+    out.push_back(map);
 }
 
 const ParameterVector& usedMaterialsDescriptor()

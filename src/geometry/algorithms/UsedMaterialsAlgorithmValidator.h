@@ -23,13 +23,35 @@ class ImageLibrary;
 namespace heat_conduction_2d
 {
 
+/// Appends to `out` the parameter map (Material::toParameterMap) of `material` and inserts it
+/// into `collected`, unless it is there already. `library` may be null.
+void appendUsedMaterial(const Material& material, ParameterVector& out,
+                        std::set<Material>& collected, const image::ImageLibrary* library,
+                        int defaultFlowDirection);
+
 /// Appends to `out` the parameter map (Material::toParameterMap) of each material of `graph`
 /// not yet in `collected`, adding it there: first the top-level cycles in cycle order (cavity
 /// materials skipped when `skipCavityAreas`), then the arches that carry a material, in arch
-/// order (cavities included). `library` may be null.
-void collectUsedMaterials(const areas_graph_t& graph, ParameterVector& out,
-                          std::set<Material>& collected, const image::ImageLibrary* library,
-                          int defaultFlowDirection, bool skipCavityAreas);
+/// order (cavities included). `library` may be null. For any cyclic graph whose cycles are
+/// materials (areas and boundary graphs).
+template <class Graph>
+void collectUsedMaterials(const Graph& graph, ParameterVector& out, std::set<Material>& collected,
+                          const image::ImageLibrary* library, int defaultFlowDirection,
+                          bool skipCavityAreas)
+{
+    for (const typename Graph::Cycle* cycle : graph.cycles)
+    {
+        if (cycle->parent)
+            continue;
+        const Material& material = *cycle;
+        if (skipCavityAreas && material.type == Material::cavity)
+            continue;
+        appendUsedMaterial(material, out, collected, library, defaultFlowDirection);
+    }
+    for (const typename Graph::Arch* arch : graph.arches)
+        if (arch->material)
+            appendUsedMaterial(*arch->material, out, collected, library, defaultFlowDirection);
+}
 
 /// The one descriptor of the node's map: "materials", a grid whose columns are the material
 /// descriptor. Built once, on the first call.

@@ -17,22 +17,9 @@ namespace heat_conduction_2d
 namespace
 {
 
-typedef std::vector<std::pair<std::wstring, std::string>> Choices;
-
-ParamDescriptor entry(const char* bind, const char* label, const char* type,
-                      const boost::any& defaultValue)
-{
-    ParamDescriptor d;
-    d["bind"] = std::string(bind);
-    d["name"] = std::wstring(translate(label));
-    d["type"] = std::string(type);
-    d["default"] = defaultValue;
-    return d;
-}
-
 ParamDescriptor intEntry(const char* bind, const char* label, int defaultValue, int min, int max)
 {
-    ParamDescriptor d = entry(bind, label, "int", defaultValue);
+    ParamDescriptor d = makeDescriptor(bind, label, "int", defaultValue);
     d["min"] = min;
     d["max"] = max;
     return d;
@@ -41,7 +28,7 @@ ParamDescriptor intEntry(const char* bind, const char* label, int defaultValue, 
 ParamDescriptor doubleEntry(const char* bind, const char* label, double defaultValue, double min,
                             double max, const wchar_t* unit, const wchar_t* format)
 {
-    ParamDescriptor d = entry(bind, label, "double", defaultValue);
+    ParamDescriptor d = makeDescriptor(bind, label, "double", defaultValue);
     d["min"] = min;
     d["max"] = max;
     if (unit)
@@ -50,20 +37,9 @@ ParamDescriptor doubleEntry(const char* bind, const char* label, double defaultV
     return d;
 }
 
-ParamDescriptor choiceEntry(const char* bind, const char* label, const char* defaultValue,
-                            std::initializer_list<std::pair<const char*, const char*>> values)
-{
-    ParamDescriptor d = entry(bind, label, "choice", std::string(defaultValue));
-    Choices choices;
-    for (const auto& v : values)
-        choices.emplace_back(std::wstring(translate(v.second)), std::string(v.first));
-    d["choices"] = choices;
-    return d;
-}
-
 ParamDescriptor precisionEntry(const char* bind, const char* label, const char* defaultValue)
 {
-    return choiceEntry(
+    return makeChoiceDescriptor(
         bind, label, defaultValue,
         {{"low", "Low"}, {"medium", "Medium"}, {"high", "High"}, {"very_high", "Very high"}});
 }
@@ -93,8 +69,8 @@ ParamDescriptor basicGroup()
 ParamDescriptor advancedGroup()
 {
     ParameterVector entries;
-    entries.push_back(choiceEntry("simulator_type", "Simulator type", "quadratic",
-                                  {{"linear", "Linear"}, {"quadratic", "Quadratic"}}));
+    entries.push_back(makeChoiceDescriptor("simulator_type", "Simulator type", "quadratic",
+                                           {{"linear", "Linear"}, {"quadratic", "Quadratic"}}));
     entries.push_back(intEntry("steps", "Steps", 3, 1, 20));
     entries.push_back(intEntry("max_iterations", "Max iterations", 10000, 100, 100000));
     entries.push_back(
@@ -107,18 +83,18 @@ ParamDescriptor advancedGroup()
 ParamDescriptor flowsGroup()
 {
     ParameterVector entries;
-    entries.push_back(entry("auto_width", "Auto width detection", "bool", true));
+    entries.push_back(makeDescriptor("auto_width", "Auto width detection", "bool", true));
     entries.push_back(
         doubleEntry("default_width", "Def. width (U)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
     entries.push_back(
         doubleEntry("eqi_default_width", "Def. width (Ueqi)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
     entries.push_back(
         doubleEntry("eqo_default_width", "Def. width (Ueqo)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
-    entries.push_back(entry("compute_l", "Compute L factors", "bool", true));
-    entries.push_back(entry("discard_l", "Discard L factors sim.", "bool", true));
-    entries.push_back(entry("compute_g", "Compute g factors", "bool", false));
-    entries.push_back(entry("discard_g", "Discard g factors sim.", "bool", true));
-    entries.push_back(entry("compute_dew", "Compute dew sim.", "bool", true));
+    entries.push_back(makeDescriptor("compute_l", "Compute L factors", "bool", true));
+    entries.push_back(makeDescriptor("discard_l", "Discard L factors sim.", "bool", true));
+    entries.push_back(makeDescriptor("compute_g", "Compute g factors", "bool", false));
+    entries.push_back(makeDescriptor("discard_g", "Discard g factors sim.", "bool", true));
+    entries.push_back(makeDescriptor("compute_dew", "Compute dew sim.", "bool", true));
     return group("flows", "__flows__", "Flows", nullptr, entries);
 }
 
@@ -126,23 +102,24 @@ ParamDescriptor transientGroup()
 {
     ParameterVector entries;
     entries.push_back(precisionEntry("precision", "Precision", "medium"));
-    entries.push_back(entry("compute_flows", "Compute flows", "bool", true));
-    entries.push_back(entry("compute_condensation", "Compute mold", "bool", false));
-    entries.push_back(entry("compute_dew", "Compute dew", "bool", false));
-    entries.push_back(entry("compute_lag", "Compute thermal lag", "bool", false));
-    entries.push_back(entry("discard_lag_simulation", "Discard lag simulation", "bool", true));
-    entries.push_back(precisionEntry("lag_precision", "Thermal lag precision", "medium"));
-    entries.push_back(choiceEntry("graphs_time_unit", "Graphs time unit", "automatic",
-                                  {{"automatic", "Automatic"},
-                                   {"second", "Second"},
-                                   {"minute", "Minute"},
-                                   {"hour", "Hour"},
-                                   {"6_hours", "6 hours"},
-                                   {"day", "Day"},
-                                   {"month", "Month"},
-                                   {"year", "Year"}}));
+    entries.push_back(makeDescriptor("compute_flows", "Compute flows", "bool", true));
+    entries.push_back(makeDescriptor("compute_condensation", "Compute mold", "bool", false));
+    entries.push_back(makeDescriptor("compute_dew", "Compute dew", "bool", false));
+    entries.push_back(makeDescriptor("compute_lag", "Compute thermal lag", "bool", false));
     entries.push_back(
-        entry("graphs_time_unit_relative", "Graphs relative time unit", "bool", true));
+        makeDescriptor("discard_lag_simulation", "Discard lag simulation", "bool", true));
+    entries.push_back(precisionEntry("lag_precision", "Thermal lag precision", "medium"));
+    entries.push_back(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit", "automatic",
+                                           {{"automatic", "Automatic"},
+                                            {"second", "Second"},
+                                            {"minute", "Minute"},
+                                            {"hour", "Hour"},
+                                            {"6_hours", "6 hours"},
+                                            {"day", "Day"},
+                                            {"month", "Month"},
+                                            {"year", "Year"}}));
+    entries.push_back(
+        makeDescriptor("graphs_time_unit_relative", "Graphs relative time unit", "bool", true));
     return group("transient", "__transient__", "Dynamic", nullptr, entries);
 }
 

@@ -87,6 +87,12 @@ public:
     /// 0 after construction and reset; otherwise that of the last successful step: 1 fresh,
     /// 2 continued.
     int mode = 0;
+    /// How the conjugate-gradient solves of the last step ended: converged only when every
+    /// solve of the step met its tolerance (or was not needed); iterations summed over the
+    /// step's solves; the residual of its last solve.
+    bool lastSolveConverged = true;
+    int lastSolveIterations = 0;
+    double lastSolveResidual = 0.0;
 
     /// Per-cycle copies of the kept mesh's materials, evaluated by triangleConductivity (a
     /// material's curves are rebuilt on evaluation, which the mesh's const copies cannot).

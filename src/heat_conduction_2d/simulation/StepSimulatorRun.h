@@ -294,6 +294,15 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
     { return stopTest(residual); };
 
     std::vector<double> temperatures;
+    sim.lastSolveConverged = true;
+    sim.lastSolveIterations = 0;
+    sim.lastSolveResidual = 0.0;
+    const auto noteSolve = [&sim](const sim::fem::solver::solve_report_t& report)
+    {
+        sim.lastSolveConverged = sim.lastSolveConverged && report.cg.converged;
+        sim.lastSolveIterations += report.cg.iterations;
+        sim.lastSolveResidual = report.cg.residual;
+    };
     if (stepMode == 1)
     {
         // 6. Fresh step.
@@ -307,6 +316,7 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
             const sim::fem::solver::solve_report_t report =
                 steady.solve(static_cast<unsigned>(nodeCount), domain, boundary, solveFixed,
                              temperatures, maxIterations, stop);
+            noteSolve(report);
             if (!report.singular_nodes.empty())
                 return false;
         }
@@ -328,6 +338,7 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
             const sim::fem::solver::solve_report_t report =
                 transient->step(dt, domain, boundary, state, solveFixed, temperatures, 2.0 / 3.0,
                                 maxIterations, stop);
+            noteSolve(report);
             if (!report.singular_nodes.empty())
                 return false;
             if (i + 1 < steps)

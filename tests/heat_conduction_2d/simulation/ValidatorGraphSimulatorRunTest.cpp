@@ -1,0 +1,422 @@
+// Complete simulation runs through the simulator on project graphs: published physics cases
+// (a plane slab, EN ISO 10211 Annex C cases 1 and 2), the error codes of failed runs, the
+// results dictionary, progress and transient steps.
+
+#include "ValidatorGraphSimulatorTestSupport.h"
+
+#include "heat_conduction_2d/simulation/SimulationAnalysis.h"
+#include "sim/fem/SimulationData.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace vgs_test;
+using section_fixtures::material;
+
+const double kPi = 3.14159265358979323846;
+
+/// The heat flow (W/m) through boundary `id` of the last run.
+double boundaryFlow(const parameter_map_t& results, int id)
+{
+    const auto analysis =
+        boost::any_cast<boost::shared_ptr<SimulationAnalysis>>(results.at("simulation_analysis"));
+    return analysis->boundary_analysis.at(static_cast<std::size_t>(id)).q;
+}
+
+/// Slab d = 0.3 m, λ = 1, 1 m wide; inside air (id 0) 20 °C Rsi 0.13 below, outside air (id 1)
+/// 0 °C Rse 0.04 above, adiabatic sides.
+struct Slab
+{
+    Project project{block(1.0, 0.3, material(L"Slab", 1.0)),
+                    sim_test::sides(1.0, 0.3, -1, -1, 0, 1)};
+    ParameterVector boundaries{sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)};
+};
+
+TEST(ValidatorGraphSimulatorRun, SlabCouplingCoefficientMatchesThePlaneWall)
+{
+    for (const char* type : {"linear", "quadratic"})
+    {
+        SCOPED_TRACE(type);
+        Slab slab;
+        slab.project.setAdvanced(type, 2);
+        parameter_map_t results;
+        ParameterVector descriptors;
+        ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+        EXPECT_EQ(0, slab.project.simulator->errorCode());
+        const double u = 1.0 / (0.13 + 0.3 / 1.0 + 0.04);
+        const double l2d = std::fabs(boundaryFlow(results, 0)) / 20.0;
+        EXPECT_NEAR(u * 1.0, l2d, 0.001 * u);
+        EXPECT_NEAR(2.12766, l2d, 0.001 * 2.12766);
+        // Surface temperatures of the plane wall.
+        const double q = 20.0 * u;
+        EXPECT_NEAR(20.0 - q * 0.13, slab.project.simulator->sampleTemperature(0.5, 0.0), 0.01);
+        EXPECT_NEAR(q * 0.04, slab.project.simulator->sampleTemperature(0.5, 0.3), 0.01);
+        EXPECT_LT(boost::any_cast<double>(results.at("flow_error")), 1e-3);
+        EXPECT_TRUE(boost::any_cast<bool>(results.at("cg_converged")));
+        EXPECT_TRUE(slab.project.simulator->warningText().empty());
+    }
+}
+
+TEST(ValidatorGraphSimulatorRun, PublishesTheResultsDictionary)
+{
+    Slab slab;
+    slab.project.setQuality("low");
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+
+    // Auto width across the default flow direction (0, -1): the x extent.
+    EXPECT_NEAR(1.0, boost::any_cast<double>(results.at("width")), 1e-12);
+    EXPECT_NEAR(1.0, boost::any_cast<double>(results.at("eqi_width")), 1e-12);
+    EXPECT_NEAR(1.0, boost::any_cast<double>(results.at("eqo_width")), 1e-12);
+    const auto mesh =
+        boost::any_cast<boost::shared_ptr<SimulationData>>(results.at("simulation_data"));
+    EXPECT_EQ(static_cast<int>(mesh->triangles().size()),
+              boost::any_cast<int>(results.at("triangles")));
+    EXPECT_EQ("flows", boost::any_cast<std::string>(results.at("boundary_variant")));
+    EXPECT_TRUE(boost::any_cast<boost::shared_ptr<boundary_graph_t>>(results.at("boundary_graph")));
+    EXPECT_TRUE(results.count("dictionary"));
+    EXPECT_GT(boost::any_cast<double>(results.at("dynamic_time_step")), 0.0);
+
+    const auto& advanced = boost::any_cast<const parameter_map_t&>(results.at("advanced_results"));
+    const auto& areas = boost::any_cast<const parameter_map_t&>(advanced.at("areas"));
+    const auto& list = boost::any_cast<const ParameterVector&>(areas.at("list"));
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ(1, boost::any_cast<int>(list[0].at("id")));
+    EXPECT_EQ(1u, boost::any_cast<const ParameterVector&>(areas.at("materials_list")).size());
+
+    const auto& boundary = boost::any_cast<const parameter_map_t&>(advanced.at("boundary"));
+    const auto& used = boost::any_cast<const ParameterVector&>(boundary.at("boundaries"));
+    ASSERT_EQ(2u, used.size());
+    // Air boundaries publish no surface-temperature override; their temperature follows the
+    // air temperature only when it is "fixed".
+    EXPECT_EQ(2u, boost::any_cast<const ParameterVector&>(boundary.at("boundaries_vec")).size());
+    EXPECT_EQ(2u, boost::any_cast<const ParameterVector&>(boundary.at("tf_analysis")).size());
+    EXPECT_TRUE(boundary.count("adiabatic_tf_analysis"));
+    EXPECT_EQ(2u,
+              boost::any_cast<const ParameterVector&>(boundary.at("boundaries_complete")).size());
+
+    // The descriptors hold the advanced-results entry the section elements extend.
+    bool found = false;
+    for (const auto& d : descriptors)
+        found = found || getParameterString("bind", d) == "advanced_results";
+    EXPECT_TRUE(found);
+}
+
+TEST(ValidatorGraphSimulatorRun, FixedWidthsWhenAutoWidthIsOff)
+{
+    Slab slab;
+    slab.project.setQuality("low");
+    parameter_map_t& flows = *findParameterMap("flows", slab.project.settings());
+    flows["auto_width"] = false;
+    flows["default_width"] = 0.7;
+    flows["eqi_default_width"] = 0.8;
+    flows["eqo_default_width"] = 0.9;
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+    EXPECT_EQ(0.7, boost::any_cast<double>(results.at("width")));
+    EXPECT_EQ(0.8, boost::any_cast<double>(results.at("eqi_width")));
+    EXPECT_EQ(0.9, boost::any_cast<double>(results.at("eqo_width")));
+
+    // A "dew" run publishes no widths.
+    parameter_map_t input;
+    input["boundary_variant"] = std::string("dew");
+    ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input));
+    EXPECT_FALSE(results.count("width"));
+    EXPECT_TRUE(results.count("flow_error"));
+}
+
+// EN ISO 10211 Annex C case 1: half a square column, a = 0.5 m, top 20 °C, left and bottom
+// 0 °C, the right edge the symmetry line.
+TEST(ValidatorGraphSimulatorRun, En10211Case1MatchesTheAnalyticSeries)
+{
+    const double a = 0.5;
+    Project project(block(a, 2 * a, material(L"Column", 1.0)),
+                    sim_test::sides(a, 2 * a, 0, -1, 0, 1));
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(
+        project.run({sim_test::fixedTemperature(0, 0.0), sim_test::fixedTemperature(1, 20.0)},
+                    results, descriptors));
+    const double side = 2 * a;
+    const auto series = [side](double x, double y)
+    {
+        double t = 0.0;
+        for (int n = 1; n < 400; n += 2)
+        {
+            const double k = n * kPi / side;
+            // sinh(k y) / sinh(n π) written with exponentials that do not overflow.
+            const double ratio = std::exp(k * y - n * kPi) * (1 - std::exp(-2 * k * y)) /
+                                 (1 - std::exp(-2 * n * kPi));
+            t += 80.0 / (n * kPi) * std::sin(k * x) * ratio;
+        }
+        return t;
+    };
+    int points = 0;
+    for (int row = 1; row <= 7; ++row)
+        for (int col = 1; col <= 4; ++col)
+        {
+            const double x = col * a / 4, y = row * side / 8;
+            SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+            EXPECT_NEAR(series(x, y), project.simulator->sampleTemperature(x, y), 0.1);
+            ++points;
+        }
+    EXPECT_EQ(28, points);
+    // The rounded published table agrees with the series.
+    EXPECT_NEAR(15.1, series(a, 7 * side / 8), 0.05);
+    EXPECT_NEAR(2.0, series(a / 4, side / 2), 0.05);
+}
+
+// EN ISO 10211 Annex C case 2 at the default quality.
+TEST(ValidatorGraphSimulatorRun, En10211Case2MatchesThePublishedTemperaturesAndFlow)
+{
+    Project project(section_fixtures::en10211Case2(), sim_test::sides(0.5, 0.0475, -1, -1, 0, 1));
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(project.run({sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)}, results,
+                            descriptors));
+    struct Point
+    {
+        const char* name;
+        double x, y, t;
+    };
+    const Point points[] = {
+        {"A", 0, 0.0475, 7.1},      {"B", 0.5, 0.0475, 0.8}, {"C", 0, 0.0415, 7.9},
+        {"D", 0.015, 0.0415, 6.3},  {"E", 0.5, 0.0415, 0.8}, {"F", 0, 0.0365, 16.4},
+        {"G", 0.015, 0.0365, 16.3}, {"H", 0, 0, 16.8},       {"I", 0.5, 0, 18.3}};
+    for (const Point& p : points)
+    {
+        SCOPED_TRACE(p.name);
+        EXPECT_NEAR(p.t, project.simulator->sampleTemperature(p.x, p.y), 0.1);
+    }
+    // The flow through the outside (concrete) face. The inside face lies on the metal
+    // flange, where the fitted gradient times 230 W/mK converges more slowly: it comes within
+    // the tolerance one quality level higher.
+    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 1)), 0.1);
+
+    project.setQuality("very_high");
+    ASSERT_TRUE(project.run({sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)}, results,
+                            descriptors));
+    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 0)), 0.1);
+    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 1)), 0.1);
+    for (const Point& p : points)
+    {
+        SCOPED_TRACE(p.name);
+        EXPECT_NEAR(p.t, project.simulator->sampleTemperature(p.x, p.y), 0.1);
+    }
+}
+
+TEST(ValidatorGraphSimulatorRun, UnconvergedSolveIsPublishedWithAWarning)
+{
+    Slab slab;
+    parameter_map_t form;
+    form["__descriptor_name__"] = std::string("__advanced__");
+    form["simulator_type"] = std::string("linear");
+    form["steps"] = 2;
+    form["max_iterations"] = 1;
+    form["max_error"] = 1e-300;
+    slab.project.settings()["simulation_settings"] = form;
+    parameter_map_t results;
+    ParameterVector descriptors;
+    // The run completes with what the solver reached, and says so.
+    EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+    EXPECT_EQ(0, slab.project.simulator->errorCode());
+    EXPECT_FALSE(boost::any_cast<bool>(results.at("cg_converged")));
+    EXPECT_EQ(1, boost::any_cast<int>(results.at("cg_iterations")));
+    EXPECT_GT(boost::any_cast<double>(results.at("cg_residual")), 0.0);
+    EXPECT_FALSE(slab.project.simulator->warningText().empty());
+
+    // The next converged run clears the warning.
+    slab.project.setQuality("low");
+    EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+    EXPECT_TRUE(boost::any_cast<bool>(results.at("cg_converged")));
+    EXPECT_TRUE(slab.project.simulator->warningText().empty());
+}
+
+TEST(ValidatorGraphSimulatorRun, ZeroConductivityFailsBeforeAnySolve)
+{
+    Material m = material(L"Broken", 1.0);
+    m.conductivity = vec2(1.0, 0.0);
+    Project project(block(1.0, 0.3, m), sim_test::sides(1.0, 0.3, -1, -1, 0, 1));
+    int steps = 0;
+    parameter_map_t results;
+    ParameterVector descriptors;
+    EXPECT_FALSE(project.run({sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)}, results,
+                             descriptors, parameter_map_t(),
+                             [&steps](int range, int, const std::wstring&)
+                             {
+                                 steps += range == -1;
+                                 return true;
+                             }));
+    EXPECT_EQ(Simulator::error_zero_conductivity, project.simulator->errorCode());
+    EXPECT_EQ(1u, project.simulator->zeroConductivityAreas().size());
+    EXPECT_EQ(0, steps);
+    // The dictionary is still built, from the cleared objects.
+    EXPECT_EQ(0, boost::any_cast<int>(results.at("triangles")));
+    EXPECT_EQ(0.0, project.simulator->sampleTemperature(0.5, 0.1));
+}
+
+TEST(ValidatorGraphSimulatorRun, StopOnTheLastStepEndsWithCode2)
+{
+    // One step, so every stop request comes on the last step.
+    Slab slab;
+    slab.project.setAdvanced("linear", 1);
+    const task_progress_function_t progress = [](int range, int, const std::wstring&)
+    { return range != -1; };
+    parameter_map_t results;
+    ParameterVector descriptors;
+    EXPECT_FALSE(
+        slab.project.run(slab.boundaries, results, descriptors, parameter_map_t(), progress));
+    EXPECT_EQ(Simulator::error_stopped, slab.project.simulator->errorCode());
+    EXPECT_EQ(0, boost::any_cast<int>(results.at("triangles")));
+}
+
+TEST(ValidatorGraphSimulatorRun, AnnouncesTotalsAndStepReports)
+{
+    Slab slab;
+    slab.project.setAdvanced("linear", 3);
+    std::vector<int> totals;
+    int closing = 0;
+    const task_progress_function_t progress = [&](int range, int step, const std::wstring&)
+    {
+        if (range != -1)
+            totals.push_back(range);
+        else if (step == 25)
+            ++closing;
+        return true;
+    };
+    parameter_map_t input;
+    input["progress_bar_multiplier"] = 2;
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input, progress));
+    EXPECT_EQ((std::vector<int>{250, 750}), totals);
+    EXPECT_GE(closing, 3);
+
+    totals.clear();
+    input["progress_bar_multiplier"] = 0;
+    ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input, progress));
+    EXPECT_TRUE(totals.empty());
+}
+
+TEST(ValidatorGraphSimulatorRun, FailuresCarryTheirOwnCodes)
+{
+    parameter_map_t results;
+    ParameterVector descriptors;
+    {
+        SCOPED_TRACE("boundary solver");
+        Slab slab;
+        // Entry 0 must carry id 0.
+        ParameterVector bad{sim_test::air(1, 20.0, 0.13)};
+        EXPECT_FALSE(slab.project.run(bad, results, descriptors));
+        EXPECT_EQ(Simulator::error_boundary_solver, slab.project.simulator->errorCode());
+        EXPECT_FALSE(slab.project.simulator->errorText().empty());
+    }
+    {
+        SCOPED_TRACE("unknown simulator type");
+        Slab slab;
+        slab.project.setAdvanced("cubic", 1);
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors));
+        EXPECT_EQ(Simulator::error_unknown_simulator_type, slab.project.simulator->errorCode());
+    }
+    {
+        SCOPED_TRACE("transient without a run");
+        Slab slab;
+        parameter_map_t input;
+        input["dynamic"] = true;
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
+    }
+    {
+        SCOPED_TRACE("more modes than groups");
+        Slab slab;
+        const std::vector<int> modes(
+            static_cast<std::size_t>(slab.project.graph->getElementsGroupCount(0)) + 1, 0);
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, parameter_map_t(),
+                                      task_progress_function_t(), modes));
+        EXPECT_EQ(Simulator::error_element_modes, slab.project.simulator->errorCode());
+    }
+    {
+        SCOPED_TRACE("refused step: no temperature boundary");
+        Slab slab;
+        slab.project.setQuality("low");
+        ParameterVector flowsOnly{sim_test::flowRate(0, 10.0), sim_test::flowRate(1, -10.0)};
+        EXPECT_FALSE(slab.project.run(flowsOnly, results, descriptors));
+        EXPECT_EQ(Simulator::error_step_refused, slab.project.simulator->errorCode());
+        EXPECT_EQ(0.0, slab.project.simulator->sampleTemperature(0.5, 0.1));
+    }
+    {
+        SCOPED_TRACE("no such variant");
+        Slab slab;
+        EXPECT_FALSE(slab.project.simulator->simulate(0, 0, 3, {}, slab.boundaries,
+                                                      parameter_map_t(), results, descriptors,
+                                                      task_progress_function_t()));
+        EXPECT_EQ(Simulator::error_no_section, slab.project.simulator->errorCode());
+    }
+}
+
+TEST(ValidatorGraphSimulatorRun, InsulationPanelWithoutElementFailsWithCode4)
+{
+    Project project(block(1.0, 0.3, material(L"Slab", 1.0)),
+                    sim_test::sides(1.0, 0.3, -1, -1, 0, 1), 1);
+    auto group = boost::dynamic_pointer_cast<elements_graph_t>(
+        project.graph->getElementsGroupValidator(0, 0)->graph);
+    ASSERT_TRUE(group);
+    parameter_map_t element;
+    element["__descriptor_name__"] = std::string("__10077-2_insulation_panel__");
+    (*group->parameterMap)["element"] = element;
+    parameter_map_t results;
+    ParameterVector descriptors;
+    EXPECT_FALSE(project.run({sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)}, results,
+                             descriptors, parameter_map_t(), task_progress_function_t(), {1}));
+    EXPECT_EQ(Simulator::error_insulation_panel, project.simulator->errorCode());
+    EXPECT_EQ("Using 10077-2 insulation panel as element, but no element has been defined.",
+              project.simulator->errorText());
+}
+
+TEST(ValidatorGraphSimulatorRun, TransientStepContinuesTheStoredField)
+{
+    Slab slab;
+    slab.project.setAdvanced("linear", 1);
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+    const double before = slab.project.simulator->sampleTemperature(0.5, 0.15);
+
+    // The outside drops to -10 °C: one implicit step of an hour moves the middle of the slab
+    // towards the new steady state but not past it.
+    ParameterVector colder{sim_test::air(0, 20.0, 0.13), sim_test::air(1, -10.0, 0.04)};
+    parameter_map_t input;
+    input["dynamic"] = true;
+    input["dynamic_time_step"] = 3600.0;
+    input["dynamic_sub_steps"] = 4;
+    ASSERT_TRUE(slab.project.run(colder, results, descriptors, input));
+    EXPECT_EQ(0, slab.project.simulator->errorCode());
+    const double after = slab.project.simulator->sampleTemperature(0.5, 0.15);
+    const double u = 1.0 / (0.13 + 0.3 + 0.04);
+    const double steadyMiddle = 20.0 - 30.0 * u * (0.13 + 0.15);
+    EXPECT_LT(after, before);
+    EXPECT_GT(after, steadyMiddle);
+    EXPECT_EQ(3600.0, boost::any_cast<double>(results.at("dynamic_time_step")));
+    EXPECT_FALSE(results.count("width"));
+    const auto& advanced = boost::any_cast<const parameter_map_t&>(results.at("advanced_results"));
+    EXPECT_FALSE(advanced.count("areas"));
+
+    // The quadratic step simulator has never run: it refuses to continue, and the stored field
+    // stays as it was.
+    slab.project.setAdvanced("quadratic", 1);
+    EXPECT_FALSE(slab.project.run(colder, results, descriptors, input));
+    EXPECT_EQ(Simulator::error_step_refused, slab.project.simulator->errorCode());
+    EXPECT_EQ(after, slab.project.simulator->sampleTemperature(0.5, 0.15));
+}
+
+} // namespace
