@@ -5,13 +5,29 @@
 #include "core/ClassVersion.h"
 #include "core/SharedPtrSerialization.h"
 
+#include <boost/checked_delete.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
+
+BOOST_CLASS_EXPORT_IMPLEMENT(ky::heat_conduction_2d::DynamicLagResults)
+
+// Count record of boost 1.32's shared-pointer layout, for files that still hold it.
+typedef boost_132::detail::sp_counted_base_impl<
+    ky::heat_conduction_2d::DynamicLagResults*,
+    boost::checked_deleter<ky::heat_conduction_2d::DynamicLagResults>>
+    LegacyDynamicLagResultsCount;
+BOOST_CLASS_EXPORT_GUID(LegacyDynamicLagResultsCount,
+                        "__shared_ptr_ky_heat_conduction_2d_dynamic_lag_results")
 
 namespace ky
 {
 namespace heat_conduction_2d
 {
+
+int detail::dynamicLagResultsFormAnchor()
+{
+    return 0;
+}
 
 namespace
 {
@@ -22,7 +38,8 @@ template <class Archive>
 void serializeDynamicLagResults(Archive& ar, DynamicLagResults& r, unsigned int version)
 {
     using boost::serialization::make_nvp;
-    checkClassVersion(version, kDynamicLagVersion);
+    if (Archive::is_loading::value)
+        checkClassVersion(version, kDynamicLagVersion);
     ar& make_nvp("dynamic_u_modulus", r.dynamic_u_modulus);
     ar& make_nvp("dynamic_u_time_shift", r.dynamic_u_time_shift);
     ar& make_nvp("dynamic_u_attenuation", r.dynamic_u_attenuation);
@@ -40,7 +57,8 @@ template <class Archive>
 void serializeDynamicLagSubResults(Archive& ar, DynamicLagSubResults& s, unsigned int version)
 {
     using boost::serialization::make_nvp;
-    checkClassVersion(version, kDynamicLagVersion);
+    if (Archive::is_loading::value)
+        checkClassVersion(version, kDynamicLagVersion);
     ar& make_nvp("z_modulus", s.z_modulus);
     ar& make_nvp("z_argument", s.z_argument);
     ar& make_nvp("in_t_max", s.in_t_max);

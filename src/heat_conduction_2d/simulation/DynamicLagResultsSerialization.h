@@ -8,13 +8,16 @@
 //     "in_qr_max_time", "ex_t_max", "ex_t_max_time", "ex_qr_min", "ex_qr_min_time",
 //     "in_t_samples", "ex_t_samples", "in_qr_samples", "ex_qr_samples".
 // In result maps the results travel as boost::shared_ptr<DynamicLagResults> under the
-// any-value key "hc2d_dynamic_lag_results_ptr".
+// any-value key "hc2d_dynamic_lag_results_ptr"; through a pointer they are exported as
+// "ky_heat_conduction_2d_dynamic_lag_results" (and with the prefix "__shared_ptr_" for boost
+// 1.32's shared-pointer layout).
 //
 // The archives come from "core/Archive.h" in the saving or loading .cpp.
 
 #include "core/ArchiveFwd.h"
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
 
+#include <boost/serialization/export.hpp>
 #include <boost/serialization/version.hpp>
 
 namespace ky
@@ -45,8 +48,22 @@ void serialize(Archive& ar, DynamicLagSubResults& results, const unsigned int ve
 /// kinds. Call once at start-up, before any worker thread exists.
 void registerDynamicLagResultsAnyType();
 
+namespace detail
+{
+/// Defined next to the export registration, to link it into every program that stores results.
+int dynamicLagResultsFormAnchor();
+} // namespace detail
+
 } // namespace heat_conduction_2d
 } // namespace ky
 
+namespace
+{
+[[maybe_unused]] const int kyDynamicLagResultsFormAnchor =
+    ky::heat_conduction_2d::detail::dynamicLagResultsFormAnchor();
+}
+
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::DynamicLagResults, 1)
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::DynamicLagSubResults, 1)
+BOOST_CLASS_EXPORT_KEY2(ky::heat_conduction_2d::DynamicLagResults,
+                        "ky_heat_conduction_2d_dynamic_lag_results")

@@ -2,12 +2,25 @@
 
 #include "core/Archive.h"
 #include "core/ClassVersion.h"
+#include "core/ProgramArchive.h"
+#include "core/SharedPtrSerialization.h"
 #include "core/VecSerialization.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/checked_delete.hpp>
+#include <boost/serialization/export.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
+
+#include <stdexcept>
+
+// Count record of boost 1.32's shared-pointer layout, for files that still hold it.
+typedef boost_132::detail::sp_counted_base_impl<
+    ky::heat_conduction_2d::SimulationAnalysis*,
+    boost::checked_deleter<ky::heat_conduction_2d::SimulationAnalysis>>
+    LegacySimulationAnalysisCount;
+BOOST_CLASS_EXPORT_GUID(LegacySimulationAnalysisCount, "__shared_ptr_ky_hc2d_simulation_analysis")
 
 namespace ky
 {
@@ -16,6 +29,11 @@ namespace heat_conduction_2d
 
 static_assert(primitiveAnalysisClassVersion == 3 && simulationAnalysisClassVersion == 3,
               "the BOOST_CLASS_VERSION lines of the header must follow");
+
+int detail::simulationAnalysisFormAnchor()
+{
+    return 0;
+}
 
 using boost::serialization::make_nvp;
 
@@ -46,7 +64,7 @@ void serializePrimitiveAnalysis(Archive& ar, PrimitiveAnalysis& r, unsigned int 
     ar& make_nvp("condensation_segments", r.condensation_segments);
     ar& make_nvp("condensation_factors", r.condensation_factors);
     if (version >= 3)
-        ar& make_nvp("condensation_factors", r.condensation_cycles);
+        ar& make_nvp("condensation_cycle_ids", r.condensation_cycles);
     ar& make_nvp("dew_length", r.dew_length);
     ar& make_nvp("mold_length", r.mold_length);
     ar& make_nvp("condensation_length", r.condensation_length);
@@ -66,7 +84,10 @@ void serializePrimitiveAnalysis(Archive& ar, PrimitiveAnalysis& r, unsigned int 
 template <class Archive>
 void serializeSimulationAnalysis(Archive& ar, SimulationAnalysis& a, unsigned int version)
 {
-    if constexpr (Archive::is_saving::value)
+    // The legacy record above also instantiates this for boost's own archives.
+    if constexpr (!isProgramArchive<Archive>)
+        throw std::logic_error("Analyses are stored only in the program's archives");
+    else if constexpr (Archive::is_saving::value)
     {
         ar << make_nvp("global_analysis", a.global_analysis);
         ar << make_nvp("boundary_analysis", a.boundary_analysis);
@@ -75,7 +96,8 @@ void serializeSimulationAnalysis(Archive& ar, SimulationAnalysis& a, unsigned in
     else
     {
         checkClassVersion(version, simulationAnalysisClassVersion);
-        SimulationAnalysis loaded(a);
+        // What a version does not hold stays as a fresh analysis has it.
+        SimulationAnalysis loaded;
         if (version <= 1)
         {
             ar >> make_nvp("global_analysis", loaded.global_analysis);
@@ -83,9 +105,10 @@ void serializeSimulationAnalysis(Archive& ar, SimulationAnalysis& a, unsigned in
             ar >> make_nvp("segment_analysis", loaded.segment_analysis);
             ar >> make_nvp("boundary_analysis", loaded.boundary_analysis);
             ar >> make_nvp("adiabatic_analysis", loaded.adiabatic_analysis);
+            // Old files kept every record: they are the analysis, not to be computed again.
+            loaded.computed = true;
         }
-        loaded.clear();
-        if (version >= 3)
+        else if (version >= 3)
         {
             ar >> make_nvp("global_analysis", loaded.global_analysis);
             ar >> make_nvp("boundary_analysis", loaded.boundary_analysis);

@@ -4,17 +4,19 @@
 //     "max_t_position", "q", "positive_q", "negative_q", "min_flow", "max_flow", "av_flow",
 //     "v_av_flow", from version 2 "radiative_flow", "radiative_positive_flow",
 //     "radiative_negative_flow", then "condensation_segments", "condensation_factors", from
-//     version 3 the piece areas (again under the name "condensation_factors"), then
-//     "dew_length", "mold_length", "condensation_length".
-//   SimulationAnalysis (3): "global_analysis", "boundary_analysis", "adiabatic_analysis".
-//     Versions 0 and 1 stored "global_analysis", "triangle_analysis", "segment_analysis",
-//     "boundary_analysis", "adiabatic_analysis"; version 2 nothing. Loading reads the old
-//     members, clears the analysis, then reads the version-3 members, so that of an old
-//     archive only the boundary records survive; a loaded analysis is not computed and has no
-//     triangle, segment or area records.
+//     version 3 "condensation_cycle_ids" (the area of each piece), then "dew_length",
+//     "mold_length", "condensation_length".
+//   SimulationAnalysis (3): "global_analysis", "boundary_analysis", "adiabatic_analysis"; a
+//     loaded analysis has no triangle, segment or area records and is not computed, so that
+//     compute builds them again. Versions 0 and 1 stored "global_analysis",
+//     "triangle_analysis", "segment_analysis", "boundary_analysis", "adiabatic_analysis": such
+//     an analysis loads with all five and marked computed. Version 2 stored nothing: it loads
+//     empty and not computed.
 // A newer stored version raises std::runtime_error "Obsolete software". A record whose piece
 // lists disagree in length raises boost::archive::archive_exception; records older than
-// version 3 get area -1 for each piece. A failed load leaves the analysis as it was.
+// version 3 get area -1 for each piece. A failed load leaves the analysis as it was. Shared
+// pointers to analyses in boost 1.32's layout are read too
+// ("__shared_ptr_ky_hc2d_simulation_analysis").
 //
 // The archives come from "core/Archive.h" in the saving or loading .cpp.
 
@@ -61,8 +63,21 @@ void serialize(Archive& ar, SimulationAnalysis& analysis, const unsigned int ver
     serializeSimulationAnalysis(ar, analysis, version);
 }
 
+namespace detail
+{
+/// Defined next to the registration of boost 1.32's shared-pointer record of the analysis, to
+/// link it in wherever analyses are stored.
+int simulationAnalysisFormAnchor();
+} // namespace detail
+
 } // namespace heat_conduction_2d
 } // namespace ky
+
+namespace
+{
+[[maybe_unused]] const int kySimulationAnalysisFormAnchor =
+    ky::heat_conduction_2d::detail::simulationAnalysisFormAnchor();
+}
 
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::PrimitiveAnalysis, 3)
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::SimulationAnalysis, 3)

@@ -2,26 +2,41 @@
 
 #include "core/Archive.h"
 #include "core/ClassVersion.h"
+#include "core/ProgramArchive.h"
 #include "core/SharedPtrSerialization.h"
 #include "core/VecSerialization.h"
 #include "heat_conduction_2d/BoundarySolverSerialization.h"
 #include "heat_conduction_2d/MaterialSerialization.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/checked_delete.hpp>
+#include <boost/serialization/export.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr_helper.hpp>
 #include <boost/serialization/vector.hpp>
 
-#include <cmath>
 #include <cstddef>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+// Count record of boost 1.32's shared-pointer layout, for files that still hold it.
+typedef boost_132::detail::sp_counted_base_impl<
+    ky::heat_conduction_2d::SimulationData*,
+    boost::checked_deleter<ky::heat_conduction_2d::SimulationData>>
+    LegacySimulationDataCount;
+BOOST_CLASS_EXPORT_GUID(LegacySimulationDataCount, "__shared_ptr_ky_hc2d_simulation_data")
 
 namespace ky
 {
 namespace heat_conduction_2d
 {
+
+int detail::simulationDataFormAnchor()
+{
+    return 0;
+}
 
 static_assert(simulationDataClassVersion == 1 && simulationDataTriangleClassVersion == 2 &&
                   simulationDataNodeClassVersion == 1 && simulationDataSegmentClassVersion == 2 &&
@@ -115,6 +130,8 @@ void serialize(Archive& ar, SimulationDataNode& n, const unsigned int version)
 template <class Archive>
 void serialize(Archive& ar, SimulationDataSegment& s, const unsigned int version)
 {
+    if (Archive::is_loading::value)
+        checkClassVersion(version, simulationDataSegmentClassVersion);
     ar& make_nvp("index0", s.index0);
     ar& make_nvp("index1", s.index1);
     if constexpr (Archive::is_saving::value)
@@ -126,7 +143,6 @@ void serialize(Archive& ar, SimulationDataSegment& s, const unsigned int version
     }
     else
     {
-        checkClassVersion(version, simulationDataSegmentClassVersion);
         loadMaterials(ar, s.materials);
     }
     ar& make_nvp("boundary_id", s.boundary_id);
@@ -151,7 +167,11 @@ void serialize(Archive& ar, SimulationDataCycle& c, const unsigned int version)
 template <class Archive>
 void serializeSimulationData(Archive& ar, SimulationData& data, unsigned int version)
 {
-    if constexpr (Archive::is_saving::value)
+    // The legacy record above also instantiates this for boost's own archives, which cannot
+    // store materials.
+    if constexpr (!isProgramArchive<Archive>)
+        throw std::logic_error("Meshes are stored only in the program's archives");
+    else if constexpr (Archive::is_saving::value)
     {
         ar << make_nvp("positions", data.positions_);
         ar << make_nvp("cycles", data.cycles_);
@@ -199,17 +219,6 @@ void serializeSimulationData(Archive& ar, SimulationData& data, unsigned int ver
         for (const SimulationDataCycle& c : loaded.cycles_)
             if (!allBelow(c.triangle_indices, triangles) || !allBelow(c.segment_indices, segments))
                 damaged("mesh area list out of range");
-
-        // Triangles of version 1 carry no area.
-        for (SimulationDataTriangle<double>& t : loaded.triangles_)
-            if (t.area == 0)
-            {
-                const auto& p0 = loaded.positions_[t.index_0];
-                const auto& p1 = loaded.positions_[t.index_1];
-                const auto& p2 = loaded.positions_[t.index_2];
-                t.area =
-                    std::fabs((p2.y - p0.y) * (p1.x - p0.x) - (p1.y - p0.y) * (p2.x - p0.x)) / 2;
-            }
 
         std::set<const Material*> owned;
         for (const SimulationDataSegment& s : loaded.segments_)

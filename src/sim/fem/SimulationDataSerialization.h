@@ -9,14 +9,16 @@
 //   SimulationDataSegment (2): "index0", "index1", "materials" (pointers), "boundary_id",
 //     "triangles", from version 2 "rad_flow", "arch_ids".
 //   SimulationDataCycle (1): "material", "triangle_indices", "segment_indices".
-// A newer stored version raises std::runtime_error "Obsolete software". A loaded mesh whose
+// Triangles of version 1 load with area 0, segments of version 1 with rad_flow 0 and no arch
+// ids. A newer stored version raises std::runtime_error "Obsolete software". A loaded mesh whose
 // cross references do not hold (a corner, neighbour or list entry naming nothing) raises
 // boost::archive::archive_exception and leaves the mesh as it was.
 //
 // Segment materials are stored as pointers: in a project archive they load as the boundary
 // graph's own material objects, and the loaded mesh shares ownership of them, so a mesh loaded
 // on its own keeps its materials alive. The loaded boundary solver is as its stored form leaves
-// it (its owner finishes its set-up). The search tree is rebuilt after loading.
+// it (its owner finishes its set-up). The search tree is rebuilt after loading. Shared pointers
+// to meshes in boost 1.32's layout are read too ("__shared_ptr_ky_hc2d_simulation_data").
 //
 // Include this header wherever meshes are saved or loaded; the archives come from
 // "core/Archive.h" in the saving or loading .cpp.
@@ -54,8 +56,21 @@ void serialize(Archive& ar, SimulationData& data, const unsigned int version)
     serializeSimulationData(ar, data, version);
 }
 
+namespace detail
+{
+/// Defined next to the registration of boost 1.32's shared-pointer record of the mesh, to link
+/// it in wherever meshes are stored.
+int simulationDataFormAnchor();
+} // namespace detail
+
 } // namespace heat_conduction_2d
 } // namespace ky
+
+namespace
+{
+[[maybe_unused]] const int kySimulationDataFormAnchor =
+    ky::heat_conduction_2d::detail::simulationDataFormAnchor();
+}
 
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::SimulationData, 1)
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::SimulationDataTriangle<double>, 2)

@@ -2,19 +2,36 @@
 
 #include "core/Archive.h"
 #include "core/ClassVersion.h"
+#include "core/ProgramArchive.h"
+#include "core/SharedPtrSerialization.h"
 #include "core/VecSerialization.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/checked_delete.hpp>
+#include <boost/serialization/export.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+// Count record of boost 1.32's shared-pointer layout, for files that still hold it.
+typedef boost_132::detail::sp_counted_base_impl<
+    ky::heat_conduction_2d::SimulationResult<double>*,
+    boost::checked_deleter<ky::heat_conduction_2d::SimulationResult<double>>>
+    LegacySimulationResultCount;
+BOOST_CLASS_EXPORT_GUID(LegacySimulationResultCount, "__shared_ptr_ky_hc2d_simulation_result")
 
 namespace ky
 {
 namespace heat_conduction_2d
 {
+
+int detail::simulationResultFormAnchor()
+{
+    return 0;
+}
 
 static_assert(simulationResultClassVersion == 4,
               "the BOOST_CLASS_VERSION line of the header must follow");
@@ -35,7 +52,10 @@ using boost::serialization::make_nvp;
 template <class Archive>
 void serializeSimulationResult(Archive& ar, SimulationResult<double>& result, unsigned int version)
 {
-    if constexpr (Archive::is_saving::value)
+    // The legacy record above also instantiates this for boost's own archives.
+    if constexpr (!isProgramArchive<Archive>)
+        throw std::logic_error("Simulation results are stored only in the program's archives");
+    else if constexpr (Archive::is_saving::value)
     {
         ar << make_nvp("degree", result.degree);
         // Single precision halves the size of stored fields; the polynomials are refitted.

@@ -11,7 +11,8 @@
 //
 // A newer stored version raises std::runtime_error "Obsolete software"; a damaged body (a
 // degree other than 1 or 2, derived lists whose lengths disagree) raises
-// boost::archive::archive_exception. A failed load leaves the result as it was.
+// boost::archive::archive_exception. A failed load leaves the result as it was. Shared pointers
+// to results in boost 1.32's layout are read too ("__shared_ptr_ky_hc2d_simulation_result").
 
 #include "core/ArchiveFwd.h"
 #include "sim/fem/SimulationResult.h"
@@ -46,7 +47,20 @@ void serialize(Archive& ar, SimulationResult<double>& result, const unsigned int
     serializeSimulationResult(ar, result, version);
 }
 
+namespace detail
+{
+/// Defined next to the registration of boost 1.32's shared-pointer record of the result, to
+/// link it in wherever results are stored.
+int simulationResultFormAnchor();
+} // namespace detail
+
 } // namespace heat_conduction_2d
 } // namespace ky
+
+namespace
+{
+[[maybe_unused]] const int kySimulationResultFormAnchor =
+    ky::heat_conduction_2d::detail::simulationResultFormAnchor();
+}
 
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::SimulationResult<double>, 4)

@@ -1,7 +1,8 @@
 // Stored form of the analyses. Invariants under test: version 3 keeps the section, boundary and
 // adiabatic records (every field, the piece lists included) and drops the details; an analysis
-// of version 1 keeps only its boundary records; records older than version 3 get area -1 per
-// piece; newer versions and damaged archives are refused with the analysis unchanged.
+// of version 1 keeps all five members and counts as computed, one of version 2 loads empty;
+// records older than version 3 get area -1 per piece; newer versions and damaged archives are
+// refused with the analysis unchanged.
 
 #define TERMIVO_ARCHIVE_FUZZ_DEFINE_ALLOCATOR
 #include "support/ArchiveFuzz.h"
@@ -56,10 +57,16 @@ struct AnalysisV4
 {
     template <class A> void serialize(A&, unsigned) {}
 };
+
+/// Version 2 stored nothing.
+struct AnalysisV2 : AnalysisV4
+{
+};
 } // namespace old_forms
 
 BOOST_CLASS_VERSION(old_forms::RecordV1, 1)
 BOOST_CLASS_VERSION(old_forms::AnalysisV1, 1)
+BOOST_CLASS_VERSION(old_forms::AnalysisV2, 2)
 BOOST_CLASS_VERSION(old_forms::AnalysisV4, 4)
 
 namespace
@@ -169,34 +176,55 @@ TEST(SimulationAnalysisSerialization, VersionThreeRoundTripsInBothArchiveKinds)
     checkRoundTrip<ky::TextOArchive, ky::TextIArchive>();
 }
 
-TEST(SimulationAnalysisSerialization, VersionOneKeepsOnlyItsBoundaryRecords)
+TEST(SimulationAnalysisSerialization, VersionOneKeepsAllItsRecordsAndIsComputed)
 {
     old_forms::AnalysisV1 v1;
     v1.global.values[0] = 99;
     v1.triangles.resize(3);
+    v1.triangles[2].values[1] = 5.5; // min_t
     v1.segments.resize(2);
     v1.boundaries.resize(2);
     v1.boundaries[1].values[0] = 42; // dimension
     v1.boundaries[1].pieces = {{vec2(0, 0), vec2(1, 0)}};
     v1.boundaries[1].factors = {vec2(0.5, 1)};
-    SimulationAnalysis a;
-    load<ky::TextIArchive>(save<ky::TextOArchive>(v1), a);
-    ASSERT_EQ(a.boundary_analysis.size(), 2u);
-    const PrimitiveAnalysis& b = a.boundary_analysis[1];
-    EXPECT_EQ(b.dimension, 42.0);
-    EXPECT_EQ(b.min_t, 2.0);
-    EXPECT_EQ(b.min_t_position, vec2(1, 1));
-    EXPECT_EQ(b.q, 5.0);
-    EXPECT_EQ(b.v_av_flow, vec2(0.5, 0.5));
-    EXPECT_EQ(b.radiative_flow, 0.0);
-    EXPECT_EQ(b.condensation_cycles, std::vector<int>{-1});
-    EXPECT_EQ(b.condensation_length, 0.75);
-    // The section and adiabatic records are reset, the details dropped.
-    EXPECT_EQ(a.global_analysis.dimension, 0.0);
-    EXPECT_EQ(a.global_analysis.min_t, DBL_MAX);
-    EXPECT_EQ(a.adiabatic_analysis.max_t, -DBL_MAX);
+    v1.adiabatic.values[3] = -7; // av_t
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        SCOPED_TRACE(kind == 0 ? "text" : "binary");
+        SimulationAnalysis a = sampleAnalysis();
+        if (kind == 0)
+            load<ky::TextIArchive>(save<ky::TextOArchive>(v1), a);
+        else
+            load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v1), a);
+        ASSERT_EQ(a.boundary_analysis.size(), 2u);
+        const PrimitiveAnalysis& b = a.boundary_analysis[1];
+        EXPECT_EQ(b.dimension, 42.0);
+        EXPECT_EQ(b.min_t, 2.0);
+        EXPECT_EQ(b.min_t_position, vec2(1, 1));
+        EXPECT_EQ(b.q, 5.0);
+        EXPECT_EQ(b.v_av_flow, vec2(0.5, 0.5));
+        EXPECT_EQ(b.radiative_flow, 0.0);
+        EXPECT_EQ(b.condensation_cycles, std::vector<int>{-1});
+        EXPECT_EQ(b.condensation_length, 0.75);
+        EXPECT_EQ(a.global_analysis.dimension, 99.0);
+        EXPECT_EQ(a.adiabatic_analysis.av_t, -7.0);
+        ASSERT_EQ(a.triangle_analysis.size(), 3u);
+        EXPECT_EQ(a.triangle_analysis[2].min_t, 5.5);
+        EXPECT_EQ(a.segment_analysis.size(), 2u);
+        EXPECT_TRUE(a.area_analysis.empty());
+        EXPECT_TRUE(a.computed);
+    }
+}
+
+TEST(SimulationAnalysisSerialization, VersionTwoLoadsEmptyAndNotComputed)
+{
+    SimulationAnalysis a = sampleAnalysis();
+    load<ky::TextIArchive>(save<ky::TextOArchive>(old_forms::AnalysisV2()), a);
+    EXPECT_TRUE(a.boundary_analysis.empty());
     EXPECT_TRUE(a.triangle_analysis.empty());
     EXPECT_TRUE(a.segment_analysis.empty());
+    EXPECT_EQ(a.global_analysis.min_t, DBL_MAX);
+    EXPECT_EQ(a.adiabatic_analysis.max_t, -DBL_MAX);
     EXPECT_FALSE(a.computed);
 }
 

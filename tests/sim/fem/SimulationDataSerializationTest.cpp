@@ -1,6 +1,7 @@
 // Stored form of the simulation mesh: round trips in both archive kinds keep every record and
-// the point location; segment materials load as shared objects, owned together with the other
-// shared pointers of the same archive; newer versions and damaged archives are refused cleanly.
+// the point location; records of version 1 load with the defaults of what they lack; segment
+// materials load as shared objects, owned together with the other shared pointers of the same
+// archive; newer versions and damaged archives are refused cleanly.
 
 #include "core/SharedPtrSerialization.h"
 
@@ -9,21 +10,90 @@
 #include "sim/fem/SimulationDataSerialization.h"
 
 #include "core/Archive.h"
+#include "core/VecSerialization.h"
 #include "heat_conduction_2d/BoundarySolver.h"
+#include "heat_conduction_2d/BoundarySolverSerialization.h"
 #include "heat_conduction_2d/MaterialSerialization.h"
 #include "support/ArchiveFuzz.h"
 #include "support/ArchiveRoundTrip.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace old_forms
+{
+using namespace ky::heat_conduction_2d;
+
+/// A triangle as version 1 wrote it: no area.
+struct TriangleV1
+{
+    std::uint32_t corners[3] = {0, 1, 2};
+    std::int32_t neighbours[3] = {-1, -1, -1};
+    std::uint32_t id = 0, cycle = 0;
+    template <class A> void serialize(A& ar, unsigned)
+    {
+        ar& corners[0] & corners[1] & corners[2] & neighbours[0] & neighbours[1] & neighbours[2] &
+            id& cycle;
+    }
+};
+
+/// A segment as version 1 wrote it: no radiative flow, no arch ids.
+struct SegmentV1
+{
+    std::uint32_t index0 = 0, index1 = 1;
+    std::vector<Material*> materials;
+    std::int32_t boundary = 3;
+    std::vector<unsigned> triangles{0};
+    template <class A> void serialize(A& ar, unsigned)
+    {
+        ar& index0& index1& materials& boundary& triangles;
+    }
+};
+
+struct CycleV1
+{
+    Material material;
+    std::vector<unsigned> triangles{0}, segments{0};
+    template <class A> void serialize(A& ar, unsigned) { ar& material& triangles& segments; }
+};
+
+struct NodeV1
+{
+    std::vector<unsigned> segments, triangles;
+    template <class A> void serialize(A& ar, unsigned) { ar& segments& triangles; }
+};
+
+/// A one-triangle mesh with records of version 1.
+struct MeshV1
+{
+    std::vector<ky::math::vec2<double>> positions{{0, 0}, {1, 0}, {0, 1}};
+    std::vector<CycleV1> cycles{CycleV1()};
+    std::vector<TriangleV1> triangles{TriangleV1()};
+    std::vector<SegmentV1> segments{SegmentV1()};
+    std::vector<NodeV1> nodes{3};
+    boost::shared_ptr<BoundarySolver> solver;
+    template <class A> void serialize(A& ar, unsigned)
+    {
+        ar& positions& cycles& triangles& segments& nodes& solver;
+    }
+};
+} // namespace old_forms
+
+BOOST_CLASS_VERSION(old_forms::CycleV1, 1)
+BOOST_CLASS_VERSION(old_forms::NodeV1, 1)
+BOOST_CLASS_VERSION(old_forms::TriangleV1, 1)
+BOOST_CLASS_VERSION(old_forms::SegmentV1, 1)
+BOOST_CLASS_VERSION(old_forms::MeshV1, 1)
 
 namespace
 {
@@ -248,6 +318,34 @@ TEST(SimulationDataSerialization, NewerVersionIsObsoleteSoftware)
     catch (const std::runtime_error& e)
     {
         EXPECT_EQ(std::string(e.what()), "Obsolete software");
+    }
+}
+
+TEST(SimulationDataSerialization, VersionOneRecordsLoadWithTheDefaultsOfWhatTheyLack)
+{
+    const old_forms::MeshV1 v1;
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        SCOPED_TRACE(kind == 0 ? "text" : "binary");
+        SimulationData loaded;
+        if (kind == 0)
+            load<ky::TextIArchive>(save<ky::TextOArchive>(v1), loaded);
+        else
+            load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v1), loaded);
+        ASSERT_EQ(loaded.triangles().size(), 1u);
+        const auto& t = loaded.triangles()[0];
+        EXPECT_EQ(t.index_1, 1u);
+        EXPECT_EQ(t.index_2, 2u);
+        EXPECT_EQ(t.neighbour_1, -1);
+        EXPECT_EQ(t.area, 0.0);
+        ASSERT_EQ(loaded.segments().size(), 1u);
+        const auto& s = loaded.segments()[0];
+        EXPECT_EQ(s.index1, 1u);
+        EXPECT_EQ(s.boundary_id, 3);
+        EXPECT_EQ(s.triangles, std::vector<unsigned>{0});
+        EXPECT_EQ(s.rad_flow, 0.0);
+        EXPECT_TRUE(s.arch_ids.empty());
+        EXPECT_EQ(loaded.findTriangle(vec2(0.25, 0.25), 0.0), 0);
     }
 }
 
