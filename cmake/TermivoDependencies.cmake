@@ -26,4 +26,8 @@ target_compile_options(termivo_wx_base INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(termivo_wx_base INTERFACE ${wxWidgets_LIBRARIES})
 
 # The embedded interpreter (scripting layer only).
+# Debian's interpreter even when another python3.11-config (e.g. pyenv's) comes first on PATH.
+if(NOT DEFINED Python3_ROOT_DIR AND EXISTS /usr/bin/python3.11-config)
+  set(Python3_ROOT_DIR /usr)
+endif()
 find_package(Python3 3.11 EXACT REQUIRED COMPONENTS Development.Embed)

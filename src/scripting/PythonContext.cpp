@@ -1,0 +1,230 @@
+#include "scripting/PythonApi.h"
+
+#include "scripting/PythonContext.h"
+
+#include "core/Text.h"
+#include "scripting/PythonInterpreter.h"
+#include "scripting/PythonModule.h"
+#include "scripting/PythonOutputSink.h"
+#include "scripting/PythonStreamRedirector.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace Termivo
+{
+namespace
+{
+
+// Live contexts, oldest first; guarded by the interpreter lock.
+std::vector<PythonContext*>& liveContexts()
+{
+    static std::vector<PythonContext*> contexts;
+    return contexts;
+}
+
+[[noreturn]] void fail()
+{
+    throw std::runtime_error("Python error");
+}
+
+} // namespace
+
+PythonContext::PythonContext(boost::shared_ptr<PythonOutputSink> outputTarget_,
+                             const std::string& scriptPath_)
+    : outputTarget(std::move(outputTarget_)), scriptPath(scriptPath_)
+{
+    if (!isPythonRunning())
+        fail();
+    PythonGilLock lock;
+    try
+    {
+        build();
+    }
+    catch (...)
+    {
+        // Show why, on whatever error stream is in place now, and undo what was done.
+        if (PyErr_Occurred())
+            PyErr_Print();
+        release();
+        fail();
+    }
+}
+
+PythonContext::~PythonContext()
+{
+    if (!isPythonRunning())
+        return;
+    PythonGilLock lock;
+    release();
+}
+
+void PythonContext::build()
+{
+    sys = PyImport_ImportModule("sys");
+    if (!sys)
+        fail();
+    module = PyImport_ImportModule("Termivo");
+    if (!module)
+        fail();
+    mainModule = PyImport_ImportModule("__main__");
+    if (!mainModule)
+        fail();
+    globals = PyModule_GetDict(mainModule);
+    if (!globals)
+        fail();
+    Py_INCREF(globals);
+    if (!redirect("stderr", scriptPath, savedStderr, ownStderr))
+        fail();
+    if (!redirect("stdout", std::string(), savedStdout, ownStdout))
+        fail();
+    liveContexts().push_back(this);
+}
+
+bool PythonContext::redirect(const char* stream, const std::string& replacement, PyObject*& saved,
+                             PyObject*& own)
+{
+    boost::shared_ptr<ScriptStreamRedirector> redirector;
+    try
+    {
+        redirector = boost::make_shared<ScriptStreamRedirector>(
+            TextRedirectorFunc{outputTarget, replacement});
+    }
+    catch (const std::bad_alloc&)
+    {
+        PyErr_NoMemory();
+        return false;
+    }
+    PyObject* object = newStreamRedirectorObject(redirector);
+    if (!object)
+        return false;
+    PyObject* previous = PyObject_GetAttrString(sys, stream);
+    if (!previous)
+    {
+        // No stream before: None comes back at the end.
+        PyErr_Clear();
+        previous = Py_None;
+        Py_INCREF(previous);
+    }
+    if (PyObject_SetAttrString(sys, stream, object) < 0)
+    {
+        Py_DECREF(previous);
+        Py_DECREF(object);
+        return false;
+    }
+    saved = previous;
+    own = object;
+    // sys keeps the object alive.
+    Py_DECREF(object);
+    return true;
+}
+
+void PythonContext::release()
+{
+    auto& contexts = liveContexts();
+    auto self = std::find(contexts.begin(), contexts.end(), this);
+    PythonContext* newer = nullptr;
+    if (self != contexts.end())
+    {
+        if (self + 1 != contexts.end())
+            newer = *(self + 1);
+        contexts.erase(self);
+    }
+
+    bool restored = true;
+    auto giveBack = [&](const char* stream, PyObject*& saved, PyObject* own, PyObject*& newerSaved)
+    {
+        if (!saved)
+            return;
+        if (newer && newerSaved == own)
+        {
+            // Ended before a newer context: that one now brings back what we replaced.
+            std::swap(newerSaved, saved);
+        }
+        else if (!newer && sys && PyObject_SetAttrString(sys, stream, saved) < 0)
+        {
+            PyErr_Clear();
+            restored = false;
+        }
+        Py_CLEAR(saved);
+    };
+    PyObject* none = nullptr;
+    giveBack("stderr", savedStderr, ownStderr, newer ? newer->savedStderr : none);
+    giveBack("stdout", savedStdout, ownStdout, newer ? newer->savedStdout : none);
+    ownStderr = ownStdout = nullptr;
+
+    Py_CLEAR(globals);
+    Py_CLEAR(mainModule);
+    Py_CLEAR(module);
+    Py_CLEAR(sys);
+
+    // A destructor may not throw: the failure is shown where the script's output went.
+    if (!restored && outputTarget)
+    {
+        try
+        {
+            outputTarget->appendText(L"Python error\n");
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+bool PythonContext::run(const std::wstring& code)
+{
+    if (!isPythonRunning())
+        return false;
+    PythonGilLock lock;
+    if (!globals)
+        return false;
+    try
+    {
+        // The UTF-8 text must live until the code has run.
+        std::string text;
+        ky::toNarrow(code, text);
+        PyObject* result =
+            PyRun_StringFlags(text.c_str(), Py_file_input, globals, globals, nullptr);
+        if (result)
+        {
+            Py_DECREF(result);
+            return true;
+        }
+        printError();
+    }
+    catch (...)
+    {
+        printError();
+    }
+    return false;
+}
+
+void PythonContext::printError()
+{
+    if (!PyErr_Occurred())
+        return;
+    if (!PyErr_ExceptionMatches(PyExc_SystemExit))
+    {
+        PyErr_Print();
+        return;
+    }
+    // PyErr_Print would end the whole process on SystemExit; only the script ends here.
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (traceback && value)
+        PyException_SetTraceback(value, traceback);
+    PyErr_Display(type, value, traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+}
+
+} // namespace Termivo

@@ -1,0 +1,283 @@
+#include "scripting/PythonApi.h"
+
+#include "scripting/PythonSimulatorType.h"
+
+#include "heat_conduction_2d/simulation/ISimulator.h"
+#include "scripting/PythonConversion.h"
+#include "scripting/PythonInterpreter.h"
+#include "scripting/PythonModule.h"
+
+#include <exception>
+#include <utility>
+
+namespace Termivo
+{
+namespace
+{
+
+// A native exception must never cross the interpreter: it becomes RuntimeError.
+template <class Call> PyObject* guarded(Call call)
+{
+    try
+    {
+        return call();
+    }
+    catch (const std::exception& error)
+    {
+        PyErr_SetString(PyExc_RuntimeError, error.what());
+    }
+    catch (...)
+    {
+        PyErr_SetString(PyExc_RuntimeError, "Unknown native error in the simulator");
+    }
+    return nullptr;
+}
+
+PyObject* mapsResult(PyObject* module, const ParameterVector& maps)
+{
+    PyObject* result = nullptr;
+    parameterVectorToPython(module, maps, result);
+    return result;
+}
+
+PyObject* mapResult(PyObject* module, const parameter_map_t& map)
+{
+    PyObject* result = nullptr;
+    parameterMapToPython(module, map, result);
+    return result;
+}
+
+PyObject* argumentError(const char* text)
+{
+    // A conversion that failed on an unsupported value leaves no error of its own.
+    if (!PyErr_Occurred())
+        PyErr_SetString(PyExc_TypeError, text);
+    return nullptr;
+}
+
+} // namespace
+
+PySimulator::PySimulator(PyObject* module_,
+                         boost::shared_ptr<ky::heat_conduction_2d::i_simulator_t> simulator_,
+                         ky::task_progress_function_t progress_)
+    : module(module_), simulator(std::move(simulator_)), progress(std::move(progress_))
+{
+    Py_XINCREF(module);
+}
+
+PySimulator::~PySimulator()
+{
+    progress.clear();
+    simulator.reset();
+    if (module && isPythonRunning())
+    {
+        PythonGilLock lock;
+        Py_DECREF(module);
+    }
+}
+
+PyObject* PySimulator::getGeometryInfo(PyObject*)
+{
+    return guarded(
+        [&]
+        {
+            ParameterVector info;
+            simulator->getGeometryInfo(info);
+            return mapsResult(module, info);
+        });
+}
+
+PyObject* PySimulator::getSpecialElementsInfo(PyObject* args)
+{
+    int group = 0;
+    if (!PyArg_ParseTuple(args, "i", &group))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            ParameterVector info;
+            simulator->getSpecialElementsInfo(group, info);
+            return mapsResult(module, info);
+        });
+}
+
+PyObject* PySimulator::getFillInfo(PyObject* args)
+{
+    int group = 0;
+    if (!PyArg_ParseTuple(args, "i", &group))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            ParameterVector info;
+            simulator->getFillInfo(group, info);
+            return mapsResult(module, info);
+        });
+}
+
+PyObject* PySimulator::getBoundaryInfo(PyObject* args)
+{
+    int group = 0, fill = 0;
+    if (!PyArg_ParseTuple(args, "ii", &group, &fill))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            ParameterVector info;
+            simulator->getBoundaryInfo(group, fill, info);
+            return mapsResult(module, info);
+        });
+}
+
+PyObject* PySimulator::getBoundaryConditions(PyObject* args)
+{
+    int group = 0, fill = 0, variant = 0;
+    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            ParameterVector boundaries;
+            simulator->getBoundaryConditions(group, fill, variant, boundaries);
+            return mapsResult(module, boundaries);
+        });
+}
+
+PyObject* PySimulator::getSimulationSettings(PyObject* args)
+{
+    int group = 0, fill = 0, variant = 0;
+    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            parameter_map_t settings;
+            simulator->getSimulationSettings(group, fill, variant, settings);
+            return mapResult(module, settings);
+        });
+}
+
+PyObject* PySimulator::getBoundaryTiming(PyObject* args)
+{
+    int group = 0, fill = 0, variant = 0;
+    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            parameter_map_t timing;
+            simulator->getBoundaryTiming(group, fill, variant, timing);
+            return mapResult(module, timing);
+        });
+}
+
+PyObject* PySimulator::simulate(PyObject* args)
+{
+    int group = 0, fill = 0, variant = 0;
+    PyObject* intList = nullptr;
+    PyObject* mapList = nullptr;
+    PyObject* parameters = nullptr;
+    if (!PyArg_ParseTuple(args, "iiiO!O!O!", &group, &fill, &variant, &PyList_Type, &intList,
+                          &PyList_Type, &mapList, &PyDict_Type, &parameters))
+        return nullptr;
+    return guarded(
+        [&]() -> PyObject*
+        {
+            std::vector<int> ints;
+            ParameterVector maps;
+            parameter_map_t input;
+            if (!pythonToIntVector(intList, ints))
+                return argumentError("simulate: the first list must hold ints only");
+            if (!pythonToParameterVector(mapList, maps))
+                return argumentError("simulate: the second list must hold convertible dicts only");
+            if (!pythonToParameterMap(parameters, input))
+                return argumentError("simulate: the parameters dict cannot be converted");
+
+            parameter_map_t results;
+            ParameterVector descriptors;
+            bool done = false;
+            {
+                // The run is long and touches no Python: other threads may use the interpreter.
+                PythonGilRelease release;
+                done = simulator->simulate(group, fill, variant, ints, maps, input, results,
+                                           descriptors, progress);
+            }
+            if (!done)
+            {
+                PyErr_SetString(PyExc_RuntimeError, "Simulation failed");
+                return nullptr;
+            }
+            PyObject* resultsObject = mapResult(module, results);
+            if (!resultsObject)
+                return nullptr;
+            PyObject* descriptorsObject = mapsResult(module, descriptors);
+            if (!descriptorsObject)
+            {
+                Py_DECREF(resultsObject);
+                return nullptr;
+            }
+            return Py_BuildValue("(NN)", resultsObject, descriptorsObject);
+        });
+}
+
+PyObject* PySimulator::sampleTemperature(PyObject* args)
+{
+    double x = 0, y = 0;
+    if (!PyArg_ParseTuple(args, "dd", &x, &y))
+        return nullptr;
+    return guarded([&] { return PyFloat_FromDouble(simulator->sampleTemperature(x, y)); });
+}
+
+PyObject* PySimulator::sampleFlow(PyObject* args)
+{
+    double x = 0, y = 0;
+    if (!PyArg_ParseTuple(args, "dd", &x, &y))
+        return nullptr;
+    return guarded([&] { return PyFloat_FromDouble(simulator->sampleFlow(x, y)); });
+}
+
+namespace
+{
+
+// Method entry points: find the native object, then let it parse and answer.
+template <PyObject* (PySimulator::*method)(PyObject*)>
+PyObject* simulatorMethod(PyObject* self, PyObject* args)
+{
+    boost::shared_ptr<PySimulator> native = simulatorOf(self);
+    if (!native || !native->hasSimulator())
+    {
+        PyErr_SetString(PyExc_RuntimeError, "This Simulator object has no simulator");
+        return nullptr;
+    }
+    return ((*native).*method)(args);
+}
+
+PyMethodDef methods[] = {
+    {"getGeometryInfo", simulatorMethod<&PySimulator::getGeometryInfo>, METH_VARARGS,
+     "Gets geometry information."},
+    {"getSpecialElementsInfo", simulatorMethod<&PySimulator::getSpecialElementsInfo>, METH_VARARGS,
+     "Gets special elements information."},
+    {"getFillInfo", simulatorMethod<&PySimulator::getFillInfo>, METH_VARARGS,
+     "Gets fill information."},
+    {"getBoundaryInfo", simulatorMethod<&PySimulator::getBoundaryInfo>, METH_VARARGS,
+     "Gets boundary information."},
+    {"getBoundaryConditions", simulatorMethod<&PySimulator::getBoundaryConditions>, METH_VARARGS,
+     "Gets boundary confitions."},
+    {"getSimulationSettings", simulatorMethod<&PySimulator::getSimulationSettings>, METH_VARARGS,
+     "Get simulation settings."},
+    {"getBoundaryTiming", simulatorMethod<&PySimulator::getBoundaryTiming>, METH_VARARGS,
+     "Get boundary timing."},
+    {"simulate", simulatorMethod<&PySimulator::simulate>, METH_VARARGS, "Performs simulation."},
+    {"sampleTemperature", simulatorMethod<&PySimulator::sampleTemperature>, METH_VARARGS,
+     "Sample temperature."},
+    {"sampleFlow", simulatorMethod<&PySimulator::sampleFlow>, METH_VARARGS, "Sample flow."},
+    {nullptr, nullptr, 0, nullptr}};
+
+} // namespace
+
+PyMethodDef* simulatorMethods()
+{
+    return methods;
+}
+
+} // namespace Termivo
