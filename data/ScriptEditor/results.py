@@ -1,0 +1,3 @@
+# Placeholder until the real script comes: passes the input on unchanged.
+Output = Input
+OutputDescriptors = InputDescriptors

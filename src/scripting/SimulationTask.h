@@ -1,0 +1,64 @@
+#pragma once
+// One script of the project's simulation chain, as the simulation node runs it: the task
+// fetches its script's current text from the project and runs it with the previous task's
+// output as its input.
+
+#include "core/Interfaces.h"
+#include "core/ParameterMap.h"
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+namespace Termivo
+{
+
+class SimulationTask : public ky::i_task_t, public boost::enable_shared_from_this<SimulationTask>
+{
+public:
+    /// Writes the script's current text (UTF-8) into its argument.
+    typedef boost::function<void(std::string&)> script_fetch_t;
+    /// Whether the project's scripts may run now.
+    typedef boost::function<bool()> run_permission_t;
+
+    /// `scriptIndex`: position in the project's script list (0 for the first); `scriptName`:
+    /// also the path shown in tracebacks. The settings start empty.
+    SimulationTask(int scriptIndex, const std::string& scriptName, script_fetch_t fetchScript);
+    ~SimulationTask() override;
+
+    /// For the task interface id, a handle to this task (which must be owned by a shared
+    /// pointer); false for any other id, `out` untouched.
+    bool queryInterface(const ky::interface_id_t& id, boost::shared_ptr<void>& out) override;
+
+    /// True.
+    bool isSimulationTask() const override;
+
+    /// Runs the script. Fails (false, with a progress text saying why) when the run permission
+    /// refuses: the project carries scripts that came with a file and nobody allowed them.
+    bool run(boost::shared_ptr<SimulationContext>& context, const parameter_map_t& input,
+             const ParameterVector& inputDescriptors, parameter_map_t& output,
+             ParameterVector& outputDescriptors, ky::task_progress_function_t progress) override;
+
+    /// Replaces the task's copy of the application settings (the task reads the language).
+    void setApplicationSettings(const parameter_map_t& settings);
+    const parameter_map_t& getApplicationSettings() const { return applicationSettings; }
+
+    /// Asked before every run; an empty function allows every run.
+    void setRunPermission(run_permission_t permission) { runPermission = permission; }
+
+    int getScriptIndex() const { return scriptIndex; }
+    const std::string& getScriptName() const { return scriptName; }
+    /// The script's current text; empty when the task has no fetch function.
+    std::string fetchScriptText() const;
+
+private:
+    int scriptIndex;
+    std::string scriptName;
+    script_fetch_t fetchScript;
+    parameter_map_t applicationSettings;
+    run_permission_t runPermission;
+};
+
+} // namespace Termivo
