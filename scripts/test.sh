@@ -12,10 +12,11 @@ t0=$(now)
 scripts/build.sh build/release RelWithDebInfo
 scripts/build.sh build/asan Asan -DTERMIVO_BUILD_BENCH=OFF
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
-# and the hole peeling), with only the libraries below them.
+# and the hole peeling, the task threads and the interpreter lock), with only the libraries
+# below them.
 scripts/build.sh build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF \
-  "-DTERMIVO_ONLY_FOLDERS=core;geometry;heat_conduction_2d;geometry/algorithms" \
-  "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms"
+  "-DTERMIVO_ONLY_FOLDERS=core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting" \
+  "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)
 echo "Build time: $((t1 - t0)) s"
 

@@ -1,0 +1,522 @@
+#include "project/ProjectFile.h"
+
+#include "core/Archive.h"
+#include "core/ParameterMap.h"
+#include "core/Text.h"
+#include "heat_conduction_2d/ClimaticData.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
+#include "project/ProjectDataSerialization.h"
+#include "wxbase/OutputStream.h"
+
+#include <boost/serialization/nvp.hpp>
+#include <wx/mstream.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Termivo
+{
+
+const char* const kProjectMagic = "ZAVOKINTERACTIVEQX2PROJECT0000000000";
+const char* const kSiblingProjectMagic = "ZAVOKINTERACTIVEQY2PROJECT0000000000";
+const char* const kSiblingOldProjectMagic = "ZAVOKINTERACTIVEQUADRELSTATIONPROJECT";
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kSiblingOldMagicSize = 37;
+constexpr char kHeaderVersion = 2;
+constexpr unsigned char kWriterMajor = 2, kWriterMinor = 0, kWriterPatch = 9;
+const char* const kSummaryKeys[] = {"lf2d", "uf", "bf", "bp", "dp", "psi"};
+
+const char* const kCantOpen = "Can't open file";
+const char* const kUnknownFormat = "Unknown file format";
+const char* const kObsolete = "Obsolete software";
+const char* const kDamaged = "Damaged project file";
+
+/// Wide paths hold code points; the file system takes their UTF-8 bytes.
+fs::path toPath(const std::wstring& path)
+{
+    std::string narrow;
+    ky::toNarrow(path, narrow);
+    return fs::path(narrow);
+}
+
+bool endsWith(const std::wstring& text, const std::wstring& tail)
+{
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+enum class HeaderStatus
+{
+    Readable,
+    Obsolete,
+    Truncated
+};
+
+HeaderStatus readHeader(std::istream& in)
+{
+    char version = 0;
+    if (!in.get(version))
+        return HeaderStatus::Truncated;
+    if (version == '0')
+        return HeaderStatus::Obsolete;
+    char figures[48];
+    if (!in.read(figures, sizeof figures))
+        return HeaderStatus::Truncated;
+    if (static_cast<signed char>(version) >= 2)
+    {
+        unsigned char writer[3];
+        if (!in.read(reinterpret_cast<char*>(writer), sizeof writer))
+            return HeaderStatus::Truncated;
+        const unsigned major = writer[0], minor = writer[1], patch = writer[2];
+        if (major > kWriterMajor || (major == kWriterMajor && minor > kWriterMinor) ||
+            (major == kWriterMajor && minor == kWriterMinor && patch > kWriterPatch))
+            return HeaderStatus::Obsolete;
+    }
+    return HeaderStatus::Readable;
+}
+
+void writeLittleEndian(std::ostream& out, double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    out.write(bytes, sizeof bytes);
+}
+
+std::uint64_t bytesLeft(std::istream& in, std::uint64_t fileSize)
+{
+    const std::streamoff pos = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (pos < 0 || static_cast<std::uint64_t>(pos) > fileSize)
+        throw std::runtime_error(kDamaged);
+    return fileSize - static_cast<std::uint64_t>(pos);
+}
+
+/// The hook block of the text form: the longest run of digits is the count N, bounded by the
+/// bytes that follow. A run that starts with '0' is the count 0 alone (counts have no padding),
+/// so an empty block is told from the archive's own leading digits.
+std::vector<char> readTextHookBlock(std::istream& in, std::uint64_t fileSize)
+{
+    std::uint64_t count = 0;
+    int digits = 0;
+    if (in.peek() == '0')
+    {
+        in.get();
+        digits = 1;
+    }
+    else
+    {
+        for (int c = in.peek(); c >= '0' && c <= '9'; c = in.peek())
+        {
+            in.get();
+            if (count > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
+                throw std::runtime_error(kDamaged);
+            count = count * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+        }
+    }
+    if (digits == 0 || count > bytesLeft(in, fileSize))
+        throw std::runtime_error(kDamaged);
+    std::vector<char> data(static_cast<std::size_t>(count));
+    if (count > 0 && !in.read(data.data(), static_cast<std::streamsize>(count)))
+        throw std::runtime_error(kDamaged);
+    return data;
+}
+
+/// Everything from the current position to the end of the file (the binary form's hook block).
+std::vector<char> readRest(std::istream& in, std::uint64_t fileSize)
+{
+    const std::uint64_t count = bytesLeft(in, fileSize);
+    std::vector<char> data(static_cast<std::size_t>(count));
+    if (count > 0 && in.rdbuf()->sgetn(data.data(), static_cast<std::streamsize>(count)) !=
+                         static_cast<std::streamsize>(count))
+        throw std::runtime_error(kDamaged);
+    return data;
+}
+
+void readBody(ProjectData& project, std::istream& in, bool text)
+{
+    if (text)
+    {
+        ky::TextIArchive ar(in);
+        ar >> boost::serialization::make_nvp("project", project);
+    }
+    else
+    {
+        ky::BinaryIArchive ar(in);
+        ar >> boost::serialization::make_nvp("project", project);
+    }
+}
+
+/// A file created beside the target under a unique name, renamed over the target by commit()
+/// and removed otherwise.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(const fs::path& target) : target_(target)
+    {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            fs::path candidate = target;
+            candidate +=
+                ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+            // 0666 so that the saved file gets the permissions the umask gives new files.
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+            {
+                ::close(fd);
+                path_ = candidate;
+                return;
+            }
+            if (errno != EEXIST)
+                return;
+        }
+    }
+    ~TemporaryFile()
+    {
+        if (!path_.empty())
+        {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool created() const { return !path_.empty(); }
+    const fs::path& path() const { return path_; }
+
+    /// Makes the written bytes durable, then replaces the target. False when either fails.
+    bool commit()
+    {
+        std::error_code ec;
+        const fs::file_status old = fs::status(target_, ec);
+        if (!ec && fs::is_regular_file(old))
+            fs::permissions(path_, old.permissions(), ec);
+        if (!sync(path_, O_RDONLY))
+            return false;
+        if (::rename(path_.c_str(), target_.c_str()) != 0)
+            return false;
+        path_.clear();
+        fs::path folder = target_.parent_path();
+        sync(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
+        return true;
+    }
+
+private:
+    static bool sync(const fs::path& path, int mode)
+    {
+        const int fd = ::open(path.c_str(), mode | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = ::fsync(fd) == 0;
+        return ::close(fd) == 0 && ok;
+    }
+
+    fs::path target_;
+    fs::path path_;
+};
+
+/// The whole file into `out`; throws on an archive or hook error.
+void writeProjectStream(ProjectData& project, std::ofstream& out, int flags)
+{
+    out.write(kProjectMagic, kProjectMagicSize);
+    writeHeader(project, out);
+
+    if (flags & ResetSimulationFlag)
+    {
+        if (auto node = project.getValidatorGraph()->getSimulatorValidator())
+        {
+            node->reset();
+            node->invalidate();
+        }
+    }
+
+    const ProjectData& stored = project;
+    if (flags & TextFormFlag)
+    {
+        if (const auto& hook = project.getSaveHook())
+        {
+            wxMemoryOutputStream memory;
+            hook(memory);
+            std::vector<char> data(memory.GetSize());
+            if (!data.empty())
+                memory.CopyTo(data.data(), data.size());
+            // The reader takes every leading digit as part of the count.
+            if (!data.empty() && data[0] >= '0' && data[0] <= '9')
+                throw std::runtime_error("The report data cannot be stored in the text form");
+            const std::string count = std::to_string(data.size());
+            out.write(count.data(), static_cast<std::streamsize>(count.size()));
+            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        }
+        // The archive writes its last line when it is destroyed: keep it in this scope.
+        ky::TextOArchive ar(out);
+        ar << boost::serialization::make_nvp("project", stored);
+    }
+    else
+    {
+        {
+            ky::BinaryOArchive ar(out);
+            ar << boost::serialization::make_nvp("project", stored);
+        }
+        if (const auto& hook = project.getSaveHook())
+        {
+            ky::wx::OutputStream adapter(&out);
+            hook(adapter);
+        }
+    }
+}
+
+} // namespace
+
+int projectFileExtensionKind(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of(L'.');
+    if (dot == std::wstring::npos)
+        return 0;
+    const std::wstring extension = name.substr(dot + 1);
+    if (extension == L"tvt")
+        return 1;
+    if (extension == L"tvx")
+        return 2;
+    return 0;
+}
+
+void detectProjectFileKind(const std::wstring& path, int& kind)
+{
+    kind = NoProjectFileKind;
+    if (projectFileExtensionKind(path) != 0)
+        return;
+    std::ifstream in(toPath(path), std::ios::binary);
+    if (!in)
+        throw std::runtime_error(kCantOpen);
+    char start[kSiblingOldMagicSize];
+    if (!in.read(start, sizeof start))
+        throw std::runtime_error(kUnknownFormat);
+    if (std::memcmp(start, kSiblingOldProjectMagic, kSiblingOldMagicSize) == 0)
+    {
+        kind = SiblingOldProjectFileKind;
+        return;
+    }
+    if (std::memcmp(start, kSiblingProjectMagic, kProjectMagicSize) == 0)
+        kind = SiblingProjectFileKind;
+    else if (std::memcmp(start, kProjectMagic, kProjectMagicSize) == 0)
+        kind = CurrentProjectFileKind;
+    else if (path.size() > 4 && endsWith(path, L".svs"))
+        kind = OldProjectFileKind;
+    else
+        throw std::runtime_error(kUnknownFormat);
+}
+
+void writeHeader(const ProjectData& project, std::ostream& out)
+{
+    out.put(kHeaderVersion);
+    for (const char* key : kSummaryKeys)
+    {
+        double value = 0.0;
+        if (!ky::getDoubleParameter(key, project.getSummary(), value))
+            value = 0.0;
+        writeLittleEndian(out, value);
+    }
+    const char writer[3] = {static_cast<char>(kWriterMajor), static_cast<char>(kWriterMinor),
+                            static_cast<char>(kWriterPatch)};
+    out.write(writer, sizeof writer);
+}
+
+bool checkHeader(std::istream& in)
+{
+    return readHeader(in) == HeaderStatus::Readable;
+}
+
+bool saveProjectFile(ProjectData& project, const std::wstring& path, int flags, std::string& error)
+{
+    error.clear();
+    if (const auto& sync = project.getScriptSyncHook())
+    {
+        ProjectData::script_list_t scripts = project.getScripts();
+        for (auto& script : scripts)
+            sync(script.first, script.second);
+        project.setScripts(scripts);
+    }
+    if (projectFileExtensionKind(path) != 0)
+    {
+        error = "Can't save a project under this extension";
+        return false;
+    }
+
+    fs::path target = toPath(path);
+    // Replace the file a link points to, not the link.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec)))
+    {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+
+    TemporaryFile temporary(target);
+    if (!temporary.created())
+    {
+        error = kCantOpen;
+        return false;
+    }
+    try
+    {
+        std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
+        if (!out)
+        {
+            error = kCantOpen;
+            return false;
+        }
+        writeProjectStream(project, out, flags);
+        out.flush();
+        const bool written = out.good();
+        if (out.is_open())
+            out.close();
+        if (!written || out.fail())
+        {
+            error = "Can't write file";
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
+    catch (...)
+    {
+        error = "Can't write file";
+        return false;
+    }
+    if (!temporary.commit())
+    {
+        error = "Can't write file";
+        return false;
+    }
+    project.clearModified();
+    return true;
+}
+
+void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, int flags)
+{
+    const bool text =
+        (flags & TextFormFlag) || (!path.empty() && (path.back() == L'p' || path.back() == L'P'));
+    if (projectFileExtensionKind(path) == 0)
+    {
+        std::ifstream in(toPath(path), std::ios::binary);
+        if (!in || (kind & (SiblingProjectFileKind | CurrentProjectFileKind)) == 0)
+            throw std::runtime_error(kCantOpen);
+        in.seekg(0, std::ios::end);
+        const std::streamoff end = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (end < 0 || !in)
+            throw std::runtime_error(kCantOpen);
+        const std::uint64_t fileSize = static_cast<std::uint64_t>(end);
+
+        char magic[kProjectMagicSize];
+        if (!in.read(magic, sizeof magic))
+            throw std::runtime_error(kDamaged);
+        switch (readHeader(in))
+        {
+        case HeaderStatus::Readable:
+            break;
+        case HeaderStatus::Obsolete:
+            throw std::runtime_error(kObsolete);
+        case HeaderStatus::Truncated:
+            throw std::runtime_error(kDamaged);
+        }
+
+        const auto& loadHook = project.getLoadHook();
+        std::vector<char> hookData;
+        if (text && loadHook)
+            hookData = readTextHookBlock(in, fileSize);
+        const std::streamoff body = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+
+        // A trial read into a scratch project: the live one is read only once the whole file
+        // has proved readable, so a damaged file cannot leave it half-read.
+        {
+            ProjectData scratch(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                project.getApplicationSettings(),
+                                project.getValidatorGraph()->startSize);
+            readBody(scratch, in, text);
+            if (!text && loadHook)
+                hookData = readRest(in, fileSize);
+        }
+
+        if (loadHook)
+        {
+            static char none = 0;
+            wxMemoryInputStream memory(hookData.empty() ? &none : hookData.data(), hookData.size());
+            loadHook(memory);
+        }
+
+        in.clear();
+        if (in.rdbuf()->pubseekpos(body, std::ios::in) != body)
+            throw std::runtime_error(kCantOpen);
+        try
+        {
+            readBody(project, in, text);
+        }
+        catch (const std::exception& e)
+        {
+            // Reading has already replaced the project's data.
+            project.reset(true);
+            throw ProjectResetError(e.what());
+        }
+        catch (...)
+        {
+            project.reset(true);
+            throw ProjectResetError(kDamaged);
+        }
+    }
+    if (kind & (SiblingOldProjectFileKind | SiblingProjectFileKind))
+        project.buildDefaultBoundaries(kind, true);
+    project.clearModified();
+}
+
+bool ProjectData::save(const std::wstring& path, int flags, std::string* error)
+{
+    std::string reason;
+    const bool ok = saveProjectFile(*this, path, flags, reason);
+    if (error)
+        *error = reason;
+    return ok;
+}
+
+void ProjectData::load(const std::wstring& path, int kind, int flags)
+{
+    loadProjectFile(*this, path, kind, flags);
+}
+
+void ProjectData::writeHeader(std::ostream& out) const
+{
+    Termivo::writeHeader(*this, out);
+}
+
+bool ProjectData::checkHeader(std::istream& in)
+{
+    return Termivo::checkHeader(in);
+}
+
+} // namespace Termivo

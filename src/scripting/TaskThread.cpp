@@ -1,0 +1,125 @@
+#include "scripting/TaskThread.h"
+
+#include "core/AlgorithmValidator.h"
+#include "core/Translate.h"
+#include "scripting/SimulatorEvent.h"
+
+#include <climits>
+#include <utility>
+
+namespace Termivo
+{
+
+namespace
+{
+
+/// stepsDone * 100 / stepsTotal truncated toward zero, within 0..100. Clamping in floating
+/// point first keeps the conversion defined whatever the validators report.
+int percentage(int stepsDone, int stepsTotal)
+{
+    if (stepsTotal == 0)
+        return 0;
+    double percent = stepsDone * 100.0 / stepsTotal;
+    if (!(percent > 0.0))
+        return 0;
+    if (percent > 100.0)
+        return 100;
+    return static_cast<int>(percent);
+}
+
+} // namespace
+
+TaskThread::TaskThread(boost::shared_ptr<ky::AlgorithmValidator> validator_, int taskId_,
+                       wxEvtHandler* owner_, const std::wstring& progressMessage)
+    : wxThread(wxTHREAD_JOINABLE), validator(std::move(validator_)), taskId(taskId_), owner(owner_),
+      message(progressMessage)
+{
+}
+
+TaskThread::~TaskThread()
+{
+    // A joinable thread that is never waited for keeps its stack; Wait() returns at once
+    // when it was waited for before. The worker itself never drops the last reference
+    // while it runs, but a thread cannot wait for itself.
+    if (started && wxThread::This() != this)
+        Wait();
+}
+
+bool TaskThread::start()
+{
+    if (started)
+        return false;
+    if (Create() != wxTHREAD_NO_ERROR)
+        return false;
+    // Run() fails only for a thread that is not new, which the flag above rules out.
+    started = Run() == wxTHREAD_NO_ERROR;
+    return started;
+}
+
+void TaskThread::progress(int steps, const std::wstring& text)
+{
+    if (totalPending)
+    {
+        stepsTotal = validator ? validator->totalProgressWeight() : 0;
+        totalPending = false;
+    }
+    if (!text.empty())
+        message = text;
+    if (steps < 0)
+    {
+        stepsDone = 0;
+        stepsTotal = steps == INT_MIN ? INT_MAX : -steps;
+    }
+    else
+    {
+        stepsDone = stepsDone > INT_MAX - steps ? INT_MAX : stepsDone + steps;
+    }
+    post(SimulatorEvent::Progress, percentage(stepsDone, stepsTotal), message, false);
+}
+
+void TaskThread::stop()
+{
+    if (validator)
+        validator->stop();
+}
+
+bool TaskThread::isStoppable()
+{
+    return validator && validator->isStoppable();
+}
+
+wxThread::ExitCode TaskThread::Entry()
+{
+    progress(0, std::wstring());
+    totalPending = true;
+    post(SimulatorEvent::TaskStarted, taskId, std::wstring(), false);
+
+    // The finished events must reach the owner whatever validate() does: the owner
+    // re-enables its interface and starts the next task only when it sees them.
+    bool success = false;
+    try
+    {
+        success = validator && validator->validate();
+    }
+    catch (...)
+    {
+        success = false;
+    }
+
+    post(SimulatorEvent::TaskFinished, taskId, std::wstring(), success);
+    post(SimulatorEvent::Progress, 100, ky::translate("Done"), false);
+    return 0;
+}
+
+void TaskThread::post(int kind, int value, const std::wstring& text, bool success)
+{
+    if (!owner)
+        return;
+    SimulatorEvent event(kind, EVT_SIMULATOR, 0);
+    event.value = value;
+    event.message = wxString(text);
+    event.success = success;
+    wxPostEvent(owner, event);
+}
+
+} // namespace Termivo

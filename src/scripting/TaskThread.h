@@ -1,0 +1,68 @@
+#pragma once
+// The joinable worker thread of one task: calls the task's validate() once and reports to
+// the owner only by posting SimulatorEvents (started, finished, progress).
+
+#include <boost/shared_ptr.hpp>
+#include <wx/thread.h>
+
+#include <string>
+
+class wxEvtHandler;
+
+namespace ky
+{
+class AlgorithmValidator;
+}
+
+namespace Termivo
+{
+
+class TaskThread : public wxThread
+{
+public:
+    /// Stores the arguments; does not start the thread (see start()). `owner` is lent and
+    /// receives the events; it must outlive the thread.
+    TaskThread(boost::shared_ptr<ky::AlgorithmValidator> validator, int taskId, wxEvtHandler* owner,
+               const std::wstring& progressMessage);
+    /// Joins the operating-system thread when it was started, so that its resources are
+    /// freed and no event is posted after the object is gone. Blocks while it still runs.
+    ~TaskThread() override;
+
+    /// Creates and runs the operating-system thread (GUI thread, once). False when the
+    /// thread could not be created or started, or was started before; nothing is posted then.
+    bool start();
+    /// Whether start() succeeded.
+    bool wasStarted() const { return started; }
+
+    /// The progress callback (worker thread only). steps >= 0 add to the steps done; -N
+    /// restarts at 0 of N; a non-empty text replaces the message. Posts a progress event
+    /// with the percentage, truncated and clamped to 0..100.
+    void progress(int steps, const std::wstring& text);
+    /// Forwarded to the validator (GUI thread, while the task may run).
+    void stop();
+    bool isStoppable();
+
+    int getTaskId() const { return taskId; }
+    const boost::shared_ptr<ky::AlgorithmValidator>& getValidator() const { return validator; }
+
+protected:
+    /// The thread body: a first progress event, started, validate(), finished with its
+    /// result, then progress 100 "Done". An exception escaping validate() fails the task.
+    ExitCode Entry() override;
+
+private:
+    void post(int kind, int value, const std::wstring& text, bool success);
+
+    boost::shared_ptr<ky::AlgorithmValidator> validator;
+    int taskId;
+    wxEvtHandler* owner;
+    // Worker-thread state once Entry() has begun.
+    int stepsTotal = 0;
+    int stepsDone = 0;
+    std::wstring message;
+    bool totalPending = false;
+    // GUI-thread state.
+    bool started = false;
+};
+
+} // namespace Termivo
