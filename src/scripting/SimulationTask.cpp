@@ -1,7 +1,5 @@
 #include "scripting/SimulationTask.h"
 
-#include "core/Translate.h"
-
 #include <utility>
 
 namespace Termivo
@@ -46,28 +44,17 @@ std::string SimulationTask::fetchScriptText() const
     return text;
 }
 
-bool SimulationTask::run(boost::shared_ptr<SimulationContext>& /*context*/,
-                         const parameter_map_t& /*input*/,
-                         const ParameterVector& /*inputDescriptors*/, parameter_map_t& /*output*/,
-                         ParameterVector& /*outputDescriptors*/,
-                         ky::task_progress_function_t progress)
+void SimulationTask::captureScript()
 {
-    // Scripts that came with a file are code of unknown origin: they run only once someone
-    // allowed them (the user when asked, or the batch script that loaded the project).
-    if (runPermission && !runPermission())
-    {
-        if (progress)
-            progress(-1, 0,
-                     ky::translate("The project carries its own scripts: allow them to run "
-                                   "before simulating"));
-        return false;
-    }
+    std::string text = fetchScriptText();
+    std::lock_guard<std::mutex> lock(capturedMutex);
+    captured.swap(text);
+    hasCaptured = true;
+}
 
-    // TODO(scripting run): running the script in the embedded interpreter comes with the
-    // Python chain; until then every run fails cleanly.
-    if (progress)
-        progress(-1, 0, ky::translate("The scripting run is not available"));
-    return false;
+void SimulationTask::setOutputSink(boost::shared_ptr<PythonOutputSink> sink)
+{
+    outputSink = std::move(sink);
 }
 
 } // namespace Termivo

@@ -10,10 +10,13 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <mutex>
 #include <string>
 
 namespace Termivo
 {
+
+class PythonOutputSink;
 
 class SimulationTask : public ky::i_task_t, public boost::enable_shared_from_this<SimulationTask>
 {
@@ -35,8 +38,12 @@ public:
     /// True.
     bool isSimulationTask() const override;
 
-    /// Runs the script. Fails (false, with a progress text saying why) when the run permission
-    /// refuses: the project carries scripts that came with a file and nobody allowed them.
+    /// Runs the script with `input` as "Input" and hands back its "Output". Fails (false, with a
+    /// progress text saying why) when the run permission refuses: the project carries scripts
+    /// that came with a file and nobody allowed them. Also false when the context has no
+    /// simulator, the script fails (traceback in the output sink) or leaves no convertible
+    /// "Output" / "OutputDescriptors" (said in the output sink). The first task of a chain
+    /// clears both names first, so a stale result never passes as a new one.
     bool run(boost::shared_ptr<SimulationContext>& context, const parameter_map_t& input,
              const ParameterVector& inputDescriptors, parameter_map_t& output,
              ParameterVector& outputDescriptors, ky::task_progress_function_t progress) override;
@@ -53,12 +60,24 @@ public:
     /// The script's current text; empty when the task has no fetch function.
     std::string fetchScriptText() const;
 
+    /// Reads the script's text now, on the calling (GUI) thread, for the next run, so that the
+    /// worker thread never reaches into an editor. A run without a captured text fetches it.
+    void captureScript();
+
+    /// Where script output and failure texts go (may be empty: dropped).
+    void setOutputSink(boost::shared_ptr<PythonOutputSink> sink);
+
 private:
     int scriptIndex;
     std::string scriptName;
     script_fetch_t fetchScript;
     parameter_map_t applicationSettings;
     run_permission_t runPermission;
+    boost::shared_ptr<PythonOutputSink> outputSink;
+    // Captured text for the next run, set on the GUI thread and taken on the worker thread.
+    std::mutex capturedMutex;
+    bool hasCaptured = false;
+    std::string captured;
 };
 
 } // namespace Termivo

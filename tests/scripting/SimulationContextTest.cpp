@@ -83,8 +83,9 @@ TEST(SimulationTask, RunFailsCleanlyAndSaysWhy)
         const wchar_t* says;
     };
     const Case cases[] = {
-        {false, false, L"not available"},
-        {true, true, L"not available"},
+        // Allowed, but no context to find the simulator in.
+        {false, false, nullptr},
+        {true, true, nullptr},
         {true, false, L"carries its own scripts"},
     };
     for (const Case& c : cases)
@@ -104,7 +105,9 @@ TEST(SimulationTask, RunFailsCleanlyAndSaysWhy)
                                    said = text;
                                    return true;
                                }));
-        EXPECT_NE(said.find(c.says), std::wstring::npos) << std::string(said.begin(), said.end());
+        if (c.says)
+            EXPECT_NE(said.find(c.says), std::wstring::npos)
+                << std::string(said.begin(), said.end());
         EXPECT_TRUE(output.empty());
         // No progress function: still a clean failure.
         EXPECT_FALSE(task->run(context, parameter_map_t(), ParameterVector(), output,

@@ -37,6 +37,39 @@ inline section_fixtures::Section block(double w, double h, const Material& m)
     return s;
 }
 
+/// Resets `graph` to one group with `elementsGroups` elements groups, draws `section` into
+/// it, pulls the geometry chain of (0, 0, 0) and gives the outer arches of its boundary graph
+/// the ids of `ids`. Returns that boundary graph.
+inline boost::shared_ptr<boundary_graph_t> drawSection(ValidatorGraph<double>& graph,
+                                                       const section_fixtures::Section& section,
+                                                       const sim_test::edge_ids_t& ids,
+                                                       int elementsGroups)
+{
+    graph.reset(true);
+    for (int i = 0; i < elementsGroups; ++i)
+        graph.addElementsGroup(0);
+    auto lines = boost::dynamic_pointer_cast<geometry::lines_graph_t>(
+        graph.getConstructionLinesValidator(0)->graph);
+    auto areas = boost::dynamic_pointer_cast<areas_graph_t>(graph.getAreasValidator(0, 0)->graph);
+    for (const auto& region : section.regions)
+    {
+        std::vector<vec2> p(region.outline.begin(), region.outline.end());
+        for (std::size_t i = 0; i < p.size(); ++i)
+            lines->addArch(lines->addNode(p[i], true, 0),
+                           lines->addNode(p[(i + 1) % p.size()], true, 0));
+    }
+    section_fixtures::buildAreas(*areas, section);
+    for (auto* cycle : areas->cycles)
+        computeContainedPoints(*cycle);
+    auto last = graph.getIncreasedResistanceBoundaryValidator(0, 0, 0);
+    EXPECT_TRUE(last->validate());
+    auto boundary = boost::dynamic_pointer_cast<boundary_graph_t>(last->graph);
+    for (auto* arch : boundary->arches)
+        if (boundary->adjacencyOf(arch)->pairs.size() == 1)
+            arch->boundaryID = ids(arch->startNode->position, arch->endNode->position);
+    return boundary;
+}
+
 struct Project
 {
     boost::shared_ptr<ValidatorGraph<double>> graph;
@@ -49,29 +82,7 @@ struct Project
         graph = boost::make_shared<ValidatorGraph<double>>(
             vec2(2.0, 2.0), ValidatorGraph<double>::task_list_t(),
             ValidatorGraph<double>::context_ptr_t(), boost::make_shared<image::ImageLibrary>());
-        graph->reset(true);
-        for (int i = 0; i < elementsGroups; ++i)
-            graph->addElementsGroup(0);
-        auto lines = boost::dynamic_pointer_cast<geometry::lines_graph_t>(
-            graph->getConstructionLinesValidator(0)->graph);
-        auto areas =
-            boost::dynamic_pointer_cast<areas_graph_t>(graph->getAreasValidator(0, 0)->graph);
-        for (const auto& region : section.regions)
-        {
-            std::vector<vec2> p(region.outline.begin(), region.outline.end());
-            for (std::size_t i = 0; i < p.size(); ++i)
-                lines->addArch(lines->addNode(p[i], true, 0),
-                               lines->addNode(p[(i + 1) % p.size()], true, 0));
-        }
-        section_fixtures::buildAreas(*areas, section);
-        for (auto* cycle : areas->cycles)
-            computeContainedPoints(*cycle);
-        auto last = graph->getIncreasedResistanceBoundaryValidator(0, 0, 0);
-        EXPECT_TRUE(last->validate());
-        boundary = boost::dynamic_pointer_cast<boundary_graph_t>(last->graph);
-        for (auto* arch : boundary->arches)
-            if (boundary->adjacencyOf(arch)->pairs.size() == 1)
-                arch->boundaryID = ids(arch->startNode->position, arch->endNode->position);
+        boundary = drawSection(*graph, section, ids, elementsGroups);
         simulator = boost::make_shared<Simulator>(std::vector<ClimaticData>());
         simulator->setValidatorGraph(graph);
     }
