@@ -161,7 +161,7 @@ TEST(SectionElement, MoveAcrossShiftsTheBaseAndKeepsTheBand)
     SectionElement e = horizontal(2, 0.5, 0);
     const vec2 outer = e.outerEdgeCenter();
     const vec2 inner = e.innerEdgeCenter();
-    e.moveAcross(vec2(0.7, 0.4)); // only the normal part 0.4 moves the base
+    e.moveAcross(vec2(0.7, 0.4)); // only the normal component 0.4 moves the base
     expectPoint(vec2(0, 0.4), e.v1, "v1");
     expectPoint(vec2(4, 0.4), e.v2, "v2");
     expectPoint(outer, e.outerEdgeCenter(), "outer edge stays");
