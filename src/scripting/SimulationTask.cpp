@@ -1,5 +1,9 @@
 #include "scripting/SimulationTask.h"
 
+#include "core/AlgorithmValidator.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+
+#include <unordered_set>
 #include <utility>
 
 namespace Termivo
@@ -52,9 +56,61 @@ void SimulationTask::captureScript()
     hasCaptured = true;
 }
 
+void SimulationTask::releaseCapturedScript()
+{
+    std::string dropped;
+    {
+        std::lock_guard<std::mutex> lock(capturedMutex);
+        dropped.swap(captured);
+        hasCaptured = false;
+    }
+}
+
 void SimulationTask::setOutputSink(boost::shared_ptr<PythonOutputSink> sink)
 {
     outputSink = std::move(sink);
+}
+
+simulation_task_list_t
+captureSimulationScripts(const boost::shared_ptr<ky::AlgorithmValidator>& root)
+{
+    simulation_task_list_t captured;
+    if (!root)
+        return captured;
+    // Iterative walk: a project tree is deep and may be reached on many paths.
+    std::unordered_set<const ky::AlgorithmValidator*> seen;
+    std::vector<boost::shared_ptr<ky::AlgorithmValidator>> stack(1, root);
+    seen.insert(root.get());
+    while (!stack.empty())
+    {
+        const boost::shared_ptr<ky::AlgorithmValidator> node = std::move(stack.back());
+        stack.pop_back();
+        if (auto simulator =
+                boost::dynamic_pointer_cast<ky::heat_conduction_2d::SimulatorValidator>(node))
+        {
+            for (const auto& task : simulator->getTasks())
+            {
+                auto simulationTask = boost::dynamic_pointer_cast<SimulationTask>(task);
+                if (!simulationTask)
+                    continue;
+                simulationTask->captureScript();
+                captured.push_back(simulationTask);
+            }
+        }
+        for (const auto& weak : node->getInValidators())
+        {
+            boost::shared_ptr<ky::AlgorithmValidator> input = weak.lock();
+            if (input && seen.insert(input.get()).second)
+                stack.push_back(std::move(input));
+        }
+    }
+    return captured;
+}
+
+void releaseSimulationScripts(const simulation_task_list_t& tasks)
+{
+    for (const auto& task : tasks)
+        task->releaseCapturedScript();
 }
 
 } // namespace Termivo

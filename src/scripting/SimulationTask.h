@@ -12,6 +12,12 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
+
+namespace ky
+{
+class AlgorithmValidator;
+}
 
 namespace Termivo
 {
@@ -63,6 +69,8 @@ public:
     /// Reads the script's text now, on the calling (GUI) thread, for the next run, so that the
     /// worker thread never reaches into an editor. A run without a captured text fetches it.
     void captureScript();
+    /// Drops a captured text that no run used, so it cannot pass into a later run.
+    void releaseCapturedScript();
 
     /// Where script output and failure texts go (may be empty: dropped).
     void setOutputSink(boost::shared_ptr<PythonOutputSink> sink);
@@ -79,5 +87,15 @@ private:
     bool hasCaptured = false;
     std::string captured;
 };
+
+typedef std::vector<boost::shared_ptr<SimulationTask>> simulation_task_list_t;
+
+/// Captures the script of every simulation task held by a simulation node of `root`'s tree
+/// (`root` and, recursively, its live inputs, each node once), on the calling (GUI) thread, and
+/// returns those tasks for releaseSimulationScripts() once the run has ended.
+simulation_task_list_t
+captureSimulationScripts(const boost::shared_ptr<ky::AlgorithmValidator>& root);
+/// Drops what the tasks captured and no run used.
+void releaseSimulationScripts(const simulation_task_list_t& tasks);
 
 } // namespace Termivo

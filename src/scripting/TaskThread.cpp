@@ -2,6 +2,7 @@
 
 #include "core/AlgorithmValidator.h"
 #include "core/Translate.h"
+#include "scripting/SimulationTask.h"
 #include "scripting/SimulatorEvent.h"
 
 #include <climits>
@@ -51,8 +52,15 @@ bool TaskThread::start()
         return false;
     if (Create() != wxTHREAD_NO_ERROR)
         return false;
+    // Nothing runs on the tree now; the thread start hands the texts over to the worker.
+    capturedScripts = captureSimulationScripts(validator);
     // Run() fails only for a thread that is not new, which the flag above rules out.
     started = Run() == wxTHREAD_NO_ERROR;
+    if (!started)
+    {
+        releaseSimulationScripts(capturedScripts);
+        capturedScripts.clear();
+    }
     return started;
 }
 
@@ -105,6 +113,10 @@ wxThread::ExitCode TaskThread::Entry()
     {
         success = false;
     }
+    // A node that was valid already used no capture; a later run started another way (a
+    // batch script on the main thread) must fetch the current text instead.
+    releaseSimulationScripts(capturedScripts);
+    capturedScripts.clear();
 
     post(SimulatorEvent::TaskFinished, taskId, std::wstring(), success);
     post(SimulatorEvent::Progress, 100, ky::translate("Done"), false);

@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 
 #include <string>
+#include <vector>
 
 class wxEvtHandler;
 
@@ -16,6 +17,8 @@ class AlgorithmValidator;
 
 namespace Termivo
 {
+
+class SimulationTask;
 
 class TaskThread : public wxThread
 {
@@ -28,8 +31,10 @@ public:
     /// freed and no event is posted after the object is gone. Blocks while it still runs.
     ~TaskThread() override;
 
-    /// Creates and runs the operating-system thread (GUI thread, once). False when the
-    /// thread could not be created or started, or was started before; nothing is posted then.
+    /// Creates and runs the operating-system thread (GUI thread, once). Just before, the
+    /// scripts of the simulation tasks in the validator's tree are read here, so the worker
+    /// never reaches into an editor. False when the thread could not be created or started,
+    /// or was started before; nothing is posted then.
     bool start();
     /// Whether start() succeeded.
     bool wasStarted() const { return started; }
@@ -48,6 +53,7 @@ public:
 protected:
     /// The thread body: a first progress event, started, validate(), finished with its
     /// result, then progress 100 "Done". An exception escaping validate() fails the task.
+    /// Script texts captured at the start and not used are dropped after validate().
     ExitCode Entry() override;
 
 private:
@@ -61,6 +67,8 @@ private:
     int stepsDone = 0;
     std::wstring message;
     bool totalPending = false;
+    // Set on the GUI thread before the worker starts; released by the worker.
+    std::vector<boost::shared_ptr<SimulationTask>> capturedScripts;
     // GUI-thread state.
     bool started = false;
 };

@@ -106,8 +106,10 @@ TEST(SimulationTask, RunFailsCleanlyAndSaysWhy)
                                    return true;
                                }));
         if (c.says)
+        {
             EXPECT_NE(said.find(c.says), std::wstring::npos)
                 << std::string(said.begin(), said.end());
+        }
         EXPECT_TRUE(output.empty());
         // No progress function: still a clean failure.
         EXPECT_FALSE(task->run(context, parameter_map_t(), ParameterVector(), output,
