@@ -4,9 +4,7 @@
 
 #include "PythonTestSupport.h"
 
-#include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
-#include "heat_conduction_2d/BoundaryParameters.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/SimulationTestSupport.h"
@@ -16,6 +14,7 @@
 #include "scripting/SimulationContext.h"
 #include "scripting/SimulationTask.h"
 #include "sim/fem/ContainedPoints.h"
+#include "support/AirBoundaries.h"
 #include "support/SectionFixtures.h"
 
 #include <boost/make_shared.hpp>
@@ -59,28 +58,7 @@ section_fixtures::Section wallBlock(double w, double h)
     return s;
 }
 
-/// A boundary as a new project makes it: the descriptor's defaults, then the set's values.
-parameter_map_t airBoundary(int id, double temperature, double resistance)
-{
-    ParameterMapAlgorithmValidator node("boundary", boundaryDescriptor());
-    parameter_map_t b = node.getParameterMap();
-    initDefaultBoundary(b);
-    b["id"] = id;
-    b["name"] = std::wstring(id == 0 ? L"Inside" : L"Outside");
-    b["type"] = std::string("environment_air");
-    for (const char* kind : {"flows", "dew", "mold"})
-    {
-        parameter_map_t* sub = findParameterMap(kind, b);
-        if (!sub)
-        {
-            b[kind] = parameter_map_t();
-            sub = findParameterMap(kind, b);
-        }
-        (*sub)["surface_resistance"] = resistance;
-    }
-    (*findParameterMap("flows", b))["air_temperature"] = temperature;
-    return b;
-}
+using air_boundaries::airBoundary;
 
 class DefaultScripts : public TermivoTest::PythonTest
 {
@@ -91,7 +69,7 @@ protected:
         boost::make_shared<TermivoTest::CollectingSink>();
     boost::shared_ptr<ValidatorGraph<double>> graph;
 
-    /// The project graph of `section` with two air boundaries (inside id 0, outside id 1) and
+    /// The project graph of `section` with `boundaries` (air boundaries) and
     /// `elementsGroups` elements groups.
     void build(const section_fixtures::Section& section, const sim_test::edge_ids_t& ids,
                const std::vector<parameter_map_t>& boundaries, int elementsGroups = 0)
@@ -115,14 +93,20 @@ protected:
 
         auto dictionary = graph->getDictionaryValidator(0, 0, 0);
         ASSERT_TRUE(dictionary);
-        for (const auto& b : boundaries)
-        {
-            auto node = boost::make_shared<ParameterMapAlgorithmValidator>("boundary",
-                                                                           boundaryDescriptor());
-            node->setParameterMap(b, true);
-            const int n = static_cast<int>(dictionary->getGroup("boundaries").size());
-            dictionary->add(node, "boundaries", "boundary" + std::to_string(n));
-        }
+        air_boundaries::addBoundaries(*dictionary, boundaries);
+    }
+
+    /// The "flows" group of the simulation settings of (0, 0, 0).
+    parameter_map_t& flowsSettings()
+    {
+        auto node = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(
+            graph->getDictionaryValidator(0, 0, 0)
+                ->get("algorithm_parameters", "simulation")
+                .lock());
+        EXPECT_TRUE(node);
+        parameter_map_t* flows = findParameterMap("flows", node->getParameterMap());
+        EXPECT_TRUE(flows);
+        return *flows;
     }
 
     const parameter_map_t& simulate()
@@ -167,6 +151,154 @@ TEST_F(DefaultScripts, En10211Case2GivesTheCouplingCoefficient)
     EXPECT_TRUE(boundary->count("tf_analysis"));
 }
 
+/// The rows of `table` in the "Boundary" map of the simulation `key`.
+std::vector<parameter_map_t> boundaryTable(const parameter_map_t& results, const char* key,
+                                           const char* table)
+{
+    std::vector<parameter_map_t> rows;
+    const parameter_map_t* simulation = findParameterMap(key, results);
+    const parameter_map_t* advanced =
+        simulation ? findParameterMap("advanced_results", *simulation) : nullptr;
+    const parameter_map_t* boundary = advanced ? findParameterMap("boundary", *advanced) : nullptr;
+    const auto it = boundary ? boundary->find(table) : parameter_map_t::const_iterator();
+    if (!boundary || it == boundary->end())
+        return rows;
+    if (const auto* list = boost::any_cast<std::vector<boost::any>>(&it->second))
+        for (const boost::any& row : *list)
+            if (const auto* map = boost::any_cast<parameter_map_t>(&row))
+                rows.push_back(*map);
+    return rows;
+}
+
+std::string text(const parameter_map_t& row, const char* key)
+{
+    std::wstring value;
+    getWStringParameter(key, row, value);
+    return std::string(value.begin(), value.end());
+}
+
+// Two separate slabs with a common inside (20 °C) and their own outsides (0 °C and -10 °C):
+// three environments, whose L factors (EN ISO 10211) are the slabs' own U·l, and none between
+// the two outsides. At the coldest point of each surface the temperature weighting factors are
+// those of a 1-D wall: g_in = 1 - Rsi U, g_out = Rsi U, 0 for the other outside.
+class ThreeEnvironments : public DefaultScripts
+{
+protected:
+    const double d = 0.2, lambda1 = 1.0, lambda2 = 0.5, rsi = 0.13, rse = 0.04;
+    const double u1 = 1.0 / (rsi + d / lambda1 + rse);
+    const double u2 = 1.0 / (rsi + d / lambda2 + rse);
+
+    void SetUp() override
+    {
+        DefaultScripts::SetUp();
+        section_fixtures::Section s;
+        s.name = "two slabs";
+        s.min = vec2(0, 0);
+        s.max = vec2(3, d);
+        s.regions.push_back({"slab 1",
+                             section_fixtures::material(L"Slab 1", lambda1),
+                             section_fixtures::rectangle(0, 0, 1, d),
+                             {}});
+        s.regions.push_back({"slab 2",
+                             section_fixtures::material(L"Slab 2", lambda2),
+                             section_fixtures::rectangle(2, 0, 3, d),
+                             {}});
+        const double depth = d;
+        const sim_test::edge_ids_t ids = [depth](const vec2& a, const vec2& b)
+        {
+            const vec2 m = (a + b) * 0.5;
+            if (std::fabs(m.y) < 1e-12)
+                return 0;
+            if (std::fabs(m.y - depth) < 1e-12)
+                return m.x < 1.5 ? 1 : 2;
+            return -1;
+        };
+        build(s, ids,
+              {airBoundary(0, 20.0, rsi, L"In"), airBoundary(1, 0.0, rse, L"Out A"),
+               airBoundary(2, -10.0, rse, L"Out B")});
+    }
+};
+
+TEST_F(ThreeEnvironments, LFactorsComeFromUnitRuns)
+{
+    const parameter_map_t& results = simulate();
+    const std::vector<parameter_map_t> rows = boundaryTable(results, "simulation_1", "l_table");
+    ASSERT_EQ(rows.size(), 3u);
+    struct Expected
+    {
+        const char *from, *to;
+        double deltaT, l2d;
+    };
+    const Expected expected[] = {
+        {"In", "Out A", 20.0, u1}, {"In", "Out B", 30.0, u2}, {"Out A", "Out B", 10.0, 0.0}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(text(rows[i], "from"), expected[i].from);
+        EXPECT_EQ(text(rows[i], "to"), expected[i].to);
+        EXPECT_NEAR(figure(rows[i], "delta_t"), expected[i].deltaT, 1e-9);
+        EXPECT_NEAR(figure(rows[i], "l2d"), expected[i].l2d, 1e-3 * u1);
+        EXPECT_NEAR(figure(rows[i], "phi"), expected[i].l2d * expected[i].deltaT, 1e-2 * u1);
+    }
+    // The summary's L2D couples the warmest and the coldest environment.
+    EXPECT_NEAR(figure(results, "lf2d"), u2, 1e-3 * u2);
+    // The unit runs are discarded by default: three design simulations only.
+    EXPECT_TRUE(findParameterMap("simulation_3", results));
+    EXPECT_FALSE(findParameterMap("simulation_4", results));
+}
+
+TEST_F(ThreeEnvironments, KeptFactorRunsFollowTheCasesAndNoLFactorsMeansNoL2D)
+{
+    flowsSettings()["discard_l"] = false;
+    flowsSettings()["compute_dew"] = false;
+    const parameter_map_t* kept = findParameterMap("simulation_4", simulate());
+    ASSERT_TRUE(kept);
+    const parameter_map_t& results = graph->getSimulatorValidator()->getParameterMap();
+    EXPECT_TRUE(findParameterMap("simulation_5", results));
+    EXPECT_FALSE(findParameterMap("simulation_6", results));
+    // Without the dew simulation its slot stays empty: the mould run is still simulation_3.
+    EXPECT_FALSE(findParameterMap("simulation_2", results));
+    EXPECT_EQ(getParameterString("boundary_variant", *findParameterMap("simulation_3", results)),
+              "mold");
+
+    flowsSettings()["compute_l"] = false;
+    graph->getSimulatorValidator()->invalidate();
+    EXPECT_FALSE(simulate().count("lf2d"));
+    EXPECT_NE(sink->text().find(L"No L2D"), std::wstring::npos);
+}
+
+TEST_F(ThreeEnvironments, GFactorsAtTheColdestPointOfEachSurface)
+{
+    flowsSettings()["compute_g"] = true;
+    const std::vector<parameter_map_t> rows = boundaryTable(simulate(), "simulation_3", "g_table");
+    // Three surfaces, each with a factor for each of the three environments.
+    ASSERT_EQ(rows.size(), 9u);
+    struct Expected
+    {
+        const char *surface, *environment;
+        double g;
+    };
+    const Expected expected[] = {{"In", "In", 1 - rsi * u1},
+                                 {"In", "Out A", rsi * u1},
+                                 {"In", "Out B", 0.0},
+                                 {"Out A", "In", rse * u1},
+                                 {"Out A", "Out A", 1 - rse * u1},
+                                 {"Out A", "Out B", 0.0},
+                                 {"Out B", "In", rse * u2},
+                                 {"Out B", "Out A", 0.0},
+                                 {"Out B", "Out B", 1 - rse * u2}};
+    for (std::size_t i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(text(rows[i], "name"), expected[i].surface);
+        EXPECT_EQ(text(rows[i], "environment"), expected[i].environment);
+        EXPECT_NEAR(figure(rows[i], "g"), expected[i].g, 2e-3);
+    }
+    // The coldest inside point is on the slab towards 0 °C (20 - 20 Rsi U1 = 12.97 °C, against
+    // 20 - 30 Rsi U2 = 13.16 °C on the other): 20 g_in + 0 g_A - 10 g_B there.
+    EXPECT_NEAR(figure(rows[0], "min_t"), 20.0 - rsi * u1 * 20.0, 0.01);
+}
+
 // A straight homogeneous wall measured by one section element along its whole inside face:
 // Σ U·l is the wall's own L2D, so Ψ vanishes (EN ISO 10211 / 14683).
 TEST_F(DefaultScripts, StraightWallWithASectionElementHasNoPsi)
@@ -185,10 +317,21 @@ TEST_F(DefaultScripts, StraightWallWithASectionElementHasNoPsi)
     ASSERT_TRUE(elements);
     (*elements->parameterMap)["section_elements"] = section_element_vector_t(1, element);
 
+    flowsSettings()["compute_g"] = true;
+
     const parameter_map_t& results = simulate();
     const double u = 1.0 / (0.13 + d / 1.0 + 0.04);
     EXPECT_NEAR(u * w, figure(results, "lf2d"), 0.001 * u);
     EXPECT_LT(std::fabs(figure(results, "psi")), 0.001);
+
+    // Two environments: the inside surface's g is its temperature factor 1 - Rsi U, read
+    // from the mould run (whose Rsi here is the same) without further runs.
+    const std::vector<parameter_map_t> g = boundaryTable(results, "simulation_3", "g_table");
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(text(g[0], "name"), "Inside");
+    EXPECT_NEAR(figure(g[0], "g"), 1.0 - 0.13 * u, 1e-3);
+    EXPECT_NEAR(figure(g[1], "g"), 0.13 * u, 1e-3);
+    EXPECT_FALSE(findParameterMap("simulation_4", results));
 }
 
 // EN ISO 10077-2 with an insulation panel in place of the glazing: a "frame" of the panel's
