@@ -62,6 +62,10 @@ public:
     void finishSetup();
 
     void setAdjacencyCallback(AdjacencyCallback callback) { adjacencyCallback = callback; }
+    /// Replaces the climatic data (a stored solver is read without them); finishSetup then
+    /// builds the curves that read them.
+    void setClimaticData(const std::vector<ClimaticData>& data) { climaticData = data; }
+    const std::vector<ClimaticData>& getClimaticData() const { return climaticData; }
     void setBoundaryFilter(BoundaryFilter filter) { boundaryFilter = filter; }
 
     // Queries. `i` is a boundary position, `t` a time of the year in seconds, `k` a month 0-11.

@@ -181,10 +181,8 @@ void ProjectData::relinkSimulationData(boost::any& parent, boost::any& value)
     if (!solver || !simulator)
         return;
 
-    // TODO(climatic data): the solver should receive the simulator's climatic data here; it
-    // needs a setter on BoundarySolver and a getter on the simulator. Until then a stored
-    // result whose boundaries name a climatic city fails its set-up below, which the post-load
-    // step ignores.
+    // The archive holds no climatic data: boundaries that name a climatic city need them.
+    solver->setClimaticData(simulator->getClimaticData());
 
     boost::shared_ptr<boundary_graph_t> graph;
     if (const parameter_map_t* map = boost::any_cast<parameter_map_t>(&parent))

@@ -359,13 +359,17 @@ TEST(ImageLibrary, SlotsAreReusedAndReadOnlyRefusesChanges)
     EXPECT_EQ(readOnly.size(), 0);
 }
 
-// A stored result gets the boundary tests bound to the boundary graph stored beside it; other
-// values are left alone.
+// A stored result gets the application's climatic data and the boundary tests bound to the
+// boundary graph stored beside it; other values are left alone.
 TEST(ProjectData, RelinkGivesAStoredResultItsBoundaryTests)
 {
     using namespace ky::heat_conduction_2d;
     test::ScriptFolder folder;
-    auto project = test::makeProject();
+    std::vector<ClimaticData> climatic(1);
+    climatic[0].cities.resize(1);
+    climatic[0].cities[0].name = L"Milano";
+    auto project = std::make_unique<Termivo::ProjectData>(climatic, Termivo::Settings(),
+                                                          math::vec2<double>(2.0, 2.0));
 
     auto solver = boost::make_shared<BoundarySolver>();
     auto mesh = boost::make_shared<SimulationData>(false);
@@ -375,6 +379,9 @@ TEST(ProjectData, RelinkGivesAStoredResultItsBoundaryTests)
     boost::any noParent;
     project->relinkSimulationData(noParent, value);
     EXPECT_FALSE(solver->acceptsBoundary(-1)); // no graph: no filter
+    ASSERT_EQ(solver->getClimaticData().size(), 1u);
+    ASSERT_EQ(solver->getClimaticData()[0].cities.size(), 1u);
+    EXPECT_EQ(solver->getClimaticData()[0].cities[0].name, L"Milano");
 
     parameter_map_t holder;
     holder["boundary_graph"] = boost::make_shared<boundary_graph_t>();

@@ -123,6 +123,8 @@ public:
     void setValidatorGraph(const graph_weak_ptr_t& graph) { graph_ = graph; }
     void setValidatorGraph(const graph_ptr_t& graph) { graph_ = graph; }
     void setImageLibrary(const image_library_ptr_t& library) { imageLibrary_ = library; }
+    /// The copy of the application's climatic data that every run's boundary solver gets.
+    const std::vector<ClimaticData>& getClimaticData() const { return climaticData_; }
 
     int errorCode() const { return errorCode_; }
     const std::string& errorText() const { return errorText_; }
