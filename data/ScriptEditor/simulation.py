@@ -205,6 +205,16 @@ def g_factors(results, descriptors, group, fill, variant, boundaries, keep):
         column("g", "g", "double", "", "%.4f")])
 
 
+def store(number, results, descriptors, title):
+    """Hands a run on as "simulation_<number>" with its descriptors."""
+    key = "simulation_%d" % number
+    Output[key] = results
+    OutputDescriptors.append({
+        "bind": key, "name": title, "__tag__": "s%d" % number,
+        "type": "parameter_map", "parameter_map": descriptors,
+    })
+
+
 geometry = Simulator.getGeometryInfo()
 cases = []
 for group in range(len(geometry)):
@@ -239,20 +249,8 @@ for number, (group, fill, variant) in enumerate(cases):
         results["group"] = group
         results["fill"] = fill
         results["variant"] = variant
-        key = "simulation_%d" % (3 * number + slot + 1)
-        Output[key] = results
-        OutputDescriptors.append({
-            "bind": key,
-            "name": "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1),
-            "__tag__": "s%d" % (3 * number + slot + 1),
-            "type": "parameter_map",
-            "parameter_map": descriptors,
-        })
+        store(3 * number + slot + 1, results, descriptors,
+              "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1))
 
 for number, (results, descriptors, title) in enumerate(kept):
-    key = "simulation_%d" % (3 * len(cases) + number + 1)
-    Output[key] = results
-    OutputDescriptors.append({
-        "bind": key, "name": title, "__tag__": "s%d" % (3 * len(cases) + number + 1),
-        "type": "parameter_map", "parameter_map": descriptors,
-    })
+    store(3 * len(cases) + number + 1, results, descriptors, title)

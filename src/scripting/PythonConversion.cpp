@@ -304,42 +304,35 @@ bool fromPython(PyObject* object, boost::any& out, int depth)
     return false;
 }
 
+/// Puts a fresh conversion into `out` (releasing what it held); false when it failed.
+bool storeConverted(PyObject* object, PyObject*& out)
+{
+    if (!object)
+        return false;
+    replaceSlot(out, object);
+    return true;
+}
+
 } // namespace
 
 bool anyToPython(PyObject* module, const boost::any& value, PyObject*& out)
 {
-    PyObject* object = toPython(module, value, 0);
-    if (!object)
-        return false;
-    replaceSlot(out, object);
-    return true;
+    return storeConverted(toPython(module, value, 0), out);
 }
 
 bool parameterMapToPython(PyObject* module, const parameter_map_t& map, PyObject*& out)
 {
-    PyObject* object = mapToPython(module, map, 0);
-    if (!object)
-        return false;
-    replaceSlot(out, object);
-    return true;
+    return storeConverted(mapToPython(module, map, 0), out);
 }
 
 bool anyVectorToPython(PyObject* module, const std::vector<boost::any>& vector, PyObject*& out)
 {
-    PyObject* object = vectorToPython(module, vector, 0);
-    if (!object)
-        return false;
-    replaceSlot(out, object);
-    return true;
+    return storeConverted(vectorToPython(module, vector, 0), out);
 }
 
 bool parameterVectorToPython(PyObject* module, const ParameterVector& vector, PyObject*& out)
 {
-    PyObject* object = mapsToPython(module, vector, 0);
-    if (!object)
-        return false;
-    replaceSlot(out, object);
-    return true;
+    return storeConverted(mapsToPython(module, vector, 0), out);
 }
 
 bool pythonToAny(PyObject* object, boost::any& out)

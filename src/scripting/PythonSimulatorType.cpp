@@ -33,18 +33,34 @@ template <class Call> PyObject* guarded(Call call)
     return nullptr;
 }
 
-PyObject* mapsResult(PyObject* module, const ParameterVector& maps)
+PyObject* pythonResult(PyObject* module, const ParameterVector& maps)
 {
     PyObject* result = nullptr;
     parameterVectorToPython(module, maps, result);
     return result;
 }
 
-PyObject* mapResult(PyObject* module, const parameter_map_t& map)
+PyObject* pythonResult(PyObject* module, const parameter_map_t& map)
 {
     PyObject* result = nullptr;
     parameterMapToPython(module, map, result);
     return result;
+}
+
+/// The queries of one case (group, fill, variant): `query` fills an `Out`, which goes back to
+/// Python as a list of dicts or a dict.
+template <class Out, class Query> PyObject* caseQuery(PyObject* module, PyObject* args, Query query)
+{
+    int group = 0, fill = 0, variant = 0;
+    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
+        return nullptr;
+    return guarded(
+        [&]
+        {
+            Out out;
+            query(group, fill, variant, out);
+            return pythonResult(module, out);
+        });
 }
 
 PyObject* argumentError(const char* text)
@@ -83,7 +99,7 @@ PyObject* PySimulator::getGeometryInfo(PyObject*)
         {
             ParameterVector info;
             simulator->getGeometryInfo(info);
-            return mapsResult(module, info);
+            return pythonResult(module, info);
         });
 }
 
@@ -97,7 +113,7 @@ PyObject* PySimulator::getSpecialElementsInfo(PyObject* args)
         {
             ParameterVector info;
             simulator->getSpecialElementsInfo(group, info);
-            return mapsResult(module, info);
+            return pythonResult(module, info);
         });
 }
 
@@ -111,7 +127,7 @@ PyObject* PySimulator::getFillInfo(PyObject* args)
         {
             ParameterVector info;
             simulator->getFillInfo(group, info);
-            return mapsResult(module, info);
+            return pythonResult(module, info);
         });
 }
 
@@ -125,50 +141,31 @@ PyObject* PySimulator::getBoundaryInfo(PyObject* args)
         {
             ParameterVector info;
             simulator->getBoundaryInfo(group, fill, info);
-            return mapsResult(module, info);
+            return pythonResult(module, info);
         });
 }
 
 PyObject* PySimulator::getBoundaryConditions(PyObject* args)
 {
-    int group = 0, fill = 0, variant = 0;
-    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
-        return nullptr;
-    return guarded(
-        [&]
-        {
-            ParameterVector boundaries;
-            simulator->getBoundaryConditions(group, fill, variant, boundaries);
-            return mapsResult(module, boundaries);
-        });
+    return caseQuery<ParameterVector>(
+        module, args,
+        [this](int group, int fill, int variant, ParameterVector& out)
+        { simulator->getBoundaryConditions(group, fill, variant, out); });
 }
 
 PyObject* PySimulator::getSimulationSettings(PyObject* args)
 {
-    int group = 0, fill = 0, variant = 0;
-    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
-        return nullptr;
-    return guarded(
-        [&]
-        {
-            parameter_map_t settings;
-            simulator->getSimulationSettings(group, fill, variant, settings);
-            return mapResult(module, settings);
-        });
+    return caseQuery<parameter_map_t>(
+        module, args,
+        [this](int group, int fill, int variant, parameter_map_t& out)
+        { simulator->getSimulationSettings(group, fill, variant, out); });
 }
 
 PyObject* PySimulator::getBoundaryTiming(PyObject* args)
 {
-    int group = 0, fill = 0, variant = 0;
-    if (!PyArg_ParseTuple(args, "iii", &group, &fill, &variant))
-        return nullptr;
-    return guarded(
-        [&]
-        {
-            parameter_map_t timing;
-            simulator->getBoundaryTiming(group, fill, variant, timing);
-            return mapResult(module, timing);
-        });
+    return caseQuery<parameter_map_t>(module, args,
+                                      [this](int group, int fill, int variant, parameter_map_t& out)
+                                      { simulator->getBoundaryTiming(group, fill, variant, out); });
 }
 
 PyObject* PySimulator::simulate(PyObject* args)
@@ -207,10 +204,10 @@ PyObject* PySimulator::simulate(PyObject* args)
                 PyErr_SetString(PyExc_RuntimeError, "Simulation failed");
                 return nullptr;
             }
-            PyObject* resultsObject = mapResult(module, results);
+            PyObject* resultsObject = pythonResult(module, results);
             if (!resultsObject)
                 return nullptr;
-            PyObject* descriptorsObject = mapsResult(module, descriptors);
+            PyObject* descriptorsObject = pythonResult(module, descriptors);
             if (!descriptorsObject)
             {
                 Py_DECREF(resultsObject);
