@@ -120,10 +120,22 @@ public:
         this->dirty = false;
         if (this->graph)
         {
+            // The graph does not change during the rebuild, so one pass tells whether any arch
+            // carries a material; without one no arch needs the walk over its neighbours.
+            anyMaterialArch = false;
+            for (const Arch* arch : this->graph->arches)
+                if (hasMaterial(arch))
+                {
+                    anyMaterialArch = true;
+                    break;
+                }
+            materialKnown = true;
             // A copy: the loop must not depend on the graph's vector staying put.
             const std::vector<Cycle*> cycles = this->graph->cycles;
+            meshes.reserve(cycles.size());
             for (Cycle* cycle : cycles)
                 triangulateCycle(cycle);
+            materialKnown = false;
         }
         this->dirty = false;
     }
@@ -224,7 +236,8 @@ public:
     /// graph's adjacency order) that has one, else the arch itself.
     Arch* resolveDrawnArch(Arch* arch) const
     {
-        if (!HasMaterial::value || hasMaterial(arch) || !this->graph)
+        if (!HasMaterial::value || hasMaterial(arch) || !this->graph ||
+            (materialKnown && !anyMaterialArch))
             return arch;
         if (const auto* adjacency = this->graph->adjacencyOf(arch))
             for (const auto& pair : adjacency->pairs)
@@ -416,8 +429,9 @@ protected:
         m.indices.clear();
         m.interiorPoint = point3_t();
 
-        std::vector<point_t> points;
-        std::vector<unsigned> corners;
+        std::vector<point_t>& points = scratchPoints;
+        std::vector<unsigned>& corners = scratchCorners;
+        corners.clear();
         const auto status = ky::heat_conduction_2d::triangulatePolygon(
             cycle->archList, cycle->childList, points, corners, false, false);
         if (!status || corners.empty())
@@ -488,6 +502,12 @@ protected:
     /// Cycles whose last triangulation failed.
     std::set<const Cycle*> failed;
     int batchDepth = 0;
+    /// Set only while update runs: whether some arch of the graph carries a material.
+    bool materialKnown = false;
+    bool anyMaterialArch = true;
+    /// Reused by every triangulation to spare allocations.
+    std::vector<point_t> scratchPoints;
+    std::vector<unsigned> scratchCorners;
 };
 
 } // namespace geometry
