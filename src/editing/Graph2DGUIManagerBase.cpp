@@ -54,7 +54,7 @@ bool isSingleFloatFormat(const std::wstring& format)
 
 template <class T>
 Graph2DGUIManagerBase<T>::Graph2DGUIManagerBase(boost::shared_ptr<ky::UnitsManager> unitsManager_)
-    : unitsManager(std::move(unitsManager_)), clock([] { return clock_t::now(); })
+    : unitsManager(std::move(unitsManager_)), clock([] { return steady_clock_t::now(); })
 {
 }
 
@@ -144,7 +144,7 @@ template <class T> std::wstring Graph2DGUIManagerBase<T>::formatLength(T value) 
 
 template <class T> void Graph2DGUIManagerBase<T>::markPress()
 {
-    pressTime = clock ? clock() : clock_t::now();
+    pressTime = clock ? clock() : steady_clock_t::now();
     pressMarked = true;
 }
 
@@ -152,7 +152,7 @@ template <class T> bool Graph2DGUIManagerBase<T>::isPressDragRelease() const
 {
     if (!pressMarked)
         return false;
-    const time_point_t now = clock ? clock() : clock_t::now();
+    const time_point_t now = clock ? clock() : steady_clock_t::now();
     const long long micro =
         std::chrono::duration_cast<std::chrono::microseconds>(now - pressTime).count();
     return micro / 1000 >= dragTimeThreshold;

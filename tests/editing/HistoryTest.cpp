@@ -248,6 +248,36 @@ TEST_F(History, EmptyListenersAreSkipped)
     EXPECT_EQ(notified, 5) << "the edit once, each of the two steps on undo and on redo";
 }
 
+TEST_F(History, DeletedNodesComeBackWithTheirArches)
+{
+    const std::vector<Node*> nodes =
+        manager->insertPolyline({vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)}, true);
+    const auto before = snapshot(*graph);
+    // Deleting a selected node, as a manager's deleteSelection records it: one remove step
+    // listing the nodes; their arches come back with them.
+    std::list<Node*> removed;
+    graph->removeNodes({nodes[1]}, false, &removed);
+    auto record = boost::make_shared<NodeTestManager::record_t>(
+        Graph2DOperationResultRoot::Remove, graph, manager);
+    record->nodes = removed;
+    manager->history.push(record);
+    const auto after = snapshot(*graph);
+    EXPECT_EQ(graph->arches.size(), 2u);
+
+    manager->undo();
+    EXPECT_EQ(snapshot(*graph), before);
+    EXPECT_EQ(nodes[1]->inArches.size(), 1u);
+    EXPECT_EQ(nodes[1]->outArches.size(), 1u);
+    manager->redo();
+    EXPECT_EQ(snapshot(*graph), after);
+    manager->undo();
+    EXPECT_EQ(snapshot(*graph), before);
+    // The arch index finds the restored arches again.
+    std::list<Arch*> found;
+    graph->queryArches(vec2(0.9, 0.4), vec2(1.1, 0.6), found, true);
+    EXPECT_EQ(found.size(), 1u);
+}
+
 TEST_F(History, RecordCallbackReceivesTheAppliedType)
 {
     manager->insertPolyline({vec2(0, 0), vec2(1, 0)}, false);
