@@ -34,6 +34,7 @@ template <class T> class Graph2DGUIManagerBase
 {
 public:
     typedef ky::math::vec2<T> point_t;
+    typedef geometry::HintMarker HintMarker;
     typedef std::chrono::steady_clock steady_clock_t;
     typedef steady_clock_t::time_point time_point_t;
     /// Source of the time that tells a click from a press-drag-release; tests inject their own.
