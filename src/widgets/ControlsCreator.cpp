@@ -240,7 +240,12 @@ void ControlsCreator::addPage(const ParamDescriptor& descriptor, wxWindow* page)
         width = std::min(width, W - 7);
         if (width < 150)
             width = 150;
+#ifndef __WXGTK__
         notebook->SetTabSize(wxSize(width, 20));
+#else
+        // GTK sizes every tab to its text and has no fixed tab size to set.
+        (void)width;
+#endif
     }
     notebook->Layout();
 }

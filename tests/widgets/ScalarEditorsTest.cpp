@@ -15,6 +15,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/gbsizer.h>
 #include <wx/modalhook.h>
 #include <wx/panel.h>
@@ -271,7 +273,7 @@ TEST_F(EditorFixture, BoolEditorNormalisesAndNotifiesOnClick)
     EXPECT_EQ(notices, std::vector<std::string>{"b"});
 }
 
-// Answers every modal dialog with Cancel and remembers its title.
+// Answers every modal dialog with Cancel and remembers its kind and prompt.
 class CancelEveryDialog : public wxModalDialogHook
 {
 public:
@@ -279,7 +281,13 @@ public:
     ~CancelEveryDialog() override { Unregister(); }
     int Enter(wxDialog* dialog) override
     {
-        names.push_back(dialog->GetTitle().ToStdString());
+        if (auto* dir = wxDynamicCast(dialog, wxDirDialog))
+            names.push_back("dir: " + dir->GetMessage().ToStdString());
+        else if (auto* file = wxDynamicCast(dialog, wxFileDialog))
+            names.push_back("file: " + file->GetMessage().ToStdString() + " " +
+                            file->GetWildcard().ToStdString());
+        else
+            names.push_back("other");
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
@@ -300,7 +308,8 @@ TEST_F(EditorFixture, FileEditorBrowseCancelAndClear)
         folderEditor->getBrowseButton()->GetEventHandler()->ProcessEvent(click);
         click.SetEventObject(fileEditor->getBrowseButton());
         fileEditor->getBrowseButton()->GetEventHandler()->ProcessEvent(click);
-        EXPECT_EQ(hook.names, (std::vector<std::string>{"Select a directory", "Select a file"}));
+        EXPECT_EQ(hook.names, (std::vector<std::string>{"dir: Select a directory",
+                                                 "file: Select a file all files (*.*)|*.*"}));
     }
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(folderEditor->getTextCtrl()->GetValue(), "/tmp");
