@@ -96,6 +96,7 @@ TEST_F(PanelFixture, EqualValuesKeepTheControlsAndMistypedValuesRebuild)
     values["unbound"] = 5; // dropped
     panel->setParameters(list, values);
     EXPECT_EQ(panel->getValues().count("unbound"), 0u);
+    values.erase("unbound"); // a key without an editor would rebuild as well
     EXPECT_EQ(boost::any_cast<double>(panel->getValues().at("d")), 2.0);
 
     // A weak reference, since a new field may reuse the old one's address.
