@@ -100,10 +100,12 @@ void NumericDescriptorGUI::onTextEnter(wxCommandEvent& event)
     wxWindow* ok = top ? top->FindWindow(wxID_OK) : nullptr;
     if (ok && ok->IsShownOnScreen() && ok->IsEnabled())
     {
+        const unsigned before = focusLosses;
         ok->SetFocus();
-        // Where the focus could not move (no active window), the loss never comes: commit
-        // here; a later loss then finds the text unchanged.
-        if (wxWindow::FindFocus() != textCtrl.get())
+        // Where the focus could not move at once (the window is not active), the loss has
+        // not come: commit here. A loss that comes later finds the text unchanged and
+        // notifies nothing.
+        if (focusLosses != before)
             return;
     }
     wxFocusEvent lost(wxEVT_KILL_FOCUS, textCtrl->GetId());
@@ -113,6 +115,7 @@ void NumericDescriptorGUI::onTextEnter(wxCommandEvent& event)
 
 void NumericDescriptorGUI::onTextKillFocus(wxFocusEvent& event)
 {
+    ++focusLosses;
     event.Skip();
     if (!textCtrl || textCtrl->IsBeingDeleted())
         return;

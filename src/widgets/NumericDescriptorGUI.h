@@ -43,6 +43,9 @@ protected:
 
     wxWeakRef<wxWindow> slider;
     wxWeakRef<wxWindow> unitLabel;
+    /// Counts the field's commits by focus loss, so that Enter knows whether moving the
+    /// focus to OK committed.
+    unsigned focusLosses = 0;
 };
 
 class IntDescriptorGUI : public NumericDescriptorGUI

@@ -43,7 +43,7 @@ private:
     locale_t previous;
 };
 
-// Reads a decimal number of at most two digits' worth of bound; false beyond `limit`.
+// Skips the digits at i; false when their number exceeds `limit`.
 bool readBoundedNumber(const std::wstring& text, std::size_t& i, int limit)
 {
     long n = 0;

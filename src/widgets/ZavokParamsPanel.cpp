@@ -139,6 +139,7 @@ ZavokParamsPanel::ZavokParamsPanel(wxWindow* parent, wxWindowID id, const wxPoin
         horizontal->AddStretchSpacer(1);
     gridSizer = new wxGridBagSizer(0, 0);
     gridSizer->SetFlexibleDirection(wxBOTH);
+    gridSizer->AddGrowableCol(0);
     horizontal->Add(gridSizer, style.centred ? 0 : 1, wxEXPAND, 0);
     if (style.centred)
         horizontal->AddStretchSpacer(1);
@@ -500,7 +501,8 @@ void ZavokParamsPanel::applyAlternative(const std::string& bind, const std::stri
         const std::string type = getParameterString("type", d);
         if (ky::isNestedMapType(type))
         {
-            if (getParameterString("__descriptor_name__", d) != key)
+            if (getParameterString("bind", d) != bind ||
+                getParameterString("__descriptor_name__", d) != key)
                 continue;
             parameter_map_t newMap;
             if (!style.resetOnAlternative)

@@ -183,8 +183,8 @@ TEST_F(CreatorFixture, TabbedMapsShareOneNotebookAndRebuildKeepsThePage)
     ASSERT_EQ(notebook->GetPageCount(), 2u);
     EXPECT_EQ(notebook->GetPageText(0), "First");
     EXPECT_EQ(notebook->GetPageText(1), "Second");
-    EXPECT_NE(wxDynamicCast(notebook->GetPage(0), wxScrolledWindow), nullptr);
-    EXPECT_EQ(wxDynamicCast(notebook->GetPage(1), wxScrolledWindow), nullptr);
+    EXPECT_NE(dynamic_cast<wxScrolledWindow*>(notebook->GetPage(0)), nullptr);
+    EXPECT_EQ(dynamic_cast<wxScrolledWindow*>(notebook->GetPage(1)), nullptr);
     EXPECT_EQ(creator->getPageBinds(), (std::vector<std::string>{"one", "two"}));
 
     notebook->ChangeSelection(1);

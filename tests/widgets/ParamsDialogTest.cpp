@@ -101,6 +101,30 @@ TEST(ParamsDialog, OkIsTheDefaultButtonAndCommitsEveryEditor)
     EXPECT_FALSE(dialog->IsShown()); // the OK event went on to the dialog, which ended
 }
 
+TEST(ParamsDialog, EnterInANumericFieldCommitsOnce)
+{
+    auto dialog = makeDialog<ZavokParamsDlg>({makeDescriptor("n", "int", L"N", 1)},
+                                             parameter_map_t());
+    int changes = 0;
+    dialog->setChangeCallback([&] { ++changes; });
+    dialog->Show();
+    auto* n = dynamic_cast<IntDescriptorGUI*>(
+        dialog->getParamsPanel()->getEditors().at("n").get());
+    n->getTextCtrl()->SetFocus();
+    n->getTextCtrl()->ChangeValue("7");
+    // Enter moves the focus to OK, whose focus loss commits; where the focus cannot move
+    // the field commits at once. Either way: once.
+    for (int i = 0; i < 2; ++i)
+    {
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, n->getTextCtrl()->GetId());
+        enter.SetEventObject(n->getTextCtrl());
+        n->getTextCtrl()->GetEventHandler()->ProcessEvent(enter);
+        wxTheApp->Yield(true);
+    }
+    EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(ParamsDialog, ModalRunEndsWithOkAndKeepsTheValues)
 {
     auto dialog = makeDialog<ZavokParamsDlg>({makeDescriptor("d", "double", L"D", 1.0)},

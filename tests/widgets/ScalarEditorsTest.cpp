@@ -281,9 +281,9 @@ public:
     ~CancelEveryDialog() override { Unregister(); }
     int Enter(wxDialog* dialog) override
     {
-        if (auto* dir = wxDynamicCast(dialog, wxDirDialog))
+        if (auto* dir = dynamic_cast<wxDirDialog*>(dialog))
             names.push_back("dir: " + dir->GetMessage().ToStdString());
-        else if (auto* file = wxDynamicCast(dialog, wxFileDialog))
+        else if (auto* file = dynamic_cast<wxFileDialog*>(dialog))
             names.push_back("file: " + file->GetMessage().ToStdString() + " " +
                             file->GetWildcard().ToStdString());
         else

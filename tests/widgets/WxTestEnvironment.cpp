@@ -49,3 +49,19 @@ public:
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 } // namespace
+
+// The toolkit's system libraries (GTK, fonts, X) keep allocations until the process ends;
+// the sanitizer build ignores leaks made inside them. Leaks with a frame of ours still count.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libpango\n"
+           "leak:libcairo\n"
+           "leak:libatk\n"
+           "leak:libX11.so\n";
+}
