@@ -394,8 +394,12 @@ void ZavokParamsPanel::buildLevelControls(const ParameterVector& list,
     disconnectSelectors();
     editors = creator->createControls(list, groups, chosen, selectorMap);
     connectSelectors();
-    Layout();
+    // A Fit that resizes the panel lays it out as well; a second Layout would compute the
+    // grid's minimum once more, at a cost of rows x columns x items.
+    const wxSize before = GetSize();
     GetSizer()->Fit(this);
+    if (GetSize() == before)
+        Layout();
     Thaw();
     building = false;
 }
