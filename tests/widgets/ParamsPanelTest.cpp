@@ -11,7 +11,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/clntdata.h>
+#include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 
@@ -321,6 +324,51 @@ TEST_F(PanelFixture, TreeNavigationEditsNestedLevelsAndKeepsThemOnReturn)
     EXPECT_EQ(boost::any_cast<int>(panel->getValues().at("a")), 3);
     const auto& kept = boost::any_cast<const parameter_map_t&>(panel->getValues().at("geometry"));
     EXPECT_EQ(boost::any_cast<double>(kept.at("depth")), 0.75);
+}
+
+TEST_F(PanelFixture, NestedEditorButtonEntersItsLevelThroughTheTree)
+{
+    makePanel(1);
+    const ParameterVector inner = {makeDescriptor("depth", "double", L"Depth", 0.5)};
+    panel->setParameters({makeDescriptor("a", "int", L"A", 1),
+                          nestedDescriptor("geometry", "geometry", inner)},
+                         parameter_map_t());
+    // What a nested map editor in tree mode sends from its button.
+    auto* button = new wxButton(panel, wxID_ANY, "Enter");
+    button->SetClientObject(new wxStringClientData("geometry"));
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    panel->onEnterNested(click);
+    runPendingEvents();
+    EXPECT_EQ(panel->getPath(), std::vector<std::string>{"geometry"});
+    EXPECT_NE(editor<DoubleDescriptorGUI>("depth"), nullptr);
+    // A bind without a tree item changes nothing.
+    button->SetClientObject(new wxStringClientData("nothing"));
+    panel->onEnterNested(click);
+    runPendingEvents();
+    EXPECT_EQ(panel->getPath(), std::vector<std::string>{"geometry"});
+}
+
+TEST_F(PanelFixture, NotebookPagesReportToThePageCallback)
+{
+    makePanel();
+    ParamDescriptor first = nestedDescriptor("one", "one", ParameterVector());
+    first["parameter_map_style"] = std::string("tabbed");
+    ParamDescriptor second = nestedDescriptor("two", "two", ParameterVector());
+    second["parameter_map_style"] = std::string("tabbed");
+    panel->setParameters({first, second}, parameter_map_t());
+    std::vector<int> pages;
+    panel->setPageCallback([&](int page) { pages.push_back(page); });
+    wxNotebook* notebook = panel->getCreator().getNotebook();
+    ASSERT_NE(notebook, nullptr);
+    panel->selectPage(1); // without an event
+    EXPECT_EQ(notebook->GetSelection(), 1);
+    EXPECT_TRUE(pages.empty());
+    notebook->SetSelection(0); // with one
+    EXPECT_EQ(pages, std::vector<int>{0});
+    // openPath turns to the page but needs the nested editor's panel to succeed.
+    EXPECT_FALSE(panel->openPath({"two"}));
+    EXPECT_EQ(notebook->GetSelection(), 1);
 }
 
 TEST_F(PanelFixture, OpenPathAndOffsets)
