@@ -23,6 +23,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <cfloat>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -176,6 +178,21 @@ TEST_F(EditorFixture, SliderMapsItsRangeAndConvertsBack)
     unbounded->getSlider()->SetValue(80);
     unbounded->onSliderChanged(moved);
     EXPECT_EQ(unbounded->getTextCtrl()->GetValue(), "0.00");
+}
+
+TEST_F(EditorFixture, NotANumberShowsWithoutBreakingTheSlider)
+{
+    ParamDescriptor d = makeDescriptor("s", "double", L"Level", 0.0);
+    d["control_type"] = std::string("slider");
+    d["min"] = 0.0;
+    d["max"] = 1.0;
+    auto editor = make<DoubleDescriptorGUI>(d);
+    editor->setValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(editor->getTextCtrl()->GetValue(), "nan");
+    EXPECT_GE(editor->getSlider()->GetValue(), 0);
+    editor->setValue(DBL_MAX);
+    EXPECT_EQ(editor->getTextCtrl()->GetValue(), "-");
+    EXPECT_EQ(editor->getSlider()->GetValue(), 0);
 }
 
 TEST_F(EditorFixture, StringEditorCommitsWideTextOnce)
