@@ -174,10 +174,15 @@ void IntDescriptorGUI::setValue(const boost::any& newValue)
 
 void IntDescriptorGUI::notifyChanged()
 {
+    // Without a field (an invisible editor) there is nothing to read: the value stays.
+    if (!textCtrl)
+    {
+        ParamDescriptorGUI::notifyChanged();
+        return;
+    }
     int number = 0;
     getParameterInt("default", descriptor, number);
-    if (textCtrl)
-        parseLeadingInt(textCtrl->GetValue().ToStdWstring(), number);
+    parseLeadingInt(textCtrl->GetValue().ToStdWstring(), number);
     value = number;
     ParamDescriptorGUI::notifyChanged();
 }
@@ -204,10 +209,15 @@ void DoubleDescriptorGUI::setValue(const boost::any& newValue)
 
 void DoubleDescriptorGUI::notifyChanged()
 {
+    // Without a field (an invisible editor) there is nothing to read: the value stays.
+    if (!textCtrl)
+    {
+        ParamDescriptorGUI::notifyChanged();
+        return;
+    }
     double number = 0.0;
     ky::getDoubleParameter("default", descriptor, number);
-    if (textCtrl)
-        parseLeadingDouble(textCtrl->GetValue().ToStdWstring(), number);
+    parseLeadingDouble(textCtrl->GetValue().ToStdWstring(), number);
     std::wstring unit;
     if (displayUnit(unit))
         number = unitsManager->convertBack(number, unit);
@@ -237,10 +247,15 @@ void FloatDescriptorGUI::setValue(const boost::any& newValue)
 
 void FloatDescriptorGUI::notifyChanged()
 {
+    // Without a field (an invisible editor) there is nothing to read: the value stays.
+    if (!textCtrl)
+    {
+        ParamDescriptorGUI::notifyChanged();
+        return;
+    }
     float number = 0.0f;
     ky::getFloatParameter("default", descriptor, number);
-    if (textCtrl)
-        parseLeadingFloat(textCtrl->GetValue().ToStdWstring(), number);
+    parseLeadingFloat(textCtrl->GetValue().ToStdWstring(), number);
     std::wstring unit;
     if (displayUnit(unit))
         number = unitsManager->convertBack(number, unit);
