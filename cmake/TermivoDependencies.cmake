@@ -31,3 +31,13 @@ if(NOT DEFINED Python3_ROOT_DIR AND EXISTS /usr/bin/python3.11-config)
   set(Python3_ROOT_DIR /usr)
 endif()
 find_package(Python3 3.11 EXACT REQUIRED COMPONENTS Development.Embed)
+
+# The toolkit's GUI core (windows, controls, dialogs; no GL) for the interface folders.
+if(NOT TARGET termivo_wx_core)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+  add_library(termivo_wx_core INTERFACE)
+  target_include_directories(termivo_wx_core SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(termivo_wx_core INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(termivo_wx_core INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(termivo_wx_core INTERFACE ${wxWidgets_LIBRARIES})
+endif()

@@ -78,4 +78,21 @@ float UnitsManager::convert(float value, const std::wstring& unit) const
     return static_cast<float>(double(factor) * double(value) + double(offset));
 }
 
+double UnitsManager::convert(double value, const std::wstring& unit) const
+{
+    return value * getFactor(unit) + getOffset(unit);
+}
+
+float UnitsManager::convertBack(float value, const std::wstring& unit) const
+{
+    const float factor = static_cast<float>(getFactor(unit));
+    const float offset = static_cast<float>(getOffset(unit));
+    return (value - offset) / factor;
+}
+
+double UnitsManager::convertBack(double value, const std::wstring& unit) const
+{
+    return (value - getOffset(unit)) / getFactor(unit);
+}
+
 } // namespace ky

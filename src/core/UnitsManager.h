@@ -30,6 +30,13 @@ public:
     /// The shown value. Factor and offset are rounded to float first, the product is
     /// formed in double, the offset added, and the sum rounded to float.
     float convert(float value, const std::wstring& unit) const;
+    /// The shown value, value x factor + offset, in double throughout.
+    double convert(double value, const std::wstring& unit) const;
+    /// The held value of a shown one: (value - offset) / factor, in single precision.
+    /// The value itself when the unit is not listed.
+    float convertBack(float value, const std::wstring& unit) const;
+    /// As the float form, in double throughout, so that no digits are lost.
+    double convertBack(double value, const std::wstring& unit) const;
 
     const std::wstring& currentSystemName() const { return currentSystem; }
 

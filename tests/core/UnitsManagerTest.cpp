@@ -60,3 +60,24 @@ TEST(UnitsManager, SwitchingSystemsReplacesTablesAndOffsets)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(UnitsManager, ConvertBackInvertsConvertInBothPrecisions)
+{
+    ky::UnitsManager units;
+    units.setUnitSystem(L"US");
+    // Temperatures carry factor and offset; an unknown unit passes through.
+    EXPECT_FLOAT_EQ(units.convertBack(212.0f, L"\u00B0C"), 100.0f);
+    EXPECT_DOUBLE_EQ(units.convertBack(212.0, L"\u00B0C"), 100.0);
+    EXPECT_DOUBLE_EQ(units.convert(100.0, L"\u00B0C"), 212.0);
+    EXPECT_EQ(units.convertBack(0.1234567891234, L"no-such-unit"), 0.1234567891234);
+    EXPECT_EQ(units.convert(0.1234567891234, L"no-such-unit"), 0.1234567891234);
+    // The double form keeps digits a float round trip would lose.
+    const double held = 0.1234567891234;
+    EXPECT_NEAR(units.convertBack(units.convert(held, L"mm"), L"mm"), held, 1e-15);
+    EXPECT_NE(double(float(held)), held);
+}
+
+} // namespace

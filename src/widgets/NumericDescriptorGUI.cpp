@@ -1,0 +1,266 @@
+#include "widgets/NumericDescriptorGUI.h"
+
+#include "core/ParameterMap.h"
+#include "core/UnitsManager.h"
+#include "widgets/NumericFormat.h"
+
+#include <wx/gbsizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toplevel.h>
+
+namespace ZavokInteractiveWidgets
+{
+
+NumericDescriptorGUI::NumericDescriptorGUI(const ParamDescriptor& descriptor_,
+                                           change_callback_t changeCallback_,
+                                           boost::shared_ptr<ky::UnitsManager> unitsManager_,
+                                           int selectorMode_, bool alignLabelRight_)
+    : StringDescriptorGUI(descriptor_, std::move(changeCallback_), std::move(unitsManager_),
+                          selectorMode_, alignLabelRight_)
+{
+}
+
+wxSlider* NumericDescriptorGUI::getSlider() const
+{
+    return static_cast<wxSlider*>(slider.get());
+}
+
+wxStaticText* NumericDescriptorGUI::getUnitLabel() const
+{
+    return static_cast<wxStaticText*>(unitLabel.get());
+}
+
+bool NumericDescriptorGUI::displayUnit(std::wstring& unit) const
+{
+    return unitsManager && ky::getWStringParameter("unit", descriptor, unit);
+}
+
+void NumericDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
+                                          const ControlsStyle& style, int row, int column)
+{
+    createTextLayout(parent, sizer, style, row, column);
+    wxWeakRef<NumericDescriptorGUI> self(this);
+    textCtrl->Bind(wxEVT_TEXT_ENTER, [self](wxCommandEvent& event) {
+        if (self)
+            self->onTextEnter(event);
+        else
+            event.Skip();
+    });
+    textCtrl->Bind(wxEVT_KILL_FOCUS, [self](wxFocusEvent& event) {
+        if (self)
+            self->onTextKillFocus(event);
+        else
+            event.Skip();
+    });
+
+    if (getParameterString("control_type", descriptor) == "slider")
+    {
+        auto* s = new wxSlider(parent, wxID_ANY, 0, 0, 100, wxDefaultPosition, wxDefaultSize,
+                               wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+        sizer->Add(s, wxGBPosition(row + 1, column + (selectorMode == 1 ? 2 : 1)),
+                   wxGBSpan(1, 1), wxEXPAND | wxALL, style.border);
+        s->Bind(wxEVT_SLIDER, [self](wxCommandEvent& event) {
+            if (self)
+                self->onSliderChanged(event);
+        });
+        slider = s;
+        rows = 2;
+    }
+
+    const std::wstring unit = descriptorText(descriptor, "unit");
+    if (!unit.empty())
+    {
+        const std::wstring shown = unitsManager ? unitsManager->getUnitName(unit) : unit;
+        auto* text = new wxStaticText(parent, wxID_ANY, shown, wxPoint(0, -100), wxDefaultSize,
+                                      0, "staticText");
+        sizer->Add(text, wxGBPosition(row, column + columns), wxGBSpan(1, 1),
+                   wxALL | wxALIGN_CENTER_VERTICAL, style.border);
+        unitLabel = text;
+        ++columns;
+    }
+}
+
+void NumericDescriptorGUI::showFormatted(const std::wstring& text, int sliderPosition)
+{
+    std::wstring unit;
+    if (unitLabel && displayUnit(unit))
+        static_cast<wxStaticText*>(unitLabel.get())->SetLabel(unitsManager->getUnitName(unit));
+    showText(text);
+    if (slider)
+        getSlider()->SetValue(sliderPosition);
+}
+
+void NumericDescriptorGUI::onTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+    if (!textCtrl || event.GetEventObject() != textCtrl.get())
+        return;
+    wxWindow* top = wxGetTopLevelParent(textCtrl->GetParent());
+    wxWindow* ok = top ? top->FindWindow(wxID_OK) : nullptr;
+    if (ok && ok->IsShownOnScreen() && ok->IsEnabled())
+    {
+        const unsigned before = focusLosses;
+        ok->SetFocus();
+        // Where the focus could not move at once (the window is not active), the loss has
+        // not come: commit here. A loss that comes later finds the text unchanged and
+        // notifies nothing.
+        if (focusLosses != before)
+            return;
+    }
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, textCtrl->GetId());
+    lost.SetEventObject(textCtrl.get());
+    onTextKillFocus(lost);
+}
+
+void NumericDescriptorGUI::onTextKillFocus(wxFocusEvent& event)
+{
+    ++focusLosses;
+    event.Skip();
+    if (!textCtrl || textCtrl->IsBeingDeleted())
+        return;
+    std::wstring result;
+    int position = 0;
+    // The field already shows display units: no conversion while normalising.
+    formatNumericValue(descriptor, textCtrl->GetValue().ToStdWstring(), result, position,
+                       boost::shared_ptr<ky::UnitsManager>());
+    if (result == shownText)
+        return;
+    shownText = result;
+    textCtrl->ChangeValue(result);
+    if (slider)
+        getSlider()->SetValue(position);
+    notifyChanged();
+}
+
+void NumericDescriptorGUI::onSliderChanged(wxCommandEvent&)
+{
+    if (!textCtrl || !slider)
+        return;
+    std::wstring format;
+    if (!ky::getWStringParameter("format", descriptor, format))
+        format = L"%.2f";
+    const float min = ky::floatParameter("min", descriptor);
+    const float max = ky::floatParameter("max", descriptor);
+    float number = sliderToValue(getSlider()->GetValue(), min, max);
+    // "min" and "max" are held values; the field shows display units, which notifyChanged
+    // converts back.
+    std::wstring unit;
+    if (displayUnit(unit))
+        number = unitsManager->convert(number, unit);
+    textCtrl->ChangeValue(printFloating(format, number));
+    notifyChanged();
+}
+
+void IntDescriptorGUI::normalizeValue(boost::any& v)
+{
+    if (boost::any_cast<int>(&v))
+        return;
+    int fallback = 0;
+    getParameterInt("default", descriptor, fallback);
+    v = fallback;
+}
+
+void IntDescriptorGUI::setValue(const boost::any& newValue)
+{
+    boost::any copy = newValue;
+    normalizeValue(copy);
+    std::wstring text;
+    int shown = 0;
+    formatIntValue(descriptor, boost::any_cast<int>(copy), text, shown, unitsManager);
+    showFormatted(text, shown);
+    value = copy;
+}
+
+void IntDescriptorGUI::notifyChanged()
+{
+    // Without a field (an invisible editor) there is nothing to read: the value stays.
+    if (!textCtrl)
+    {
+        ParamDescriptorGUI::notifyChanged();
+        return;
+    }
+    int number = 0;
+    getParameterInt("default", descriptor, number);
+    parseLeadingInt(textCtrl->GetValue().ToStdWstring(), number);
+    value = number;
+    ParamDescriptorGUI::notifyChanged();
+}
+
+void DoubleDescriptorGUI::normalizeValue(boost::any& v)
+{
+    if (boost::any_cast<double>(&v))
+        return;
+    double fallback = 0.0;
+    ky::getDoubleParameter("default", descriptor, fallback);
+    v = fallback;
+}
+
+void DoubleDescriptorGUI::setValue(const boost::any& newValue)
+{
+    boost::any copy = newValue;
+    normalizeValue(copy);
+    std::wstring text;
+    int position = 0;
+    formatDoubleValue(descriptor, boost::any_cast<double>(copy), text, position, unitsManager);
+    showFormatted(text, position);
+    value = copy;
+}
+
+void DoubleDescriptorGUI::notifyChanged()
+{
+    // Without a field (an invisible editor) there is nothing to read: the value stays.
+    if (!textCtrl)
+    {
+        ParamDescriptorGUI::notifyChanged();
+        return;
+    }
+    double number = 0.0;
+    ky::getDoubleParameter("default", descriptor, number);
+    parseLeadingDouble(textCtrl->GetValue().ToStdWstring(), number);
+    std::wstring unit;
+    if (displayUnit(unit))
+        number = unitsManager->convertBack(number, unit);
+    value = number;
+    ParamDescriptorGUI::notifyChanged();
+}
+
+void FloatDescriptorGUI::normalizeValue(boost::any& v)
+{
+    if (boost::any_cast<float>(&v))
+        return;
+    float fallback = 0.0f;
+    ky::getFloatParameter("default", descriptor, fallback);
+    v = fallback;
+}
+
+void FloatDescriptorGUI::setValue(const boost::any& newValue)
+{
+    boost::any copy = newValue;
+    normalizeValue(copy);
+    std::wstring text;
+    int position = 0;
+    formatFloatValue(descriptor, boost::any_cast<float>(copy), text, position, unitsManager);
+    showFormatted(text, position);
+    value = copy;
+}
+
+void FloatDescriptorGUI::notifyChanged()
+{
+    // Without a field (an invisible editor) there is nothing to read: the value stays.
+    if (!textCtrl)
+    {
+        ParamDescriptorGUI::notifyChanged();
+        return;
+    }
+    float number = 0.0f;
+    ky::getFloatParameter("default", descriptor, number);
+    parseLeadingFloat(textCtrl->GetValue().ToStdWstring(), number);
+    std::wstring unit;
+    if (displayUnit(unit))
+        number = unitsManager->convertBack(number, unit);
+    value = number;
+    ParamDescriptorGUI::notifyChanged();
+}
+
+} // namespace ZavokInteractiveWidgets

@@ -1,0 +1,283 @@
+#include "widgets/NumericFormat.h"
+
+#include "core/ParameterMap.h"
+#include "core/Text.h"
+#include "core/UnitsManager.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <locale.h>
+#include <vector>
+
+namespace ZavokInteractiveWidgets
+{
+namespace
+{
+
+const wchar_t* const defaultFloatFormat = L"%.2f";
+const wchar_t* const defaultIntFormat = L"%i";
+
+// Switches the calling thread to the C locale for as long as it lives, so that an
+// Italian interface still prints and reads "1.5" (uselocale is per thread).
+class CLocaleScope
+{
+public:
+    CLocaleScope()
+    {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        previous = cLocale ? uselocale(cLocale) : locale_t(0);
+    }
+    ~CLocaleScope()
+    {
+        if (previous)
+            uselocale(previous);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous;
+};
+
+// Skips the digits at i; false when their number exceeds `limit`.
+bool readBoundedNumber(const std::wstring& text, std::size_t& i, int limit)
+{
+    long n = 0;
+    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
+    {
+        n = n * 10 + (text[i] - L'0');
+        if (n > limit)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+template <class T> std::wstring printChecked(const std::wstring& format, T value)
+{
+    std::string narrow;
+    ky::toNarrow(format, narrow);
+    CLocaleScope cLocale;
+    const int length = std::snprintf(nullptr, 0, narrow.c_str(), value);
+    if (length < 0)
+        return std::wstring();
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), narrow.c_str(), value);
+    std::wstring out;
+    ky::toWide(buffer.data(), out);
+    return out;
+}
+
+std::wstring formatOf(const ParamDescriptor& descriptor, const wchar_t* fallback)
+{
+    std::wstring format;
+    if (!ky::getWStringParameter("format", descriptor, format))
+        format = fallback;
+    return format;
+}
+
+bool unitOf(const ParamDescriptor& descriptor, std::wstring& unit)
+{
+    return ky::getWStringParameter("unit", descriptor, unit);
+}
+
+int sliderPositionOf(double value, double min, double max)
+{
+    if (max == min)
+        return 0;
+    return truncateToInt((value - min) / (max - min) * 100.0);
+}
+
+} // namespace
+
+bool isSafeNumberFormat(const std::wstring& format, bool floating)
+{
+    const std::wstring kinds = floating ? L"fFeEgG" : L"di";
+    int conversions = 0;
+    for (std::size_t i = 0; i < format.size(); ++i)
+    {
+        if (format[i] == L'\0')
+            return false;
+        if (format[i] != L'%')
+            continue;
+        ++i;
+        if (i < format.size() && format[i] == L'%')
+            continue;
+        while (i < format.size() && std::wstring(L"-+ #0").find(format[i]) != std::wstring::npos)
+            ++i;
+        if (!readBoundedNumber(format, i, 64))
+            return false;
+        if (i < format.size() && format[i] == L'.')
+        {
+            ++i;
+            if (!readBoundedNumber(format, i, 17))
+                return false;
+        }
+        if (i >= format.size() || kinds.find(format[i]) == std::wstring::npos)
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+std::wstring printFloating(const std::wstring& format, double value)
+{
+    return printChecked(isSafeNumberFormat(format, true) ? format : defaultFloatFormat, value);
+}
+
+std::wstring printInt(const std::wstring& format, int value)
+{
+    return printChecked(isSafeNumberFormat(format, false) ? format : defaultIntFormat, value);
+}
+
+int truncateToInt(double value)
+{
+    // The comparisons are false for NaN, which falls through to INT_MIN as well.
+    if (value > -2147483649.0 && value < 2147483648.0)
+        return static_cast<int>(value);
+    return INT_MIN;
+}
+
+bool parseLeadingDouble(const std::wstring& input, double& out)
+{
+    CLocaleScope cLocale;
+    const wchar_t* begin = input.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double v = std::wcstod(begin, &end);
+    if (end == begin || errno == ERANGE)
+        return false;
+    out = v;
+    return true;
+}
+
+bool parseLeadingFloat(const std::wstring& input, float& out)
+{
+    CLocaleScope cLocale;
+    const wchar_t* begin = input.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const float v = std::wcstof(begin, &end);
+    if (end == begin || errno == ERANGE)
+        return false;
+    out = v;
+    return true;
+}
+
+bool parseLeadingInt(const std::wstring& input, int& out)
+{
+    const wchar_t* begin = input.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long v = std::wcstol(begin, &end, 10);
+    // long is 64 bits here: beyond int is a range error as it would be with 32 bits.
+    if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+void formatFloatValue(const ParamDescriptor& descriptor, float value, std::wstring& text,
+                      int& sliderPosition,
+                      const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+{
+    if (value == FLT_MAX || value == -FLT_MAX)
+    {
+        text = L"-";
+        sliderPosition = 0;
+        return;
+    }
+    float min = 0.0f, max = 0.0f;
+    if (ky::getFloatParameter("min", descriptor, min) && min > value)
+        value = min;
+    if (ky::getFloatParameter("max", descriptor, max) && max < value)
+        value = max;
+    sliderPosition = sliderPositionOf(value, min, max);
+    const std::wstring format = formatOf(descriptor, defaultFloatFormat);
+    std::wstring unit;
+    if (unitsManager && unitOf(descriptor, unit))
+        value = unitsManager->convert(value, unit);
+    text = printFloating(format, value);
+}
+
+void formatDoubleValue(const ParamDescriptor& descriptor, double value, std::wstring& text,
+                       int& sliderPosition,
+                       const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+{
+    if (value == DBL_MAX || value == -DBL_MAX)
+    {
+        text = L"-";
+        sliderPosition = 0;
+        return;
+    }
+    double min = 0.0, max = 0.0;
+    if (ky::getDoubleParameter("min", descriptor, min) && min > value)
+        value = min;
+    if (ky::getDoubleParameter("max", descriptor, max) && max < value)
+        value = max;
+    sliderPosition = sliderPositionOf(value, min, max);
+    const std::wstring format = formatOf(descriptor, defaultFloatFormat);
+    std::wstring unit;
+    if (unitsManager && unitOf(descriptor, unit))
+        value = unitsManager->convert(value, unit);
+    text = printFloating(format, value);
+}
+
+void formatIntValue(const ParamDescriptor& descriptor, int value, std::wstring& text,
+                    int& shownValue, const boost::shared_ptr<ky::UnitsManager>&)
+{
+    if (value == INT_MAX || value == -INT_MAX)
+    {
+        text = L"-";
+        shownValue = 0;
+        return;
+    }
+    int min = 0, max = 0;
+    if (getParameterInt("min", descriptor, min) && min > value)
+        value = min;
+    if (getParameterInt("max", descriptor, max) && max < value)
+        value = max;
+    shownValue = value;
+    text = printInt(formatOf(descriptor, defaultIntFormat), value);
+}
+
+void formatNumericValue(const ParamDescriptor& descriptor, const std::wstring& input,
+                        std::wstring& text, int& position,
+                        const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+{
+    const std::string type = getParameterString("type", descriptor);
+    if (type == "float")
+    {
+        float v = 0.0f;
+        ky::getFloatParameter("default", descriptor, v);
+        parseLeadingFloat(input, v);
+        formatFloatValue(descriptor, v, text, position, unitsManager);
+    }
+    else if (type == "double")
+    {
+        double v = 0.0;
+        ky::getDoubleParameter("default", descriptor, v);
+        parseLeadingDouble(input, v);
+        formatDoubleValue(descriptor, v, text, position, unitsManager);
+    }
+    else if (type == "int")
+    {
+        int v = 0;
+        getParameterInt("default", descriptor, v);
+        parseLeadingInt(input, v);
+        formatIntValue(descriptor, v, text, position, unitsManager);
+    }
+    else
+        text = input;
+}
+
+float sliderToValue(int position, float min, float max)
+{
+    return static_cast<float>(min + (max - min) * (position / 100.0f));
+}
+
+} // namespace ZavokInteractiveWidgets
