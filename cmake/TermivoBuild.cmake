@@ -15,6 +15,41 @@ mark_as_advanced(CMAKE_CXX_FLAGS_ASAN CMAKE_C_FLAGS_ASAN CMAKE_EXE_LINKER_FLAGS_
                  CMAKE_SHARED_LINKER_FLAGS_ASAN CMAKE_CXX_FLAGS_TSAN CMAKE_C_FLAGS_TSAN
                  CMAKE_EXE_LINKER_FLAGS_TSAN CMAKE_SHARED_LINKER_FLAGS_TSAN)
 
+# The fastest linker Debian offers, chosen here once: mold, else lld, else the default.
+if(NOT DEFINED TERMIVO_LINKER)
+  set(TERMIVO_LINKER "")
+  foreach(_ld mold lld)
+    find_program(_ld_path NAMES ld.${_ld} NO_CACHE)
+    if(_ld_path)
+      include(CheckCXXSourceCompiles)
+      set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=${_ld})
+      check_cxx_source_compiles("int main() { return 0; }" TERMIVO_LD_${_ld}_WORKS)
+      unset(CMAKE_REQUIRED_LINK_OPTIONS)
+      if(TERMIVO_LD_${_ld}_WORKS)
+        set(TERMIVO_LINKER ${_ld})
+        break()
+      endif()
+    endif()
+    unset(_ld_path)
+  endforeach()
+  set(TERMIVO_LINKER "${TERMIVO_LINKER}" CACHE STRING "Linker for -fuse-ld (empty: the compiler's default)")
+endif()
+if(TERMIVO_LINKER)
+  add_link_options(-fuse-ld=${TERMIVO_LINKER})
+endif()
+
+# Trees that only run tests need line tables for stack traces, not full variable info, which
+# costs a large share of the compile time of the template-heavy stored forms.
+option(TERMIVO_LINE_TABLES_ONLY "Debug info at level 1 (-g1) in place of -g" OFF)
+if(TERMIVO_LINE_TABLES_ONLY)
+  foreach(_cfg RELWITHDEBINFO DEBUG ASAN TSAN)
+    foreach(_lang C CXX)
+      string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_lang}_FLAGS_${_cfg}
+                           "${CMAKE_${_lang}_FLAGS_${_cfg}}")
+    endforeach()
+  endforeach()
+endif()
+
 # termivo_warnings(target): -Wall -Wextra for our own code only.
 function(termivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -38,6 +73,9 @@ function(termivo_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   termivo_warnings(${name})
+  # In the sanitizer trees the code under test keeps -O1; the test bodies, mostly assertion
+  # macros, compile at half the cost without optimisation and run about as fast.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Asan,Tsan>:-O0>)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer trees, runs every test.
+# Prints the build and the test time of each tree, then CTest's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -7,39 +8,62 @@ scripts/install-deps.sh
 export MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
 now() { date +%s; }
+declare -A build_s test_s
+
+# These trees only run tests: line tables are enough for a sanitizer's stack traces.
+light=(-DTERMIVO_LINE_TABLES_ONLY=ON)
+
+build_tree() { # DIR TYPE [cmake args...]
+  local t0
+  t0=$(now)
+  scripts/build.sh "$@"
+  build_s[$1]=$(($(now) - t0))
+  echo "Build time $1: ${build_s[$1]} s"
+}
 
 t0=$(now)
-scripts/build.sh build/release RelWithDebInfo
-scripts/build.sh build/asan Asan -DTERMIVO_BUILD_BENCH=OFF
+build_tree build/release RelWithDebInfo "${light[@]}"
+build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with only the libraries
 # below them.
-scripts/build.sh build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF \
+build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" \
   "-DTERMIVO_ONLY_FOLDERS=core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting" \
   "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)
-echo "Build time: $((t1 - t0)) s"
 
 # One X server for all window tests; the tests exit by themselves.
-run_ctest() {
+run_ctest() { # DIR
+  local t0 rc
+  t0=$(now)
+  set +e
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 --no-tests=error \
-    | tee "$1/ctest.log"
-  return "${PIPESTATUS[0]}"
+    > "$1/ctest.log" 2>&1
+  rc=$?
+  set -e
+  cat "$1/ctest.log"
+  test_s[$1]=$(($(now) - t0))
+  echo "Test time $1: ${test_s[$1]} s"
+  return "$rc"
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan-system.supp
 echo "== ThreadSanitizer tests =="
 TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
 echo "== Sanitizer build tests =="
 run_ctest build/asan
-t2=$(now)
 echo "== Release build tests =="
 run_ctest build/release
-t3=$(now)
+t2=$(now)
+
+for tree in build/release build/asan build/tsan; do
+  echo "$tree: build ${build_s[$tree]} s, tests ${test_s[$tree]} s"
+done
 echo "Build time: $((t1 - t0)) s"
-echo "Test time: $((t3 - t1)) s (sanitizer $((t2 - t1)) s, release $((t3 - t2)) s)"
-# CTest's summaries last, sanitizer tree first.
+echo "Test time: $((t2 - t1)) s"
+# CTest's summaries last, sanitizer trees first.
 for tree in build/tsan build/asan build/release; do
   echo "$tree:"
   grep -E '^[0-9]+% tests passed' "$tree/ctest.log"

@@ -1,9 +1,7 @@
 #include "core/AnySerializer.h"
 
 #include "core/Archive.h"
-#include "core/InterpolationCurveBuilderSerialization.h"
 #include "core/Text.h"
-#include "core/VecSerialization.h"
 
 #include <boost/core/demangle.hpp>
 #include <boost/serialization/map.hpp>
@@ -41,12 +39,6 @@ public:
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
-
-template <class Archive, class T>
-void add(SerializationTypesWrapper<Archive>& registry, const char* key)
-{
-    registry.serializers[key] = boost::make_shared<AnyWrapperSerializer<Archive, T>>();
-}
 
 std::string narrow(const std::wstring& text)
 {
@@ -152,64 +144,10 @@ boost::shared_ptr<SerializationTypesWrapper<Archive>>& anySerializerRegistry()
     return registry;
 }
 
-template <class Archive> void registerCoreAnySerializers()
-{
-    auto& registry = anySerializerRegistry<Archive>();
-    if (registry)
-        return;
-    auto fresh = boost::make_shared<SerializationTypesWrapper<Archive>>();
-    auto& r = *fresh;
-    using math::vec2;
-    using math::vec3;
-    using math::vec4;
-    add<Archive, bool>(r, "bool");
-    add<Archive, float>(r, "float");
-    add<Archive, double>(r, "double");
-    add<Archive, int>(r, "int");
-    add<Archive, long>(r, "long");
-    add<Archive, unsigned int>(r, "size_t");
-    add<Archive, std::string>(r, "string");
-    add<Archive, std::wstring>(r, "wstring");
-    add<Archive, std::vector<float>>(r, "float_vector");
-    add<Archive, std::vector<std::vector<float>>>(r, "float_vector_vector");
-    add<Archive, std::vector<int>>(r, "int_vector");
-    add<Archive, std::vector<long>>(r, "long_vector");
-    add<Archive, vec2<int>>(r, "vec2i");
-    add<Archive, vec2<float>>(r, "vec2f");
-    add<Archive, vec3<float>>(r, "vec3f");
-    add<Archive, vec4<float>>(r, "vec4f");
-    add<Archive, vec2<double>>(r, "vec2d");
-    add<Archive, std::vector<vec2<double>>>(r, "vec2d_vector");
-    add<Archive, vec3<double>>(r, "vec3d");
-    add<Archive, vec4<double>>(r, "vec4d");
-    add<Archive, std::pair<vec4<float>, float>>(r, "vec4f_float_pair");
-    add<Archive, ParameterVector>(r, "parameter_map_vector");
-    add<Archive, parameter_map_t>(r, "parameter_map");
-    add<Archive, StringPairVector>(r, "string_string_pair_vector");
-    add<Archive, std::vector<std::pair<std::wstring, std::string>>>(r,
-                                                                    "wstring_string_pair_vector");
-    add<Archive, std::vector<std::pair<std::wstring, std::wstring>>>(r,
-                                                                     "wstring_wstring_pair_vector");
-    add<Archive, std::vector<std::wstring>>(r, "wstring_vector");
-    add<Archive, std::vector<std::string>>(r, "string_vector");
-    add<Archive, std::vector<double>>(r, "double_vector");
-    add<Archive, std::vector<std::vector<double>>>(r, "double_vector_vector");
-    add<Archive, std::pair<std::string, float>>(r, "string_float_pair");
-    add<Archive, std::pair<std::wstring, float>>(r, "wstring_float_pair");
-    add<Archive, std::vector<std::pair<std::wstring, boost::any>>>(r, "string_any_pair_vector");
-    add<Archive, std::vector<boost::any>>(r, "any_vector");
-    add<Archive, numeric::InterpolationCurveBuilder<double>>(r, "interpolation_curve_builder_d");
-    registry = fresh;
-}
-
 template boost::shared_ptr<SerializationTypesWrapper<BinaryOArchive>>& anySerializerRegistry();
 template boost::shared_ptr<SerializationTypesWrapper<BinaryIArchive>>& anySerializerRegistry();
 template boost::shared_ptr<SerializationTypesWrapper<TextOArchive>>& anySerializerRegistry();
 template boost::shared_ptr<SerializationTypesWrapper<TextIArchive>>& anySerializerRegistry();
-template void registerCoreAnySerializers<BinaryOArchive>();
-template void registerCoreAnySerializers<BinaryIArchive>();
-template void registerCoreAnySerializers<TextOArchive>();
-template void registerCoreAnySerializers<TextIArchive>();
 
 void saveAny(BinaryOArchive& ar, const boost::any& value)
 {

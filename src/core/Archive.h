@@ -21,8 +21,15 @@
 #include <boost/archive/binary_iarchive_impl.hpp>
 #include <boost/archive/binary_oarchive_impl.hpp>
 #include <boost/archive/detail/register_archive.hpp>
+// The text archive headers also register boost's own text archives, and every exported class
+// then instantiates its pointer serializers for them as well: half as much again of the
+// heaviest code, for archives the program never uses. Only our four are registered.
+#pragma push_macro("BOOST_SERIALIZATION_REGISTER_ARCHIVE")
+#undef BOOST_SERIALIZATION_REGISTER_ARCHIVE
+#define BOOST_SERIALIZATION_REGISTER_ARCHIVE(Archive)
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
+#pragma pop_macro("BOOST_SERIALIZATION_REGISTER_ARCHIVE")
 #include <boost/serialization/singleton.hpp>
 #include <boost/serialization/type_info_implementation.hpp>
 

@@ -9,17 +9,11 @@ namespace ky
 namespace geometry
 {
 
+// The elements and the boundary graph are compiled in units of their own, so that the three
+// build in parallel.
 template class Graph2D<heat_conduction_2d::vertex_t, heat_conduction_2d::area_segment_t>;
-template class Graph2D<heat_conduction_2d::vertex_t, heat_conduction_2d::element_segment_t>;
-template class Graph2D<heat_conduction_2d::vertex_t, heat_conduction_2d::boundary_segment_t>;
 template class Graph2DCyclic<heat_conduction_2d::vertex_t, heat_conduction_2d::area_segment_t,
                              heat_conduction_2d::Material>;
-template class Graph2DCyclic<heat_conduction_2d::vertex_t, heat_conduction_2d::element_segment_t,
-                             heat_conduction_2d::Element>;
-template class Graph2DCyclic<heat_conduction_2d::vertex_t, heat_conduction_2d::boundary_segment_t,
-                             heat_conduction_2d::Material>;
-template class Graph2DBoundary<heat_conduction_2d::vertex_t, heat_conduction_2d::boundary_segment_t,
-                               heat_conduction_2d::Material>;
 
 // The graph code tests material types by value; keep those values in step with the model's.
 static_assert(cell_type::adiabatic == heat_conduction_2d::Material::adiabatic, "");

@@ -47,6 +47,8 @@ namespace detail
 {
 /// Defined next to the export registrations, to link them in.
 int drawingGraphsFormAnchor();
+int areasGraphFormAnchor();
+int elementsGraphFormAnchor();
 } // namespace detail
 
 } // namespace heat_conduction_2d

@@ -1,69 +1,24 @@
 #include "heat_conduction_2d/simulation/ResultAnyTypes.h"
 
-#include "core/AnySerializer.h"
-#include "core/Archive.h"
-#include "core/SharedPtrSerialization.h"
-#include "core/ValidatorSerialization.h"
-#include "heat_conduction_2d/DrawingGraphsSerialization.h"
-#include "heat_conduction_2d/MaterialSerialization.h"
-#include "heat_conduction_2d/simulation/DynamicLagResultsSerialization.h"
-#include "heat_conduction_2d/simulation/SectionElementResultsInputSerialization.h"
-#include "heat_conduction_2d/simulation/SectionElementSerialization.h"
-#include "heat_conduction_2d/simulation/SimulationAnalysisSerialization.h"
-#include "sim/fem/SimulationDataSerialization.h"
-#include "sim/fem/SimulationResultSerialization.h"
-
-#include <boost/serialization/vector.hpp>
-
-#include <vector>
+#include "core/ArchiveFwd.h"
 
 namespace ky
 {
 namespace heat_conduction_2d
 {
 
+template <class Archive> void registerResultAnySerializersOf();
+extern template void registerResultAnySerializersOf<BinaryOArchive>();
+extern template void registerResultAnySerializersOf<BinaryIArchive>();
+extern template void registerResultAnySerializersOf<TextOArchive>();
+extern template void registerResultAnySerializersOf<TextIArchive>();
+
 void registerResultAnySerializers()
 {
-    registerCoreAnySerializers<BinaryOArchive>();
-    registerCoreAnySerializers<BinaryIArchive>();
-    registerCoreAnySerializers<TextOArchive>();
-    registerCoreAnySerializers<TextIArchive>();
-
-    typedef boost::shared_ptr<SectionElementResultsInput> results_ptr;
-    typedef boost::shared_ptr<SectionElementResultsInputGlaser13788> glaser_13788_ptr;
-    typedef boost::shared_ptr<SectionElementResultsInputGlaserSimulation> glaser_simulation_ptr;
-    typedef boost::shared_ptr<SectionElementResultsInputSample> sample_ptr;
-
-    registerAnySerializerAllArchives<boost::shared_ptr<boundary_graph_t>>(
-        "ky_boundary_graph_ptr_t");
-    registerAnySerializerAllArchives<boost::weak_ptr<DictionaryAlgorithmValidator>>(
-        "dictionary_algorithm_validator_w_ptr");
-    registerAnySerializerAllArchives<std::vector<boost::shared_ptr<SectionElement>>>(
-        "hc2d_section_element_ptr_vec");
-    registerAnySerializerAllArchives<results_ptr>("hc2d_section_element_results_input_ptr");
-    registerAnySerializerAllArchives<glaser_13788_ptr>(
-        "hc2d_section_element_results_input_glaser_13788_ptr");
-    registerAnySerializerAllArchives<glaser_simulation_ptr>(
-        "hc2d_section_element_results_input_glaser_simulation_ptr");
-    registerAnySerializerAllArchives<sample_ptr>("hc2d_section_element_results_input_sample_ptr");
-    registerAnySerializerAllArchives<boost::shared_ptr<DynamicLagResults>>(
-        "hc2d_dynamic_lag_results_ptr");
-    registerAnySerializerAllArchives<std::vector<Material>>("ky_hc2d_material_vector");
-    registerAnySerializerAllArchives<boost::shared_ptr<SimulationData>>(
-        "ky_hc2d_simulation_data_ptr_t");
-    registerAnySerializerAllArchives<boost::shared_ptr<SimulationAnalysis>>(
-        "ky_hc2d_simulation_analysis_ptr_t");
-    registerAnySerializerAllArchives<boost::shared_ptr<SimulationResult<double>>>(
-        "ky_hc2d_simulation_result_ptr_t");
-
-    // Spellings of older files, only ever read: "results" sorts first, so values are written
-    // under it.
-    registerAnySerializerAllArchives<results_ptr>("hc2d_section_element_reults_input_ptr");
-    registerAnySerializerAllArchives<glaser_13788_ptr>(
-        "hc2d_section_element_reults_input_glaser_13788_ptr");
-    registerAnySerializerAllArchives<glaser_simulation_ptr>(
-        "hc2d_section_element_reults_input_glaser_simulation_ptr");
-    registerAnySerializerAllArchives<sample_ptr>("hc2d_section_element_reults_input_sample_ptr");
+    registerResultAnySerializersOf<BinaryOArchive>();
+    registerResultAnySerializersOf<BinaryIArchive>();
+    registerResultAnySerializersOf<TextOArchive>();
+    registerResultAnySerializersOf<TextIArchive>();
 }
 
 } // namespace heat_conduction_2d

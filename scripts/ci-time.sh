@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks CI's budget: runs .ci/run on a fresh clone of HEAD with the compiler cache disabled and
+# only two CPUs, then prints the whole run's wall and CPU time and each tree's times.
+# The clone sits beside this checkout, where CI finds ../shared too; it is removed afterwards.
+set -euo pipefail
+top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+clone=$(mktemp -d "$(dirname "$top")/ci-time.XXXXXX")
+trap 'rm -rf "$clone"' EXIT
+git clone -q "$top" "$clone"
+cd "$clone"
+log=$clone.log
+echo "Running .ci/run in $clone on CPUs 0,1 with ccache disabled (log: $log)"
+set +e
+CCACHE_DISABLE=1 CI=true /usr/bin/time -f '%e %U %S' -o "$clone.time" \
+  taskset -c 0,1 bash .ci/run > "$log" 2>&1
+rc=$?
+set -e
+read -r wall user sys < "$clone.time"
+rm -f "$clone.time"
+grep -E '^(build/[a-z]+: build|Build time|Test time|[0-9]+% tests passed)' "$log" || true
+awk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN {
+  printf "Whole .ci/run: %.1f min wall, %.1f CPU-minutes (user %.0f s + system %.0f s)\n",
+         w / 60, (u + s) / 60, u, s }'
+echo "exit code $rc"
+exit "$rc"

@@ -1,0 +1,3 @@
+#include "core/AnySerializerCoreKeys.h"
+
+template void ky::registerCoreAnySerializers<ky::BinaryIArchive>();
