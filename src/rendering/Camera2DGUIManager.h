@@ -96,6 +96,11 @@ public:
     void drawAxes() const;
     /// A bar of one grid cell (step x scale) at the bottom left; `anchor` is its start.
     void drawScaleBar(double step, double scale, ky::math::vec2<double>& anchor) const;
+    /// The same with the step of the last drawGrid.
+    void drawScaleBar(double scale, ky::math::vec2<double>& anchor) const
+    {
+        drawScaleBar(gridCacheStep, scale, anchor);
+    }
     const std::vector<ky::math::vec3<double>>& getGridPoints() const { return gridPoints; }
 
     // Gestures.

@@ -80,7 +80,9 @@ void ZavokGLCanvas::OnPaint(wxPaintEvent&)
 
 void ZavokGLCanvas::OnSize(wxSizeEvent& event)
 {
-    setSize(event.GetSize().GetWidth(), event.GetSize().GetHeight());
+    // The client area: with a border the event's size is larger than what GL draws into.
+    const wxSize client = GetClientSize();
+    setSize(client.GetWidth(), client.GetHeight());
     event.Skip();
 }
 
@@ -177,41 +179,32 @@ bool ZavokGLCanvas::renderToImage(wxImage& image, int w, int h)
     SizeGuard guard(width, height);
     width = w;
     height = h;
-    while (glGetError() != GL_NO_ERROR)
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
     {
     }
 
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    GLint oldPack = 4;
+    GLint oldPack = 4, oldRead = GL_BACK;
     glGetIntegerv(GL_PACK_ALIGNMENT, &oldPack);
+    glGetIntegerv(GL_READ_BUFFER, &oldRead);
     bool ok = true;
-    if (capabilities->hasFramebufferObject)
     {
+        // With framebuffer objects the picture goes to a texture of its own size; without
+        // them it fits the window (see getMaxImageSize) and is read from the back buffer
+        // before anything is swapped.
         OffscreenTarget target;
-        if (!target.create(w, h))
+        if (capabilities->hasFramebufferObject && !target.create(w, h))
             return false;
         render();
         glFinish();
-        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glReadBuffer(capabilities->hasFramebufferObject ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         ok = glGetError() == GL_NO_ERROR;
-    }
-    else
-    {
-        // Without framebuffer objects the picture fits the window (see getMaxImageSize): draw
-        // into the back buffer and read it before anything is swapped.
-        render();
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        ok = glGetError() == GL_NO_ERROR;
-        glReadBuffer(GL_BACK);
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, oldPack);
-    if (capabilities->hasFramebufferObject)
-        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, oldPack);
+    } // the framebuffer object is unbound and deleted here
+    glReadBuffer(static_cast<GLenum>(oldRead));
+    glGetError(); // a read buffer the default framebuffer lacks is no failure of the picture
     if (!ok)
         return false;
 

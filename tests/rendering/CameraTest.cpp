@@ -419,9 +419,12 @@ TEST_F(CameraGLTest, GridPointsCoverTheViewport)
     cam.setActiveCamera(camera(0.0, 0.0, 2.0));
     cam.beginDraw(1.0, vec3<double>(), vec3<double>(), 0.0);
     double scale = 0;
-    cam.drawGrid(0.0125, 10, scale);
-    cam.endDraw();
+    const double step = 12.0 / (2.0 * w); // a cell of 12 pixels
+    cam.drawGrid(step, 10, scale);
     EXPECT_EQ(scale, 1.0);
+    cam.drawGrid(step / 2, 10, scale); // 6 pixels: every other line
+    EXPECT_EQ(scale, 2.0);
+    cam.endDraw();
     int rows = (h + 9) / 10, cols = (w + 9) / 10;
     rows += rows % 2 == 0;
     cols += cols % 2 == 0;

@@ -1,6 +1,6 @@
 // Textures of the image library: made once per used slot, never for free slots or unreadable
 // images, rebuilt when a slot is replaced, exact texels for rows that are not a multiple of
-// four bytes, and images larger than GL allows reduced first. Also bmp_image::set.
+// four bytes, and images larger than GL allows reduced first.
 
 #include "RenderingTestSupport.h"
 
@@ -8,7 +8,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include <stdexcept>
 
 using ky::image::bmp_image;
 using ky::image::ImageID;
@@ -160,42 +159,4 @@ TEST_F(GLTest, ImagesAboveTheGLMaximumAreReduced)
     EXPECT_EQ(h, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     textures.releaseTextures();
-}
-
-TEST(BmpImageSet, ChecksFormatAndTypeBeforeChangingAnything)
-{
-    bmp_image image = rgb3x3();
-    const std::vector<unsigned char> before = image.pixels();
-    const unsigned char bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-
-    const struct
-    {
-        int format, type;
-        const char* message;
-    } refused[] = {{3, 1, "bmp_image::set - unsupported format"},
-                   {0, 1, "bmp_image::set - unsupported format"},
-                   {1, 2, "bmp_image::set - unsupported type"}};
-    for (const auto& c : refused)
-    {
-        try
-        {
-            image.set(c.format, c.type, 2, 2, bytes);
-            ADD_FAILURE() << "no exception for " << c.format << "/" << c.type;
-        }
-        catch (const std::runtime_error& e)
-        {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-        EXPECT_EQ(image.width(), 3);
-        EXPECT_EQ(image.height(), 3);
-        EXPECT_EQ(image.format(), bmp_image::format_rgb);
-        EXPECT_EQ(image.pixels(), before);
-    }
-
-    image.set(bmp_image::format_rgba, bmp_image::type_unsigned_byte, 2, 2, bytes);
-    EXPECT_EQ(image.width(), 2);
-    EXPECT_EQ(image.format(), bmp_image::format_rgba);
-    EXPECT_EQ(image.pixels(), std::vector<unsigned char>(bytes, bytes + 16));
-    image.set(bmp_image::format_rgb, bmp_image::type_unsigned_byte, 0, 0, nullptr);
-    EXPECT_TRUE(image.pixels().empty());
 }

@@ -4,6 +4,26 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+// Sanitizer builds: the toolkit, the X and GL drivers keep allocations of their own until
+// the process ends. Suppress those system libraries only; a leak with a frame of ours is real.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libpango\n"
+           "leak:libcairo\n"
+           "leak:libatk\n"
+           "leak:libX11.so\n";
+}
+
 namespace termivo_test
 {
 
