@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 wxBEGIN_EVENT_TABLE(ZavokGLCanvas, wxGLCanvas)
@@ -183,7 +184,15 @@ bool ZavokGLCanvas::renderToImage(wxImage& image, int w, int h)
     {
     }
 
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<unsigned char> pixels;
+    try
+    {
+        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false; // a picture larger than the memory left
+    }
     GLint oldPack = 4, oldRead = GL_BACK;
     glGetIntegerv(GL_PACK_ALIGNMENT, &oldPack);
     glGetIntegerv(GL_READ_BUFFER, &oldRead);
@@ -208,8 +217,10 @@ bool ZavokGLCanvas::renderToImage(wxImage& image, int w, int h)
     if (!ok)
         return false;
 
-    image.Create(w, h, false);
-    unsigned char* out = image.GetData();
+    wxImage picture(w, h, false);
+    if (!picture.IsOk())
+        return false;
+    unsigned char* out = picture.GetData();
     for (int row = 0; row < h; ++row)
     {
         const unsigned char* src = pixels.data() + static_cast<std::size_t>(row) * w * 4;
@@ -221,8 +232,7 @@ bool ZavokGLCanvas::renderToImage(wxImage& image, int w, int h)
             dst[3 * x + 2] = src[4 * x + 2];
         }
     }
-    if (image.HasAlpha())
-        image.ClearAlpha();
+    image = picture;
     return true;
 }
 
