@@ -37,6 +37,28 @@ bmp_image::bmp_image(int width, int height, int format, int type, std::vector<un
         throw std::invalid_argument("bmp_image::bmp_image - pixel count does not match the size");
 }
 
+void bmp_image::set(int format, int type, int width, int height, const unsigned char* pixels)
+{
+    // Checked first, so a refused call leaves the whole image as it was.
+    const int bpp = bytesPerPixel(format);
+    if (bpp == 0)
+        throw std::runtime_error("bmp_image::set - unsupported format");
+    if (type != type_unsigned_byte)
+        throw std::runtime_error("bmp_image::set - unsupported type");
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("bmp_image::set - negative size");
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              static_cast<std::size_t>(bpp);
+    if (count != 0 && !pixels)
+        throw std::invalid_argument("bmp_image::set - no pixels");
+    std::vector<unsigned char> bits(pixels, pixels + count);
+    m_width = width;
+    m_height = height;
+    m_format = format;
+    m_type = type;
+    m_pixels.swap(bits);
+}
+
 bmp_image::bmp_image(const bmp_image& source, int width, int height)
 {
     const int bpp = bytesPerPixel(source.m_format);

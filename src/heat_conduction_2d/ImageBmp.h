@@ -37,6 +37,12 @@ public:
     /// and std::invalid_argument for a size below 1 or an empty source.
     bmp_image(const bmp_image& source, int width, int height);
 
+    /// Replaces the image with width x height pixels of `format` and `type` copied from
+    /// `pixels` (rows packed without padding). Throws std::runtime_error "bmp_image::set -
+    /// unsupported format" / "bmp_image::set - unsupported type" before changing anything,
+    /// and std::invalid_argument for a negative size or missing pixels.
+    void set(int format, int type, int width, int height, const unsigned char* pixels);
+
     int width() const { return m_width; }
     int height() const { return m_height; }
     int format() const { return m_format; }

@@ -5,6 +5,7 @@
 
 #include "heat_conduction_2d/ImageBmp.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ public:
     bool isSlotUsed(int index) const;
     bool isReadOnly() const { return readOnly; }
 
+    /// A number that changes whenever the slot's image is set, replaced or freed (never
+    /// reused within the library's life); 0 for an index outside the list. Lets GPU copies
+    /// notice stale textures.
+    std::uint64_t slotGeneration(int index) const;
+    /// Changes with every change of any slot.
+    std::uint64_t generation() const { return m_generation; }
+
     const std::vector<ImageLibraryEntry>& entries() const { return m_entries; }
     const std::vector<bool>& usedSlots() const { return m_usedSlots; }
 
@@ -79,6 +87,9 @@ private:
     std::vector<ImageLibraryEntry> m_entries;
     std::vector<bool> m_usedSlots;
     ImageLibraryEntry m_empty;
+    std::vector<std::uint64_t> m_slotGenerations; ///< as long as m_entries
+    std::uint64_t m_generation = 0;
+    void touch(std::size_t index);
 };
 
 } // namespace image

@@ -1,5 +1,7 @@
 #include "project/CameraView.h"
 
+#include "project/Matrix4.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -111,6 +113,16 @@ CameraView::CameraView(const ky::math::vec3<double>& center, double zoom, double
     double m[3][3];
     ky::math::rotationFromAngles(zAngle, theta, theta2, roll, m);
     ky::math::matrixToQuaternion(m, q);
+}
+
+CameraView CameraView::interpolate(const CameraView& start, const CameraView& end, double s)
+{
+    CameraView r = start;
+    r.center = start.center * (1.0 - s) + end.center * s;
+    r.zoom = (1.0 - s) * start.zoom + s * end.zoom;
+    r.q = ky::math::nlerp(start.q, end.q, s);
+    r.is3D = start.is3D || end.is3D;
+    return r;
 }
 
 } // namespace Termivo

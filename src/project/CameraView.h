@@ -31,6 +31,10 @@ public:
     CameraView(const ky::math::vec3<double>& center, double zoom, double zAngle, double theta,
                double theta2, double roll, bool is3D);
 
+    /// The camera a fraction s of the way from `start` to `end`: centre and zoom linear, the
+    /// rotation by nlerp, 3-D when either is; the interpolation time is `start`'s.
+    static CameraView interpolate(const CameraView& start, const CameraView& end, double s);
+
     ky::math::vec3<double> center;
     double zoom = 0.0;                 ///< viewport widths per world unit
     ky::math::quat<double> q;          ///< rotation of a 3-D camera

@@ -79,3 +79,82 @@ TEST(ImageLibrary, OutOfRangeGivesTheEmptyEntry)
         EXPECT_EQ(lib.getImage(i).id, -1) << i;
     }
 }
+
+TEST(ImageLibrary, SlotGenerationsChangeWithEverySlotChange)
+{
+    // Textures made from a slot are stale exactly when its generation has moved on.
+    ky::image::ImageLibrary lib;
+    const bmp_image img(1, 1, bmp_image::format_rgb, bmp_image::type_unsigned_byte, {1, 2, 3});
+    EXPECT_EQ(lib.slotGeneration(0), 0u);
+    ASSERT_EQ(lib.addImage(img, ky::image::ImageID{1, 1, "a"}, false), 0);
+    ASSERT_EQ(lib.addImage(img, ky::image::ImageID{2, 2, "b"}, false), 1);
+    const auto g0 = lib.slotGeneration(0), g1 = lib.slotGeneration(1);
+    EXPECT_NE(g0, 0u);
+    EXPECT_NE(g0, g1);
+
+    // Finding an existing identity changes nothing.
+    EXPECT_EQ(lib.addImage(img, ky::image::ImageID{1, 1, "a"}, false), 0);
+    EXPECT_EQ(lib.slotGeneration(0), g0);
+
+    lib.removeImage(0);
+    const auto freed = lib.slotGeneration(0);
+    EXPECT_NE(freed, g0);
+    EXPECT_EQ(lib.slotGeneration(1), g1);
+    ASSERT_EQ(lib.addImage(img, ky::image::ImageID{3, 3, "c"}, false), 0);
+    EXPECT_NE(lib.slotGeneration(0), freed);
+    EXPECT_NE(lib.slotGeneration(0), g0);
+
+    // After a clear, a new image in slot 0 never carries an old generation.
+    const auto before = lib.slotGeneration(0);
+    lib.clear();
+    EXPECT_EQ(lib.slotGeneration(0), 0u);
+    lib.addImage(img, ky::image::ImageID{1, 1, "a"}, false);
+    EXPECT_GT(lib.slotGeneration(0), before);
+
+    // A read-only library refuses the change and keeps its generations.
+    ky::image::ImageLibrary ro(true);
+    ro.assign({ky::image::ImageLibraryEntry{img, -1, {}}}, {true}, true);
+    const auto r0 = ro.slotGeneration(0);
+    EXPECT_NE(r0, 0u);
+    ro.removeImage(0);
+    EXPECT_EQ(ro.slotGeneration(0), r0);
+}
+
+TEST(BmpImageSet, ChecksFormatAndTypeBeforeChangingAnything)
+{
+    bmp_image image(3, 1, bmp_image::format_rgb, bmp_image::type_unsigned_byte,
+                    {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const std::vector<unsigned char> before = image.pixels();
+    const unsigned char bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+    const struct
+    {
+        int format, type;
+        const char* message;
+    } refused[] = {{3, 1, "bmp_image::set - unsupported format"},
+                   {0, 1, "bmp_image::set - unsupported format"},
+                   {1, 2, "bmp_image::set - unsupported type"}};
+    for (const auto& c : refused)
+    {
+        try
+        {
+            image.set(c.format, c.type, 2, 2, bytes);
+            ADD_FAILURE() << "no exception for " << c.format << "/" << c.type;
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(image.width(), 3);
+        EXPECT_EQ(image.height(), 1);
+        EXPECT_EQ(image.format(), bmp_image::format_rgb);
+        EXPECT_EQ(image.pixels(), before);
+    }
+
+    image.set(bmp_image::format_rgba, bmp_image::type_unsigned_byte, 2, 2, bytes);
+    EXPECT_EQ(image.width(), 2);
+    EXPECT_EQ(image.format(), bmp_image::format_rgba);
+    EXPECT_EQ(image.pixels(), std::vector<unsigned char>(bytes, bytes + 16));
+    image.set(bmp_image::format_rgb, bmp_image::type_unsigned_byte, 0, 0, nullptr);
+    EXPECT_TRUE(image.pixels().empty());
+}
