@@ -22,7 +22,10 @@ build_tree() { # DIR TYPE [cmake args...]
 }
 
 t0=$(now)
-build_tree build/release RelWithDebInfo "${light[@]}"
+# Every test runs in the AddressSanitizer+UBSan tree. The release tree builds the program, the
+# benchmarks and the tests that run the whole simulation on optimised code, as users do: the
+# default scripts and the project on the published reference cases, and the program itself.
+build_tree build/release RelWithDebInfo "${light[@]}" "-DTERMIVO_TEST_FOLDERS=scripting;project;app"
 build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with only the libraries
