@@ -11,6 +11,7 @@ DEPS=(
   libcgal-dev libgmp-dev libmpfr-dev libeigen3-dev
   libwxgtk3.2-dev libpython3.11-dev
   libgl-dev libglu1-mesa-dev libglew-dev
+  gettext
   xvfb xauth
 )
 
