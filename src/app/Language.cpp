@@ -1,5 +1,7 @@
 #include "app/Language.h"
 
+#include "project/Settings.h"
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/translation.h>
@@ -49,8 +51,10 @@ int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& l
     int resolved = language;
     if (resolved == wxLANGUAGE_DEFAULT)
         resolved = wxLocale::GetSystemLanguage();
+    // The toolkit knows only languages the system has a locale for; the catalogues do not
+    // need one.
     if (resolved == wxLANGUAGE_UNKNOWN || resolved == wxLANGUAGE_DEFAULT)
-        resolved = wxLANGUAGE_ENGLISH;
+        resolved = Termivo::systemLanguageCode() == "it_IT" ? wxLANGUAGE_ITALIAN : wxLANGUAGE_ENGLISH;
 
     wxTranslations* translations = nullptr;
     if (wxLocale::IsAvailable(resolved) && locale.Init(resolved, wxLOCALE_LOAD_DEFAULT))

@@ -26,8 +26,16 @@ namespace ZavokInteractiveWidgets
 
 namespace
 {
+
 bool lastInitFailed = false;
+
+template <class Make> void addImageHandler(wxBitmapType type, Make make)
+{
+    if (!wxImage::FindHandler(type))
+        wxImage::AddHandler(make());
 }
+
+} // namespace
 
 using namespace ky::platform;
 
@@ -83,14 +91,14 @@ bool ZavokSoftware1App::OnInit()
 
     initLanguage();
 
-    // BMP is built in; adding it again is ignored by the toolkit.
-    wxImage::AddHandler(new wxBMPHandler);
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxTGAHandler);
-    wxImage::AddHandler(new wxGIFHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxICOHandler);
-    wxImage::AddHandler(new wxCURHandler);
+    // A second start in the same process finds them registered (BMP is always there).
+    addImageHandler(wxBITMAP_TYPE_BMP, [] { return new wxBMPHandler; });
+    addImageHandler(wxBITMAP_TYPE_PNG, [] { return new wxPNGHandler; });
+    addImageHandler(wxBITMAP_TYPE_TGA, [] { return new wxTGAHandler; });
+    addImageHandler(wxBITMAP_TYPE_GIF, [] { return new wxGIFHandler; });
+    addImageHandler(wxBITMAP_TYPE_JPEG, [] { return new wxJPEGHandler; });
+    addImageHandler(wxBITMAP_TYPE_ICO, [] { return new wxICOHandler; });
+    addImageHandler(wxBITMAP_TYPE_CUR, [] { return new wxCURHandler; });
     if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_HTML))
         wxRichTextBuffer::AddHandler(
             new wxRichTextHTMLHandler(wxT("HTML"), wxT("html"), wxRICHTEXT_TYPE_HTML));

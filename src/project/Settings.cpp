@@ -5,8 +5,8 @@
 #include "core/Translate.h"
 #include "core/Vec.h"
 
-#include <wx/intl.h>
-
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -172,8 +172,7 @@ ParameterVector& descriptorStorage()
 
 bool systemLanguageIsItalian()
 {
-    const int language = wxLocale::GetSystemLanguage();
-    return language == wxLANGUAGE_ITALIAN || language == wxLANGUAGE_ITALIAN_SWISS;
+    return systemLanguageCode() == "it_IT";
 }
 
 bool choiceAllowed(const ParamDescriptor& descriptor, const boost::any& value)
@@ -217,6 +216,26 @@ void widenStoredText(boost::any& value, const boost::any& defaultValue)
 }
 
 } // namespace
+
+std::string systemLanguageCode()
+{
+    // The user's language as the environment gives it, whether or not the system has a locale
+    // for it: LANGUAGE (its first entry), then LC_ALL, LC_MESSAGES and LANG.
+    std::string value;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* text = std::getenv(name);
+        if (text && *text)
+        {
+            value = text;
+            break;
+        }
+    }
+    value = value.substr(0, value.find(':'));
+    const bool italian = value.compare(0, 2, "it") == 0 &&
+                         (value.size() == 2 || std::strchr("_.@", value[2]) != nullptr);
+    return italian ? "it_IT" : "en_US";
+}
 
 const ParameterVector& settingsDescriptor()
 {

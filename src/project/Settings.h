@@ -18,11 +18,14 @@ const ParameterVector& settingsDescriptor();
 /// Builds the descriptor again, so that its labels follow the language active now.
 const ParameterVector& rebuildSettingsDescriptor();
 
+/// "it_IT" when the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, the first one set) is
+/// Italian in any country, else "en_US".
+std::string systemLanguageCode();
+
 class Settings
 {
 public:
-    /// Every group and key at its default; "language" is "it_IT" when the system language is
-    /// Italian (or Swiss Italian), else "en_US".
+    /// Every group and key at its default; "language" is systemLanguageCode().
     Settings();
 
     /// Reads "settings.bin" (see loadSettings in SettingsFile.h). False when nothing was read.

@@ -181,6 +181,32 @@ TEST(Settings, ItalianSystemLanguageGivesItalian)
     EXPECT_EQ(getParameterString("language", group(french, "localization")), "en_US");
 }
 
+TEST(Settings, SystemLanguageFromTheEnvironment)
+{
+    struct Case
+    {
+        const char* language;
+        const char* all;
+        const char* lang;
+        const char* code;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "it_IT.UTF-8", "it_IT"}, {nullptr, nullptr, "it_CH", "it_IT"},
+        {nullptr, nullptr, "it", "it_IT"},          {nullptr, nullptr, "it@euro", "it_IT"},
+        {nullptr, nullptr, "italic", "en_US"},      {nullptr, nullptr, "fr_FR.UTF-8", "en_US"},
+        {nullptr, nullptr, nullptr, "en_US"},       {nullptr, "C", "it_IT.UTF-8", "en_US"},
+        {"it_IT:en", "C", "C", "it_IT"},            {"en_GB:it", nullptr, "it_IT", "en_US"},
+    };
+    ScopedEnv messages("LC_MESSAGES", nullptr);
+    for (const Case& c : cases)
+    {
+        ScopedEnv language("LANGUAGE", c.language);
+        ScopedEnv all("LC_ALL", c.all);
+        ScopedEnv lang("LANG", c.lang);
+        EXPECT_EQ(Termivo::systemLanguageCode(), c.code) << (c.lang ? c.lang : "-");
+    }
+}
+
 TEST(Settings, DescriptorIsBuiltOnceAndRebuiltInTheActiveLanguage)
 {
     const ParameterVector& first = Termivo::settingsDescriptor();
