@@ -2,8 +2,8 @@
 
 #include "wxbase/Platform.h"
 
-#include <wx/filehistory.h>
 #include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 

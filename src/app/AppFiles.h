@@ -33,8 +33,7 @@ struct DataFolders
 /// Returns false with the reason in `error` when a per-user folder can be neither found nor
 /// created; a shared folder that cannot be created only clears `sharedReady`.
 bool createDataFolders(const std::wstring& userRoot, const std::wstring& commonRoot,
-                       const std::wstring& instanceName, DataFolders& folders,
-                       std::string& error);
+                       const std::wstring& instanceName, DataFolders& folders, std::string& error);
 
 /// The distributor brand of "config.cfg": its second line compared whole and case-sensitively
 /// with "zavokInteractive", "brelmor" and "ostrelnet" gives 0, 1 or 2. A missing file, fewer

@@ -11,7 +11,8 @@ namespace ZavokInteractiveWidgets
 
 const std::vector<std::wstring>& catalogueNames()
 {
-    static const std::vector<std::wstring> names = [] {
+    static const std::vector<std::wstring> names = []
+    {
         const std::wstring all = L"wxZavokSoftware1App termivo ky wxZavokAboutDlg "
                                  L"wxZavokConstructionMaterialsPanel wxZavokBoundaryPanel "
                                  L"wxZavokGraph2DPrimitivesPanel wxZavokSectionLinesDlg2 "
@@ -54,7 +55,8 @@ int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& l
     // The toolkit knows only languages the system has a locale for; the catalogues do not
     // need one.
     if (resolved == wxLANGUAGE_UNKNOWN || resolved == wxLANGUAGE_DEFAULT)
-        resolved = Termivo::systemLanguageCode() == "it_IT" ? wxLANGUAGE_ITALIAN : wxLANGUAGE_ENGLISH;
+        resolved =
+            Termivo::systemLanguageCode() == "it_IT" ? wxLANGUAGE_ITALIAN : wxLANGUAGE_ENGLISH;
 
     wxTranslations* translations = nullptr;
     if (wxLocale::IsAvailable(resolved) && locale.Init(resolved, wxLOCALE_LOAD_DEFAULT))

@@ -124,7 +124,8 @@ bool TermivoApp::OnInit()
     // Only the interpreter started here is ended here.
     pythonStarted = initializePython();
 
-    project.reset(new ProjectData(climatic.countries(), Settings(), ky::math::vec2<double>(2.0, 2.0)));
+    project.reset(
+        new ProjectData(climatic.countries(), Settings(), ky::math::vec2<double>(2.0, 2.0)));
 
     StartContext context;
     context.project = project;

@@ -5,9 +5,9 @@
 #include "core/Translate.h"
 #include "core/Vec.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -99,8 +99,8 @@ ParameterVector buildDescriptor()
         "gui", "GUI",
         {boolEntry("material_one_click_send", "One click custom materials selection", false),
          boolEntry("simulation_name_on_viewport", "Write simulation name on viewport", true),
-         floatEntry("simulation_alpha_step_t", "Simulation color gradient step", 0.1f, 0.0f,
-                    100.0f, L"°C", L"%.4f"),
+         floatEntry("simulation_alpha_step_t", "Simulation color gradient step", 0.1f, 0.0f, 100.0f,
+                    L"°C", L"%.4f"),
          choiceEntry("fsaa", "Full screen anti-aliasing", "none",
                      {{tr("None"), "none"},
                       {tr("Low"), "low"},
@@ -114,29 +114,28 @@ ParameterVector buildDescriptor()
     groups.push_back(group(
         "simulation", "Simulation",
         {boolEntry("auto_on_simulation_tab", "Auto-simulate passing on simulation tab", true)}));
-    groups.push_back(group("grid_and_axis", "Grid and axis",
-                           {boolEntry("axis_visible", "Axis visible", true),
-                            boolEntry("grid_visible", "Grid visible", true),
-                            floatEntry("grid_size", "Grid size", 0.001f, 0.00001f, 1.0f, L"m",
-                                       L"%.4f")}));
-    groups.push_back(group("snap", "Snap",
-                           {boolEntry("grid", "Grid", true), boolEntry("vertices", "Vertices", true),
-                            boolEntry("lines", "Lines", true),
-                            boolEntry("intersections", "Intersections", true),
-                            boolEntry("ortho", "Ortho", true)}));
-    groups.push_back(group("color", "Color",
-                           {colorEntry("background", "Background", 0.7f, 0.7f, 0.7f),
-                            colorEntry("grid", "Grid", 0.0f, 0.0f, 0.0f),
-                            colorEntry("axis", "Axis", 0.0f, 0.0f, 0.0f),
-                            colorEntry("inactive_grid", "Inactive grid", 0.4f, 0.4f, 0.4f),
-                            colorEntry("construction_lines", "Construction lines", 0.9f, 0.1f, 0.0f),
-                            colorEntry("residual_lines", "Residual lines", 0.6f, 0.2f, 0.1f),
-                            colorEntry("elements", "Elements", 0.0f, 0.55f, 0.0f)}));
-    groups.push_back(group("width", "Width",
-                           {floatEntry("construction_lines", "Construction lines", 1.0f, 1.0f,
-                                       10.0f, L"px", L"%.0f"),
-                            floatEntry("residual_lines", "Residual lines", 1.0f, 1.0f, 10.0f,
-                                       L"px", L"%.0f")}));
+    groups.push_back(
+        group("grid_and_axis", "Grid and axis",
+              {boolEntry("axis_visible", "Axis visible", true),
+               boolEntry("grid_visible", "Grid visible", true),
+               floatEntry("grid_size", "Grid size", 0.001f, 0.00001f, 1.0f, L"m", L"%.4f")}));
+    groups.push_back(
+        group("snap", "Snap",
+              {boolEntry("grid", "Grid", true), boolEntry("vertices", "Vertices", true),
+               boolEntry("lines", "Lines", true), boolEntry("intersections", "Intersections", true),
+               boolEntry("ortho", "Ortho", true)}));
+    groups.push_back(group(
+        "color", "Color",
+        {colorEntry("background", "Background", 0.7f, 0.7f, 0.7f),
+         colorEntry("grid", "Grid", 0.0f, 0.0f, 0.0f), colorEntry("axis", "Axis", 0.0f, 0.0f, 0.0f),
+         colorEntry("inactive_grid", "Inactive grid", 0.4f, 0.4f, 0.4f),
+         colorEntry("construction_lines", "Construction lines", 0.9f, 0.1f, 0.0f),
+         colorEntry("residual_lines", "Residual lines", 0.6f, 0.2f, 0.1f),
+         colorEntry("elements", "Elements", 0.0f, 0.55f, 0.0f)}));
+    groups.push_back(group(
+        "width", "Width",
+        {floatEntry("construction_lines", "Construction lines", 1.0f, 1.0f, 10.0f, L"px", L"%.0f"),
+         floatEntry("residual_lines", "Residual lines", 1.0f, 1.0f, 10.0f, L"px", L"%.0f")}));
     groups.push_back(group(
         "warnings", "Warnings",
         {boolEntry("delete_lines", "Delete lines warning", true),
@@ -310,8 +309,8 @@ void repairSettings(parameter_map_t& parameters)
             if (!reset && type == "float")
             {
                 const float v = boost::any_cast<float>(value->second);
-                reset = !std::isfinite(v) || (groupKey == "grid_and_axis" && key == "grid_size" &&
-                                              !(v > 0.0f));
+                reset = !std::isfinite(v) ||
+                        (groupKey == "grid_and_axis" && key == "grid_size" && !(v > 0.0f));
             }
             if (reset)
                 value->second = def->second;

@@ -71,7 +71,8 @@ std::wstring lowerAscii(std::wstring text)
 
 bool endsWith(const std::wstring& text, const std::wstring& tail)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::wstring environment(const char* name)

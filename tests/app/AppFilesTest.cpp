@@ -1,8 +1,8 @@
 // The files of the application base: data folders, the distributor brand of "config.cfg" and
 // the recent-files list in "fileHistory.bin".
 
-#include "AppTestSupport.h"
 #include "app/AppFiles.h"
+#include "AppTestSupport.h"
 
 #include <wx/filehistory.h>
 
@@ -20,10 +20,18 @@ TEST(DistributorBrand, OnlyTheWholeSecondLineCounts)
     const std::wstring wpath = folder.wide() + L"/config.cfg";
     EXPECT_EQ(readDistributorBrand(wpath), 0) << "no file";
     const std::pair<const char*, int> cases[] = {
-        {"brelmor", 0},          {"brelmor\n", 0},           {"x\nbrelmor", 1},
-        {"x\nbrelmor\n", 1},     {"x\r\nbrelmor\r\n", 1},    {"x\nBrelmor", 0},
-        {"x\nostrelnet", 2},     {"x\nzavokInteractive", 0}, {"x\nbrelmor \n", 0},
-        {"x\ny\nbrelmor", 0},    {"", 0},                    {"\nostrelnet\nbrelmor", 2},
+        {"brelmor", 0},
+        {"brelmor\n", 0},
+        {"x\nbrelmor", 1},
+        {"x\nbrelmor\n", 1},
+        {"x\r\nbrelmor\r\n", 1},
+        {"x\nBrelmor", 0},
+        {"x\nostrelnet", 2},
+        {"x\nzavokInteractive", 0},
+        {"x\nbrelmor \n", 0},
+        {"x\ny\nbrelmor", 0},
+        {"", 0},
+        {"\nostrelnet\nbrelmor", 2},
     };
     for (const auto& c : cases)
     {
@@ -37,7 +45,8 @@ TEST(DataFolders, CreatedOnceAndLeftAloneAfterwards)
     TempFolder user, common;
     DataFolders folders;
     std::string error;
-    ASSERT_TRUE(createDataFolders(user.wide(), common.wide(), L"termivo2", folders, error)) << error;
+    ASSERT_TRUE(createDataFolders(user.wide(), common.wide(), L"termivo2", folders, error))
+        << error;
     const std::string data = user.path() + "/ZavokInteractive/termivo2";
     for (const char* sub : {"", "/Data", "/Data/it_IT", "/Data/en_US", "/tmp"})
         EXPECT_TRUE(isDir(data + sub)) << sub;

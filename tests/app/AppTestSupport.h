@@ -24,7 +24,8 @@ public:
     ~TempFolder()
     {
         if (!path_.empty())
-            std::system(("chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'").c_str());
+            std::system(
+                ("chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'").c_str());
     }
     const std::string& path() const { return path_; }
     std::wstring wide() const { return std::wstring(path_.begin(), path_.end()); }

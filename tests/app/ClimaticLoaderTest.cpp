@@ -1,8 +1,8 @@
 // Loading the countries of the program's "Data" folder: Italy first and reported when missing
 // or damaged, other countries silently; the shipped Italian towns come from DPR 412/93.
 
-#include "AppTestSupport.h"
 #include "app/ClimaticLoader.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 

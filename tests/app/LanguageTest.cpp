@@ -24,8 +24,9 @@ TEST(Language, FifteenCataloguesInLoadingOrder)
 TEST(Language, OnlyTheTwoExactCodesChooseALanguage)
 {
     const std::pair<const char*, int> cases[] = {
-        {"en_US", wxLANGUAGE_ENGLISH}, {"it_IT", wxLANGUAGE_ITALIAN}, {"", wxLANGUAGE_DEFAULT},
-        {"fr_FR", wxLANGUAGE_DEFAULT}, {"it_it", wxLANGUAGE_DEFAULT}, {"IT_IT", wxLANGUAGE_DEFAULT},
+        {"en_US", wxLANGUAGE_ENGLISH}, {"it_IT", wxLANGUAGE_ITALIAN},
+        {"", wxLANGUAGE_DEFAULT},      {"fr_FR", wxLANGUAGE_DEFAULT},
+        {"it_it", wxLANGUAGE_DEFAULT}, {"IT_IT", wxLANGUAGE_DEFAULT},
         {"it", wxLANGUAGE_DEFAULT},    {"en_US ", wxLANGUAGE_DEFAULT},
     };
     for (const auto& c : cases)

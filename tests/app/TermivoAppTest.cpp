@@ -3,17 +3,17 @@
 // decimal point kept, and the settings and recent-files list written at exit. The termivo
 // binary itself for the refused starts (bad command line, no per-user folder).
 
-#include "AppTestSupport.h"
 #include "app/TermivoApp.h"
+#include "AppTestSupport.h"
 #include "core/Translate.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "project/Settings.h"
 #include "project/SettingsFile.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filehistory.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -143,7 +143,7 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
         GTEST_SKIP() << "needs a display (xvfb-run)";
     TempFolder root;
     ScopedEnv user("TERMIVO_USER_DATA_ROOT", root.path().c_str());
-    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", (root.path() + "/common").c_str());
+    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", root.path().c_str());
     DialogRecorder dialogs;
     {
         AppRun start;
@@ -152,8 +152,8 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
 
         for (const char* sub : {"", "/Data", "/Data/it_IT", "/Data/en_US", "/tmp"})
             EXPECT_TRUE(isDir(userFolder(root) + sub)) << sub;
-        EXPECT_EQ(start.app->getUserTmpFolder(), root.wide() +
-                                                     L"/ZavokInteractive/termivo_app_tests2/tmp");
+        EXPECT_EQ(start.app->getUserTmpFolder(),
+                  root.wide() + L"/ZavokInteractive/termivo_app_tests2/tmp");
 
         wxWindow* frame = start.app->getMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -179,9 +179,8 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
     EXPECT_TRUE(dialogs.messages.empty()) << "a dialog appeared";
 
     Termivo::Settings stored;
-    EXPECT_TRUE(Termivo::loadSettings(root.wide() +
-                                          L"/ZavokInteractive/termivo_app_tests2/settings.bin",
-                                      stored));
+    EXPECT_TRUE(Termivo::loadSettings(
+        root.wide() + L"/ZavokInteractive/termivo_app_tests2/settings.bin", stored));
     const std::string history = readFile(userFolder(root) + "/fileHistory.bin");
     EXPECT_EQ(history, "file1=/projects/wall.svs\nfile2=\nfile3=\nfile4=\nfile5=\nfile6=\n"
                        "file7=\nfile8=\nfile9=\n");
@@ -204,10 +203,12 @@ TEST(TermivoApp, ItalianSettingsFromTheUserFolderAndTheCustomFolder)
         GTEST_SKIP() << "needs a display (xvfb-run)";
     TempFolder root;
     ScopedEnv user("TERMIVO_USER_DATA_ROOT", root.path().c_str());
-    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", (root.path() + "/common").c_str());
+    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", root.path().c_str());
     // The settings of an earlier run: Italian, with a custom settings folder that holds no file
     // yet, so the per-user values stay in force.
-    ASSERT_EQ(std::system(("mkdir -p '" + userFolder(root) + "' '" + root.path() + "/custom'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("mkdir -p '" + userFolder(root) + "' '" + root.path() + "/custom'").c_str()),
+        0);
     {
         Termivo::Settings s;
         parameter_map_t* localization = ky::findParameterMap("localization", s.parameters);
@@ -236,8 +237,9 @@ TEST(TermivoApp, ItalianSettingsFromTheUserFolderAndTheCustomFolder)
     // Written to both folders at exit.
     Termivo::Settings custom;
     ASSERT_TRUE(custom.load(root.wide() + L"/custom/settings.bin"));
-    EXPECT_EQ(getParameterString("language", *ky::findParameterMap("localization", custom.parameters)),
-              "it_IT");
+    EXPECT_EQ(
+        getParameterString("language", *ky::findParameterMap("localization", custom.parameters)),
+        "it_IT");
     Termivo::rebuildSettingsDescriptor();
 }
 
@@ -264,5 +266,6 @@ TEST(TermivoBinary, NoPerUserFolderIsFatal)
     const std::string env = "TERMIVO_USER_DATA_ROOT='" + root.path() + "/file' ";
     const auto result = run(env + "'" TERMIVO_BINARY "'");
     EXPECT_EQ(result.second, 1) << result.first;
-    EXPECT_NE(result.first.find("Cannot create the data folder"), std::string::npos) << result.first;
+    EXPECT_NE(result.first.find("Cannot create the data folder"), std::string::npos)
+        << result.first;
 }

@@ -2,24 +2,24 @@
 // and what a damaged, foreign or newer file does (never an exception, never half a file taken
 // over, damaged values reset, in-type values beyond the editor's limits kept).
 
-#include "support/ArchiveRoundTrip.h"
+#include "project/Settings.h"
+#include "ProjectTestSupport.h"
 #include "core/AnySerialization.h"
 #include "core/Archive.h"
 #include "core/Translate.h"
 #include "core/Vec.h"
 #include "project/ProjectFile.h"
-#include "project/Settings.h"
 #include "project/SettingsFile.h"
 #include "project/SoftwareVersion.h"
-#include "ProjectTestSupport.h"
+#include "support/ArchiveRoundTrip.h"
 
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/version.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -117,8 +117,8 @@ TEST(Settings, FreshObjectHoldsTheNineGroupsWithTheirDefaults)
     ScopedEnv messages("LC_MESSAGES", nullptr);
     ScopedEnv language("LANGUAGE", nullptr);
     Termivo::Settings s;
-    const std::vector<std::string> groups = {"localization", "gui",   "simulation",
-                                             "grid_and_axis", "snap", "color",
+    const std::vector<std::string> groups = {"localization",  "gui",      "simulation",
+                                             "grid_and_axis", "snap",     "color",
                                              "width",         "warnings", "print"};
     ASSERT_EQ(s.parameters.size(), groups.size());
     const std::vector<std::size_t> sizes = {2, 8, 1, 3, 5, 7, 2, 6, 1};
@@ -191,11 +191,16 @@ TEST(Settings, SystemLanguageFromTheEnvironment)
         const char* code;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "it_IT.UTF-8", "it_IT"}, {nullptr, nullptr, "it_CH", "it_IT"},
-        {nullptr, nullptr, "it", "it_IT"},          {nullptr, nullptr, "it@euro", "it_IT"},
-        {nullptr, nullptr, "italic", "en_US"},      {nullptr, nullptr, "fr_FR.UTF-8", "en_US"},
-        {nullptr, nullptr, nullptr, "en_US"},       {nullptr, "C", "it_IT.UTF-8", "en_US"},
-        {"it_IT:en", "C", "C", "it_IT"},            {"en_GB:it", nullptr, "it_IT", "en_US"},
+        {nullptr, nullptr, "it_IT.UTF-8", "it_IT"},
+        {nullptr, nullptr, "it_CH", "it_IT"},
+        {nullptr, nullptr, "it", "it_IT"},
+        {nullptr, nullptr, "it@euro", "it_IT"},
+        {nullptr, nullptr, "italic", "en_US"},
+        {nullptr, nullptr, "fr_FR.UTF-8", "en_US"},
+        {nullptr, nullptr, nullptr, "en_US"},
+        {nullptr, "C", "it_IT.UTF-8", "en_US"},
+        {"it_IT:en", "C", "C", "it_IT"},
+        {"en_GB:it", nullptr, "it_IT", "en_US"},
     };
     ScopedEnv messages("LC_MESSAGES", nullptr);
     for (const Case& c : cases)
@@ -224,11 +229,13 @@ TEST(Settings, DescriptorIsBuiltOnceAndRebuiltInTheActiveLanguage)
     ASSERT_TRUE(getParameter("name", rebuilt[1], name));
     EXPECT_EQ(name, L"it:GUI");
     // The language names are not translated; the anti-aliasing labels are.
-    const ParameterVector& gui = boost::any_cast<const ParameterVector&>(rebuilt[1].at("parameter_map"));
+    const ParameterVector& gui =
+        boost::any_cast<const ParameterVector&>(rebuilt[1].at("parameter_map"));
     const auto& fsaa = boost::any_cast<const std::vector<std::pair<std::wstring, std::string>>&>(
         gui[3].at("choices"));
     EXPECT_EQ(fsaa[0].first, L"it:None");
-    const ParameterVector& loc = boost::any_cast<const ParameterVector&>(rebuilt[0].at("parameter_map"));
+    const ParameterVector& loc =
+        boost::any_cast<const ParameterVector&>(rebuilt[0].at("parameter_map"));
     const auto& langs = boost::any_cast<const std::vector<std::pair<std::wstring, std::string>>&>(
         loc[0].at("choices"));
     EXPECT_EQ(langs[1].first, L"It IT");
@@ -277,12 +284,12 @@ TEST_F(SettingsFileTest, MissingKeysTakeDefaultsAndOutOfLimitValuesStay)
 TEST_F(SettingsFileTest, DamagedValuesAreResetToTheirDefaults)
 {
     Termivo::Settings s;
-    group(s, "gui")["fsaa"] = 8.0;                                  // wrong type
-    group(s, "localization")["units"] = std::string("imperial");    // not a choice
-    group(s, "grid_and_axis")["grid_size"] = -1.0f;                 // not above 0
+    group(s, "gui")["fsaa"] = 8.0;                               // wrong type
+    group(s, "localization")["units"] = std::string("imperial"); // not a choice
+    group(s, "grid_and_axis")["grid_size"] = -1.0f;              // not above 0
     group(s, "width")["construction_lines"] = std::numeric_limits<float>::quiet_NaN();
-    group(s, "snap")["grid"] = std::string("yes");                  // wrong type
-    s.parameters["warnings"] = 3;                                   // a group that is no map
+    group(s, "snap")["grid"] = std::string("yes"); // wrong type
+    s.parameters["warnings"] = 3;                  // a group that is no map
     ASSERT_TRUE(s.save(wpath()));
 
     Termivo::Settings loaded;
