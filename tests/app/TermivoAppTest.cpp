@@ -19,6 +19,7 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,9 @@ public:
             return;
         if (initialised)
         {
-            if (wxWindow* frame = app->getMainFrame())
+            // The main loop may have ended with the window already gone.
+            wxWindow* frame = app->getMainFrame();
+            if (frame && wxTopLevelWindows.Find(frame))
                 frame->Close(true);
             app->ProcessPendingEvents();
             app->ProcessIdle();
@@ -175,6 +178,10 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
         screenshot(frame, std::string(TERMIVO_TEST_OUTPUT) + "/termivo_main_window.png");
         // Numbers use a decimal point whatever the system's language.
         EXPECT_EQ(wxString::Format("%.1f", 1.5), "1.5");
+
+        // Closed by hand: the process ends with 0.
+        start.app->CallAfter([frame] { frame->Close(true); });
+        EXPECT_EQ(start.app->OnRun(), 0);
     }
     EXPECT_TRUE(dialogs.messages.empty()) << "a dialog appeared";
 
@@ -193,6 +200,17 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
         EXPECT_EQ(readFile(userFolder(root) + "/Data/it_IT/mine.csv"), "kept");
         ASSERT_EQ(again.app->getFileHistory()->GetCount(), 1u);
         EXPECT_EQ(again.app->getFileHistory()->GetHistoryFile(0), "/projects/wall.svs");
+
+        // A script's MainFrame.close(3): the code set, then the window closed; the main loop
+        // ends with 0 and the process with 3.
+        wxWindow* frame = again.app->getMainFrame();
+        again.app->CallAfter(
+            [&again, frame]
+            {
+                again.app->setExitCode(3);
+                frame->Close(true);
+            });
+        EXPECT_EQ(again.app->OnRun(), 3);
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }
