@@ -173,8 +173,8 @@ TEST(Settings, ItalianSystemLanguageGivesItalian)
     ScopedEnv language("LANGUAGE", nullptr);
     {
         ScopedEnv lang("LANG", "it_IT.UTF-8");
-        EXPECT_EQ(getParameterString("language", group(*new Termivo::Settings, "localization")),
-                  "it_IT");
+        Termivo::Settings italian;
+        EXPECT_EQ(getParameterString("language", group(italian, "localization")), "it_IT");
     }
     ScopedEnv lang("LANG", "fr_FR.UTF-8");
     Termivo::Settings french;
