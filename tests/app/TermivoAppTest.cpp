@@ -271,6 +271,8 @@ TEST(TermivoBinary, TwoArgumentsShowTheUsageAndEndWithoutAWindow)
     const auto result = run(env + "'" TERMIVO_BINARY "' a b");
     EXPECT_NE(result.second, 0) << result.first;
     EXPECT_NE(result.first.find("name of the file to load"), std::string::npos) << result.first;
+    // The program folder is written first, before the command line is looked at.
+    EXPECT_EQ(result.first.find(std::string(TERMIVO_PROGRAM_FOLDER) + "\n"), 0u) << result.first;
     // Refused before the main loop: nothing was written.
     EXPECT_FALSE(std::ifstream(userFolder(root) + "/settings.bin").good());
 }
