@@ -11,7 +11,8 @@ DEPS=(
   libcgal-dev libgmp-dev libmpfr-dev libeigen3-dev
   libwxgtk3.2-dev libpython3.11-dev
   libgl-dev libglu1-mesa-dev libglew-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core gettext
+  mold
   xvfb xauth
 )
 

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the program.
+# Installs what is missing, builds the program (not the tests) and starts it; the arguments are
+# passed on (one optional file to open).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh build/release RelWithDebInfo
-if [ -x build/release/bin/termivo ]; then
-  exec build/release/bin/termivo "$@"
+dir=build/release
+if [ ! -f "$dir/build.ninja" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMIVO_BUILD_TESTS=OFF \
+        -DTERMIVO_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
-echo "The application shell is not built yet: this built every library, test and benchmark."
+cmake --build "$dir" --target termivo -j "$(nproc)"
+exec "$dir/bin/termivo" "$@"

@@ -119,5 +119,11 @@ bool Material::operator<(const Material& o) const
     return orderedFields(*this) < orderedFields(o);
 }
 
+Material& sharedPanelMaterial()
+{
+    static Material material;
+    return material;
+}
+
 } // namespace heat_conduction_2d
 } // namespace ky

@@ -168,5 +168,10 @@ private:
 /// Key of a material type ("standard", ...); empty for a value outside the table.
 const char* materialTypeKey(std::int32_t type);
 
+/// The one material object that the material panel's getter copies its current material into
+/// and returns, so every caller sees the same object, overwritten by the next call. Default
+/// material until then. GUI thread only.
+Material& sharedPanelMaterial();
+
 } // namespace heat_conduction_2d
 } // namespace ky

@@ -119,8 +119,7 @@ template <class Archive> void loadSettings(Archive& ar, Settings& s, unsigned in
 {
     checkClassVersion(version, kSettingsVersion);
     ar >> make_nvp("parameters", s.parameters);
-    ParameterVector descriptors = s.descriptors;
-    ky::applyDescriptorDefaults(s.parameters, ky::DescriptorList(descriptors), true, true);
+    repairSettings(s.parameters);
 }
 
 template <class Archive> void saveView(Archive& ar, const View& v, unsigned int)

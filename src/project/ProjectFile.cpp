@@ -8,6 +8,7 @@
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDataSerialization.h"
+#include "project/SoftwareVersion.h"
 #include "wxbase/OutputStream.h"
 
 #include <boost/serialization/nvp.hpp>
@@ -39,7 +40,9 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kSiblingOldMagicSize = 37;
 constexpr char kHeaderVersion = 2;
-constexpr unsigned char kWriterMajor = 2, kWriterMinor = 0, kWriterPatch = 9;
+// The version this program writes is its own.
+constexpr unsigned char kWriterMajor = kSoftwareVersionMajor, kWriterMinor = kSoftwareVersionMinor,
+                        kWriterPatch = kSoftwareVersionRevision;
 const char* const kSummaryKeys[] = {"lf2d", "uf", "bf", "bp", "dp", "psi"};
 
 const char* const kCantOpen = "Can't open file";

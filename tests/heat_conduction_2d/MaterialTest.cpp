@@ -286,3 +286,16 @@ TEST(Material, OrdersByTheFirstDifferingField)
     b.name = L"B";
     EXPECT_TRUE(a < b);
 }
+
+TEST(Material, SharedPanelMaterialIsOneObjectOverwrittenByEachCopy)
+{
+    using ky::heat_conduction_2d::Material;
+    Material& shared = ky::heat_conduction_2d::sharedPanelMaterial();
+    EXPECT_EQ(&shared, &ky::heat_conduction_2d::sharedPanelMaterial());
+    const Material saved = shared;
+    Material brick;
+    brick.name = L"brick";
+    shared = brick;
+    EXPECT_EQ(ky::heat_conduction_2d::sharedPanelMaterial().name, L"brick");
+    shared = saved;
+}

@@ -1,0 +1,93 @@
+#include "app/Language.h"
+
+#include "project/Settings.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+namespace ZavokInteractiveWidgets
+{
+
+const std::vector<std::wstring>& catalogueNames()
+{
+    static const std::vector<std::wstring> names = []
+    {
+        const std::wstring all = L"wxZavokSoftware1App termivo ky wxZavokAboutDlg "
+                                 L"wxZavokConstructionMaterialsPanel wxZavokBoundaryPanel "
+                                 L"wxZavokGraph2DPrimitivesPanel wxZavokSectionLinesDlg2 "
+                                 L"wxZavokConstructionLayersDlg wxZavokImportDXFDlg "
+                                 L"wxZavokISOSurfaceResistance wxZavokTreeLibrary wxZavokSpEditor "
+                                 L"wxZavokConstructionMaterials2 wxZavokImageLibraryDlg ";
+        std::vector<std::wstring> out;
+        std::size_t start = 0;
+        for (std::size_t blank; (blank = all.find(L' ', start)) != std::wstring::npos;
+             start = blank + 1)
+            if (blank > start)
+                out.push_back(all.substr(start, blank - start));
+        return out;
+    }();
+    return names;
+}
+
+int toolkitLanguage(const std::string& code)
+{
+    // "English" rather than "English (U.S.)": the source texts need no catalogue.
+    if (code == "en_US")
+        return wxLANGUAGE_ENGLISH;
+    if (code == "it_IT")
+        return wxLANGUAGE_ITALIAN;
+    return wxLANGUAGE_DEFAULT;
+}
+
+int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& locale,
+                  bool& ownTranslations)
+{
+    ownTranslations = false;
+    // The toolkit reports a locale it cannot set with a message box; a missing system locale
+    // only means numbers and dates keep the C conventions, so nothing is shown.
+    wxLogNull quiet;
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(catalogueFolder);
+
+    int resolved = language;
+    if (resolved == wxLANGUAGE_DEFAULT)
+        resolved = wxLocale::GetSystemLanguage();
+    // The toolkit knows only languages the system has a locale for; the catalogues do not
+    // need one.
+    if (resolved == wxLANGUAGE_UNKNOWN || resolved == wxLANGUAGE_DEFAULT)
+        resolved =
+            Termivo::systemLanguageCode() == "it_IT" ? wxLANGUAGE_ITALIAN : wxLANGUAGE_ENGLISH;
+
+    wxTranslations* translations = nullptr;
+    if (wxLocale::IsAvailable(resolved) && locale.Init(resolved, wxLOCALE_LOAD_DEFAULT))
+        translations = wxTranslations::Get();
+    if (!translations)
+    {
+        // Without the system locale the catalogues still apply.
+        translations = new wxTranslations;
+        ownTranslations = true;
+        wxTranslations::Set(translations);
+        translations->SetLanguage(static_cast<wxLanguage>(resolved));
+        translations->AddStdCatalog();
+    }
+
+    int found = 0;
+    for (const std::wstring& name : catalogueNames())
+        if (translations->AddCatalog(name) && translations->IsLoaded(name))
+            ++found;
+    return found;
+}
+
+void translateCallback(const char* text, std::wstring& out)
+{
+    out = wxGetTranslation(wxString::FromUTF8(text ? text : "")).ToStdWstring();
+}
+
+std::wstring tr(const char* text)
+{
+    std::wstring out;
+    translateCallback(text, out);
+    return out;
+}
+
+} // namespace ZavokInteractiveWidgets

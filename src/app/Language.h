@@ -1,0 +1,38 @@
+#pragma once
+// The interface languages: the message catalogues of the program's components, the mapping of
+// the settings' language code to the toolkit's language, and the translation callback that
+// serves ky::translate.
+
+#include <string>
+#include <vector>
+
+class wxLocale;
+
+namespace ZavokInteractiveWidgets
+{
+
+/// The catalogue names, in the order in which they are added (the last added wins when two
+/// hold the same text).
+const std::vector<std::wstring>& catalogueNames();
+
+/// The toolkit language (a wxLanguage value) for a settings code: "en_US" the generic English,
+/// "it_IT" Italian; anything else, the empty text included, the system's default language.
+int toolkitLanguage(const std::string& code);
+
+/// Applies `language` (a wxLanguage value): sets the C run-time locale through `locale` when
+/// the system has that locale (otherwise leaves the run-time locale alone, silently), then
+/// loads the toolkit's own catalogue and the program's catalogues that exist for the language
+/// from `catalogueFolder` + "/<lang>/LC_MESSAGES/" or the system's folders. Never shows a
+/// message. Returns the number of the program's catalogues found. `ownTranslations` tells
+/// whether the translations were installed without `locale` (the caller then removes them with
+/// wxTranslations::Set(nullptr) at the end).
+int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& locale,
+                  bool& ownTranslations);
+
+/// The ky::translate callback: `text` (UTF-8) in the active language.
+void translateCallback(const char* text, std::wstring& out);
+
+/// A UTF-8 interface text in the active language.
+std::wstring tr(const char* text);
+
+} // namespace ZavokInteractiveWidgets

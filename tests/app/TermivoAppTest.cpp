@@ -1,0 +1,291 @@
+// The application object from start to exit, in this process under Xvfb: data folders under a
+// temporary root, the plain "Sporvex" frame, no pop-up, Italian through the catalogues with a
+// decimal point kept, and the settings and recent-files list written at exit. The termivo
+// binary itself for the refused starts (bad command line, no per-user folder).
+
+#include "app/TermivoApp.h"
+#include "AppTestSupport.h"
+#include "core/Translate.h"
+#include "heat_conduction_2d/ClimaticData.h"
+#include "project/Settings.h"
+#include "project/SettingsFile.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filehistory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+using namespace termivo_test;
+
+namespace
+{
+
+/// Answers every modal dialog at once and remembers its message.
+class DialogRecorder : public wxModalDialogHook
+{
+public:
+    DialogRecorder() { Register(); }
+    ~DialogRecorder() override { Unregister(); }
+    std::vector<std::wstring> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(box->GetMessage().ToStdWstring());
+        else
+            messages.push_back(L"(dialog)");
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+/// One start of the application object as the toolkit's entry does it, and its exit.
+class AppRun
+{
+public:
+    AppRun()
+    {
+        ::testing::internal::CaptureStdout();
+        app = new Termivo::TermivoApp;
+        wxApp::SetInstance(app);
+        static char name[] = "termivo_app_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        entered = wxEntryStart(argc, argv);
+        initialised = entered && app->CallOnInit();
+        output = ::testing::internal::GetCapturedStdout();
+    }
+    ~AppRun() { exit(); }
+
+    /// Closes the main window as the user would, then ends as the toolkit does.
+    void exit()
+    {
+        if (!entered)
+            return;
+        if (initialised)
+        {
+            // The main loop may have ended with the window already gone.
+            wxWindow* frame = app->getMainFrame();
+            if (frame && wxTopLevelWindows.Find(frame))
+                frame->Close(true);
+            app->ProcessPendingEvents();
+            app->ProcessIdle();
+            app->OnExit();
+        }
+        wxEntryCleanup();
+        entered = false;
+    }
+
+    Termivo::TermivoApp* app = nullptr;
+    bool entered = false;
+    bool initialised = false;
+    std::string output;
+};
+
+/// Lets the toolkit lay out and paint what is shown, without sleeping.
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+}
+
+void screenshot(wxWindow* window, const std::string& path)
+{
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+std::string userFolder(const TempFolder& root)
+{
+    return root.path() + "/ZavokInteractive/termivo_app_tests2";
+}
+
+/// Output and exit code of a shell command.
+std::pair<std::string, int> run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {out, -1};
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int status = ::pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+} // namespace
+
+TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    TempFolder root;
+    ScopedEnv user("TERMIVO_USER_DATA_ROOT", root.path().c_str());
+    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", root.path().c_str());
+    DialogRecorder dialogs;
+    {
+        AppRun start;
+        ASSERT_TRUE(start.initialised);
+        EXPECT_EQ(start.output, std::string(TERMIVO_PROGRAM_FOLDER) + "\n");
+
+        for (const char* sub : {"", "/Data", "/Data/it_IT", "/Data/en_US", "/tmp"})
+            EXPECT_TRUE(isDir(userFolder(root) + sub)) << sub;
+        EXPECT_EQ(start.app->getUserTmpFolder(),
+                  root.wide() + L"/ZavokInteractive/termivo_app_tests2/tmp");
+
+        wxWindow* frame = start.app->getMainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetLabel(), "Sporvex");
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+        ASSERT_TRUE(start.app->getProject());
+        EXPECT_EQ(start.app->getProductName(), L"Sporvex");
+        EXPECT_EQ(start.app->getVersionString(), L"2.0.9");
+
+        // Shipped data: Italy first, loaded without a box.
+        ASSERT_FALSE(start.app->getClimaticData().empty());
+        EXPECT_EQ(start.app->getClimaticData()[0].countryName, L"Italia");
+
+        // The recent-files list is written at exit.
+        start.app->getFileHistory()->AddFileToHistory(wxT("/projects/wall.svs"));
+
+        settle();
+        screenshot(frame, std::string(TERMIVO_TEST_OUTPUT) + "/termivo_main_window.png");
+        // Numbers use a decimal point whatever the system's language.
+        EXPECT_EQ(wxString::Format("%.1f", 1.5), "1.5");
+
+        // Closed by hand: the process ends with 0.
+        start.app->CallAfter([frame] { frame->Close(true); });
+        EXPECT_EQ(start.app->OnRun(), 0);
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << "a dialog appeared";
+
+    Termivo::Settings stored;
+    EXPECT_TRUE(Termivo::loadSettings(
+        root.wide() + L"/ZavokInteractive/termivo_app_tests2/settings.bin", stored));
+    const std::string history = readFile(userFolder(root) + "/fileHistory.bin");
+    EXPECT_EQ(history, "file1=/projects/wall.svs\nfile2=\nfile3=\nfile4=\nfile5=\nfile6=\n"
+                       "file7=\nfile8=\nfile9=\n");
+
+    // A second start leaves the tree and the files as they are, and reads the list back.
+    writeFile(userFolder(root) + "/Data/it_IT/mine.csv", "kept");
+    {
+        AppRun again;
+        ASSERT_TRUE(again.initialised);
+        EXPECT_EQ(readFile(userFolder(root) + "/Data/it_IT/mine.csv"), "kept");
+        ASSERT_EQ(again.app->getFileHistory()->GetCount(), 1u);
+        EXPECT_EQ(again.app->getFileHistory()->GetHistoryFile(0), "/projects/wall.svs");
+
+        // A script's MainFrame.close(3): the code set, then the window closed; the main loop
+        // ends with 0 and the process with 3.
+        wxWindow* frame = again.app->getMainFrame();
+        again.app->CallAfter(
+            [&again, frame]
+            {
+                again.app->setExitCode(3);
+                frame->Close(true);
+            });
+        EXPECT_EQ(again.app->OnRun(), 3);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(TermivoApp, ItalianSettingsFromTheUserFolderAndTheCustomFolder)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    TempFolder root;
+    ScopedEnv user("TERMIVO_USER_DATA_ROOT", root.path().c_str());
+    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", root.path().c_str());
+    // The settings of an earlier run: Italian, with a custom settings folder that holds no file
+    // yet, so the per-user values stay in force.
+    ASSERT_EQ(
+        std::system(("mkdir -p '" + userFolder(root) + "' '" + root.path() + "/custom'").c_str()),
+        0);
+    {
+        Termivo::Settings s;
+        parameter_map_t* localization = ky::findParameterMap("localization", s.parameters);
+        parameter_map_t* gui = ky::findParameterMap("gui", s.parameters);
+        ASSERT_TRUE(localization && gui);
+        (*localization)["language"] = std::string("it_IT");
+        (*gui)["settings_default_folder"] = false;
+        (*gui)["settings_custom_folder"] = root.wide() + L"/custom";
+        ASSERT_TRUE(s.save(root.wide() + L"/ZavokInteractive/termivo_app_tests2/settings.bin"));
+    }
+    DialogRecorder dialogs;
+    {
+        AppRun start;
+        ASSERT_TRUE(start.initialised);
+        EXPECT_EQ(ky::translate("Error"), L"Errore");
+        EXPECT_EQ(wxGetTranslation("Can't find climatic data of country"),
+                  wxString::FromUTF8("Impossibile trovare i dati climatici del paese"));
+        // The descriptor was rebuilt in the language just applied.
+        std::wstring label;
+        ASSERT_TRUE(getParameter("name", Termivo::settingsDescriptor()[0], label));
+        EXPECT_EQ(label, L"Localizzazione");
+        EXPECT_EQ(wxString::Format("%.1f", 1.5), "1.5");
+        EXPECT_EQ(std::string(std::to_string(0.5).substr(0, 3)), "0.5");
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    // Written to both folders at exit.
+    Termivo::Settings custom;
+    ASSERT_TRUE(custom.load(root.wide() + L"/custom/settings.bin"));
+    EXPECT_EQ(
+        getParameterString("language", *ky::findParameterMap("localization", custom.parameters)),
+        "it_IT");
+    Termivo::rebuildSettingsDescriptor();
+}
+
+TEST(TermivoBinary, TwoArgumentsShowTheUsageAndEndWithoutAWindow)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    TempFolder root;
+    const std::string env = "TERMIVO_USER_DATA_ROOT='" + root.path() +
+                            "' TERMIVO_COMMON_DATA_ROOT='" + root.path() + "/common' ";
+    const auto result = run(env + "'" TERMIVO_BINARY "' a b");
+    EXPECT_NE(result.second, 0) << result.first;
+    EXPECT_NE(result.first.find("name of the file to load"), std::string::npos) << result.first;
+    // The program folder is written first, before the command line is looked at.
+    EXPECT_EQ(result.first.find(std::string(TERMIVO_PROGRAM_FOLDER) + "\n"), 0u) << result.first;
+    // Refused before the main loop: nothing was written.
+    EXPECT_FALSE(std::ifstream(userFolder(root) + "/settings.bin").good());
+}
+
+TEST(TermivoBinary, NoPerUserFolderIsFatal)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    TempFolder root;
+    writeFile(root.path() + "/file", "x");
+    const std::string env = "TERMIVO_USER_DATA_ROOT='" + root.path() + "/file' ";
+    const auto result = run(env + "'" TERMIVO_BINARY "'");
+    EXPECT_EQ(result.second, 1) << result.first;
+    EXPECT_NE(result.first.find("Cannot create the data folder"), std::string::npos)
+        << result.first;
+}
