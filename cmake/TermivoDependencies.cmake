@@ -15,15 +15,23 @@ endif()
 find_package(CGAL 5.5 REQUIRED)
 find_package(Eigen3 3.4 QUIET NO_MODULE)
 
-# wxBase alone (streams, no display) for the stream adapters; GUI folders find their own
-# components. An interface target rather than wxWidgets_USE_FILE, so that wx flags reach only
-# the targets that link it.
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)
-add_library(termivo_wx_base INTERFACE)
-target_include_directories(termivo_wx_base SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(termivo_wx_base INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(termivo_wx_base INTERFACE ${wxWidgets_CXX_FLAGS})
-target_link_libraries(termivo_wx_base INTERFACE ${wxWidgets_LIBRARIES})
+# termivo_wx_target(name components...): an interface target for these wx libraries rather
+# than wxWidgets_USE_FILE, so that wx flags reach only the targets that link it.
+function(termivo_wx_target name)
+  if(TARGET ${name})
+    return()
+  endif()
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${name} INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(${name} INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
+# wxBase alone (streams, threads, no display) for the computing folders; the toolkit's GUI core
+# (windows, controls, dialogs; no GL) for the interface folders.
+termivo_wx_target(termivo_wx_base base)
+termivo_wx_target(termivo_wx_core core base)
 
 # The embedded interpreter (scripting layer only).
 # Debian's interpreter even when another python3.11-config (e.g. pyenv's) comes first on PATH.
@@ -32,12 +40,3 @@ if(NOT DEFINED Python3_ROOT_DIR AND EXISTS /usr/bin/python3.11-config)
 endif()
 find_package(Python3 3.11 EXACT REQUIRED COMPONENTS Development.Embed)
 
-# The toolkit's GUI core (windows, controls, dialogs; no GL) for the interface folders.
-if(NOT TARGET termivo_wx_core)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
-  add_library(termivo_wx_core INTERFACE)
-  target_include_directories(termivo_wx_core SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(termivo_wx_core INTERFACE ${wxWidgets_DEFINITIONS})
-  target_compile_options(termivo_wx_core INTERFACE ${wxWidgets_CXX_FLAGS})
-  target_link_libraries(termivo_wx_core INTERFACE ${wxWidgets_LIBRARIES})
-endif()
