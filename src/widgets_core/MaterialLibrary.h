@@ -58,9 +58,8 @@ public:
     /// The window's list; entry rootIndex + 1 belongs to library root rootIndex.
     std::vector<ImageLibraryEntry> imageLibraries;
 
-    /// Installs the four archive hooks and the legacy-table fallback on `files`, which must
-    /// outlive nothing: the hooks refer to this object and to `files` by address, so both must
-    /// live at least as long as the hooks are used.
+    /// Installs the four archive hooks and the legacy-table fallback on `files`. The hooks
+    /// refer to this object and to `files` by address: both must outlive every use of them.
     void install(MaterialLibraryFiles& files);
 
     /// Writes "imageLibrary", the library of entry rootIndex + 1, after the node; nothing when

@@ -26,10 +26,12 @@ TEST(BoundaryContactTableSections, AgreesWithTheSimulationsBoundaryAdjacency)
         for (int pattern = 0; pattern < 4; ++pattern)
         {
             SCOPED_TRACE(pattern);
-            // Ids on every arch (interfaces included), spread by position: 3 to 7 ids, some
-            // arches without one.
+            // Ids on every arch (interfaces included), spread by position: 2 to 5 ids, some
+            // arches without one (7 is prime to every modulus, so every residue occurs).
             for (auto* arch : graph->arches)
-                arch->boundaryID = static_cast<int>((arch->index * (pattern + 1)) % (pattern + 4)) - 1;
+                arch->boundaryID =
+                    static_cast<int>((arch->index * 7 + static_cast<unsigned>(pattern)) %
+                                     static_cast<unsigned>(pattern + 3)) - 1;
 
             std::vector<std::set<int>> adjacency;
             ky::heat_conduction_2d::buildBoundaryAdjacency(*graph, adjacency);
