@@ -159,7 +159,8 @@ private:
 
     bool isUsedNow(int i) const
     {
-        return static_cast<std::size_t>(i) < counts.size() && counts[static_cast<std::size_t>(i)] > 0;
+        return static_cast<std::size_t>(i) < counts.size() &&
+               counts[static_cast<std::size_t>(i)] > 0;
     }
     bool inContactNow(int a, int b) const
     {

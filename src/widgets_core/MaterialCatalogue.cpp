@@ -157,7 +157,8 @@ void MaterialCatalogue::addMasonryCurves(const std::vector<double>& density,
     if (conductivity90.size() < density.size())
         throw std::logic_error("catalogue: fewer values than densities");
     builder_t c50, c90, w, d;
-    fillBuilders(density, {{&conductivity50, &c50}, {&conductivity90, &c90}, {&wet, &w}, {&dry, &d}});
+    fillBuilders(density,
+                 {{&conductivity50, &c50}, {&conductivity90, &c90}, {&wet, &w}, {&dry, &d}});
     masonryConductivity50Keys.push_back(c50);
     masonryConductivity90Keys.push_back(c90);
     masonryWetDiffusionKeys.push_back(w);

@@ -39,7 +39,8 @@ public:
     void addSubTypeMoisture(double reference, double coefficient);
     /// Appends the four builders of the last sub-type and fills them (fillBuilders). Throws
     /// std::logic_error for a density given twice or conductivities shorter than densities.
-    void addSubTypeCurves(const std::vector<double>& density, const std::vector<double>& conductivity,
+    void addSubTypeCurves(const std::vector<double>& density,
+                          const std::vector<double>& conductivity,
                           const std::vector<double>& correction, const std::vector<double>& wet,
                           const std::vector<double>& dry);
     /// Appends four empty builders for the last sub-type and marks it as without data.
@@ -58,8 +59,9 @@ public:
     /// densities; surplus values are ignored), and (d_i, b_i) into `b` while i is below b's
     /// length, for each further pair. Keys are linear. Throws std::logic_error when a density
     /// repeats.
-    static void fillBuilders(const std::vector<double>& density,
-                             const std::vector<std::pair<const std::vector<double>*, builder_t*>>& lists);
+    static void
+    fillBuilders(const std::vector<double>& density,
+                 const std::vector<std::pair<const std::vector<double>*, builder_t*>>& lists);
 
     /// The usage rules of the catalogue (group "Concrete" sub-types 0 to 5 and group "Bricks*"
     /// usage 1, positions from 0): replaces the correction or raises the base conductivity of

@@ -21,9 +21,7 @@ void buildMaterials(MaterialCatalogue& c)
 {
     c.addGroup(tr("Water"));
     c.addSubType(tr("Quiet liquid (293 °K)"));
-    c.addSubTypeCurves({1000},
-                       {0.6},
-                       {0}, {-1}, {-1});
+    c.addSubTypeCurves({1000}, {0.6}, {0}, {-1}, {-1});
     c.addSubType(tr("Ice (272 °K)"));
     c.addSubTypeWithoutData();
     c.addSubType(tr("Ice (263 °K)"));
@@ -49,14 +47,10 @@ void buildMaterials(MaterialCatalogue& c)
     c.addSubType(tr("Slabs with cement (2% humid)"));
     c.addSubTypeWithoutData();
     c.addSubType(tr("Slabs with silicates (4% humid)"));
-    c.addSubTypeCurves({1900, 650},
-                       {0.6, 0.12},
-                       {0.5}, {120.6, 113.5}, {160.8, 193.0});
+    c.addSubTypeCurves({1900, 650}, {0.6, 0.12}, {0.5}, {120.6, 113.5}, {160.8, 193.0});
     c.addGroup(tr("Air"));
     c.addSubType(tr("Quiet (293 °K)"));
-    c.addSubTypeCurves({1.3},
-                       {0.026},
-                       {0}, {1}, {1});
+    c.addSubTypeCurves({1.3}, {0.026}, {0}, {1}, {1});
     c.addGroup(tr("Concrete"));
     c.addSubType(tr("Closed structure, packed with natural aggregates"));
     c.openUsageList();
@@ -85,9 +79,8 @@ void buildMaterials(MaterialCatalogue& c)
     c.addUsage(tr("Internal or external protected walls with 4-5% moisture (expanded in place)"));
     c.addUsage(tr("External walls with 6-7% moisture (expanded in place)"));
     c.addUsage(tr("Basement walls with 8-10% moisture (expanded in place)"));
-    c.addSubTypeCurves({400, 500, 600, 700, 800},
-                       {0.12, 0.14, 0.15, 0.17, 0.20},
-                       {0.25}, {4.8}, {10.7});
+    c.addSubTypeCurves({400, 500, 600, 700, 800}, {0.12, 0.14, 0.15, 0.17, 0.20}, {0.25}, {4.8},
+                       {10.7});
     c.addSubType(tr("Open structure, expanded inerts of volcanic origin"));
     c.openUsageList();
     c.addUsage(tr("Internal or external protected walls"));
@@ -101,9 +94,11 @@ void buildMaterials(MaterialCatalogue& c)
     c.addSubType(tr("Generic"));
     c.openUsageList();
     c.addUsage(tr("Internal or external protected walls"));
-    c.addSubTypeCurves({400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900},
-                       {0.19, 0.22, 0.24, 0.27, 0.30, 0.34, 0.38, 0.42, 0.47, 0.52, 0.58, 0.65, 0.73, 0.83, 0.93, 1.06},
-                       {0}, {-1}, {-1});
+    c.addSubTypeCurves(
+        {400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900},
+        {0.19, 0.22, 0.24, 0.27, 0.30, 0.34, 0.38, 0.42, 0.47, 0.52, 0.58, 0.65, 0.73, 0.83, 0.93,
+         1.06},
+        {0}, {-1}, {-1});
     c.addGroup(tr("Paper, cardboard and derivates"));
     c.addSubType(tr("Paper and cardboard"));
     c.addSubTypeWithoutData();
@@ -116,9 +111,7 @@ void buildMaterials(MaterialCatalogue& c)
     c.addGroup(tr("Mineral fibers*"));
     c.addSubType(tr("Glass fibers (felt in resin)"));
     c.addSubTypeMoisture(0.01, 0.05);
-    c.addSubTypeCurves({11, 14, 16},
-                       {0.048, 0.044, 0.042},
-                       {0.1}, {1.3}, {1.3});
+    c.addSubTypeCurves({11, 14, 16}, {0.048, 0.044, 0.042}, {0.1}, {1.3}, {1.3});
     c.addSubType(tr("Glass fibers (semirigid panels)"));
     c.addSubTypeMoisture(0.01, 0.05);
     c.addSubTypeWithoutData();
@@ -168,9 +161,7 @@ void buildMaterials(MaterialCatalogue& c)
     c.addGroup(tr("Wood"));
     c.addSubType(tr("Fir (flow orthogonal to fibers)"));
     c.addSubTypeMoisture(0.15, 0.012);
-    c.addSubTypeCurves({450},
-                       {0.1},
-                       {0.2}, {214.4}, {643.3});
+    c.addSubTypeCurves({450}, {0.1}, {0.2}, {214.4}, {643.3});
     c.addSubType(tr("Pine (flow orthogonal to fibers)"));
     c.addSubTypeMoisture(0.15, 0.012);
     c.addSubTypeWithoutData();
@@ -197,9 +188,7 @@ void buildMaterials(MaterialCatalogue& c)
     c.addSubTypeWithoutData();
     c.addGroup(tr("Waterproofing"));
     c.addSubType(tr("Asphalt"));
-    c.addSubTypeCurves({2100},
-                       {0.7},
-                       {0}, {100000}, {100000});
+    c.addSubTypeCurves({2100}, {0.7}, {0}, {100000}, {100000});
     c.addSubType(tr("Asphalt with sand"));
     c.addSubTypeWithoutData();
     c.addSubType(tr("Bitumen"));
@@ -251,9 +240,8 @@ void buildMaterials(MaterialCatalogue& c)
     c.addSubTypeWithoutData();
     c.addSubType(tr("Polystyrene (sintered expanded in slabs obtained from blocks)"));
     c.addSubTypeMoisture(0.01, 0.005);
-    c.addSubTypeCurves({10, 15, 20, 25, 30},
-                       {0.051, 0.043, 0.040, 0.039, 0.038},
-                       {0.1}, {56.6, 77.2, 107.2, 107.2, 107.2}, {56.6, 77.2, 107.2, 107.2, 107.2});
+    c.addSubTypeCurves({10, 15, 20, 25, 30}, {0.051, 0.043, 0.040, 0.039, 0.038}, {0.1},
+                       {56.6, 77.2, 107.2, 107.2, 107.2}, {56.6, 77.2, 107.2, 107.2, 107.2});
     c.addSubType(tr("Polystyrene (expanded in slabs printed for thermocompression)"));
     c.addSubTypeMoisture(0.01, 0.005);
     c.addSubTypeWithoutData();
@@ -311,17 +299,13 @@ void buildMaterials(MaterialCatalogue& c)
     c.addSubTypeWithoutData();
     c.addGroup(tr("Metals"));
     c.addSubType(tr("Steel"));
-    c.addSubTypeCurves({7800},
-                       {52},
-                       {0}, {-1}, {-1});
+    c.addSubTypeCurves({7800}, {52}, {0}, {-1}, {-1});
     c.addSubType(tr("Stainless steel"));
     c.addSubTypeWithoutData();
     c.addSubType(tr("Silver"));
     c.addSubTypeWithoutData();
     c.addSubType(tr("Aluminum"));
-    c.addSubTypeCurves({2700},
-                       {220},
-                       {0}, {-1}, {-1});
+    c.addSubTypeCurves({2700}, {220}, {0}, {-1}, {-1});
     c.addSubType(tr("Aluminum alloys"));
     c.addSubTypeWithoutData();
     c.addSubType(tr("Bronze"));
@@ -408,10 +392,11 @@ void buildMaterials(MaterialCatalogue& c)
 void buildMasonry(MaterialCatalogue& c)
 {
     c.addMasonryType(tr("Fired clay"), 10);
-    c.addMasonryCurves({1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 2400},
-                       {0.20, 0.23, 0.26, 0.30, 0.34, 0.37, 0.41, 0.45, 0.49, 0.53, 0.58, 0.62, 0.67, 0.72, 0.77},
-                       {0.27, 0.30, 0.33, 0.36, 0.40, 0.43, 0.47, 0.51, 0.55, 0.60, 0.64, 0.69, 0.74, 0.79, 0.84},
-                       {5}, {10}, 0.007, 0.012);
+    c.addMasonryCurves(
+        {1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 2400},
+        {0.20, 0.23, 0.26, 0.30, 0.34, 0.37, 0.41, 0.45, 0.49, 0.53, 0.58, 0.62, 0.67, 0.72, 0.77},
+        {0.27, 0.30, 0.33, 0.36, 0.40, 0.43, 0.47, 0.51, 0.55, 0.60, 0.64, 0.69, 0.74, 0.79, 0.84},
+        {5}, {10}, 0.007, 0.012);
     c.addMasonryType(tr("Calcium silicate"), 10);
     c.addMasonryWithoutData();
     c.addMasonryType(tr("Dense aggregate concrete and manufactured stone"), 4);
@@ -424,20 +409,18 @@ void buildMasonry(MaterialCatalogue& c)
     c.addMasonryWithoutData();
     c.addMasonryType(tr("Concrete with more than 70% expanded blast-furnace slag aggregate"), 4);
     c.addMasonryWithoutData();
-    c.addMasonryType(tr("Concrete with the prodominant aggregati derived from pyroprocessed colliery material"), 4);
+    c.addMasonryType(
+        tr("Concrete with the prodominant aggregati derived from pyroprocessed colliery material"),
+        4);
     c.addMasonryWithoutData();
     c.addMasonryType(tr("Concrete with other lightweight aggregates"), 4);
     c.addMasonryWithoutData();
     c.addMasonryType(tr("Autoclaved aerated concrete"), 4);
     c.addMasonryCurves({300, 400, 500, 600, 700, 800, 900, 1000},
                        {0.072, 0.096, 0.12, 0.15, 0.17, 0.19, 0.22, 0.24},
-                       {0.085, 0.11, 0.13, 0.16, 0.18, 0.21, 0.24, 0.26},
-                       {5}, {15}, 0.026, 0.045);
+                       {0.085, 0.11, 0.13, 0.16, 0.18, 0.21, 0.24, 0.26}, {5}, {15}, 0.026, 0.045);
     c.addMasonryType(tr("Natural rock (crystalline rock)"), 0);
-    c.addMasonryCurves({2800},
-                       {3.5},
-                       {3.5},
-                       {0}, {0}, 0, 0);
+    c.addMasonryCurves({2800}, {3.5}, {3.5}, {0}, {0}, 0, 0);
     c.addMasonryType(tr("Natural rock (sedimentary rock)"), 0);
     c.addMasonryWithoutData(0, 0); // the natural rocks hold no moisture
     c.addMasonryType(tr("Natural rock (porous rock)"), 0);

@@ -123,8 +123,8 @@ std::string libraryFileName(const std::wstring& path)
     return narrow;
 }
 
-bool writeFileAtomically(const std::wstring& path, const boost::function<bool(std::ostream&)>& write,
-                         std::wstring& error)
+bool writeFileAtomically(const std::wstring& path,
+                         const boost::function<bool(std::ostream&)>& write, std::wstring& error)
 {
     fs::path target(libraryFileName(path));
     std::error_code ec;

@@ -30,8 +30,8 @@ int getFileFormat(const std::wstring& fileName);
 /// binary mode), which is then flushed, checked, synced and renamed over the target. When
 /// anything fails (no temporary file, `write` returning false or throwing, a stream error) the
 /// target is left as it was and `error` names the reason.
-bool writeFileAtomically(const std::wstring& path, const boost::function<bool(std::ostream&)>& write,
-                         std::wstring& error);
+bool writeFileAtomically(const std::wstring& path,
+                         const boost::function<bool(std::ostream&)>& write, std::wstring& error);
 
 /// Builds the archive of `kind` (0 binary, 2 text, default flags) on `out` and calls the
 /// matching writer; the archive is complete when this returns. Throws what they throw, and

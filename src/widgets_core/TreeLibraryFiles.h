@@ -244,7 +244,8 @@ public:
                 return false;
             target = roots[static_cast<std::size_t>(index)].path;
         }
-        return saveToFile(target, libraryBinaryArchive, topNode->children[static_cast<std::size_t>(index)]);
+        return saveToFile(target, libraryBinaryArchive,
+                          topNode->children[static_cast<std::size_t>(index)]);
     }
 
     /// The rows of the node's items in pre-order, each with a line end; folders write nothing.

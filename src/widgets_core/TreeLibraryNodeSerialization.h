@@ -20,7 +20,9 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace boost
 {
@@ -63,6 +65,24 @@ struct TreeLibraryDepthGuard
 };
 } // namespace detail
 
+namespace detail
+{
+/// The nodes being loaded on this thread, outermost first.
+inline std::vector<const void*>& treeLibraryLoading()
+{
+    thread_local std::vector<const void*> nodes;
+    return nodes;
+}
+
+struct TreeLibraryLoadingEntry
+{
+    explicit TreeLibraryLoadingEntry(const void* node) { treeLibraryLoading().push_back(node); }
+    ~TreeLibraryLoadingEntry() { treeLibraryLoading().pop_back(); }
+    TreeLibraryLoadingEntry(const TreeLibraryLoadingEntry&) = delete;
+    TreeLibraryLoadingEntry& operator=(const TreeLibraryLoadingEntry&) = delete;
+};
+} // namespace detail
+
 /// Found by boost.serialization through argument-dependent lookup.
 template <class Archive, class T>
 void serialize(Archive& ar, TreeLibraryNode<T>& node, const unsigned int version)
@@ -72,7 +92,33 @@ void serialize(Archive& ar, TreeLibraryNode<T>& node, const unsigned int version
         ky::checkClassVersion(version, treeLibraryNodeClassVersion);
     detail::TreeLibraryDepthGuard depth;
     ar& make_nvp("value", node.value);
-    ar& make_nvp("children", node.children);
+    if (Archive::is_loading::value)
+    {
+        // A damaged file can name a node still being loaded (this one or an ancestor) as a
+        // child: that link would make a cycle of shared pointers, never freed. Refuse it here,
+        // before anything else can fail and leave the cycle behind.
+        detail::TreeLibraryLoadingEntry loading(&node);
+        try
+        {
+            ar& make_nvp("children", node.children);
+        }
+        catch (...)
+        {
+            // A child read before the failure may be this node itself.
+            node.children.clear();
+            throw;
+        }
+        const auto& open = detail::treeLibraryLoading();
+        for (const auto& child : node.children)
+            if (std::find(open.begin(), open.end(), static_cast<const void*>(child.get())) !=
+                open.end())
+            {
+                node.children.clear();
+                throw std::runtime_error("The library tree is damaged");
+            }
+    }
+    else
+        ar& make_nvp("children", node.children);
     ar& make_nvp("subtree", node.subtree);
     ar& make_nvp("ReadOnly", node.ReadOnly);
 }
@@ -103,10 +149,11 @@ void loadLibraryNode(ky::TextIArchive& ar, boost::shared_ptr<TreeLibraryNode<T>>
 /// Instantiates the four node functions for an item type (in the instance's .cpp).
 #define TERMIVO_TREE_LIBRARY_NODE_FORMS(T)                                                         \
     template void ZavokInteractiveWidgets::saveLibraryNode<T>(                                     \
-        ky::BinaryOArchive&, const boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&); \
+        ky::BinaryOArchive&,                                                                       \
+        const boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&);                    \
     template void ZavokInteractiveWidgets::saveLibraryNode<T>(                                     \
-        ky::TextOArchive&, const boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&);   \
+        ky::TextOArchive&, const boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&); \
     template void ZavokInteractiveWidgets::loadLibraryNode<T>(                                     \
-        ky::BinaryIArchive&, boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&);       \
+        ky::BinaryIArchive&, boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&);     \
     template void ZavokInteractiveWidgets::loadLibraryNode<T>(                                     \
         ky::TextIArchive&, boost::shared_ptr<ZavokInteractiveWidgets::TreeLibraryNode<T>>&);

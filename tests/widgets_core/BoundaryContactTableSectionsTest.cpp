@@ -19,7 +19,8 @@ typedef ky::geometry::BoundaryContactTable<boundary_graph_t> Table;
 
 TEST(BoundaryContactTableSections, AgreesWithTheSimulationsBoundaryAdjacency)
 {
-    for (const Section& section : {section_fixtures::en10211Case2(), section_fixtures::windowFrame()})
+    for (const Section& section :
+         {section_fixtures::en10211Case2(), section_fixtures::windowFrame()})
     {
         SCOPED_TRACE(section.name);
         auto graph = boundaryGraph(section, 0);
@@ -31,7 +32,8 @@ TEST(BoundaryContactTableSections, AgreesWithTheSimulationsBoundaryAdjacency)
             for (auto* arch : graph->arches)
                 arch->boundaryID =
                     static_cast<int>((arch->index * 7 + static_cast<unsigned>(pattern)) %
-                                     static_cast<unsigned>(pattern + 3)) - 1;
+                                     static_cast<unsigned>(pattern + 3)) -
+                    1;
 
             std::vector<std::set<int>> adjacency;
             ky::heat_conduction_2d::buildBoundaryAdjacency(*graph, adjacency);
@@ -41,7 +43,8 @@ TEST(BoundaryContactTableSections, AgreesWithTheSimulationsBoundaryAdjacency)
             for (int a = -1; a < ids; ++a)
                 for (int b = -1; b < ids; ++b)
                 {
-                    const bool expected = a >= 0 && static_cast<std::size_t>(a) < adjacency.size() &&
+                    const bool expected = a >= 0 &&
+                                          static_cast<std::size_t>(a) < adjacency.size() &&
                                           adjacency[static_cast<std::size_t>(a)].count(b) != 0;
                     EXPECT_EQ(table.inContact(a, b), expected) << a << " " << b;
                     pairs += expected;

@@ -50,8 +50,8 @@ TEST(MaterialCatalogue, HasTheGroupsSubTypesAndMasonryTypesInOrder)
 {
     const MaterialCatalogue& c = catalogue();
     ASSERT_EQ(c.groupNames.size(), 21u);
-    const std::vector<std::size_t> perGroup{3, 4, 6, 1, 7, 4, 10, 5, 1, 8, 1,
-                                            6, 11, 14, 15, 13, 9, 1, 15, 2, 2};
+    const std::vector<std::size_t> perGroup{3, 4,  6,  1,  7,  4, 10, 5,  1, 8, 1,
+                                            6, 11, 14, 15, 13, 9, 1,  15, 2, 2};
     for (std::size_t g = 0; g < perGroup.size(); ++g)
     {
         SCOPED_TRACE(g);
@@ -105,7 +105,7 @@ TEST(MaterialCatalogue, UsageCasesAndMoistureDataFollowTheirGroups)
     for (double k : c.moistureCoefficient[9])
         EXPECT_EQ(k, 0.012);
     // Cellular plastics: four sub-types with the moisture field disabled.
-    const std::vector<double> plastics{0, 0, 0, 0.005, 0.005, 0.005, 0.005,
+    const std::vector<double> plastics{0,     0,     0,     0.005, 0.005, 0.005, 0.005,
                                        0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0};
     EXPECT_EQ(c.moistureCoefficient[13], plastics);
 }
@@ -118,10 +118,10 @@ TEST(MaterialCatalogue, UsageRulesReplaceTheCorrectionOrRaiseTheBase)
         double base, correction;
     };
     const Case cases[] = {
-        {4, 0, 0, 1, 0.2},   {4, 0, 1, 1, 0.25},  {4, 1, 2, 1, 0.45},   {4, 2, 3, 1, 1.0},
-        {4, 3, 1, 1, 0.4},   {4, 3, 2, 1, 0.5},   {4, 3, 3, 1.1, 0.2},  {4, 3, 4, 1.1, 0.4},
-        {4, 3, 5, 1.1, 0.5}, {4, 4, 0, 1, 0.2},   {4, 5, 1, 1, 0.55},   {4, 5, 2, 1, 0.65},
-        {4, 6, 0, 1, 0.2},   {8, 0, 1, 1, 0.4},   {8, 0, 0, 1, 0.2},    {6, 0, 1, 1, 0.2},
+        {4, 0, 0, 1, 0.2},   {4, 0, 1, 1, 0.25}, {4, 1, 2, 1, 0.45},  {4, 2, 3, 1, 1.0},
+        {4, 3, 1, 1, 0.4},   {4, 3, 2, 1, 0.5},  {4, 3, 3, 1.1, 0.2}, {4, 3, 4, 1.1, 0.4},
+        {4, 3, 5, 1.1, 0.5}, {4, 4, 0, 1, 0.2},  {4, 5, 1, 1, 0.55},  {4, 5, 2, 1, 0.65},
+        {4, 6, 0, 1, 0.2},   {8, 0, 1, 1, 0.4},  {8, 0, 0, 1, 0.2},   {6, 0, 1, 1, 0.2},
     };
     for (const Case& k : cases)
     {
@@ -204,17 +204,50 @@ TEST(MaterialCatalogue, ListsBecomeOrderedCurvesOfTheRightLength)
         double probe, conductivityAtProbe, correctionAtProbe;
     };
     const Case cases[] = {
-        {"densities given high to low (slabs with silicates)", {1900, 650}, {0.6, 0.12}, {0.5},
-         650, 1900, 2, 1, 1275, 0.36, 0.5},
-        {"densities 700, 600 (extruded particles panels)", {700, 600}, {0.2, 0.1}, {0.1, 0.3},
-         600, 700, 2, 2, 650, 0.15, 0.2},
-        {"one correction for two densities (slabs with cement)", {240, 1800}, {0.1, 0.5}, {0.5},
-         240, 1800, 2, 1, 240, 0.1, 0.5},
+        {"densities given high to low (slabs with silicates)",
+         {1900, 650},
+         {0.6, 0.12},
+         {0.5},
+         650,
+         1900,
+         2,
+         1,
+         1275,
+         0.36,
+         0.5},
+        {"densities 700, 600 (extruded particles panels)",
+         {700, 600},
+         {0.2, 0.1},
+         {0.1, 0.3},
+         600,
+         700,
+         2,
+         2,
+         650,
+         0.15,
+         0.2},
+        {"one correction for two densities (slabs with cement)",
+         {240, 1800},
+         {0.1, 0.5},
+         {0.5},
+         240,
+         1800,
+         2,
+         1,
+         240,
+         0.1,
+         0.5},
         {"ten values for nine densities (pumice): the tenth is unused",
          {500, 600, 700, 800, 900, 1000, 1100, 1200, 1300},
          {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.41},
          {0.2},
-         500, 1300, 9, 1, 5000, 0.9, 0.2},
+         500,
+         1300,
+         9,
+         1,
+         5000,
+         0.9,
+         0.2},
     };
     for (const Case& k : cases)
     {

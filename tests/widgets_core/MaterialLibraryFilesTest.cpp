@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) /
-                 (std::string("termivo_library_") + info->name() + "_" + std::to_string(::getpid()));
+        folder = fs::path(::testing::TempDir()) / (std::string("termivo_library_") + info->name() +
+                                                   "_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -152,8 +152,8 @@ ky::image::ImageID identity(const char* name)
 void threeLibraries(MaterialLibraryImages& images)
 {
     images.imageLibraries.clear();
-    for (const wchar_t* name : {L"Project images", L"Default material library images",
-                                L"User material library images"})
+    for (const wchar_t* name :
+         {L"Project images", L"Default material library images", L"User material library images"})
         images.imageLibraries.push_back({name, boost::make_shared<ky::image::ImageLibrary>(false)});
     auto& user = *images.imageLibraries[2].library;
     for (int i = 0; i < 5; ++i)
@@ -169,10 +169,10 @@ TEST(TreeLibraryFileFormat, FollowsTheEndingCaseSensitively)
         const wchar_t* name;
         int kind;
     };
-    for (const Case& c : {Case{L"lib.bin", 0}, Case{L"lib.BIN", 0}, Case{L"lib.Csv", 0},
-                          Case{L"lib", 0}, Case{L"lib.bip", 2}, Case{L"x.csv", 1},
-                          Case{L"a.csv.bip", 2}, Case{L"bip", 0}, Case{L"", 0},
-                          Case{L"dir.bip/lib", 0}})
+    for (const Case& c :
+         {Case{L"lib.bin", 0}, Case{L"lib.BIN", 0}, Case{L"lib.Csv", 0}, Case{L"lib", 0},
+          Case{L"lib.bip", 2}, Case{L"x.csv", 1}, Case{L"a.csv.bip", 2}, Case{L"bip", 0},
+          Case{L"", 0}, Case{L"dir.bip/lib", 0}})
         EXPECT_EQ(getFileFormat(c.name), c.kind) << std::string(c.name, c.name + wcslen(c.name));
 }
 
@@ -424,12 +424,13 @@ TEST_F(MaterialLibraryFilesTest, CsvRowsExportInPreOrderAndImportEachRowFresh)
     EXPECT_EQ(files.skippedCsvRows(), 0u);
 
     // A full row, then a short one: the short one gets the defaults, not the row before.
-    writeBytes(path("rows.csv"), "Oak,0.18,0.2,0,0,3,0,0.85,40,700,0,0,1600,0.5,0.4,0.3,0.1,0.002,old\n"
-                                 "\n"
-                                 "\"Glass, float\",1.0\r\n"
-                                 "only a name\n"
-                                 ",1,1\n"
-                                 "Last,2");
+    writeBytes(path("rows.csv"),
+               "Oak,0.18,0.2,0,0,3,0,0.85,40,700,0,0,1600,0.5,0.4,0.3,0.1,0.002,old\n"
+               "\n"
+               "\"Glass, float\",1.0\r\n"
+               "only a name\n"
+               ",1,1\n"
+               "Last,2");
     const NodePtr rows = files.readLibraryFile(path("rows.csv"), 1, -1, true);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->children.size(), 3u);
@@ -491,10 +492,26 @@ TEST_F(MaterialLibraryFilesTest, TheLegacyTableIsTheMaterialLibrarysFallback)
 {
     LegacyTable t;
     t.rows(4)
-        .cells(4).cell("Brick").cell("0.72").cell("0.9").cell("10")
-        .cells(3).cell("Short").cell("1").cell("2")
-        .cells(5).cell("Caf\xe9", 1).cell(" 1.5x").cell("junk").cell("7").cell("extra")
-        .cells(4).cell("Cut").cell("1").cell("1", 7).cell("1");
+        .cells(4)
+        .cell("Brick")
+        .cell("0.72")
+        .cell("0.9")
+        .cell("10")
+        .cells(3)
+        .cell("Short")
+        .cell("1")
+        .cell("2")
+        .cells(5)
+        .cell("Caf\xe9", 1)
+        .cell(" 1.5x")
+        .cell("junk")
+        .cell("7")
+        .cell("extra")
+        .cells(4)
+        .cell("Cut")
+        .cell("1")
+        .cell("1", 7)
+        .cell("1");
     writeBytes(path("legacy.dat"), t.bytes);
 
     MaterialLibraryFiles files;

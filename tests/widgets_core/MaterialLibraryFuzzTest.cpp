@@ -59,8 +59,8 @@ std::string savedLibrary(int kind)
     top->children.push_back(walls);
     files.rootNodes = {NodePtr(), top};
 
-    const std::string path = ::testing::TempDir() + "termivo_fuzz_library_" +
-                             std::to_string(kind) + "_" + std::to_string(::getpid());
+    const std::string path = ::testing::TempDir() + "termivo_fuzz_library_" + std::to_string(kind) +
+                             "_" + std::to_string(::getpid());
     std::wstring wide(path.begin(), path.end());
     EXPECT_TRUE(files.saveToFile(wide, kind, top));
     std::ifstream in(path, std::ios::binary);
@@ -78,15 +78,15 @@ void fuzz(int kind)
     MaterialLibraryFiles files;
     MaterialLibraryImages images;
     images.install(files);
-    const ky::test::FuzzReport r = ky::test::fuzzArchive(
-        bytes,
-        [&](const std::string& damaged)
-        {
-            libraries(images);
-            std::istringstream in(damaged, std::ios::binary);
-            if (!files.readArchive(in, kind, 1, true))
-                throw std::runtime_error("refused");
-        });
+    const ky::test::FuzzReport r =
+        ky::test::fuzzArchive(bytes,
+                              [&](const std::string& damaged)
+                              {
+                                  libraries(images);
+                                  std::istringstream in(damaged, std::ios::binary);
+                                  if (!files.readArchive(in, kind, 1, true))
+                                      throw std::runtime_error("refused");
+                              });
     EXPECT_EQ(r.failures, 0u) << r.firstFailure;
     EXPECT_TRUE(r.allocationsMeasured);
     EXPECT_GT(r.rejected, r.runs / 2);

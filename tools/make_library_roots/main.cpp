@@ -32,7 +32,8 @@ int materials(const std::wstring& source, const std::wstring& target)
     MaterialLibraryImages images;
     images.install(files);
     for (int i = 0; i < 3; ++i)
-        images.imageLibraries.push_back({std::wstring(), boost::make_shared<ky::image::ImageLibrary>()});
+        images.imageLibraries.push_back(
+            {std::wstring(), boost::make_shared<ky::image::ImageLibrary>()});
 
     MaterialLibraryFiles::NodePtr root = files.readLibraryFile(source, libraryCsv, -1, false);
     if (!root)
