@@ -103,6 +103,13 @@ public:
             message = L"Nothing to save";
             return false;
         }
+        // A node reached twice (or a cycle) would be written as a file no reader accepts.
+        std::unordered_set<Node*> seen;
+        if (!isTree(node, seen))
+        {
+            message = L"The library tree is damaged";
+            return false;
+        }
         if (kind == libraryCsv)
             return writeFileAtomically(
                 path, [&](std::ostream& out) { return writeCsv(out, node); }, message);
@@ -321,18 +328,17 @@ private:
     // A damaged file can make a child pointer name an earlier node: the result must still be
     // a tree (every node reached once, no empty child), or every walk over it would loop. The
     // links of a refused graph are cut so that its cycles are freed.
-    static void checkTree(const NodePtr& root)
+    static bool isTree(const NodePtr& root, std::unordered_set<Node*>& seen)
     {
-        std::unordered_set<Node*> seen;
         std::vector<Node*> stack{root.get()};
-        bool damaged = false;
+        bool tree = true;
         while (!stack.empty())
         {
             Node* n = stack.back();
             stack.pop_back();
             if (!seen.insert(n).second)
             {
-                damaged = true;
+                tree = false;
                 continue;
             }
             for (const NodePtr& child : n->children)
@@ -340,10 +346,16 @@ private:
                 if (child)
                     stack.push_back(child.get());
                 else
-                    damaged = true;
+                    tree = false;
             }
         }
-        if (!damaged)
+        return tree;
+    }
+
+    static void checkTree(const NodePtr& root)
+    {
+        std::unordered_set<Node*> seen;
+        if (isTree(root, seen))
             return;
         for (Node* n : seen)
             n->children.clear();

@@ -6,6 +6,8 @@
 
 #include "widgets_core/MaterialLibrary.h"
 
+#include "core/Archive.h"
+
 #include "heat_conduction_2d/ImageLibrary.h"
 
 #include <boost/make_shared.hpp>
@@ -90,6 +92,52 @@ void fuzz(int kind)
     EXPECT_EQ(r.failures, 0u) << r.firstFailure;
     EXPECT_TRUE(r.allocationsMeasured);
     EXPECT_GT(r.rejected, r.runs / 2);
+}
+
+// Files whose nodes are shared or form a cycle (only a damaged file can hold them) are refused
+// on reading, and such trees are never written.
+TEST(MaterialLibraryFuzz, SharedAndCyclicNodesAreRefused)
+{
+    NodePtr shared = MaterialLibraryFiles::makeFolder(L"shared");
+    NodePtr twice = MaterialLibraryFiles::makeFolder(L"top");
+    twice->children = {shared, shared};
+    NodePtr cyclic = MaterialLibraryFiles::makeFolder(L"cyclic");
+    NodePtr inner = MaterialLibraryFiles::makeFolder(L"inner");
+    cyclic->children = {inner};
+    inner->children = {cyclic};
+    NodePtr self = MaterialLibraryFiles::makeFolder(L"self");
+    self->children = {self};
+    NodePtr withNull = MaterialLibraryFiles::makeFolder(L"null");
+    withNull->children = {NodePtr()};
+
+    for (const NodePtr& tree : {twice, cyclic, self, withNull})
+    {
+        SCOPED_TRACE(std::string(tree->value.name.begin(), tree->value.name.end()));
+        MaterialLibraryFiles files;
+        EXPECT_FALSE(files.saveToFile(L"/nonexistent-folder/never.bin", 0, tree));
+        EXPECT_EQ(files.lastMessage(), L"The library tree is damaged");
+        for (int kind : {libraryBinaryArchive, libraryTextArchive})
+        {
+            // Written around the check, as a damaged file would hold them.
+            std::ostringstream out(std::ios::binary);
+            if (kind == libraryBinaryArchive)
+            {
+                ky::BinaryOArchive ar(out);
+                saveLibraryNode<Material>(ar, tree);
+            }
+            else
+            {
+                ky::TextOArchive ar(out);
+                saveLibraryNode<Material>(ar, tree);
+            }
+            std::istringstream in(out.str(), std::ios::binary);
+            EXPECT_FALSE(files.readArchive(in, kind, -1, false));
+            EXPECT_EQ(files.lastMessage(), L"The library tree is damaged");
+        }
+    }
+    // Break the cycles made here.
+    inner->children.clear();
+    self->children.clear();
 }
 
 TEST(MaterialLibraryFuzz, DamagedBinaryLibrariesGiveNothing)
