@@ -553,4 +553,30 @@ TEST_F(MaterialLibraryFilesTest, TheLegacyTableIsTheMaterialLibrarysFallback)
     EXPECT_FALSE(files.readLibraryFile(path("huge.dat"), 0, -1, false));
 }
 
+#ifdef TERMIVO_LIBRARY_ROOTS_DIR
+TEST(ShippedLibraryRoots, DefaultMaterialRootsAreEmptyFoldersWithTheirImages)
+{
+    for (const char* language : {"en_US", "it_IT"})
+    {
+        SCOPED_TRACE(language);
+        const fs::path file =
+            fs::path(TERMIVO_LIBRARY_ROOTS_DIR) / language / "customMaterials.bin";
+        ASSERT_TRUE(fs::exists(file));
+        MaterialLibraryFiles files;
+        MaterialLibraryImages images;
+        threeLibraries(images);
+        images.imageLibraries[1].library->addImage(image(1), identity("stale.png"), true);
+        // Without the fallback, so that only the archive itself can succeed.
+        images.install(files);
+        files.fallbackReader = MaterialLibraryFiles::fallback_reader_t();
+        const NodePtr root = files.readLibraryFile(file.wstring(), 0, 0, false);
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(root->subtree);
+        EXPECT_TRUE(root->children.empty());
+        EXPECT_EQ(images.imageLibraries[1].library->size(), 0)
+            << "the root's (empty) images were read";
+    }
+}
+#endif
+
 } // namespace
