@@ -226,6 +226,12 @@ std::string getParameterString(const char* key, const parameter_map_t& map)
     return ky::getStringParameter(key, map, s) ? s : std::string();
 }
 
+std::wstring getParameterWString(const char* key, const parameter_map_t& map)
+{
+    std::wstring s;
+    return ky::getWStringParameter(key, map, s) ? s : std::wstring();
+}
+
 template <>
 bool getParameter<parameter_map_t>(const std::string& key, const parameter_map_t& map,
                                    parameter_map_t& out)

@@ -70,6 +70,9 @@ bool getAnyVectorPointer(const char* key, parameter_map_t& map, std::vector<boos
 
 /// The text under `key` as getStringParameter gives it; empty when missing or not text.
 std::string getParameterString(const char* key, const parameter_map_t& map);
+/// The text under `key` as ky::getWStringParameter gives it (a narrow value read as UTF-8);
+/// empty when missing or not text.
+std::wstring getParameterWString(const char* key, const parameter_map_t& map);
 
 /// Copies the value held under `key` when it is exactly a T.
 template <class T> bool getParameter(const std::string& key, const parameter_map_t& map, T& out)

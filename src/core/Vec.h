@@ -32,6 +32,21 @@ template <class T> struct vec2
     constexpr T cross(const vec2& o) const { return x * o.y - y * o.x; }
     T length() const { return std::sqrt(x * x + y * y); }
     constexpr T lengthSquared() const { return x * x + y * y; }
+
+    /// Scales the vector to unit length and returns its old length. A zero vector is left as
+    /// it is and gives 0. The sum of squares is rounded to T before the root, and the scale
+    /// is the single reciprocal 1/length, so float vectors give the float results.
+    T normalize()
+    {
+        const T sum = x * x + y * y;
+        const T len = static_cast<T>(std::sqrt(sum));
+        if (len == T(0))
+            return len;
+        const T inverse = T(1) / len;
+        x *= inverse;
+        y *= inverse;
+        return len;
+    }
 };
 
 template <class T> constexpr vec2<T> operator*(T s, const vec2<T>& v) { return v * s; }

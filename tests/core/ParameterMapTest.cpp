@@ -147,6 +147,42 @@ TEST(ParameterMap, StringsAcceptBothFormsAndConvert)
     EXPECT_EQ(s, "\xC3\x84");
 }
 
+TEST(ParameterMap, WideStringLookupReadsUtf8AndGivesEmptyTextOtherwise)
+{
+    parameter_map_t m{{"narrow", std::string("Temperatura \xC3\xA8 \xC3\xA0 \xC3\xB9")},
+                      {"wide", std::wstring(L"\u00E9t\u00E9")},
+                      {"number", 1}};
+    EXPECT_EQ(getParameterWString("narrow", m), L"Temperatura \u00E8 \u00E0 \u00F9");
+    EXPECT_EQ(getParameterWString("wide", m), L"\u00E9t\u00E9");
+    EXPECT_EQ(getParameterWString("number", m), L"");
+    EXPECT_EQ(getParameterWString("missing", m), L"");
+    EXPECT_EQ(m.size(), 3u);
+}
+
+TEST(Vec, NormalizeScalesToUnitLengthAndLeavesTheZeroVector)
+{
+    ky::math::vec2<float> v(3.f, 4.f);
+    EXPECT_EQ(v.normalize(), 5.f);
+    EXPECT_FLOAT_EQ(v.x, 0.6f);
+    EXPECT_FLOAT_EQ(v.y, 0.8f);
+    ky::math::vec2<float> zero(0.f, 0.f);
+    EXPECT_EQ(zero.normalize(), 0.f);
+    EXPECT_EQ(zero, ky::math::vec2<float>(0.f, 0.f));
+    // Tiny components: the float sum of squares underflows to 0, so the vector stays.
+    ky::math::vec2<float> tiny(1e-30f, 0.f);
+    EXPECT_EQ(tiny.normalize(), 0.f);
+    EXPECT_EQ(tiny.x, 1e-30f);
+}
+
+TEST(Vec, Vec4EqualityIsComponentWiseAndNaNIsUnequal)
+{
+    typedef ky::math::vec4<float> v4;
+    EXPECT_TRUE(v4(1, 2, 3, 4) == v4(1, 2, 3, 4));
+    EXPECT_FALSE(v4(1, 2, 3, 4) == v4(1, 2, 3, 5));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(v4(nan, 0, 0, 0) == v4(nan, 0, 0, 0));
+}
+
 TEST(ParameterMap, ExactTypesForColourVectorAndPair)
 {
     parameter_map_t m{{"c4d", ky::math::vec4<double>(1, 0, 0, 1)},

@@ -1,0 +1,258 @@
+#include "widgets_core/TreeLibraryFileIO.h"
+
+#include "core/Archive.h"
+#include "core/Text.h"
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ZavokInteractiveWidgets
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool endsWith(const std::wstring& text, const wchar_t* ending)
+{
+    const std::wstring e(ending);
+    return text.size() >= e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
+}
+
+std::wstring wide(const char* text)
+{
+    std::wstring out;
+    ky::toWide(text, out);
+    return out;
+}
+
+/// A file created beside the target under a unique name; renamed over the target by commit(),
+/// removed otherwise.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(const fs::path& target) : target_(target)
+    {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            fs::path candidate = target;
+            candidate +=
+                ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+            // 0666: the saved file gets the permissions the umask gives new files.
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+            {
+                ::close(fd);
+                path_ = candidate;
+                return;
+            }
+            if (errno != EEXIST)
+                return;
+        }
+    }
+    ~TemporaryFile()
+    {
+        if (!path_.empty())
+        {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool created() const { return !path_.empty(); }
+    const fs::path& path() const { return path_; }
+
+    bool commit()
+    {
+        std::error_code ec;
+        const fs::file_status old = fs::status(target_, ec);
+        if (!ec && fs::is_regular_file(old))
+            fs::permissions(path_, old.permissions(), ec);
+        if (!sync(path_, O_RDONLY))
+            return false;
+        if (::rename(path_.c_str(), target_.c_str()) != 0)
+            return false;
+        path_.clear();
+        const fs::path folder = target_.parent_path();
+        sync(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
+        return true;
+    }
+
+private:
+    static bool sync(const fs::path& path, int mode)
+    {
+        const int fd = ::open(path.c_str(), mode | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = ::fsync(fd) == 0;
+        return ::close(fd) == 0 && ok;
+    }
+
+    fs::path target_;
+    fs::path path_;
+};
+
+} // namespace
+
+int getFileFormat(const std::wstring& fileName)
+{
+    if (endsWith(fileName, L".bin"))
+        return libraryBinaryArchive;
+    if (endsWith(fileName, L".csv"))
+        return libraryCsv;
+    if (endsWith(fileName, L".bip"))
+        return libraryTextArchive;
+    return libraryBinaryArchive;
+}
+
+std::string libraryFileName(const std::wstring& path)
+{
+    std::string narrow;
+    ky::toNarrow(path, narrow);
+    return narrow;
+}
+
+bool writeFileAtomically(const std::wstring& path,
+                         const boost::function<bool(std::ostream&)>& write, std::wstring& error)
+{
+    fs::path target(libraryFileName(path));
+    std::error_code ec;
+    // Replace what a link points to, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec)))
+    {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    TemporaryFile temporary(target);
+    if (!temporary.created())
+    {
+        error = L"Can't open file";
+        return false;
+    }
+    try
+    {
+        std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
+        if (!out)
+        {
+            error = L"Can't open file";
+            return false;
+        }
+        if (!write(out))
+        {
+            error = L"Can't write the library";
+            return false;
+        }
+        out.flush();
+        const bool written = out.good();
+        out.close();
+        if (!written || out.fail())
+        {
+            error = L"Can't write file";
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        error = wide(e.what());
+        return false;
+    }
+    catch (...)
+    {
+        error = L"Can't write file";
+        return false;
+    }
+    if (!temporary.commit())
+    {
+        error = L"Can't write file";
+        return false;
+    }
+    return true;
+}
+
+void writeLibraryArchive(std::ostream& out, int kind,
+                         const boost::function<void(ky::BinaryOArchive&)>& binary,
+                         const boost::function<void(ky::TextOArchive&)>& text)
+{
+    if (kind == libraryBinaryArchive)
+    {
+        ky::BinaryOArchive ar(out);
+        binary(ar);
+    }
+    else if (kind == libraryTextArchive)
+    {
+        ky::TextOArchive ar(out);
+        text(ar);
+    }
+    else
+        throw std::invalid_argument("not an archive kind");
+}
+
+bool readLibraryArchive(std::istream& in, int kind,
+                        const boost::function<void(ky::BinaryIArchive&)>& binary,
+                        const boost::function<void(ky::TextIArchive&)>& text, std::wstring& error)
+{
+    try
+    {
+        if (kind == libraryBinaryArchive)
+        {
+            ky::BinaryIArchive ar(in);
+            binary(ar);
+        }
+        else if (kind == libraryTextArchive)
+        {
+            ky::TextIArchive ar(in);
+            text(ar);
+        }
+        else
+        {
+            error = L"Not an archive kind";
+            return false;
+        }
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = L"Out of memory";
+    }
+    catch (const std::exception& e)
+    {
+        error = wide(e.what());
+    }
+    catch (...)
+    {
+        error = L"Unknown error";
+    }
+    return false;
+}
+
+bool archiveHasMore(std::istream& in, int kind)
+{
+    if (kind == libraryTextArchive)
+    {
+        while (true)
+        {
+            const auto c = in.rdbuf()->sgetc();
+            if (c == std::char_traits<char>::eof())
+                return false;
+            const char ch = std::char_traits<char>::to_char_type(c);
+            if (ch != ' ' && ch != '\n' && ch != '\r' && ch != '\t')
+                return true;
+            in.rdbuf()->sbumpc();
+        }
+    }
+    return in.rdbuf()->sgetc() != std::char_traits<char>::eof();
+}
+
+} // namespace ZavokInteractiveWidgets

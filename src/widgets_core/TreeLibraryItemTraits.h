@@ -1,0 +1,16 @@
+#pragma once
+// What the tree library needs of an item type, specialised by each instance beside the type:
+//
+//   static std::wstring displayName(const T&);            // the name the tree shows
+//   static void setDisplayName(T&, const std::wstring&);   // folders and renames
+//   static bool writeCsvRow(std::ostream&, const T&);      // one row, no line end; false: none
+//   static std::size_t readCsv(std::istream&, std::vector<T>& rows);  // skipped rows
+//
+// The material instance is in "widgets_core/MaterialLibrary.h".
+
+namespace ZavokInteractiveWidgets
+{
+
+template <class T> struct TreeLibraryItemTraits;
+
+} // namespace ZavokInteractiveWidgets
