@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks CI's budget: runs .ci/run on a fresh clone of HEAD with the compiler cache disabled and
-# only two CPUs, then prints the whole run's wall and CPU time and each tree's times.
+# only two CPUs (CI_TIME_CPUS=0-7 for another set), then prints the whole run's wall and CPU
+# time and each tree's times.
 # The clone sits beside this checkout, where CI finds ../shared too; it is removed afterwards.
 set -euo pipefail
 top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
@@ -9,10 +10,11 @@ trap 'rm -rf "$clone"' EXIT
 git clone -q "$top" "$clone"
 cd "$clone"
 log=$clone.log
-echo "Running .ci/run in $clone on CPUs 0,1 with ccache disabled (log: $log)"
+cpus=${CI_TIME_CPUS:-0,1}
+echo "Running .ci/run in $clone on CPUs $cpus with ccache disabled (log: $log)"
 set +e
 CCACHE_DISABLE=1 CI=true /usr/bin/time -f '%e %U %S' -o "$clone.time" \
-  taskset -c 0,1 bash .ci/run > "$log" 2>&1
+  taskset -c "$cpus" bash .ci/run > "$log" 2>&1
 rc=$?
 set -e
 read -r wall user sys < "$clone.time"
