@@ -2,6 +2,7 @@
 
 #include "core/Archive.h"
 #include "core/ParameterMap.h"
+#include "core/TemporaryFile.h"
 #include "core/Text.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
@@ -14,8 +15,6 @@
 #include <boost/serialization/nvp.hpp>
 #include <wx/mstream.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -23,8 +22,6 @@
 #include <limits>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Termivo
 {
@@ -168,75 +165,6 @@ void readBody(ProjectData& project, std::istream& in, bool text)
     }
 }
 
-/// A file created beside the target under a unique name, renamed over the target by commit()
-/// and removed otherwise.
-class TemporaryFile
-{
-public:
-    explicit TemporaryFile(const fs::path& target) : target_(target)
-    {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100; ++attempt)
-        {
-            fs::path candidate = target;
-            candidate +=
-                ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-            // 0666 so that the saved file gets the permissions the umask gives new files.
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0)
-            {
-                ::close(fd);
-                path_ = candidate;
-                return;
-            }
-            if (errno != EEXIST)
-                return;
-        }
-    }
-    ~TemporaryFile()
-    {
-        if (!path_.empty())
-        {
-            std::error_code ignored;
-            fs::remove(path_, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool created() const { return !path_.empty(); }
-    const fs::path& path() const { return path_; }
-
-    /// Makes the written bytes durable, then replaces the target. False when either fails.
-    bool commit()
-    {
-        std::error_code ec;
-        const fs::file_status old = fs::status(target_, ec);
-        if (!ec && fs::is_regular_file(old))
-            fs::permissions(path_, old.permissions(), ec);
-        if (!sync(path_, O_RDONLY))
-            return false;
-        if (::rename(path_.c_str(), target_.c_str()) != 0)
-            return false;
-        path_.clear();
-        fs::path folder = target_.parent_path();
-        sync(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
-        return true;
-    }
-
-private:
-    static bool sync(const fs::path& path, int mode)
-    {
-        const int fd = ::open(path.c_str(), mode | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool ok = ::fsync(fd) == 0;
-        return ::close(fd) == 0 && ok;
-    }
-
-    fs::path target_;
-    fs::path path_;
-};
 
 /// The whole file into `out`; throws on an archive or hook error.
 void writeProjectStream(ProjectData& project, std::ofstream& out, int flags)
@@ -377,7 +305,7 @@ bool saveProjectFile(ProjectData& project, const std::wstring& path, int flags, 
             target = resolved;
     }
 
-    TemporaryFile temporary(target);
+    ky::TemporaryFile temporary(target);
     if (!temporary.created())
     {
         error = kCantOpen;

@@ -1,6 +1,8 @@
 #pragma once
 // Temporary folders and environment settings for the application tests.
 
+#include "support/ScopedEnv.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -34,33 +36,7 @@ private:
     std::string path_;
 };
 
-/// Sets (or with nullptr removes) an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            ::setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
+using ky::test::ScopedEnv;
 
 inline void writeFile(const std::string& path, const std::string& bytes)
 {

@@ -12,6 +12,7 @@
 #include "project/SettingsFile.h"
 #include "project/SoftwareVersion.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/ScopedEnv.h"
 
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/version.hpp>
@@ -43,33 +44,7 @@ struct NewerSettings
     }
 };
 
-/// Sets an environment variable for one scope and restores the old value.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            ::setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
+using ky::test::ScopedEnv;
 
 class SettingsFileTest : public ::testing::Test
 {
