@@ -266,27 +266,65 @@ void IsothermsSolver::run()
     field_evaluator_t& f = evaluator;
     const std::function<double(const point_t&)> bound = [&f, s](const point_t& p)
     { return f(p, s); };
+    raw.resize(levels->size());
+    clipped.resize(levels->size());
+    std::vector<std::size_t> first(levels->size());
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
         const Cell& c = cells[i];
         const double ws = weights[i] * step;
         const int nx = isothermGridCount(c.maxX - c.minX, ws);
         const int ny = isothermGridCount(c.maxY - c.minY, ws);
+        for (std::size_t l = 0; l < raw.size(); ++l)
+            first[l] = raw[l].size();
         contourBox(point_t(c.minX, c.minY), point_t(c.maxX, c.maxY), nx, ny, bound, *levels, raw);
+        // Clipped cell by cell, so the point-location hints never cross a cell and the result
+        // does not depend on how the cells are shared among threads.
+        clip(first);
     }
-    clip();
 }
 
-void IsothermsSolver::clip()
+int IsothermsSolver::locate(const point_t& p, int& hint) const
 {
-    clipped.assign(raw.size(), std::vector<IsothermSegment>());
+    const auto& triangles = mesh->triangles();
+    const auto& positions = mesh->positions();
+    auto holds = [&](int t)
+    {
+        if (t < 0 || static_cast<std::size_t>(t) >= triangles.size())
+            return false;
+        const auto& tri = triangles[static_cast<std::size_t>(t)];
+        if (tri.index_0 >= positions.size() || tri.index_1 >= positions.size() ||
+            tri.index_2 >= positions.size())
+            return false;
+        return SimulationDataTriangle<double>::containsPoint(
+            p.x, p.y, positions[tri.index_0], positions[tri.index_1], positions[tri.index_2],
+            locateTolerance);
+    };
+    if (hint >= 0 && static_cast<std::size_t>(hint) < triangles.size())
+    {
+        if (holds(hint))
+            return hint;
+        const auto& tri = triangles[static_cast<std::size_t>(hint)];
+        for (int k = 0; k < 3; ++k)
+            if (holds(tri.neighbour(k)))
+                return hint = tri.neighbour(k);
+    }
+    const int t = mesh->findTriangle(p, locateTolerance);
+    if (t >= 0)
+        hint = t;
+    return t;
+}
+
+void IsothermsSolver::clip(const std::vector<std::size_t>& first)
+{
+    int hint = -1;
     for (std::size_t l = 0; l < raw.size(); ++l)
     {
-        clipped[l].reserve(raw[l].size());
-        for (const IsothermSegment& s : raw[l])
+        for (std::size_t k = first[l]; k < raw[l].size(); ++k)
         {
-            const int t0 = mesh->findTriangle(s.p0, locateTolerance);
-            const int t1 = mesh->findTriangle(s.p1, locateTolerance);
+            const IsothermSegment& s = raw[l][k];
+            const int t0 = locate(s.p0, hint);
+            const int t1 = locate(s.p1, hint);
             if (t0 >= 0 && t1 >= 0)
                 clipped[l].push_back(s);
             else if (t0 >= 0 || t1 >= 0)

@@ -72,7 +72,10 @@ public:
     const level_segments_t& clippedSegments() const { return clipped; }
 
 private:
-    void clip();
+    /// Clips the raw segments of every level from `first[level]` on into the clipped lists.
+    void clip(const std::vector<std::size_t>& first);
+    /// The triangle holding p: the hint and its neighbours first, then the search tree.
+    int locate(const isotherm_point_t& p, int& hint) const;
     void clipSegment(const IsothermSegment& s, int t0, int t1, std::vector<IsothermSegment>& out);
 
     const SimulationData* mesh;
