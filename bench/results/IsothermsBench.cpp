@@ -77,11 +77,24 @@ struct Evaluator
             hits->fetch_add(1, std::memory_order_relaxed);
         else
         {
+            // A short walk across the edge the point lies beyond, then the tree.
             int found = -1;
-            if (t >= 0)
-                for (int k = 0; k < 3 && found < 0; ++k)
-                    if (holds(triangles[static_cast<std::size_t>(t)].neighbour(k)))
-                        found = triangles[static_cast<std::size_t>(t)].neighbour(k);
+            int at = t;
+            for (int step = 0; step < 16 && at >= 0 && found < 0; ++step)
+            {
+                const tri_t& tri = triangles[static_cast<std::size_t>(at)];
+                int next = -1;
+                for (int k = 0; k < 3 && next < 0; ++k)
+                {
+                    const vec2& a = positions[tri.corner(k)];
+                    const vec2& b = positions[tri.corner((k + 1) % 3)];
+                    if ((b - a).cross(p - a) < 0)
+                        next = tri.neighbour(k);
+                }
+                if (next >= 0 && holds(next))
+                    found = next;
+                at = next;
+            }
             t = found >= 0 ? found : mesh->findTriangle(p, 1e-12);
         }
         if (t < 0)

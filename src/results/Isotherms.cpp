@@ -75,8 +75,15 @@ void contourBox(const point_t& min, const point_t& max, int nx, int ny,
     for (int j = 0; j < ny; ++j, y += hy)
     {
         ys[static_cast<std::size_t>(j)] = y;
-        for (std::size_t i = 0; i < w; ++i)
-            values[static_cast<std::size_t>(j) * w + i] = evaluator(point_t(xs[i], y));
+        // Odd rows run right to left, so consecutive samples stay neighbours and an evaluator
+        // that remembers its last triangle rarely has to search. The values do not change.
+        double* row = &values[static_cast<std::size_t>(j) * w];
+        if (j % 2 == 0)
+            for (std::size_t i = 0; i < w; ++i)
+                row[i] = evaluator(point_t(xs[i], y));
+        else
+            for (std::size_t i = w; i-- > 0;)
+                row[i] = evaluator(point_t(xs[i], y));
     }
     auto usable = [](double v) { return std::isfinite(v) && v != kNoValue; };
     for (int j = 0; j + 1 < ny; ++j)
