@@ -93,6 +93,42 @@ TEST(Isotherms, LinearFieldGivesStraightLinesIndependentOfThreads)
     EXPECT_TRUE(one[3].empty());
     EXPECT_TRUE(identical(one, two));
     EXPECT_TRUE(identical(one, eight));
+    isotherm_lines_t hardware;
+    generateIsothermSegments(*field.meshed.mesh, field.result, 0.02, analytic(f), levels,
+                             hardware);
+    EXPECT_TRUE(identical(one, hardware));
+}
+
+TEST(Isotherms, QuadraticResultRangesKeepTheCellsOfACurvedField)
+{
+    // T = x² + y²/4 on quadratic elements: the polynomials hold it exactly, so the cell ranges
+    // come out right and each level is one arc of an ellipse around the origin.
+    const field_t f = [](double x, double y) { return x * x + 0.25 * y * y; };
+    Field field{meshSection(unitSquare()), SimulationResult<double>()};
+    refineUniformly(*field.meshed.mesh, 0.005);
+    field.result = resultOf(*field.meshed.mesh, 2, f);
+    ASSERT_EQ(field.result.coefficientCount(), 6u);
+    const std::vector<double> levels{0.09, 0.36, 0.81};
+    isotherm_lines_t out, threaded;
+    generateIsothermSegments(*field.meshed.mesh, field.result, 0.01, analytic(f), levels, out, 1);
+    generateIsothermSegments(*field.meshed.mesh, field.result, 0.01, analytic(f), levels,
+                             threaded, 5);
+    EXPECT_TRUE(identical(out, threaded));
+    ASSERT_EQ(out.size(), 3u);
+    for (std::size_t l = 0; l < 3; ++l)
+    {
+        ASSERT_EQ(out[l].size(), 1u) << "level " << levels[l];
+        const auto& line = out[l][0];
+        const vec2 ends[2] = {line.front(), line.back()};
+        for (const vec2& p : line)
+            EXPECT_NEAR(f(p.x, p.y), levels[l], 1e-3) << p.x << ", " << p.y;
+        // From the x axis to the y axis (or the top edge).
+        const double r = std::sqrt(levels[l]);
+        bool onXAxis = false;
+        for (const vec2& e : ends)
+            onXAxis = onXAxis || (std::fabs(e.y) < 1e-9 && std::fabs(e.x - r) < 1e-3);
+        EXPECT_TRUE(onXAxis) << "level " << levels[l];
+    }
 }
 
 TEST(Isotherms, HotSpotGivesOneClosedChain)
