@@ -13,8 +13,8 @@
 #include "geometry/GraphQueries.h"
 #include "sim/fem/FillTriangulation.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
