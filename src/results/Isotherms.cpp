@@ -351,6 +351,7 @@ void IsothermsSolver::clipSegment(const IsothermSegment& s, int t0, int t1,
     point_t current = t0 >= 0 ? s.p0 : s.p1;
     int triangle = t0 >= 0 ? t0 : t1;
     std::vector<int> visited(1, triangle);
+    bool kept = false;
     // Each step enters a triangle not visited before, so the walk ends.
     while (triangle >= 0 && static_cast<std::size_t>(triangle) < triangles.size())
     {
@@ -377,11 +378,40 @@ void IsothermsSolver::clipSegment(const IsothermSegment& s, int t0, int t1,
                 bestPoint = at;
             }
         }
-        // The segment leaves the mesh right at the current point (an inside end on the mesh
-        // border): the part inside is empty. Keeping the whole segment would draw into a hole.
         if (!(best > kEps))
+        {
+            // An inside end on an edge may have been located in the triangle behind it: start
+            // again from a neighbour that also holds it.
+            bool restarted = false;
+            if (!kept)
+                for (int k = 0; k < 3 && !restarted; ++k)
+                {
+                    const int n = t.neighbour(k);
+                    if (n < 0 || static_cast<std::size_t>(n) >= triangles.size() ||
+                        std::find(visited.begin(), visited.end(), n) != visited.end())
+                        continue;
+                    const auto& nt = triangles[static_cast<std::size_t>(n)];
+                    if (nt.index_0 >= positions.size() || nt.index_1 >= positions.size() ||
+                        nt.index_2 >= positions.size())
+                        continue;
+                    if (SimulationDataTriangle<double>::containsPoint(
+                            current.x, current.y, positions[nt.index_0], positions[nt.index_1],
+                            positions[nt.index_2], locateTolerance))
+                    {
+                        visited.push_back(n);
+                        triangle = n;
+                        restarted = true;
+                    }
+                }
+            if (restarted)
+                continue;
+            // The segment leaves the mesh right at the current point (an inside end on the mesh
+            // border): the part inside is empty. Keeping the whole segment would draw into a
+            // hole.
             return;
+        }
         out.push_back({current, bestPoint});
+        kept = true;
         current = bestPoint;
         const int next = t.neighbour(bestEdge);
         if (next < 0)
