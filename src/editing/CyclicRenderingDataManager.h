@@ -11,9 +11,11 @@
 #include "editing/ConstructionRenderingDataManager.h"
 #include "editing/RenderMesh.h"
 #include "geometry/GraphQueries.h"
-#include "sim/fem/PolygonTriangulation.h"
+#include "sim/fem/FillTriangulation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -62,6 +64,23 @@ template <class A> ky::math::vec4<float> archColor(const A&, std::false_type)
     return ky::math::vec4<float>(1, 1, 1, 1);
 }
 
+template <class C, class = void> struct HasColor : std::false_type
+{
+};
+template <class C>
+struct HasColor<C, decltype(void(std::declval<const C&>().color))> : std::true_type
+{
+};
+
+template <class C> ky::math::vec4<float> cycleColor(const C& cycle, std::true_type)
+{
+    return cycle.color;
+}
+template <class C> ky::math::vec4<float> cycleColor(const C&, std::false_type)
+{
+    return ky::math::vec4<float>(1, 1, 1, 1);
+}
+
 /// A thickness that is not a positive finite number counts as 0: flat, no walls.
 template <class C> double cycleThickness(const C& cycle, std::true_type)
 {
@@ -80,6 +99,8 @@ public:
     typedef ConstructionRenderingDataManager<G> base_t;
     typedef typename G::Arch Arch;
     typedef typename G::Cycle Cycle;
+    typedef typename std::remove_const<
+        typename std::remove_pointer<decltype(std::declval<Arch&>().startNode)>::type>::type Node;
     typedef ky::math::vec2<double> point_t;
     typedef ky::math::vec3<double> point3_t;
     typedef ky::math::vec4<float> color_t;
@@ -101,7 +122,11 @@ public:
     {
         base_t::clear();
         meshes.clear();
+        meshCycles.clear();
         meshIndexByCycle.clear();
+        fillVertices.clear();
+        fillColors.clear();
+        fillArraysValid = false;
         archQuads.clear();
         quadArches.clear();
         quadIndexByArch.clear();
@@ -145,7 +170,7 @@ public:
     /// when a quad was built.
     virtual bool updateArch(Arch* arch)
     {
-        Arch* drawn = resolveDrawnArch(arch);
+        Arch* drawn = findMaterialArch(arch);
         if (isArchDrawn(drawn))
         {
             buildArchQuad(drawn, render_detail::archColor(*drawn, HasMaterial()), archQuads,
@@ -184,20 +209,40 @@ public:
         for (const Arch* arch : cycle->archList)
             removeArchQuads(arch);
         failed.erase(cycle);
-        auto found = meshIndexByCycle.find(cycle);
-        if (found == meshIndexByCycle.end())
-            return;
-        const unsigned i = found->second;
-        meshIndexByCycle.erase(found);
-        const unsigned last = static_cast<unsigned>(meshes.size() - 1);
-        if (i != last)
+        if (meshIndexByCycle.count(cycle))
         {
-            meshes[i] = std::move(meshes[last]);
-            meshIndexByCycle[static_cast<const Cycle*>(meshes[i].cycle)] = i;
+            removeCycleData(cycle, meshes, meshCycles, meshIndexByCycle);
+            fillArraysValid = false;
         }
-        meshes.pop_back();
         for (const Cycle* child : cycle->childList)
             removeCycleData(child);
+    }
+
+    /// Drops the record of `key` from parallel (records, keys) addressed through `map` by moving
+    /// the last record and key into its place, so removal costs constant time and leaves the
+    /// records unordered; the map keeps giving every remaining key its position. Nothing for a
+    /// key the map does not hold. Used for the fills (keyed by cycle) and the quads (by arch).
+    template <class Key, class Record, class KeyPtr>
+    static void removeCycleData(const Key* key, std::vector<Record>& records,
+                                std::vector<KeyPtr>& keys, std::map<const Key*, unsigned>& map)
+    {
+        auto found = map.find(key);
+        if (found == map.end())
+            return;
+        const std::size_t p = found->second;
+        map.erase(found);
+        const std::size_t n = std::min(records.size(), keys.size());
+        if (n == 0 || p >= n)
+            return; // the lists do not match the map: nothing safe to move
+        const std::size_t last = n - 1;
+        if (n >= 2 && p != last)
+        {
+            records[p] = std::move(records[last]);
+            keys[p] = keys[last];
+            map[keys[p]] = static_cast<unsigned>(p);
+        }
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(last));
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(last));
     }
 
     // ---- reading ---------------------------------------------------------------------------
@@ -207,6 +252,23 @@ public:
     {
         this->update();
         return meshes;
+    }
+
+    /// The top faces of all fills as one triangle list (three vertices per triangle, fills in
+    /// record order), brought up to date first.
+    const std::vector<point3_t>& getFillVertices()
+    {
+        this->update();
+        rebuildFillArrays();
+        return fillVertices;
+    }
+
+    /// One colour per vertex of getFillVertices: the colour of the area.
+    const std::vector<color_t>& getFillColors()
+    {
+        this->update();
+        rebuildFillArrays();
+        return fillColors;
     }
 
     const std::vector<ArchQuad>& getArchQuads()
@@ -234,7 +296,7 @@ public:
 
     /// The arch itself when it has a material, else the first arch of the same edge (in the
     /// graph's adjacency order) that has one, else the arch itself.
-    Arch* resolveDrawnArch(Arch* arch) const
+    Arch* findMaterialArch(Arch* arch) const
     {
         if (!HasMaterial::value || hasMaterial(arch) || !this->graph ||
             (materialKnown && !anyMaterialArch))
@@ -246,7 +308,9 @@ public:
         return arch;
     }
 
+    /// The fill records, the cycle of each (same order) and each cycle's position.
     std::vector<RenderMesh> meshes;
+    std::vector<const Cycle*> meshCycles;
     mesh_map_t meshIndexByCycle;
     std::vector<ArchQuad> archQuads;
     std::vector<Arch*> quadArches;
@@ -324,20 +388,7 @@ protected:
     static void removeArchData(const Arch* arch, std::vector<ArchQuad>& quads,
                                std::vector<Arch*>& arches, quad_map_t& map)
     {
-        auto found = map.find(arch);
-        if (found == map.end())
-            return;
-        const unsigned i = found->second;
-        map.erase(found);
-        const unsigned last = static_cast<unsigned>(quads.size() - 1);
-        if (i != last)
-        {
-            quads[i] = std::move(quads[last]);
-            arches[i] = arches[last];
-            map[arches[i]] = i;
-        }
-        quads.pop_back();
-        arches.pop_back();
+        removeCycleData(arch, quads, arches, map);
     }
 
     static point3_t normalised(const point3_t& v)
@@ -346,35 +397,48 @@ protected:
         return l > 0 ? v * (1.0 / l) : v;
     }
 
-    /// Appends the side walls of the cycle's loop to the mesh, with shared vertices where the
-    /// outline runs on smoothly (direction cosine above 0.7) and hard edges elsewhere. Arches
-    /// drawn as their own quads get no wall. Nothing when the height is not positive.
-    void buildCycleWalls(const Cycle* cycle, RenderMesh& m, double height)
+public:
+    /// Appends the side wall of the cycle's loop from z 0 to `height`: two triangles per arch,
+    /// with vertices shared where the outline runs on smoothly (direction cosine above 0.7
+    /// with both neighbours, neither drawn on its own) and hard edges elsewhere. Arches drawn as
+    /// their own quads (findMaterialArch gives one with a material) get no wall. Vertices are
+    /// shared only with the previous arch's wall of this same call, and the loop closes on the
+    /// strip's first pair only when this call appended it. Nothing when the height is not
+    /// positive.
+    void buildWallStrip(const Cycle* cycle, std::vector<point3_t>& positions,
+                        std::vector<point3_t>& normals, std::vector<point_t>& texCoords,
+                        std::vector<std::uint32_t>& indices, double height)
     {
-        if (!(height > 0) || cycle->archList.empty())
+        if (!cycle || !(height > 0) || cycle->archList.empty())
             return;
         const std::vector<Arch*> loop(cycle->archList.begin(), cycle->archList.end());
         const std::size_t n = loop.size();
         std::vector<bool> drawn(n);
         for (std::size_t i = 0; i < n; ++i)
-            drawn[i] = isArchDrawn(resolveDrawnArch(loop[i]));
+            drawn[i] = isArchDrawn(findMaterialArch(loop[i]));
         double u = 0;
-        const std::uint32_t f = static_cast<std::uint32_t>(m.vertices.size());
         auto appendPair = [&](const point_t& p, const point3_t& normal)
         {
-            const std::uint32_t bottom = static_cast<std::uint32_t>(m.vertices.size());
-            m.vertices.push_back(point3_t(p.x, p.y, 0));
-            m.vertices.push_back(point3_t(p.x, p.y, height));
-            m.normals.push_back(normal);
-            m.normals.push_back(normal);
-            m.texCoords.push_back(point_t(u, 0));
-            m.texCoords.push_back(point_t(u, height));
+            const std::uint32_t bottom = static_cast<std::uint32_t>(positions.size());
+            positions.push_back(point3_t(p.x, p.y, 0));
+            positions.push_back(point3_t(p.x, p.y, height));
+            normals.push_back(normal);
+            normals.push_back(normal);
+            texCoords.push_back(point_t(u, 0));
+            texCoords.push_back(point_t(u, height));
             return bottom;
         };
+        // The end pair appended for the previous arch and the start pair of the first arch, by
+        // this call; -1 when there is none.
+        long long previousEnd = -1;
+        long long firstStart = -1;
         for (std::size_t i = 0; i < n; ++i)
         {
             if (drawn[i])
+            {
+                previousEnd = -1;
                 continue;
+            }
             const std::size_t ip = (i + n - 1) % n;
             const std::size_t in = (i + 1) % n;
             const Arch* a = loop[i];
@@ -387,23 +451,27 @@ protected:
             const bool smooth = !drawn[ip] && !drawn[in] && d.dot(dP) > 0.7 && d.dot(dN) > 0.7;
 
             std::uint32_t startBottom;
-            if (i != 0 && smooth && m.vertices.size() >= f + 2)
-                startBottom = static_cast<std::uint32_t>(m.vertices.size() - 2);
+            if (i != 0 && smooth && previousEnd >= 0)
+                startBottom = static_cast<std::uint32_t>(previousEnd);
             else
                 startBottom = appendPair(a->startNode->position, smooth ? startNormal : face);
+            if (i == 0)
+                firstStart = startBottom;
             u += static_cast<double>(a->length);
             std::uint32_t endBottom;
-            if (in == 0 && smooth)
-                endBottom = f;
+            if (in == 0 && smooth && firstStart >= 0)
+                endBottom = static_cast<std::uint32_t>(firstStart);
             else
                 endBottom = appendPair(a->endNode->position, smooth ? endNormal : face);
+            previousEnd = endBottom;
             const std::uint32_t startTop = startBottom + 1;
             const std::uint32_t endTop = endBottom + 1;
-            m.indices.insert(m.indices.end(),
-                             {startBottom, endBottom, startTop, startTop, endBottom, endTop});
+            indices.insert(indices.end(),
+                           {startBottom, endBottom, startTop, startTop, endBottom, endTop});
         }
     }
 
+protected:
     /// The fill of a top-level cycle: outline, triangulated top face at the thickness, bottom
     /// face at 0 with reversed winding, then the walls of the loop and of its holes.
     void buildFill(Cycle* cycle)
@@ -411,7 +479,11 @@ protected:
         const auto inserted =
             meshIndexByCycle.emplace(cycle, static_cast<unsigned>(meshes.size()));
         if (inserted.second)
+        {
             meshes.emplace_back();
+            meshCycles.push_back(cycle);
+        }
+        fillArraysValid = false;
         RenderMesh& m = meshes[inserted.first->second];
 
         m.outline.clear();
@@ -429,14 +501,28 @@ protected:
         m.indices.clear();
         m.interiorPoint = point3_t();
 
-        std::vector<point_t>& points = scratchPoints;
-        std::vector<unsigned>& corners = scratchCorners;
+        // Outline and holes as vertex loops: an area that touches itself at a node still fills.
+        std::vector<const Node*>& outline = scratchOutline;
+        outline.clear();
+        for (const Arch* arch : cycle->archList)
+            outline.push_back(arch->startNode);
+        std::vector<std::vector<const Node*>>& holes = scratchHoles;
+        holes.assign(cycle->childList.size(), std::vector<const Node*>());
+        std::size_t h = 0;
+        for (const Cycle* hole : cycle->childList)
+        {
+            for (const Arch* arch : hole->archList)
+                holes[h].push_back(arch->startNode);
+            ++h;
+        }
+        std::vector<int>& corners = scratchCorners;
         corners.clear();
-        const auto status = ky::heat_conduction_2d::triangulatePolygon(
-            cycle->archList, cycle->childList, points, corners, false, false);
-        if (!status || corners.empty())
+        ky::heat_conduction_2d::triangulateFillPolygon(outline.begin(), outline.end(), holes,
+                                                       m.vertices, corners);
+        if (corners.empty())
         {
             failed.insert(cycle);
+            m.vertices.clear();
             m.topVertexCount = 0;
             m.topIndexCount = 0;
             return;
@@ -444,21 +530,21 @@ protected:
         failed.erase(cycle);
 
         const double thickness = thicknessOf(cycle);
-        const std::size_t n = points.size();
+        const std::size_t n = m.vertices.size();
         const std::size_t k = corners.size();
+        for (point3_t& v : m.vertices)
+            v.z = thickness;
         m.vertices.reserve(2 * n);
-        for (const point_t& p : points)
-            m.vertices.push_back(point3_t(p.x, p.y, thickness));
         m.indices.reserve(2 * k);
-        for (unsigned c : corners)
+        for (int c : corners)
             m.indices.push_back(static_cast<std::uint32_t>(c));
 
         double largest = 0;
         for (std::size_t t = 0; t + 2 < k; t += 3)
         {
-            const point3_t& p0 = m.vertices[corners[t]];
-            const point3_t& p1 = m.vertices[corners[t + 1]];
-            const point3_t& p2 = m.vertices[corners[t + 2]];
+            const point3_t& p0 = m.vertices[m.indices[t]];
+            const point3_t& p1 = m.vertices[m.indices[t + 1]];
+            const point3_t& p2 = m.vertices[m.indices[t + 2]];
             const double area =
                 std::fabs(((p2.y - p0.y) * (p1.x - p0.x) - (p1.y - p0.y) * (p2.x - p0.x)) * 0.5);
             if (area > largest)
@@ -493,9 +579,9 @@ protected:
 
         if (thickness > 0)
         {
-            buildCycleWalls(cycle, m, thickness);
+            buildWallStrip(cycle, m.vertices, m.normals, m.texCoords, m.indices, thickness);
             for (const Cycle* hole : cycle->childList)
-                buildCycleWalls(hole, m, thickness);
+                buildWallStrip(hole, m.vertices, m.normals, m.texCoords, m.indices, thickness);
         }
     }
 
@@ -506,8 +592,40 @@ protected:
     bool materialKnown = false;
     bool anyMaterialArch = true;
     /// Reused by every triangulation to spare allocations.
-    std::vector<point_t> scratchPoints;
-    std::vector<unsigned> scratchCorners;
+    std::vector<const Node*> scratchOutline;
+    std::vector<std::vector<const Node*>> scratchHoles;
+    std::vector<int> scratchCorners;
+
+    /// The flat fill arrays, rebuilt from the fill records when they changed.
+    void rebuildFillArrays()
+    {
+        if (fillArraysValid)
+            return;
+        fillVertices.clear();
+        fillColors.clear();
+        for (std::size_t r = 0; r < meshes.size(); ++r)
+        {
+            const RenderMesh& m = meshes[r];
+            const Cycle* cycle = r < meshCycles.size() ? meshCycles[r] : nullptr;
+            const color_t color =
+                cycle ? render_detail::cycleColor(*cycle, render_detail::HasColor<Cycle>())
+                      : color_t(1, 1, 1, 1);
+            for (std::uint32_t t = 0; t < m.topIndexCount && t < m.indices.size(); ++t)
+            {
+                const std::uint32_t v = m.indices[t];
+                if (v < m.vertices.size())
+                {
+                    fillVertices.push_back(m.vertices[v]);
+                    fillColors.push_back(color);
+                }
+            }
+        }
+        fillArraysValid = true;
+    }
+
+    std::vector<point3_t> fillVertices;
+    std::vector<color_t> fillColors;
+    bool fillArraysValid = false;
 };
 
 } // namespace geometry

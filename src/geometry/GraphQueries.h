@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <type_traits>
+#include <vector>
 
 namespace ky
 {
@@ -172,6 +173,15 @@ void addMaterialCopy(Segment& segment, const Material& material)
 {
     typedef typename std::remove_reference<decltype(*segment.material)>::type held_t;
     segment.material = boost::make_shared<held_t>(material);
+}
+
+/// Labelling callback of the graph traversals: writes `value` into `labels` at the item's own
+/// index (a node, arch or cycle of a graph). An item whose index lies beyond the list, or no
+/// item, writes nothing.
+template <class Item> void storeItemLabel(const Item* item, std::vector<int>& labels, int value)
+{
+    if (item && static_cast<std::size_t>(item->index) < labels.size())
+        labels[static_cast<std::size_t>(item->index)] = value;
 }
 
 } // namespace geometry

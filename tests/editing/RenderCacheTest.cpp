@@ -213,7 +213,7 @@ TEST(RenderCache, SegmentMaterialArchesGetQuadsAndNoWall)
     for (auto* arch : left->archList)
         if (arch->v1.x == 1 && arch->v2.x == 1)
             mirror = arch;
-    EXPECT_EQ(cache.resolveDrawnArch(mirror), shared);
+    EXPECT_EQ(cache.findMaterialArch(mirror), shared);
     EXPECT_TRUE(cache.updateArch(mirror));
     EXPECT_EQ(cache.archQuads.size(), 1u);
 

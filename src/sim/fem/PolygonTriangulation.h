@@ -75,6 +75,16 @@ void buildTriangleInput(triangulation::TriangulateIo& in, const ArchRange& loop,
         }
 }
 
+/// Vertex-range form of the input above, for outlines given by positions: the closed loop of
+/// `outline`, then the closed loop of every hole. Equal positions are one point (the first
+/// occurrence), whose marker is 1 + its place in the outline followed by the holes, so a loop
+/// that touches itself at a vertex does not give duplicate points. A loop edge between equal
+/// positions is left out. One hole point per hole, where the even-odd rule puts it inside that
+/// hole's loop; a hole without such a point gets none.
+void buildTriangleInput(triangulation::TriangulateIo& in,
+                        const std::vector<math::vec2<double>>& outline,
+                        const std::vector<std::vector<math::vec2<double>>>& holes);
+
 /// Triangulates the polygon of `loop` less the loops of `holes` without added points.
 /// `corners` (must be empty) receives three entries per triangle: with `mapToNodes` graph node
 /// indices, otherwise indices into the points appended to `points` (which is emptied first and

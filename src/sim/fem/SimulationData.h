@@ -81,6 +81,10 @@ public:
     /// outside every triangle. Safe to call from several threads at once.
     int findTriangle(const point_t& p, double tolerance) const;
 
+    /// The search tree over the current triangles (never null; empty for an empty mesh).
+    /// Immutable, so threads may share it.
+    const TriangleSearchTree& getSpatialIndex() const { return *spatialIndex_; }
+
     /// Rebuilds the search tree from the current positions and triangles. Every operation that
     /// changes them calls it; a loader or a refinement that fills the lists itself must too.
     void buildSpatialIndex();

@@ -6,6 +6,7 @@
 #include "core/Vec.h"
 #include "heat_conduction_2d/Material.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -74,8 +75,55 @@ template <class T> struct SimulationDataTriangle
                s * ((y - q2.y) * e1.x - (x - q2.x) * e1.y) > 0;
     }
 
+    /// Whether the triangle p0 p1 p2 meets the box [min, max]: a corner in the box (bounds
+    /// included), a box corner inside the triangle (exact test), or a triangle edge crossing a
+    /// box edge, so that a thin triangle passing through the box with no corner on either side
+    /// is not missed.
+    static bool intersectsBox(const point_t& p0, const point_t& p1, const point_t& p2,
+                              const point_t& min, const point_t& max)
+    {
+        auto inBox = [&](const point_t& p)
+        { return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y; };
+        if (inBox(p0) || inBox(p1) || inBox(p2))
+            return true;
+        const point_t box[4] = {point_t(min.x, min.y), point_t(max.x, min.y),
+                                point_t(max.x, max.y), point_t(min.x, max.y)};
+        for (const point_t& c : box)
+            if (containsPoint(c.x, c.y, p0, p1, p2, 0))
+                return true;
+        const point_t tri[3] = {p0, p1, p2};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 4; ++k)
+                if (segmentsMeet(tri[i], tri[(i + 1) % 3], box[k], box[(k + 1) % 4]))
+                    return true;
+        return false;
+    }
+
 private:
     /// The corner moved `tolerance` away from the centroid; a corner at the centroid stays.
+    static T orientation(const point_t& a, const point_t& b, const point_t& c)
+    {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    }
+
+    /// Closed segments a b and c d share a point (touching and collinear overlap included).
+    static bool segmentsMeet(const point_t& a, const point_t& b, const point_t& c,
+                             const point_t& d)
+    {
+        const T d1 = orientation(c, d, a), d2 = orientation(c, d, b);
+        const T d3 = orientation(a, b, c), d4 = orientation(a, b, d);
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) &&
+            ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+            return true;
+        auto within = [](const point_t& p, const point_t& q, const point_t& r)
+        {
+            return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) &&
+                   std::min(p.y, q.y) <= r.y && r.y <= std::max(p.y, q.y);
+        };
+        return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) ||
+               (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d));
+    }
+
     static point_t enlarged(const point_t& p, const point_t& c, T tolerance)
     {
         const point_t d = p - c;

@@ -159,6 +159,38 @@ int TriangleSearchTree::findTriangle(const point_t& p, double tolerance) const
     return -1;
 }
 
+void TriangleSearchTree::collectTrianglesInBox(const point_t& min, const point_t& max,
+                                               std::vector<std::uint32_t>& out) const
+{
+    if (cells_.empty() || !(min.x <= max.x && min.y <= max.y))
+        return;
+    auto overlaps = [&](const Cell& c)
+    { return c.min.x <= max.x && c.max.x >= min.x && c.min.y <= max.y && c.max.y >= min.y; };
+    if (!overlaps(cells_[0]))
+        return;
+    // Depth first, children pushed in reverse so they are visited in quadrant order.
+    std::vector<std::uint32_t> stack(1, 0);
+    while (!stack.empty())
+    {
+        const Cell& c = cells_[stack.back()];
+        stack.pop_back();
+        for (std::uint32_t k : c.items)
+        {
+            const Item& item = items_[k];
+            if (SimulationDataTriangle<double>::intersectsBox(item.p0, item.p1, item.p2, min, max))
+                out.push_back(item.id);
+        }
+        if (c.firstChild < 0)
+            continue;
+        for (int i = 3; i >= 0; --i)
+        {
+            const std::uint32_t k = static_cast<std::uint32_t>(c.firstChild + i);
+            if (overlaps(cells_[k]))
+                stack.push_back(k);
+        }
+    }
+}
+
 bool TriangleSearchTree::bounds(point_t& min, point_t& max) const
 {
     if (cells_.empty())

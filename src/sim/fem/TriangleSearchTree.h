@@ -45,6 +45,14 @@ public:
     /// depends only on the mesh, the point and the tolerance.
     int findTriangle(const point_t& p, double tolerance) const;
 
+    /// Appends to `out` the `id` of every filed triangle that meets the box [min, max]
+    /// (SimulationDataTriangle::intersectsBox): a cell's own triangles in filing order, then the
+    /// children whose box overlaps the query box, in quadrant order. Each triangle is filed in
+    /// one cell, so it is reported at most once. Nothing for an empty tree or a box with
+    /// min > max or a coordinate that is not a number.
+    void collectTrianglesInBox(const point_t& min, const point_t& max,
+                               std::vector<std::uint32_t>& out) const;
+
     /// Number of triangles filed.
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
