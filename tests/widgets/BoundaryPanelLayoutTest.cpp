@@ -245,8 +245,8 @@ TEST_F(BoundaryPanelLayout, Screenshot)
         ScopedWorkingDirectory cwd(dataFolder());
         panel = new PanelProbe(frame);
     }
-    panel->m_boundaryList->Append("Interior 20 °C");
-    panel->m_boundaryList->Append("Exterior 0 °C");
+    panel->m_boundaryList->Append(wxString::FromUTF8("Interior 20 \xC2\xB0" "C"));
+    panel->m_boundaryList->Append(wxString::FromUTF8("Exterior 0 \xC2\xB0" "C"));
     frame->SetClientSize(panel->GetBestSize());
     frame->Layout();
     // Every control lies inside the panel.

@@ -13,6 +13,8 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 extern "C" {
 // GLib's log API (only its run-time library is installed, not its headers).
 typedef void (*termivo_GLogFunc)(const char* domain, int level, const char* message, void* data);
@@ -85,22 +87,39 @@ inline void sendKillFocus(wxWindow* control)
     control->GetEventHandler()->ProcessEvent(event);
 }
 
-/// Shows `window`, lets the toolkit draw it and writes its client area as a PNG.
+/// Shows the top-level `window`, lets the toolkit draw it and writes its client area as a PNG.
+/// A window taller than the screen is moved up band by band, since only what is on the
+/// screen can be read back.
 inline bool saveScreenshot(wxWindow* window, const wxString& file)
 {
+    auto settle = [window]
+    {
+        window->Refresh();
+        window->Update();
+        for (int i = 0; i < 20; ++i)
+            wxTheApp->Yield(true);
+    };
+    window->Move(0, 0);
     window->Show();
     window->Raise();
-    window->Refresh();
-    window->Update();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
+    settle();
     const wxSize size = window->GetClientSize();
+    const wxPoint clientOrigin = window->ClientToScreen(wxPoint(0, 0));
+    const int screenHeight = wxGetDisplaySize().y;
+    const int band = std::max(1, screenHeight - clientOrigin.y - 1);
     wxBitmap bitmap(size);
+    for (int top = 0; top < size.y; top += band)
     {
+        if (top > 0)
+        {
+            window->Move(0, -top);
+            settle();
+        }
         wxClientDC screen(window);
         wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        memory.Blit(0, top, size.x, std::min(band, size.y - top), &screen, 0, top);
     }
+    window->Move(0, 0);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
