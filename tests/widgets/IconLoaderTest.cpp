@@ -9,6 +9,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -140,6 +141,17 @@ TEST_F(IconLoaderTest, AnSvgOfOurOwnLoads)
     EXPECT_EQ(image.GetRed(5, 5), 0);
     EXPECT_TRUE(lines.empty());
     wxRemoveFile(path);
+}
+
+// The layout tests rely on this counter to notice GTK warnings.
+TEST(GtkWarningCounter, ReportsAWarningAsAFailure)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            GtkWarningCounter counter;
+            g_log("Gtk", 1 << 4, "%s", "a warning for the test");
+        },
+        "a warning for the test");
 }
 
 } // namespace
