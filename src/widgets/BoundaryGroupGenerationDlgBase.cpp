@@ -23,8 +23,8 @@ BoundaryGroupGenerationDlgBase::BoundaryGroupGenerationDlgBase(wxWindow* parent,
     m_boundariesLabel = new wxStaticText(this, wxID_ANY, _("Please select a set of boundaries:"));
     m_boundariesLabel->Wrap(-1);
     top->Add(m_boundariesLabel, 0, wxALIGN_CENTER | wxALL, 5);
-    m_boundariesList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                     wxLB_MULTIPLE);
+    m_boundariesList =
+        new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_MULTIPLE);
     top->Add(m_boundariesList, 1, wxEXPAND | wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
     m_groupNameLabel = new wxStaticText(this, wxID_ANY, _("Please insert the name of the group:"));
@@ -33,10 +33,9 @@ BoundaryGroupGenerationDlgBase::BoundaryGroupGenerationDlgBase(wxWindow* parent,
     m_groupNameText = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
     top->Add(m_groupNameText, 0, wxEXPAND | wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
-    m_warningLabel =
-        new wxStaticText(this, wxID_ANY,
-                         _("WARINING: creating groups will set grouping mode to \"group\""),
-                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
+    m_warningLabel = new wxStaticText(
+        this, wxID_ANY, _("WARINING: creating groups will set grouping mode to \"group\""),
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
     m_warningLabel->Wrap(250);
     top->Add(m_warningLabel, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);

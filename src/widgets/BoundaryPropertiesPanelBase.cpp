@@ -53,15 +53,9 @@ BoundaryPropertiesPanelBase::BoundaryPropertiesPanelBase(wxWindow* parent, wxWin
                               wxTE_PROCESS_ENTER | wxTE_RIGHT);
     };
     auto more = [this]
-    {
-        return new wxButton(this, wxID_ANY, ">>", wxDefaultPosition, wxDefaultSize,
-                            wxBU_EXACTFIT);
-    };
+    { return new wxButton(this, wxID_ANY, ">>", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT); };
     auto separator = [this]
-    {
-        return new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxLI_HORIZONTAL);
-    };
+    { return new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL); };
     const int centreV = wxALIGN_CENTER_VERTICAL;
     const int fill = wxEXPAND | wxALIGN_CENTER_VERTICAL;
 
@@ -190,7 +184,8 @@ void BoundaryPropertiesPanelBase::connectEvents(bool bind)
     using Self = BoundaryPropertiesPanelBase;
     using layout::connect;
     connect(bind, m_useSettingsChoice, wxEVT_CHOICE, &Self::OnUseSettingsChoice, this);
-    connect(bind, m_airTemperatureTypeChoice, wxEVT_CHOICE, &Self::OnAirTemperatureTypeChoice, this);
+    connect(bind, m_airTemperatureTypeChoice, wxEVT_CHOICE, &Self::OnAirTemperatureTypeChoice,
+            this);
     connect(bind, m_airTemperatureButton, wxEVT_BUTTON, &Self::OnAirTemperatureButtonClick, this);
     connect(bind, m_airTemperatureText, wxEVT_KILL_FOCUS, &Self::OnAirTemperatureKillFocus, this);
     connect(bind, m_airTemperatureText, wxEVT_TEXT_ENTER, &Self::OnAirTemperatureTextEnter, this);
@@ -225,35 +220,125 @@ void BoundaryPropertiesPanelBase::connectEvents(bool bind)
     connect(bind, m_analysisGroupText, wxEVT_TEXT_ENTER, &Self::OnAnalysisGroupTextEnter, this);
 }
 
-void BoundaryPropertiesPanelBase::OnUseSettingsChoice(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAirTemperatureTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAirTemperatureButtonClick(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAirTemperatureKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAirTemperatureTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAirTemperatureFactorKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAirTemperatureFactorTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnTemperatureTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnTemperatureButtonClick(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnTemperatureKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnTemperatureTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnTemperatureFactorKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnTemperatureFactorTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnResistanceTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnResistanceTypeButtonClick(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnResistanceKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnResistanceTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnResistanceButtonClick(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnHumidityTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnHumidityButtonClick(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnHumidityKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnHumidityTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnPhiSatKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnPhiSatTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnFlowRateTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnFlowRateButtonClick(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnFlowRateKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnFlowRateTextEnter(wxCommandEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAnalysisGroupKillFocus(wxFocusEvent& event) { event.Skip(); }
-void BoundaryPropertiesPanelBase::OnAnalysisGroupTextEnter(wxCommandEvent& event) { event.Skip(); }
+void BoundaryPropertiesPanelBase::OnUseSettingsChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAirTemperatureTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAirTemperatureButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAirTemperatureKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAirTemperatureTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAirTemperatureFactorKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAirTemperatureFactorTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnTemperatureTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnTemperatureButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnTemperatureKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnTemperatureTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnTemperatureFactorKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnTemperatureFactorTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnResistanceTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnResistanceTypeButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnResistanceKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnResistanceTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnResistanceButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnHumidityTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnHumidityButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnHumidityKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnHumidityTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnPhiSatKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnPhiSatTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnFlowRateTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnFlowRateButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnFlowRateKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnFlowRateTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAnalysisGroupKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void BoundaryPropertiesPanelBase::OnAnalysisGroupTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
 
 } // namespace ZavokInteractiveWidgets

@@ -27,7 +27,8 @@ ClimaticZoneDlgBase::ClimaticZoneDlgBase(wxWindow* parent, wxWindowID id, const 
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     m_countryLabel = new wxStaticText(this, wxID_ANY, _("Country:"));
     m_countryLabel->Wrap(-1);
-    grid->Add(m_countryLabel, wxGBPosition(0, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(m_countryLabel, wxGBPosition(0, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxALL,
+              5);
     m_countryChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
     m_countryChoice->SetSelection(0);
     grid->Add(m_countryChoice, wxGBPosition(0, 1), wxGBSpan(1, 3),
@@ -36,7 +37,8 @@ ClimaticZoneDlgBase::ClimaticZoneDlgBase(wxWindow* parent, wxWindowID id, const 
     m_cityLabel->Wrap(-1);
     grid->Add(m_cityLabel, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxALL, 5);
     const wxString placeholder[] = {_("Vicenza very long string")};
-    m_cityChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, placeholder, 0);
+    m_cityChoice =
+        new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, placeholder, 0);
     m_cityChoice->SetSelection(0);
     grid->Add(m_cityChoice, wxGBPosition(1, 1), wxGBSpan(1, 3), wxEXPAND | wxALL, 5);
     m_altitudeLabel = new wxStaticText(this, wxID_ANY, _("Local Altitude:"));
@@ -84,10 +86,25 @@ void ClimaticZoneDlgBase::connectEvents(bool bind)
     layout::connect(bind, m_chooseTownButton, wxEVT_BUTTON, &Self::OnChooseTownButtonClick, this);
 }
 
-void ClimaticZoneDlgBase::OnInitDialog(wxInitDialogEvent& event) { event.Skip(); }
-void ClimaticZoneDlgBase::OnCountryChoice(wxCommandEvent& event) { event.Skip(); }
-void ClimaticZoneDlgBase::OnCityChoice(wxCommandEvent& event) { event.Skip(); }
-void ClimaticZoneDlgBase::OnAltitudeText(wxCommandEvent& event) { event.Skip(); }
-void ClimaticZoneDlgBase::OnChooseTownButtonClick(wxCommandEvent& event) { event.Skip(); }
+void ClimaticZoneDlgBase::OnInitDialog(wxInitDialogEvent& event)
+{
+    event.Skip();
+}
+void ClimaticZoneDlgBase::OnCountryChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ClimaticZoneDlgBase::OnCityChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ClimaticZoneDlgBase::OnAltitudeText(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ClimaticZoneDlgBase::OnChooseTownButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
 
 } // namespace ZavokInteractiveWidgets

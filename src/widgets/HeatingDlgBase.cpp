@@ -22,15 +22,15 @@ HeatingDlgBase::HeatingDlgBase(wxWindow* parent, wxWindowID id, const wxString& 
     const wxArrayString months = layout::monthNames();
     m_monthsList = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, months, 0);
     top->Add(m_monthsList, 0, wxEXPAND | wxALL, 5);
-    m_temperaturesNote = new wxStaticText(
-        this, wxID_ANY,
-        layout::tr("The following temperatures will be used:\n"
-                   "- 20 °C when heating is on;\n"
-                   "- 18 °C when heating is off and\n"
-                   "external temperature is less than 18 °C;\n"
-                   "- external temperature when heating is off\n"
-                   "and external temperature is more than or equal\n"
-                   "to 18 °C (see NA.1.2 of UNI EN ISO 13788)."));
+    m_temperaturesNote =
+        new wxStaticText(this, wxID_ANY,
+                         layout::tr("The following temperatures will be used:\n"
+                                    "- 20 °C when heating is on;\n"
+                                    "- 18 °C when heating is off and\n"
+                                    "external temperature is less than 18 °C;\n"
+                                    "- external temperature when heating is off\n"
+                                    "and external temperature is more than or equal\n"
+                                    "to 18 °C (see NA.1.2 of UNI EN ISO 13788)."));
     m_temperaturesNote->Wrap(-1);
     top->Add(m_temperaturesNote, 0, wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);

@@ -5,8 +5,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/grid.h>
-#include <wx/translation.h>
 #include <wx/sizer.h>
+#include <wx/translation.h>
 
 namespace ZavokInteractiveWidgets
 {

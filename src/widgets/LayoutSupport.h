@@ -4,9 +4,9 @@
 // a handler so that constructor and destructor walk the same list.
 // Included by layout sources only.
 
+#include <wx/arrstr.h>
 #include <wx/event.h>
 #include <wx/gdicmn.h>
-#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxBitmapButton;
@@ -49,8 +49,8 @@ wxGrid* makeMonthGrid(wxWindow* parent, const wxString& columnLabel);
 
 /// Binds (bind true) or unbinds the handler `method` of `sink` for `type` events of `source`.
 template <class EventTag, class Class, class EventArg>
-void connect(bool bind, wxEvtHandler* source, const EventTag& type, void (Class::*method)(EventArg&),
-             Class* sink)
+void connect(bool bind, wxEvtHandler* source, const EventTag& type,
+             void (Class::*method)(EventArg&), Class* sink)
 {
     if (bind)
         source->Bind(type, method, sink);

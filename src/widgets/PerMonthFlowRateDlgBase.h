@@ -15,8 +15,9 @@ class PerMonthFlowRateDlgBase : public wxDialog
 {
 public:
     PerMonthFlowRateDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
-        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-        long style = wxDEFAULT_DIALOG_STYLE);
+                            const wxPoint& position = wxDefaultPosition,
+                            const wxSize& size = wxDefaultSize,
+                            long style = wxDEFAULT_DIALOG_STYLE);
     ~PerMonthFlowRateDlgBase() override;
 
 protected:

@@ -9,8 +9,9 @@
 namespace ZavokInteractiveWidgets
 {
 
-PerMonthHumidityDlgBase::PerMonthHumidityDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
-    const wxPoint& position, const wxSize& size, long style)
+PerMonthHumidityDlgBase::PerMonthHumidityDlgBase(wxWindow* parent, wxWindowID id,
+                                                 const wxString& title, const wxPoint& position,
+                                                 const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
@@ -18,7 +19,8 @@ PerMonthHumidityDlgBase::PerMonthHumidityDlgBase(wxWindow* parent, wxWindowID id
     m_valuesGrid = layout::makeMonthGrid(this, _("Humidity (%)"));
     top->Add(m_valuesGrid, 0, wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
-    m_copyAllButton = new wxButton(this, wxID_ANY, _("Copy All"), wxDefaultPosition, wxDefaultSize, 0);
+    m_copyAllButton =
+        new wxButton(this, wxID_ANY, _("Copy All"), wxDefaultPosition, wxDefaultSize, 0);
     top->Add(m_copyAllButton, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
     m_dialogButtons = layout::makeDialogButtons(this, m_okButton, m_cancelButton);

@@ -15,8 +15,9 @@ class PerMonthHumidityDlgBase : public wxDialog
 {
 public:
     PerMonthHumidityDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
-        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-        long style = wxDEFAULT_DIALOG_STYLE);
+                            const wxPoint& position = wxDefaultPosition,
+                            const wxSize& size = wxDefaultSize,
+                            long style = wxDEFAULT_DIALOG_STYLE);
     ~PerMonthHumidityDlgBase() override;
 
 protected:

@@ -9,8 +9,10 @@
 namespace ZavokInteractiveWidgets
 {
 
-PerMonthTemperatureDlgBase::PerMonthTemperatureDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
-    const wxPoint& position, const wxSize& size, long style)
+PerMonthTemperatureDlgBase::PerMonthTemperatureDlgBase(wxWindow* parent, wxWindowID id,
+                                                       const wxString& title,
+                                                       const wxPoint& position, const wxSize& size,
+                                                       long style)
     : wxDialog(parent, id, title, position, size, style)
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
@@ -18,10 +20,11 @@ PerMonthTemperatureDlgBase::PerMonthTemperatureDlgBase(wxWindow* parent, wxWindo
     m_valuesGrid = layout::makeMonthGrid(this, _("Temperature"));
     top->Add(m_valuesGrid, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
-    m_copyAllButton = new wxButton(this, wxID_ANY, _("Copy All"), wxDefaultPosition, wxDefaultSize, 0);
+    m_copyAllButton =
+        new wxButton(this, wxID_ANY, _("Copy All"), wxDefaultPosition, wxDefaultSize, 0);
     top->Add(m_copyAllButton, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    m_importButton = new wxButton(this, wxID_ANY, _("Import from climatic zone"),
-                                  wxDefaultPosition, wxDefaultSize, 0);
+    m_importButton = new wxButton(this, wxID_ANY, _("Import from climatic zone"), wxDefaultPosition,
+                                  wxDefaultSize, 0);
     top->Add(m_importButton, 0, wxALIGN_CENTER, 5);
     top->Add(0, 20, 0, wxEXPAND, 5);
     m_dialogButtons = layout::makeDialogButtons(this, m_okButton, m_cancelButton);

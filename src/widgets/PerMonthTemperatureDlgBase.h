@@ -1,6 +1,7 @@
 #pragma once
-// Window layout of the per-month temperature dialog: a 12 × 1 grid of months, "Copy All", "Import from climatic zone"
-// and OK / Cancel. Layout only; included only by the derived dialog and its tests.
+// Window layout of the per-month temperature dialog: a 12 × 1 grid of months, "Copy All", "Import
+// from climatic zone" and OK / Cancel. Layout only; included only by the derived dialog and its
+// tests.
 
 #include <wx/dialog.h>
 
@@ -15,8 +16,9 @@ class PerMonthTemperatureDlgBase : public wxDialog
 {
 public:
     PerMonthTemperatureDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
-        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-        long style = wxDEFAULT_DIALOG_STYLE);
+                               const wxPoint& position = wxDefaultPosition,
+                               const wxSize& size = wxDefaultSize,
+                               long style = wxDEFAULT_DIALOG_STYLE);
     ~PerMonthTemperatureDlgBase() override;
 
 protected:

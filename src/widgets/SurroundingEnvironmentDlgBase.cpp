@@ -28,8 +28,8 @@ SurroundingEnvironmentDlgBase::SurroundingEnvironmentDlgBase(wxWindow* parent, w
     Fit();
     Centre(wxBOTH);
 
-    m_environmentGrid->Bind(wxEVT_GRID_SELECT_CELL, &SurroundingEnvironmentDlgBase::OnGridSelectCell,
-                            this);
+    m_environmentGrid->Bind(wxEVT_GRID_SELECT_CELL,
+                            &SurroundingEnvironmentDlgBase::OnGridSelectCell, this);
 }
 
 SurroundingEnvironmentDlgBase::~SurroundingEnvironmentDlgBase()

@@ -34,7 +34,8 @@ TemperatureImportFromCZDlgBase::TemperatureImportFromCZDlgBase(wxWindow* parent,
               wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_chooseZoneButton =
         new wxButton(this, wxID_ANY, ">>", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    grid->Add(m_chooseZoneButton, wxGBPosition(0, 2), wxGBSpan(1, 1), wxRIGHT | wxTOP | wxBOTTOM, 5);
+    grid->Add(m_chooseZoneButton, wxGBPosition(0, 2), wxGBSpan(1, 1), wxRIGHT | wxTOP | wxBOTTOM,
+              5);
     m_txLabel = new wxStaticText(this, wxID_ANY, _("Tx:"));
     m_txLabel->Wrap(-1);
     grid->Add(m_txLabel, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -43,7 +44,8 @@ TemperatureImportFromCZDlgBase::TemperatureImportFromCZDlgBase(wxWindow* parent,
     grid->Add(m_txChoice, wxGBPosition(1, 1), wxGBSpan(1, 2), wxEXPAND | wxALL, 5);
     m_factorLabel = new wxStaticText(this, wxID_ANY, layout::tr("ΔT factor:"));
     m_factorLabel->Wrap(-1);
-    grid->Add(m_factorLabel, wxGBPosition(2, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    grid->Add(m_factorLabel, wxGBPosition(2, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxLEFT,
+              5);
     m_factorText =
         new wxTextCtrl(this, wxID_ANY, _("1"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
     grid->Add(m_factorText, wxGBPosition(2, 1), wxGBSpan(1, 2),

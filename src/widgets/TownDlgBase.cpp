@@ -17,14 +17,15 @@ TownDlgBase::TownDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* filterBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Filter")), wxVERTICAL);
+    auto* filterBox =
+        new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Filter")), wxVERTICAL);
     m_filterText = new wxTextCtrl(filterBox->GetStaticBox(), wxID_ANY, wxEmptyString,
                                   wxDefaultPosition, wxDefaultSize, 0);
     filterBox->Add(m_filterText, 0, wxEXPAND | wxALL, 5);
     top->Add(filterBox, 0, wxEXPAND, 5);
     auto* townBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Town")), wxVERTICAL);
-    m_townsList = new wxListBox(townBox->GetStaticBox(), wxID_ANY, wxDefaultPosition,
-                                wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    m_townsList = new wxListBox(townBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                0, nullptr, wxLB_SINGLE);
     townBox->Add(m_townsList, 1, wxEXPAND | wxALL, 5);
     top->Add(townBox, 1, wxEXPAND, 5);
     top->Add(0, 5, 0, wxEXPAND, 5);
@@ -51,7 +52,13 @@ void TownDlgBase::connectEvents(bool bind)
     layout::connect(bind, m_filterText, wxEVT_TEXT, &TownDlgBase::OnFilterText, this);
 }
 
-void TownDlgBase::OnInitDialog(wxInitDialogEvent& event) { event.Skip(); }
-void TownDlgBase::OnFilterText(wxCommandEvent& event) { event.Skip(); }
+void TownDlgBase::OnInitDialog(wxInitDialogEvent& event)
+{
+    event.Skip();
+}
+void TownDlgBase::OnFilterText(wxCommandEvent& event)
+{
+    event.Skip();
+}
 
 } // namespace ZavokInteractiveWidgets

@@ -42,17 +42,16 @@ wxGrid* makeDetectedGrid(wxWindow* parent)
 
 ZavokParamsPanel* makeParams(wxWindow* page)
 {
-    auto* params = new ZavokParamsPanel(page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                        wxTAB_TRAVERSAL, 15, 0, 0, 5, 5, "ZavokParamsPanel",
-                                        ControlsStyle());
+    auto* params =
+        new ZavokParamsPanel(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, 15,
+                             0, 0, 5, 5, "ZavokParamsPanel", ControlsStyle());
     params->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     return params;
 }
 
 wxPanel* makePage(wxNotebook* notebook)
 {
-    auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTAB_TRAVERSAL);
+    auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     page->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     return page;
 }
@@ -87,8 +86,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
         layout::makeBitmapButton(this, "Icons/removeAllBoundaryConditions.png", toolIcon,
                                  _("Clear every assigned boundary condition"));
     toolRow->Add(m_clearAllButton, 0, wxALL, 5);
-    m_getBoundaryButton = layout::makeBitmapButton(this, "Icons/boundaryEyedropper.png",
-                                                   toolIcon, _("Get boundary condition"));
+    m_getBoundaryButton = layout::makeBitmapButton(this, "Icons/boundaryEyedropper.png", toolIcon,
+                                                   _("Get boundary condition"));
     toolRow->Add(m_getBoundaryButton, 0, wxALL, 5);
     m_mainSizer->Add(toolRow, 0, wxALIGN_CENTER, 5);
 
@@ -109,8 +108,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     m_moveUpButton =
         layout::makeBitmapButton(this, "Icons/boundaryUp.png", listIcon, _("Move boundary up"));
     m_listButtonsSizer->Add(m_moveUpButton, 0, 0, 5);
-    m_moveDownButton = layout::makeBitmapButton(this, "Icons/boundaryDown.png", listIcon,
-                                                _("Move boundary down"));
+    m_moveDownButton =
+        layout::makeBitmapButton(this, "Icons/boundaryDown.png", listIcon, _("Move boundary down"));
     m_listButtonsSizer->Add(m_moveDownButton, 0, 0, 5);
     m_listSizer->Add(m_listButtonsSizer, 0, wxEXPAND, 5);
     m_mainSizer->Add(m_listSizer, 0, wxEXPAND, 5);
@@ -126,12 +125,14 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     m_identitySizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     m_typeLabel = new wxStaticText(this, wxID_ANY, _("Type:"));
     m_typeLabel->Wrap(-1);
-    m_identitySizer->Add(m_typeLabel, wxGBPosition(0, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL, 5);
+    m_identitySizer->Add(m_typeLabel, wxGBPosition(0, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL,
+                         5);
     m_typeChoice = makeChoice(this);
     m_identitySizer->Add(m_typeChoice, wxGBPosition(0, 1), wxGBSpan(1, 1), wxEXPAND, 5);
     m_nameLabel = new wxStaticText(this, wxID_ANY, _("Name:"));
     m_nameLabel->Wrap(-1);
-    m_identitySizer->Add(m_nameLabel, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL, 5);
+    m_identitySizer->Add(m_nameLabel, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL,
+                         5);
     m_nameText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxTE_PROCESS_ENTER | wxTE_RIGHT);
     m_identitySizer->Add(m_nameText, wxGBPosition(1, 1), wxGBSpan(1, 1),
@@ -146,14 +147,16 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
                          wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
     m_groupLabel = new wxStaticText(this, wxID_ANY, _("Group:"));
     m_groupLabel->Wrap(-1);
-    m_identitySizer->Add(m_groupLabel, wxGBPosition(3, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL, 5);
+    m_identitySizer->Add(m_groupLabel, wxGBPosition(3, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL,
+                         5);
     m_groupText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_PROCESS_ENTER | wxTE_RIGHT);
     m_identitySizer->Add(m_groupText, wxGBPosition(3, 1), wxGBSpan(1, 1),
                          wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
     m_notesLabel = new wxStaticText(this, wxID_ANY, _("Notes:"));
     m_notesLabel->Wrap(-1);
-    m_identitySizer->Add(m_notesLabel, wxGBPosition(4, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL, 5);
+    m_identitySizer->Add(m_notesLabel, wxGBPosition(4, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL,
+                         5);
     m_notesText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 50),
                                  wxTE_MULTILINE | wxTE_PROCESS_ENTER);
     m_notesText->SetMaxSize(wxSize(-1, 50));
@@ -166,7 +169,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     // wxEXPAND already fills the width; a centring flag beside it is refused by the toolkit.
     m_mainSizer->Add(m_propertiesSizer, 0, wxEXPAND, 5);
 
-    m_libraryButton = new wxButton(this, wxID_ANY, _("Library"), wxDefaultPosition, wxDefaultSize, 0);
+    m_libraryButton =
+        new wxButton(this, wxID_ANY, _("Library"), wxDefaultPosition, wxDefaultSize, 0);
     m_libraryButton->SetToolTip(_("Open boundary library"));
     m_mainSizer->Add(m_libraryButton, 0, wxALL | wxALIGN_CENTER, 5);
     m_mainSizer->Add(0, 10, 0, wxEXPAND, 5);
@@ -181,19 +185,22 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     auto* couplesSizer = new wxGridBagSizer(0, 0);
     couplesSizer->SetFlexibleDirection(wxBOTH);
     couplesSizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
-    m_couplesList = new wxListBox(m_couplingPage, wxID_ANY, wxDefaultPosition, wxSize(-1, 40), 0,
-                                  nullptr, 0);
+    m_couplesList =
+        new wxListBox(m_couplingPage, wxID_ANY, wxDefaultPosition, wxSize(-1, 40), 0, nullptr, 0);
     couplesSizer->Add(m_couplesList, wxGBPosition(0, 0), wxGBSpan(3, 1), wxEXPAND, 5);
-    m_addCoupleButton = layout::makeBitmapButton(m_couplingPage, "Icons/boundaryPlus.png", listIcon);
+    m_addCoupleButton =
+        layout::makeBitmapButton(m_couplingPage, "Icons/boundaryPlus.png", listIcon);
     couplesSizer->Add(m_addCoupleButton, wxGBPosition(0, 1), wxGBSpan(1, 1), 0, 5);
     m_removeCoupleButton =
         layout::makeBitmapButton(m_couplingPage, "Icons/boundaryMinus.png", listIcon);
     couplesSizer->Add(m_removeCoupleButton, wxGBPosition(1, 1), wxGBSpan(1, 1), 0, 5);
-    m_editCoupleButton = layout::makeBitmapButton(m_couplingPage, "Icons/boundaryEdit.png", listIcon);
+    m_editCoupleButton =
+        layout::makeBitmapButton(m_couplingPage, "Icons/boundaryEdit.png", listIcon);
     couplesSizer->Add(m_editCoupleButton, wxGBPosition(2, 1), wxGBSpan(1, 1), 0, 5);
     couplesSizer->AddGrowableCol(0);
     couplingSizer->Add(couplesSizer, 0, wxEXPAND | wxTOP, 5);
-    m_mainCoupleLabel = new wxStaticText(m_couplingPage, wxID_ANY, _("Main internal/external couple:"));
+    m_mainCoupleLabel =
+        new wxStaticText(m_couplingPage, wxID_ANY, _("Main internal/external couple:"));
     m_mainCoupleLabel->Wrap(-1);
     couplingSizer->Add(m_mainCoupleLabel, 0, wxALL, 5);
     m_mainCoupleChoice = makeChoice(m_couplingPage);
@@ -225,7 +232,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     auto* groupsGridRow = new wxBoxSizer(wxHORIZONTAL);
     m_detectedGroupsGrid = makeDetectedGrid(m_groupingPage);
     groupsGridRow->Add(m_detectedGroupsGrid, 1, wxEXPAND, 5);
-    m_editGroupsButton = layout::makeBitmapButton(m_groupingPage, "Icons/boundaryEdit.png", listIcon);
+    m_editGroupsButton =
+        layout::makeBitmapButton(m_groupingPage, "Icons/boundaryEdit.png", listIcon);
     groupsGridRow->Add(m_editGroupsButton, 0, 0, 5);
     groupingSizer->Add(groupsGridRow, 0, wxEXPAND, 5);
     groupingSizer->Add(0, 0, 1, wxEXPAND, 5);
@@ -247,8 +255,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
 
     // Increased-resistance block.
     m_increasedResistanceSizer = new wxBoxSizer(wxVERTICAL);
-    m_increasedResistanceTopLine = new wxStaticLine(this, wxID_ANY, wxDefaultPosition,
-                                                    wxDefaultSize, wxLI_HORIZONTAL);
+    m_increasedResistanceTopLine =
+        new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     m_increasedResistanceSizer->Add(m_increasedResistanceTopLine, 0, wxEXPAND, 5);
     m_increasedResistanceTitlePanel =
         new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
@@ -263,8 +271,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     m_increasedResistanceTitlePanel->Layout();
     titleSizer->Fit(m_increasedResistanceTitlePanel);
     m_increasedResistanceSizer->Add(m_increasedResistanceTitlePanel, 0, wxEXPAND, 5);
-    m_increasedResistanceBottomLine = new wxStaticLine(this, wxID_ANY, wxDefaultPosition,
-                                                       wxDefaultSize, wxLI_HORIZONTAL);
+    m_increasedResistanceBottomLine =
+        new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     m_increasedResistanceSizer->Add(m_increasedResistanceBottomLine, 0, wxEXPAND, 5);
     m_increasedResistanceSizer->Add(0, 5, 0, wxEXPAND, 5);
 
@@ -275,7 +283,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     m_activeLabel->Wrap(-1);
     m_increasedResistanceGrid->Add(m_activeLabel, wxGBPosition(0, 0), wxGBSpan(1, 1),
                                    wxALIGN_CENTER_VERTICAL, 5);
-    m_activeCheck = new wxCheckBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    m_activeCheck =
+        new wxCheckBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     m_increasedResistanceGrid->Add(m_activeCheck, wxGBPosition(0, 1), wxGBSpan(1, 1),
                                    wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_boundaryToIncreaseLabel = new wxStaticText(this, wxID_ANY, _("Boundary to increase"));
@@ -355,31 +364,109 @@ void ZavokBoundaryPanelBase::connectEvents(bool bind)
     connect(bind, m_toleranceChoice, wxEVT_CHOICE, &Self::OnIncreasedResistanceChanged, this);
 }
 
-void ZavokBoundaryPanelBase::OnAssignLineButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnAssignStripButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnClearAllButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnGetBoundaryButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnBoundaryListLeftUp(wxMouseEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnBoundaryListSelect(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnAddBoundaryButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnRemoveBoundaryButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnCloneBoundaryButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnMoveUpButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnMoveDownButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnNameKillFocus(wxFocusEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnNameTextEnter(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnColourChanged(wxColourPickerEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnGroupKillFocus(wxFocusEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnGroupTextEnter(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnNotesKillFocus(wxFocusEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnNotesTextEnter(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnLibraryButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnAddCoupleButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnRemoveCoupleButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnEditCoupleButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnMainCoupleChoice(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnEditGroupsButtonClick(wxCommandEvent& event) { event.Skip(); }
-void ZavokBoundaryPanelBase::OnIncreasedResistanceChanged(wxCommandEvent& event) { event.Skip(); }
+void ZavokBoundaryPanelBase::OnAssignLineButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnAssignStripButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnClearAllButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnGetBoundaryButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnBoundaryListLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnBoundaryListSelect(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnAddBoundaryButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnRemoveBoundaryButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnCloneBoundaryButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnMoveUpButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnMoveDownButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnNameKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnNameTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnColourChanged(wxColourPickerEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnGroupKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnGroupTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnNotesKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnNotesTextEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnLibraryButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnAddCoupleButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnRemoveCoupleButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnEditCoupleButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnMainCoupleChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnEditGroupsButtonClick(wxCommandEvent& event)
+{
+    event.Skip();
+}
+void ZavokBoundaryPanelBase::OnIncreasedResistanceChanged(wxCommandEvent& event)
+{
+    event.Skip();
+}
 
 } // namespace ZavokInteractiveWidgets

@@ -47,8 +47,8 @@ template <class T> using DialogPtr = std::unique_ptr<T, DialogDeleter>;
 
 template <class T> DialogPtr<T> make(const wxSize& size = wxDefaultSize)
 {
-    return DialogPtr<T>(new T(nullptr, wxID_ANY, "Test", wxDefaultPosition, size,
-                              wxDEFAULT_DIALOG_STYLE));
+    return DialogPtr<T>(
+        new T(nullptr, wxID_ANY, "Test", wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE));
 }
 
 /// Fitted: the client area is exactly what the sizer needs.
@@ -81,8 +81,8 @@ protected:
 class EnvironmentProbe : public SurroundingEnvironmentDlgBase
 {
 public:
-    using SurroundingEnvironmentDlgBase::SurroundingEnvironmentDlgBase;
     using SurroundingEnvironmentDlgBase::m_environmentGrid;
+    using SurroundingEnvironmentDlgBase::SurroundingEnvironmentDlgBase;
 };
 
 class HeatingProbe : public HeatingDlgBase
@@ -121,28 +121,28 @@ protected:
 class TownProbe : public TownDlgBase
 {
 public:
-    using TownDlgBase::TownDlgBase;
     using TownDlgBase::m_filterText;
     using TownDlgBase::m_townsList;
+    using TownDlgBase::TownDlgBase;
 };
 
 class ImportProbe : public TemperatureImportFromCZDlgBase
 {
 public:
-    using TemperatureImportFromCZDlgBase::TemperatureImportFromCZDlgBase;
     using TemperatureImportFromCZDlgBase::m_chooseZoneButton;
     using TemperatureImportFromCZDlgBase::m_factorText;
     using TemperatureImportFromCZDlgBase::m_txChoice;
     using TemperatureImportFromCZDlgBase::m_zoneText;
+    using TemperatureImportFromCZDlgBase::TemperatureImportFromCZDlgBase;
     int zoneClicks = 0;
 
 protected:
     void OnChooseZoneButtonClick(wxCommandEvent& event) override { ++zoneClicks; }
 };
 
-const char* const englishMonths[] = {"January", "February", "March",     "April",
-                                     "May",     "June",     "July",      "August",
-                                     "September", "October", "November", "December"};
+const char* const englishMonths[] = {"January",   "February", "March",    "April",
+                                     "May",       "June",     "July",     "August",
+                                     "September", "October",  "November", "December"};
 
 class BoundaryDialogLayouts : public testing::Test
 {
@@ -202,8 +202,7 @@ TEST_F(BoundaryDialogLayouts, HeatingDialogListsTwelveUntickedMonthsAndTheWholeN
               wxNOT_FOUND);
     const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
     EXPECT_TRUE(client.Contains(dialog->m_temperaturesNote->GetRect()));
-    EXPECT_GE(dialog->m_temperaturesNote->GetSize().y,
-              dialog->m_temperaturesNote->GetBestSize().y);
+    EXPECT_GE(dialog->m_temperaturesNote->GetSize().y, dialog->m_temperaturesNote->GetBestSize().y);
 }
 
 TEST_F(BoundaryDialogLayouts, HeatingDialogInItalian)

@@ -37,7 +37,6 @@ namespace
 class PanelProbe : public ZavokBoundaryPanelBase
 {
 public:
-    using ZavokBoundaryPanelBase::ZavokBoundaryPanelBase;
     using ZavokBoundaryPanelBase::m_activeCheck;
     using ZavokBoundaryPanelBase::m_addBoundaryButton;
     using ZavokBoundaryPanelBase::m_algorithmNotebook;
@@ -47,16 +46,17 @@ public:
     using ZavokBoundaryPanelBase::m_detectedCouplesGrid;
     using ZavokBoundaryPanelBase::m_detectedGroupsGrid;
     using ZavokBoundaryPanelBase::m_groupingParams;
+    using ZavokBoundaryPanelBase::m_groupText;
     using ZavokBoundaryPanelBase::m_increasedBoundaryChoice;
     using ZavokBoundaryPanelBase::m_listButtonsSizer;
     using ZavokBoundaryPanelBase::m_mainSizer;
     using ZavokBoundaryPanelBase::m_nameText;
-    using ZavokBoundaryPanelBase::m_groupText;
     using ZavokBoundaryPanelBase::m_notesText;
     using ZavokBoundaryPanelBase::m_pagesNotebook;
     using ZavokBoundaryPanelBase::m_timingParams;
     using ZavokBoundaryPanelBase::m_toleranceChoice;
     using ZavokBoundaryPanelBase::m_typeChoice;
+    using ZavokBoundaryPanelBase::ZavokBoundaryPanelBase;
 
     int nameEnters = 0;
     int increasedResistanceChanges = 0;
@@ -75,24 +75,24 @@ class PageProbe : public BoundaryPropertiesPanelBase
 {
 public:
     using BoundaryPropertiesPanelBase::BoundaryPropertiesPanelBase;
-    using BoundaryPropertiesPanelBase::m_propertiesGrid;
-    using BoundaryPropertiesPanelBase::m_temperatureSeparator;
-    using BoundaryPropertiesPanelBase::m_resistanceSeparator;
-    using BoundaryPropertiesPanelBase::m_humiditySeparator;
-    using BoundaryPropertiesPanelBase::m_flowRateSeparator;
-    using BoundaryPropertiesPanelBase::m_airTemperatureText;
     using BoundaryPropertiesPanelBase::m_airTemperatureFactorText;
-    using BoundaryPropertiesPanelBase::m_temperatureText;
-    using BoundaryPropertiesPanelBase::m_temperatureFactorText;
-    using BoundaryPropertiesPanelBase::m_resistanceText;
-    using BoundaryPropertiesPanelBase::m_humidityText;
-    using BoundaryPropertiesPanelBase::m_phiSatText;
-    using BoundaryPropertiesPanelBase::m_flowRateText;
-    using BoundaryPropertiesPanelBase::m_analysisGroupText;
     using BoundaryPropertiesPanelBase::m_airTemperatureInfoText;
-    using BoundaryPropertiesPanelBase::m_resistanceUnitLabel;
+    using BoundaryPropertiesPanelBase::m_airTemperatureText;
+    using BoundaryPropertiesPanelBase::m_analysisGroupText;
+    using BoundaryPropertiesPanelBase::m_flowRateSeparator;
+    using BoundaryPropertiesPanelBase::m_flowRateText;
+    using BoundaryPropertiesPanelBase::m_humiditySeparator;
+    using BoundaryPropertiesPanelBase::m_humidityText;
     using BoundaryPropertiesPanelBase::m_phiSatLabel;
+    using BoundaryPropertiesPanelBase::m_phiSatText;
+    using BoundaryPropertiesPanelBase::m_propertiesGrid;
+    using BoundaryPropertiesPanelBase::m_resistanceSeparator;
+    using BoundaryPropertiesPanelBase::m_resistanceText;
     using BoundaryPropertiesPanelBase::m_resistanceTypeButton;
+    using BoundaryPropertiesPanelBase::m_resistanceUnitLabel;
+    using BoundaryPropertiesPanelBase::m_temperatureFactorText;
+    using BoundaryPropertiesPanelBase::m_temperatureSeparator;
+    using BoundaryPropertiesPanelBase::m_temperatureText;
 
     std::vector<std::string> calls;
 
@@ -138,7 +138,8 @@ class BoundaryPanelLayout : public testing::Test
 protected:
     void SetUp() override
     {
-        previousSink = setIconLogSink([this](const wxString& line) { iconFailures.push_back(line); });
+        previousSink =
+            setIconLogSink([this](const wxString& line) { iconFailures.push_back(line); });
     }
     void TearDown() override { setIconLogSink(previousSink); }
 
@@ -153,8 +154,8 @@ TEST_F(BoundaryPanelLayout, ControlsAndStartState)
     PanelProbe* panel = nullptr;
     {
         ScopedWorkingDirectory cwd(dataFolder());
-        panel = new PanelProbe(host.get(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTAB_TRAVERSAL);
+        panel =
+            new PanelProbe(host.get(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     }
     EXPECT_TRUE(iconFailures.empty()) << iconFailures.front();
     EXPECT_EQ(panel->GetName(), "panel");
@@ -245,8 +246,10 @@ TEST_F(BoundaryPanelLayout, Screenshot)
         ScopedWorkingDirectory cwd(dataFolder());
         panel = new PanelProbe(frame);
     }
-    panel->m_boundaryList->Append(wxString::FromUTF8("Interior 20 \xC2\xB0" "C"));
-    panel->m_boundaryList->Append(wxString::FromUTF8("Exterior 0 \xC2\xB0" "C"));
+    panel->m_boundaryList->Append(wxString::FromUTF8("Interior 20 \xC2\xB0"
+                                                     "C"));
+    panel->m_boundaryList->Append(wxString::FromUTF8("Exterior 0 \xC2\xB0"
+                                                     "C"));
     frame->SetClientSize(panel->GetBestSize());
     frame->Layout();
     // Every control lies inside the panel.
@@ -258,8 +261,8 @@ TEST_F(BoundaryPanelLayout, Screenshot)
 
 TEST_F(BoundaryPanelLayout, PropertyPageForm)
 {
-    PageProbe* page = new PageProbe(host.get(), wxID_ANY, wxDefaultPosition, wxSize(-1, -1),
-                                    wxTAB_TRAVERSAL);
+    PageProbe* page =
+        new PageProbe(host.get(), wxID_ANY, wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL);
     wxGridBagSizer* grid = page->m_propertiesGrid;
     int rows = 0;
     int cols = 0;

@@ -62,10 +62,16 @@ TEST_F(IconLoaderTest, EveryIconOfTheBoundaryLayoutsLoads)
 {
     ScopedWorkingDirectory cwd(dataFolder());
     const char* names[] = {
-        "Icons/assignBoundaryCondition.png", "Icons/assignBoundaryConditionStrip.png",
-        "Icons/removeAllBoundaryConditions.png", "Icons/boundaryEyedropper.png",
-        "Icons/boundaryPlus.png", "Icons/boundaryMinus.png", "Icons/boundaryClone.png",
-        "Icons/boundaryUp.png", "Icons/boundaryDown.png", "Icons/boundaryEdit.png",
+        "Icons/assignBoundaryCondition.png",
+        "Icons/assignBoundaryConditionStrip.png",
+        "Icons/removeAllBoundaryConditions.png",
+        "Icons/boundaryEyedropper.png",
+        "Icons/boundaryPlus.png",
+        "Icons/boundaryMinus.png",
+        "Icons/boundaryClone.png",
+        "Icons/boundaryUp.png",
+        "Icons/boundaryDown.png",
+        "Icons/boundaryEdit.png",
     };
     for (const char* name : names)
     {
@@ -112,7 +118,8 @@ TEST_F(IconLoaderTest, DamagedFilesGivePlaceholder)
         {"empty.svg", ""},
         {"text.svg", "this is not a picture"},
         {"empty-svg.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>"},
-        {"truncated.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\"><rect x=\"2\""},
+        {"truncated.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\"><rect x=\"2\""},
         {"huge.svg", std::string(2 * 1024 * 1024, ' ')},
     };
     for (const auto& c : cases)

@@ -15,11 +15,13 @@
 
 #include <algorithm>
 
-extern "C" {
-// GLib's log API (only its run-time library is installed, not its headers).
-typedef void (*termivo_GLogFunc)(const char* domain, int level, const char* message, void* data);
-termivo_GLogFunc g_log_set_default_handler(termivo_GLogFunc handler, void* data);
-void g_log(const char* domain, int level, const char* format, ...);
+extern "C"
+{
+    // GLib's log API (only its run-time library is installed, not its headers).
+    typedef void (*termivo_GLogFunc)(const char* domain, int level, const char* message,
+                                     void* data);
+    termivo_GLogFunc g_log_set_default_handler(termivo_GLogFunc handler, void* data);
+    void g_log(const char* domain, int level, const char* format, ...);
 }
 
 namespace widgets_test
