@@ -203,6 +203,7 @@ TEST_F(BoundaryDialogLayouts, HeatingDialogListsTwelveUntickedMonthsAndTheWholeN
     const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
     EXPECT_TRUE(client.Contains(dialog->m_temperaturesNote->GetRect()));
     EXPECT_GE(dialog->m_temperaturesNote->GetSize().y, dialog->m_temperaturesNote->GetBestSize().y);
+    EXPECT_TRUE(saveScreenshot(dialog.get(), "HeatingDlgBase.png"));
 }
 
 TEST_F(BoundaryDialogLayouts, HeatingDialogInItalian)

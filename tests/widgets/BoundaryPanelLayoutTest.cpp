@@ -320,6 +320,9 @@ TEST_F(BoundaryPanelLayout, PropertyPageForm)
                   (std::vector<std::string>{"On" + name + "TextEnter", "On" + name + "KillFocus"}));
     }
 
+    host.get()->SetClientSize(page->GetBestSize());
+    EXPECT_TRUE(saveScreenshot(host.get(), "BoundaryPropertiesPanelBase.png"));
+
     // The resistance-type ">>" is one the derived page leaves alone: the click goes on up.
     int clicks = 0;
     host.get()->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
