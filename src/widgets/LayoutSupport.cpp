@@ -1,0 +1,101 @@
+#include "widgets/LayoutSupport.h"
+
+#include "widgets/IconLoader.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/sizer.h>
+#include <wx/translation.h>
+
+namespace ZavokInteractiveWidgets
+{
+namespace layout
+{
+
+wxString tr(const char* utf8)
+{
+    return wxGetTranslation(wxString::FromUTF8(utf8));
+}
+
+wxArrayString monthNames()
+{
+    wxArrayString names;
+    names.Add(_("January"));
+    names.Add(_("February"));
+    names.Add(_("March"));
+    names.Add(_("April"));
+    names.Add(_("May"));
+    names.Add(_("June"));
+    names.Add(_("July"));
+    names.Add(_("August"));
+    names.Add(_("September"));
+    names.Add(_("October"));
+    names.Add(_("November"));
+    names.Add(_("December"));
+    return names;
+}
+
+wxSize toolIconSize()
+{
+    return wxSize(24, 24);
+}
+
+wxSize listIconSize()
+{
+    return wxSize(16, 16);
+}
+
+wxBitmapButton* makeBitmapButton(wxWindow* parent, const wxString& pngPath, wxSize iconSize,
+                                 const wxString& tooltip)
+{
+    // GTK has no auto-drawn bitmap buttons; a plain bitmap button looks the same.
+    auto* button = new wxBitmapButton(parent, wxID_ANY, loadIconBundle(pngPath, iconSize),
+                                      wxDefaultPosition, wxDefaultSize, 0);
+    if (!tooltip.empty())
+        button->SetToolTip(tooltip);
+    return button;
+}
+
+wxStdDialogButtonSizer* makeDialogButtons(wxWindow* parent, wxButton*& ok, wxButton*& cancel)
+{
+    auto* buttons = new wxStdDialogButtonSizer();
+    ok = new wxButton(parent, wxID_OK);
+    buttons->AddButton(ok);
+    cancel = new wxButton(parent, wxID_CANCEL);
+    buttons->AddButton(cancel);
+    buttons->Realize();
+    return buttons;
+}
+
+void setUpGrid(wxGrid* grid, int rows, int cols, bool editable)
+{
+    grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
+    grid->EnableEditing(editable);
+    grid->EnableGridLines(true);
+    grid->EnableDragGridSize(false);
+    grid->SetMargins(0, 0);
+    grid->EnableDragColMove(false);
+    grid->EnableDragColSize(true);
+    grid->SetColLabelSize(30);
+    grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->EnableDragRowSize(true);
+    grid->SetRowLabelSize(80);
+    grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+}
+
+wxGrid* makeMonthGrid(wxWindow* parent, const wxString& columnLabel)
+{
+    auto* grid = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    setUpGrid(grid, 12, 1, true);
+    grid->SetColSize(0, 150);
+    grid->SetColLabelValue(0, columnLabel);
+    const wxArrayString months = monthNames();
+    for (int row = 0; row < 12; ++row)
+        grid->SetRowLabelValue(row, months[row]);
+    grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
+    return grid;
+}
+
+} // namespace layout
+} // namespace ZavokInteractiveWidgets
