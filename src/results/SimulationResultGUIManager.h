@@ -170,6 +170,8 @@ public:
     void enforceMemoryBudget(int simulation, int step);
 
     int getMemoryTotal() const { return memoryTotal; }
+    /// Changes the memory total (never below 0); the caches book their own sizes through it.
+    void addMemory(long long change);
     /// For tests and the benchmark: the step contexts, [simulation][step + 1].
     std::vector<std::vector<SimulationStepContext>>& stepContexts() { return contexts; }
 
@@ -198,7 +200,6 @@ private:
     std::vector<std::string> simulationKeys() const;
     const parameter_map_t* descriptorOf(int simulation) const;
 
-    void addMemory(long long change);
     /// The rendering-settings map; an empty map when the node holds none.
     const parameter_map_t& renderingSettingsMap() const;
 
