@@ -145,9 +145,23 @@ SimulationRenderingContext::getPayload(int kind, int& size, bool build, bool fla
     case TriangleValueMapKind:
         buildTriangleValueMapData();
         break;
+    case FluxSurfaceKind:
+        buildFluxSurfaceData();
+        break;
+    case CondensationKind:
+        buildCondensationRenderingData();
+        break;
+    case IsothermsKind:
+    case CondensationIsothermsKind:
+        // The isotherm heights come from the temperature map's range.
+        if (payloads[TemperatureMapKind]->dirty)
+        {
+            buildTemperatureMapData();
+            size += payloads[TemperatureMapKind]->memorySize();
+        }
+        buildIsothermsRenderingData(flag);
+        break;
     default:
-        // The isotherm, flux-surface and condensation builders are not here yet: the payload
-        // stays dirty and empty, so the views draw nothing for it.
         break;
     }
     size += p->memorySize();

@@ -60,6 +60,13 @@ public:
     void buildTemperatureMapData();
     void buildFluxMapData();
     void buildTriangleValueMapData();
+    /// Kind 3: one vertex per node and conductivity, lifted by the normalised flux.
+    void buildFluxSurfaceData();
+    /// Kind 5: walls on the boundary stretches with condensation or mould risk.
+    void buildCondensationRenderingData();
+    /// Kinds 2 and 6 from one generator run; a coarse build stays dirty. `threads` 0: one per
+    /// hardware thread (the output does not depend on it).
+    void buildIsothermsRenderingData(bool coarse, unsigned threads = 0);
     /// Fills the minimum-temperature points from the per-boundary analysis; returns their count.
     int collectMinimumTemperaturePoints();
 
