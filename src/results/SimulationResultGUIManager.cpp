@@ -353,8 +353,9 @@ const parameter_map_t& SimulationResultGUIManager::getSectionElementResults(int 
 
 bool SimulationResultGUIManager::getCurrentFields(boost::shared_ptr<SimulationData>& mesh,
                                                   boost::shared_ptr<SimulationResult<double>>& result,
-                                                  boost::shared_ptr<boundary_graph_t>& graph) const
+                                                  boost::shared_ptr<boundary_graph_t>& graph)
 {
+    getTemperatureMapData();
     const parameter_map_t* map = getSimulationMap(currentSimulation, -1);
     mesh = sharedEntry<SimulationData>(map, "simulation_data");
     graph = sharedEntry<boundary_graph_t>(map, "boundary_graph");
@@ -363,7 +364,7 @@ bool SimulationResultGUIManager::getCurrentFields(boost::shared_ptr<SimulationDa
     return mesh && result && graph;
 }
 
-double SimulationResultGUIManager::getTemperatureAt(const point_t& p, bool* found) const
+double SimulationResultGUIManager::getTemperatureAt(const point_t& p, bool* found)
 {
     boost::shared_ptr<SimulationData> mesh;
     boost::shared_ptr<SimulationResult<double>> result;
@@ -377,7 +378,7 @@ double SimulationResultGUIManager::getTemperatureAt(const point_t& p, bool* foun
     return temperatureAt(p, mesh, result, graph, found);
 }
 
-double SimulationResultGUIManager::getHeatFluxAt(const point_t& p, bool* found) const
+double SimulationResultGUIManager::getHeatFluxAt(const point_t& p, bool* found)
 {
     boost::shared_ptr<SimulationData> mesh;
     boost::shared_ptr<SimulationResult<double>> result;
@@ -391,7 +392,7 @@ double SimulationResultGUIManager::getHeatFluxAt(const point_t& p, bool* found) 
     return heatFluxAt(p, mesh, result, graph, found);
 }
 
-bool SimulationResultGUIManager::getMaterialAt(const point_t& p, Material& material) const
+bool SimulationResultGUIManager::getMaterialAt(const point_t& p, Material& material)
 {
     boost::shared_ptr<SimulationData> mesh;
     boost::shared_ptr<SimulationResult<double>> result;
@@ -413,7 +414,7 @@ bool SimulationResultGUIManager::getMaterialAt(const point_t& p, Material& mater
 }
 
 double SimulationResultGUIManager::formatTemperatureAt(const point_t& p, int precision,
-                                                       std::wstring& text) const
+                                                       std::wstring& text)
 {
     bool found = false;
     const double t = getTemperatureAt(p, &found);
@@ -422,7 +423,7 @@ double SimulationResultGUIManager::formatTemperatureAt(const point_t& p, int pre
 }
 
 double SimulationResultGUIManager::formatHeatFluxAt(const point_t& p, int precision,
-                                                    std::wstring& text) const
+                                                    std::wstring& text)
 {
     bool found = false;
     const double q = getHeatFluxAt(p, &found);

@@ -180,19 +180,20 @@ public:
     static constexpr int evaluatorSlots = 128;
 
     // ---- values at a point ---------------------------------------------------------------
-    /// Mesh and boundary graph of the current simulation, result of the current step; true
-    /// when all three exist.
+    /// Builds the current temperature map (which loads the step's coefficients), then gives
+    /// mesh and boundary graph of the current simulation and the result of the current step;
+    /// true when all three exist.
     bool getCurrentFields(boost::shared_ptr<SimulationData>& mesh,
                           boost::shared_ptr<SimulationResult<double>>& result,
-                          boost::shared_ptr<boundary_graph_t>& graph) const;
+                          boost::shared_ptr<boundary_graph_t>& graph);
     /// 0 outside the mesh (`found`, when given, tells).
-    double getTemperatureAt(const point_t& p, bool* found = nullptr) const;
-    double getHeatFluxAt(const point_t& p, bool* found = nullptr) const;
-    bool getMaterialAt(const point_t& p, Material& material) const;
+    double getTemperatureAt(const point_t& p, bool* found = nullptr);
+    double getHeatFluxAt(const point_t& p, bool* found = nullptr);
+    bool getMaterialAt(const point_t& p, Material& material);
     /// "<value> <unit>" in the user's units; "-" outside the mesh. Returns the value (°C).
-    double formatTemperatureAt(const point_t& p, int precision, std::wstring& text) const;
+    double formatTemperatureAt(const point_t& p, int precision, std::wstring& text);
     /// "<value> W/m²"; "-" outside the mesh.
-    double formatHeatFluxAt(const point_t& p, int precision, std::wstring& text) const;
+    double formatHeatFluxAt(const point_t& p, int precision, std::wstring& text);
 
 private:
     /// The result-map entries that are simulations, ordered by their number.
