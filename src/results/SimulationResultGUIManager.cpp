@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
 #include "core/ParameterMapAlgorithmValidator.h"
+#include "editing/DrawingRenderCaches.h"
 #include "editing/Snapping.h"
 #include "heat_conduction_2d/BoundarySolver.h"
 #include "heat_conduction_2d/Material.h"
@@ -12,6 +13,8 @@
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "sim/fem/SimulationData.h"
 #include "sim/fem/SimulationResult.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cfloat>
@@ -87,7 +90,9 @@ long simulationKeyNumber(const std::string& key)
 SimulationResultGUIManager::SimulationResultGUIManager(
     boost::shared_ptr<UnitsManager> units, boost::shared_ptr<SimulatorValidator> simulation,
     boost::shared_ptr<DictionaryAlgorithmValidator> dictionary)
-    : base_t(units), simulationNode(simulation), dictionaryNode(dictionary)
+    : base_t(units), emptyAreas(boost::make_shared<areas_cache_t>()),
+      emptyBoundaries(boost::make_shared<boundaries_cache_t>()), simulationNode(simulation),
+      dictionaryNode(dictionary)
 {
 }
 
@@ -103,6 +108,8 @@ void SimulationResultGUIManager::reset()
             context.release(freed);
         }
     contexts.clear();
+    areaCaches.clear();
+    boundaryCaches.clear();
     loadedSimulation = -1;
     loadedStep = -1;
     memoryTotal = 0;
@@ -129,8 +136,34 @@ void SimulationResultGUIManager::invalidateRenderingData()
         }
     memoryTotal = 0;
     contexts.resize(static_cast<std::size_t>(n));
+    areaCaches.clear();
+    boundaryCaches.clear();
     for (int i = 0; i < n; ++i)
+    {
         contexts[static_cast<std::size_t>(i)].resize(static_cast<std::size_t>(getStepCount(i)) + 1);
+        boost::shared_ptr<boundary_graph_t> graph = getBoundaryGraph(i);
+        areaCaches.push_back(boost::make_shared<areas_cache_t>(graph));
+        boundaryCaches.push_back(boost::make_shared<boundaries_cache_t>(graph, dictionaryNode));
+        areaCaches.back()->dirty = true;
+        boundaryCaches.back()->dirty = true;
+    }
+}
+
+SimulationResultGUIManager::areas_cache_t& SimulationResultGUIManager::getAreasRenderingData()
+{
+    prepareRendering(currentSimulation, -1);
+    if (currentSimulation < 0 || currentSimulation >= static_cast<int>(areaCaches.size()))
+        return *emptyAreas;
+    return *areaCaches[static_cast<std::size_t>(currentSimulation)];
+}
+
+SimulationResultGUIManager::boundaries_cache_t&
+SimulationResultGUIManager::getBoundaryRenderingData()
+{
+    prepareRendering(currentSimulation, -1);
+    if (currentSimulation < 0 || currentSimulation >= static_cast<int>(boundaryCaches.size()))
+        return *emptyBoundaries;
+    return *boundaryCaches[static_cast<std::size_t>(currentSimulation)];
 }
 
 void SimulationResultGUIManager::graphReplaced()

@@ -24,6 +24,12 @@ class UnitsManager;
 class DictionaryAlgorithmValidator;
 class AlgorithmValidator;
 
+namespace geometry
+{
+template <class G> class CyclicRenderingDataManager;
+template <class G> class BoundaryRenderingDataManager;
+} // namespace geometry
+
 namespace heat_conduction_2d
 {
 
@@ -67,6 +73,8 @@ class SimulationResultGUIManager : public geometry::Graph2DGUIManagerBase<double
 {
 public:
     typedef geometry::Graph2DGUIManagerBase<double> base_t;
+    typedef geometry::CyclicRenderingDataManager<boundary_graph_t> areas_cache_t;
+    typedef geometry::BoundaryRenderingDataManager<boundary_graph_t> boundaries_cache_t;
 
     enum Mode
     {
@@ -136,6 +144,11 @@ public:
     /// "advanced_results" / "elements_<n + 1>" of the current simulation; an empty map when
     /// missing.
     const parameter_map_t& getSectionElementResults(int element) const;
+
+    /// The render cache of the current simulation's areas (its steady step prepared first); an
+    /// empty cache when there is none.
+    areas_cache_t& getAreasRenderingData();
+    boundaries_cache_t& getBoundaryRenderingData();
 
     // ---- rendering data ------------------------------------------------------------------
     /// Reads the step's objects and settings once per step context; false when the step has no
@@ -210,6 +223,10 @@ private:
     int loadedSimulation = -1;
     int loadedStep = -1;
     int memoryTotal = 0;
+    std::vector<boost::shared_ptr<areas_cache_t>> areaCaches;
+    std::vector<boost::shared_ptr<boundaries_cache_t>> boundaryCaches;
+    boost::shared_ptr<areas_cache_t> emptyAreas;
+    boost::shared_ptr<boundaries_cache_t> emptyBoundaries;
     SimulationSubRenderingData emptyData;
     SimulationIsothermsSubRenderingData emptyIsotherms;
     SimulationCondensationSubRenderingData emptyCondensation;

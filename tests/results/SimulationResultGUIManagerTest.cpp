@@ -4,6 +4,7 @@
 #include "results/SimulationResultGUIManager.h"
 
 #include "core/UnitsManager.h"
+#include "editing/DrawingRenderCaches.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "sim/fem/ResultTestSupport.h"
 
@@ -240,6 +241,22 @@ TEST(SimulationResultGUIManager, ValuesAtAPointAndCursorText)
     manager.cancel();
     EXPECT_EQ(manager.getMode(), 0);
     EXPECT_TRUE(manager.hints.empty());
+}
+
+TEST(SimulationResultGUIManager, RenderCachesFollowTheSimulations)
+{
+    LinearField field;
+    SimulationResultGUIManager manager(nullptr, field.sim, nullptr);
+    // The first request builds the structure.
+    auto& areas = manager.getAreasRenderingData();
+    EXPECT_EQ(areas.graph, manager.getBoundaryGraph());
+    EXPECT_TRUE(areas.dirty);
+    EXPECT_EQ(manager.getBoundaryRenderingData().graph, manager.getBoundaryGraph());
+    manager.reset();
+    EXPECT_TRUE(manager.stepContexts().empty());
+    // A current simulation outside the list gets the empty cache.
+    manager.setCurrentSimulation(-1, -1);
+    EXPECT_FALSE(manager.getAreasRenderingData().graph);
 }
 
 } // namespace
