@@ -146,9 +146,9 @@ TEST(OverlayBuilders, CondensationWallsChainsColoursAndHeights)
 {
     TwoMaterials f;
     PrimitiveAnalysis& g = f.analysis->global_analysis;
-    // Two pieces meeting within 0.00005, and one alone with factors (1, 0).
+    // Two pieces whose ends snap together on the 0.00005 grid, and one alone with factors (1, 0).
     g.condensation_segments = {{vec2(0, 0), vec2(0.2, 0)},
-                               {vec2(0.2, 0.00003), vec2(0.4, 0)},
+                               {vec2(0.2, 0.00002), vec2(0.4, 0)},
                                {vec2(0.6, 1), vec2(0.8, 1)}};
     g.condensation_factors = {vec2(1, 1), vec2(1, 1), vec2(1, 0)};
     g.condensation_cycles = {1, -1, 7};

@@ -124,7 +124,8 @@ TEST(RenderingCache, TemperatureMapBuiltOnceWithRangesFromTheAnalysis)
         EXPECT_NEAR(map.colors[v].z, expected.z, 1e-5);
         EXPECT_EQ(map.indices[v], v);
     }
-    EXPECT_NEAR(map.heightTop, 1.0, 1e-9);
+    // The field reaches 30 °C, above the stored range: z 2.
+    EXPECT_NEAR(map.heightTop, 2.0, 1e-9);
     const int total = manager.getMemoryTotal();
     EXPECT_GE(total, map.memorySize());
 

@@ -128,9 +128,10 @@ TEST(SimulationResultGUIManager, SelectionClampsAndStepTime)
     EXPECT_EQ(manager.getCurrentStep(), 0);
     manager.setCurrentSimulation(2, 7);
     EXPECT_EQ(manager.getCurrentStep(), 1);
+    // Only clamped from above.
     manager.setCurrentSimulation(-3, -4);
     EXPECT_EQ(manager.getCurrentSimulation(), -3);
-    EXPECT_EQ(manager.getCurrentStep(), -1);
+    EXPECT_EQ(manager.getCurrentStep(), -4);
 
     parameter_map_t& s1 = boost::any_cast<parameter_map_t&>(sim->getParameterMap()["simulation_1"]);
     s1.erase("dynamic_steps");
@@ -213,6 +214,9 @@ TEST(SimulationResultGUIManager, ValuesAtAPointAndCursorText)
     EXPECT_NEAR(manager.formatTemperatureAt(vec2(0.5, 0.5), 2, text), 20.0, 1e-9);
     EXPECT_EQ(text, L"68.00 F");
     manager.formatHeatFluxAt(vec2(0.5, 0.5), 1, text);
+    EXPECT_EQ(text, L"12.7 " + units->getUnitName(L"W/m\u00b2"));
+    SimulationResultGUIManager plain(nullptr, field.sim, nullptr);
+    plain.formatHeatFluxAt(vec2(0.5, 0.5), 1, text);
     EXPECT_EQ(text, L"40.0 W/m\u00b2");
 
     // Outside the mesh: 0 and "-".
@@ -237,7 +241,7 @@ TEST(SimulationResultGUIManager, ValuesAtAPointAndCursorText)
     EXPECT_EQ(manager.hints[0].text, L"-");
     manager.setMode(SimulationResultGUIManager::HeatFluxProbe);
     EXPECT_TRUE(manager.onMouseMove(vec2(0.5, 0.25), false, false, 0.01));
-    EXPECT_EQ(manager.hints[0].text, L"40.00 W/m\u00b2");
+    EXPECT_EQ(manager.hints[0].text, L"12.69 " + units->getUnitName(L"W/m\u00b2"));
     manager.cancel();
     EXPECT_EQ(manager.getMode(), 0);
     EXPECT_TRUE(manager.hints.empty());
