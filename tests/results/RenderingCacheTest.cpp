@@ -3,6 +3,8 @@
 
 #include "results/SimulationResultGUIManager.h"
 
+#include "core/DictionaryAlgorithmValidator.h"
+#include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/simulation/SimulationAnalysis.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "results/ColorRamps.h"
@@ -266,6 +268,90 @@ TEST(RenderingCache, BudgetReleasesDynamicStepsOfOtherSimulationsFirst)
     // Below the high mark nothing is released.
     manager.enforceMemoryBudget(1, 2);
     EXPECT_EQ(contexts[1][2].payloadBytes, 10000000);
+}
+
+/// Settings read once per step context from the node under ("settings", "rendering").
+TEST(RenderingCache, SettingsGiveLevelsAndIsothermSteps)
+{
+    const struct
+    {
+        const char* name;
+        boost::any quality;
+        double Q;
+    } cases[] = {{"missing", boost::any(), 300},
+                 {"low", std::string("low"), 150},
+                 {"very_high", std::string("very_high"), 1200},
+                 {"other text", std::string("x"), 200}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Stored stored;
+        auto dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("d");
+        auto settings = boost::make_shared<ky::ParameterMapAlgorithmValidator>();
+        dictionary->add(settings, "settings", "rendering");
+        parameter_map_t sequence;
+        sequence["count"] = 4.0f;
+        sequence["auto_extent"] = false;
+        sequence["extent_min"] = 10.0;
+        sequence["extent_max"] = 20.0;
+        sequence["labels"] = false;
+        parameter_map_t general;
+        if (!c.quality.empty())
+            general["quality"] = c.quality;
+        parameter_map_t custom;
+        custom["active"] = true;
+        custom["temperature"] = 25.0;
+        custom["style"] = std::string("dot_line");
+        parameter_map_t inactive;
+        inactive["active"] = false;
+        parameter_map_t customs;
+        customs["a"] = custom;
+        customs["b"] = inactive;
+        parameter_map_t isotherms;
+        isotherms["sequence"] = sequence;
+        isotherms["general"] = general;
+        isotherms["custom"] = customs;
+        settings->getParameterMap()["isotherms"] = isotherms;
+
+        SimulationResultGUIManager manager(nullptr, stored.sim, dictionary);
+        SimulationRenderingContext* context = manager.getRenderingContext(0, -1);
+        ASSERT_NE(context, nullptr);
+        ASSERT_EQ(context->isotherms.size(), 5u);
+        const double expected[] = {12, 14, 16, 18, 25};
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_NEAR(context->isotherms[k].temperature, expected[k], 1e-12);
+        EXPECT_FALSE(context->isotherms[0].labels);
+        EXPECT_EQ(context->isotherms[4].style, 2);
+        // The unit square: step = 1 / Q, coarse step 1 / 100, graphs height 0.25.
+        EXPECT_NEAR(context->isothermStep, 1.0 / c.Q, 1e-15);
+        EXPECT_NEAR(context->coarseIsothermStep, 0.01, 1e-15);
+        EXPECT_NEAR(context->graphsHeight, 0.25, 1e-15);
+    }
+}
+
+TEST(RenderingCache, IsothermPayloadsDoNotDependOnTheThreadCount)
+{
+    Stored stored;
+    SimulationResultGUIManager manager(nullptr, stored.sim, nullptr);
+    SimulationRenderingContext* context = manager.getRenderingContext(0, -1);
+    ASSERT_NE(context, nullptr);
+    context->isotherms.clear();
+    for (double t : {11.0, 15.5, 19.0})
+    {
+        IsothermStyle style;
+        style.temperature = t;
+        context->isotherms.push_back(style);
+    }
+    manager.prepareFieldEvaluator(0, 0, -1);
+    auto& iso =
+        static_cast<SimulationIsothermsSubRenderingData&>(*context->payloads[IsothermsKind]);
+    context->buildIsothermsRenderingData(false, 1);
+    const auto one = iso.points;
+    context->buildIsothermsRenderingData(false, 5);
+    EXPECT_EQ(iso.points, one);
+    ASSERT_EQ(one.size(), 3u);
+    for (const auto& level : one)
+        EXPECT_FALSE(level.empty());
 }
 
 } // namespace
