@@ -60,8 +60,8 @@ void SimulationRenderingContext::buildFluxSurfaceData()
                     result->evaluate(&result->coefficients[static_cast<std::size_t>(t) * n], k,
                                      positions[g], q);
                     const double m = std::sqrt(q.x * q.x + q.y * q.y);
-                    auto inserted = vertexOf[g].emplace(std::make_pair(k.x, k.y),
-                                                        static_cast<std::uint32_t>(d.positions.size()));
+                    auto inserted = vertexOf[g].emplace(
+                        std::make_pair(k.x, k.y), static_cast<std::uint32_t>(d.positions.size()));
                     if (inserted.second)
                     {
                         const double z = (m - d.valueMin) * d.valueScale;
@@ -74,7 +74,8 @@ void SimulationRenderingContext::buildFluxSurfaceData()
                     const std::uint32_t vertex = inserted.first->second;
                     fluxSum[vertex] += tri.area * m;
                     weightSum[vertex] += tri.area;
-                    d.indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(c)] = vertex;
+                    d.indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(c)] =
+                        vertex;
                 }
             }
         }
@@ -106,7 +107,8 @@ void SimulationRenderingContext::buildCondensationRenderingData()
     d.quads.resize(chains.size());
     d.lineIndices.resize(chains.size());
     d.colors.resize(chains.size());
-    const auto mix = [](double f, const math::vec4<float>& a, const math::vec4<float>& b) {
+    const auto mix = [](double f, const math::vec4<float>& a, const math::vec4<float>& b)
+    {
         return math::vec4<float>(static_cast<float>(f * a.x + (1 - f) * b.x),
                                  static_cast<float>(f * a.y + (1 - f) * b.y),
                                  static_cast<float>(f * a.z + (1 - f) * b.z),

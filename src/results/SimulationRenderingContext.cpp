@@ -40,9 +40,7 @@ double mapDouble(const parameter_map_t& map, const char* key)
 
 } // namespace
 
-SimulationRenderingContext::SimulationRenderingContext() : payloads(newPayloads())
-{
-}
+SimulationRenderingContext::SimulationRenderingContext() : payloads(newPayloads()) {}
 
 SimulationRenderingContext::SimulationRenderingContext(const SimulationRenderingContext& other)
 {
@@ -82,8 +80,7 @@ void SimulationRenderingContext::configure(
     double graphsHeight_, const FieldRangeSettings& temperatureSettings_,
     const FieldRangeSettings& flowSettings_, double isothermStep_, double coarseIsothermStep_,
     const std::vector<IsothermStyle>& isotherms_, const ResultDisplayColors& condensation_,
-    const std::vector<IsothermStyle>& condensationIsotherms_,
-    rendering_field_evaluator_t evaluator)
+    const std::vector<IsothermStyle>& condensationIsotherms_, rendering_field_evaluator_t evaluator)
 {
     invalidateAll();
     mesh = mesh_;
@@ -278,12 +275,11 @@ void SimulationRenderingContext::buildFluxMapData()
                 tri.index_2 >= positions.size())
                 continue;
             const double s = std::sqrt(std::fabs(tri.area));
-            const math::vec2<double> c((positions[tri.index_0].x + positions[tri.index_1].x +
-                                        positions[tri.index_2].x) /
-                                           3.0,
-                                       (positions[tri.index_0].y + positions[tri.index_1].y +
-                                        positions[tri.index_2].y) /
-                                           3.0);
+            const math::vec2<double> c(
+                (positions[tri.index_0].x + positions[tri.index_1].x + positions[tri.index_2].x) /
+                    3.0,
+                (positions[tri.index_0].y + positions[tri.index_1].y + positions[tri.index_2].y) /
+                    3.0);
             math::vec2<double> f(0, 0);
             result->evaluate(&result->coefficients[static_cast<std::size_t>(t) * n], k, c, f);
             const double M = std::sqrt(f.x * f.x + f.y * f.y);

@@ -40,8 +40,9 @@ public:
     /// payloads.
     void configure(boost::shared_ptr<SimulationData> mesh,
                    boost::shared_ptr<SimulationResult<double>> result,
-                   boost::shared_ptr<SimulationAnalysis> analysis, const parameter_map_t& analysisMap,
-                   double graphsHeight, const FieldRangeSettings& temperatureSettings,
+                   boost::shared_ptr<SimulationAnalysis> analysis,
+                   const parameter_map_t& analysisMap, double graphsHeight,
+                   const FieldRangeSettings& temperatureSettings,
                    const FieldRangeSettings& flowSettings, double isothermStep,
                    double coarseIsothermStep, const std::vector<IsothermStyle>& isotherms,
                    const ResultDisplayColors& condensation,

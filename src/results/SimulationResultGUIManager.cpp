@@ -1,9 +1,9 @@
 #include "results/SimulationResultGUIManager.h"
 
 #include "core/DictionaryAlgorithmValidator.h"
+#include "core/ParameterMapAlgorithmValidator.h"
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
-#include "core/ParameterMapAlgorithmValidator.h"
 #include "editing/DrawingRenderCaches.h"
 #include "editing/Snapping.h"
 #include "heat_conduction_2d/BoundarySolver.h"
@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
-#include <set>
-#include <stdexcept>
 #include <cstdio>
 #include <cwchar>
+#include <set>
+#include <stdexcept>
 
 namespace ky
 {
@@ -288,8 +288,8 @@ double SimulationResultGUIManager::getCurrentStepTime() const
         return 0.0;
     double s = 0, e = 0;
     const int d = getStepCount(currentSimulation);
-    if (!getParameter("dynamic_start_time", *map, s) || !getParameter("dynamic_end_time", *map, e) ||
-        d <= 0)
+    if (!getParameter("dynamic_start_time", *map, s) ||
+        !getParameter("dynamic_end_time", *map, e) || d <= 0)
         return 0.0;
     return s + (static_cast<double>(currentStep) / d) * (e - s);
 }
@@ -351,7 +351,8 @@ void SimulationResultGUIManager::setMode(int mode_)
     hints.clear();
 }
 
-boost::shared_ptr<boundary_graph_t> SimulationResultGUIManager::getBoundaryGraph(int simulation) const
+boost::shared_ptr<boundary_graph_t>
+SimulationResultGUIManager::getBoundaryGraph(int simulation) const
 {
     return sharedEntry<boundary_graph_t>(getSimulationMap(simulation, -1), "boundary_graph");
 }
@@ -384,9 +385,9 @@ const parameter_map_t& SimulationResultGUIManager::getSectionElementResults(int 
     return out ? *out : emptyMap;
 }
 
-bool SimulationResultGUIManager::getCurrentFields(boost::shared_ptr<SimulationData>& mesh,
-                                                  boost::shared_ptr<SimulationResult<double>>& result,
-                                                  boost::shared_ptr<boundary_graph_t>& graph)
+bool SimulationResultGUIManager::getCurrentFields(
+    boost::shared_ptr<SimulationData>& mesh, boost::shared_ptr<SimulationResult<double>>& result,
+    boost::shared_ptr<boundary_graph_t>& graph)
 {
     getTemperatureMapData();
     const parameter_map_t* map = getSimulationMap(currentSimulation, -1);
@@ -767,8 +768,7 @@ bool SimulationResultGUIManager::prepareRendering(int i, int j)
         const std::size_t n = std::min(perBoundary.size(), solver->getBoundaries().size());
         for (std::size_t b = 0; b < n; ++b)
         {
-            if (show == "condensation_only" &&
-                perBoundary[b].dew_length < 2.220446049250313e-16 &&
+            if (show == "condensation_only" && perBoundary[b].dew_length < 2.220446049250313e-16 &&
                 perBoundary[b].mold_length < 2.220446049250313e-16)
                 continue;
             const double td = solver->minSurfaceTemperatureDew(static_cast<int>(b), time);
@@ -780,10 +780,10 @@ bool SimulationResultGUIManager::prepareRendering(int i, int j)
                 globalMin <= tm && tm <= globalMax)
                 mould.insert(tm);
         }
-        const math::vec4<float> dewLine = colorOr(condensation, "dew_isotherm_color",
-                                                  display.dewColor);
-        const math::vec4<float> mouldLine = colorOr(condensation, "mold_isotherm_color",
-                                                    display.moldColor);
+        const math::vec4<float> dewLine =
+            colorOr(condensation, "dew_isotherm_color", display.dewColor);
+        const math::vec4<float> mouldLine =
+            colorOr(condensation, "mold_isotherm_color", display.moldColor);
         const double lineWidth = doubleOr(condensation, "isotherms_width", 1);
         const bool labels = boolOr(condensation, "show_labels", true);
         for (int pass = 0; pass < 2; ++pass)
@@ -800,11 +800,11 @@ bool SimulationResultGUIManager::prepareRendering(int i, int j)
             }
     }
 
-    context.rendering.configure(
-        context.mesh, context.result, context.analysis, analysisMap, graphsHeight,
-        temperatureSettings, flowSettings, isothermStep, coarseStep, levels, display,
-        condensationLevels,
-        [this](const math::vec2<double>& p, int slot) { return evaluateTemperature(p, slot); });
+    context.rendering.configure(context.mesh, context.result, context.analysis, analysisMap,
+                                graphsHeight, temperatureSettings, flowSettings, isothermStep,
+                                coarseStep, levels, display, condensationLevels,
+                                [this](const math::vec2<double>& p, int slot)
+                                { return evaluateTemperature(p, slot); });
     return true;
 }
 
@@ -915,8 +915,8 @@ SimulationIsothermsSubRenderingData&
 SimulationResultGUIManager::getCondensationIsothermsData(bool coarse)
 {
     return static_cast<SimulationIsothermsSubRenderingData&>(
-        getRenderingData(CondensationIsothermsKind, emptyIsotherms, currentSimulation,
-                         currentStep, true, false, coarse));
+        getRenderingData(CondensationIsothermsKind, emptyIsotherms, currentSimulation, currentStep,
+                         true, false, coarse));
 }
 
 SimulationSubRenderingData& SimulationResultGUIManager::getTriangleValueMapData()

@@ -156,11 +156,9 @@ public:
     bool prepareRendering(int simulation, int step);
     SimulationRenderingContext* getRenderingContext(int simulation, int step);
     /// The payload of `kind`, built when dirty; `fallback` when the step cannot be prepared.
-    SimulationSubRenderingDataBase& getRenderingData(int kind,
-                                                     SimulationSubRenderingDataBase& fallback,
-                                                     int simulation, int step,
-                                                     bool needsCoefficients,
-                                                     bool needsAnalysisDetails, bool flag);
+    SimulationSubRenderingDataBase&
+    getRenderingData(int kind, SimulationSubRenderingDataBase& fallback, int simulation, int step,
+                     bool needsCoefficients, bool needsAnalysisDetails, bool flag);
     SimulationSubRenderingData& getMeshData();
     SimulationSubRenderingData& getTemperatureMapData();
     SimulationIsothermsSubRenderingData& getIsothermsData(bool coarse);

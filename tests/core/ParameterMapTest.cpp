@@ -118,8 +118,8 @@ TEST(ParameterMap, IntConversionTable)
         EXPECT_EQ(i, c.expected);
     }
 
-    parameter_map_t m{{"f", 3.0f}, {"text", std::string("12")}, {"wide", std::wstring(L"1")},
-                      {"ll", 5ll}};
+    parameter_map_t m{
+        {"f", 3.0f}, {"text", std::string("12")}, {"wide", std::wstring(L"1")}, {"ll", 5ll}};
     int i = 0;
     ASSERT_TRUE(getParameterInt("f", m, i));
     EXPECT_EQ(i, 3);
@@ -172,8 +172,8 @@ TEST(ParameterMap, LookupsNeverInsert)
 
 TEST(ParameterMap, StringsAcceptBothFormsAndConvert)
 {
-    parameter_map_t m{{"wide", std::wstring(L"\u00C4")}, {"narrow", std::string("\xC3\x84")},
-                      {"number", 1}};
+    parameter_map_t m{
+        {"wide", std::wstring(L"\u00C4")}, {"narrow", std::string("\xC3\x84")}, {"number", 1}};
     std::string s;
     ASSERT_TRUE(ky::getStringParameter("wide", m, s));
     EXPECT_EQ(s, "\xC3\x84");

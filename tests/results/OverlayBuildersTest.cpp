@@ -34,8 +34,8 @@ struct TwoMaterials
         Material left = material(L"L", 1.0);
         Material right = material(L"R", 2.0);
         right.thickness = 0.25;
-        MeshedSection m = meshSection(sectionOf({{"l", left, rectangle(0, 0, 0.5, 1), {}},
-                                                 {"r", right, rectangle(0.5, 0, 1, 1), {}}}));
+        MeshedSection m = meshSection(sectionOf(
+            {{"l", left, rectangle(0, 0, 0.5, 1), {}}, {"r", right, rectangle(0.5, 0, 1, 1), {}}}));
         refineUniformly(*m.mesh, 0.05);
         result = boost::make_shared<SimulationResult<double>>(
             resultOf(*m.mesh, 1, [](double x, double) { return 10.0 + 20.0 * x; }));
@@ -73,7 +73,8 @@ TEST(OverlayBuilders, FluxSurfaceSplitsNodesWhereConductivityChanges)
     TwoMaterials f;
     f.configure({}, {});
     int size = 0;
-    auto& d = static_cast<SimulationSubRenderingData&>(*f.context.getPayload(FluxSurfaceKind, size, true));
+    auto& d = static_cast<SimulationSubRenderingData&>(
+        *f.context.getPayload(FluxSurfaceKind, size, true));
     ASSERT_FALSE(d.dirty);
     ASSERT_EQ(d.indices.size(), 3 * f.mesh->triangles().size());
     std::size_t junction = 0;

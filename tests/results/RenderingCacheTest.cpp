@@ -65,7 +65,8 @@ TEST(RenderingPayloads, SizesAndClear)
 /// `steps` dynamic steps sharing the steady result.
 struct Stored
 {
-    boost::shared_ptr<SimulatorValidator> sim = boost::make_shared<SimulatorValidator>("simulation");
+    boost::shared_ptr<SimulatorValidator> sim =
+        boost::make_shared<SimulatorValidator>("simulation");
     boost::shared_ptr<SimulationData> mesh;
     boost::shared_ptr<SimulationResult<double>> result;
 

@@ -68,8 +68,8 @@ TEST(ResultManagerPhysics, En10211Case1IsothermMeetsTheSymmetryLineAtTheSeriesRo
         for (int n = 1; n < 400; n += 2)
         {
             const double k = n * pi / side;
-            const double ratio = std::exp(k * y - n * pi) * (1 - std::exp(-2 * k * y)) /
-                                 (1 - std::exp(-2 * n * pi));
+            const double ratio =
+                std::exp(k * y - n * pi) * (1 - std::exp(-2 * k * y)) / (1 - std::exp(-2 * n * pi));
             t += 80.0 / (n * pi) * std::sin(k * a) * ratio;
         }
         return t;

@@ -41,8 +41,8 @@ boost::shared_ptr<SimulatorValidator> node(int n)
     {
         const std::string key = "simulation_" + std::to_string(k);
         parameter_map_t m;
-        m["dynamic_steps"] = std::vector<boost::any>(static_cast<std::size_t>(k - 1),
-                                                     boost::any(parameter_map_t()));
+        m["dynamic_steps"] =
+            std::vector<boost::any>(static_cast<std::size_t>(k - 1), boost::any(parameter_map_t()));
         sim->getParameterMap()[key] = m;
         descriptors.push_back(descriptor(key, L"R" + std::to_wstring(k)));
     }
@@ -56,11 +56,16 @@ TEST(SimulationResultGUIManager, SimulationKeysAreNumbered)
     {
         const char* key;
         long number;
-    } cases[] = {{"simulation_1", 1},          {"simulation_10", 10},
-                 {"simulation_100", 100},      {"simulation_999999999", 999999999},
-                 {"simulation_1000000000", -1}, {"simulation_0", -1},
-                 {"simulation_", -1},          {"simulation_1a", -1},
-                 {"simulation_-1", -1},        {"simulations_1", -1},
+    } cases[] = {{"simulation_1", 1},
+                 {"simulation_10", 10},
+                 {"simulation_100", 100},
+                 {"simulation_999999999", 999999999},
+                 {"simulation_1000000000", -1},
+                 {"simulation_0", -1},
+                 {"simulation_", -1},
+                 {"simulation_1a", -1},
+                 {"simulation_-1", -1},
+                 {"simulations_1", -1},
                  {"global", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(simulationKeyNumber(c.key), c.number) << c.key;
