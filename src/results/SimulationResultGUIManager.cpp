@@ -764,8 +764,10 @@ bool SimulationResultGUIManager::prepareRendering(int i, int j)
         std::set<double> dew, mould;
         const bool showDew = boolOr(condensation, "show_dew_isotherm", true);
         const bool showMould = boolOr(condensation, "show_mold_isotherm", true);
-        // Only the boundaries that both lists hold.
-        const std::size_t n = std::min(perBoundary.size(), solver->getBoundaries().size());
+        // Only the boundaries that the analysis, the solver and its precomputations all hold.
+        const std::size_t n =
+            std::min({perBoundary.size(), solver->getBoundaries().size(),
+                      solver->getPrecomputations().size()});
         for (std::size_t b = 0; b < n; ++b)
         {
             if (show == "condensation_only" && perBoundary[b].dew_length < 2.220446049250313e-16 &&
