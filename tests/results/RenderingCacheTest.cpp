@@ -3,6 +3,8 @@
 
 #include "results/SimulationResultGUIManager.h"
 
+#include "heat_conduction_2d/BoundarySolverTestSupport.h"
+
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/simulation/SimulationAnalysis.h"
@@ -353,6 +355,57 @@ TEST(RenderingCache, IsothermPayloadsDoNotDependOnTheThreadCount)
     ASSERT_EQ(one.size(), 3u);
     for (const auto& level : one)
         EXPECT_FALSE(level.empty());
+}
+
+/// Two inside boundaries with the same air (20 °C, 50 %) coupled to one outside: the dew
+/// isotherm once, and a mould isotherm only when its temperature differs from the dew one.
+TEST(RenderingCache, CondensationLevelsMergeEqualTemperatures)
+{
+    for (double phiSat : {0.8, 1.0})
+    {
+        SCOPED_TRACE(phiSat);
+        bstest::SolverInput input;
+        input.list = {bstest::Boundary(0, L"In 1").air(20, 0.5).in("mold", "phi_sat", phiSat),
+                      bstest::Boundary(1, L"In 2").air(20, 0.5).in("mold", "phi_sat", phiSat),
+                      bstest::Boundary(2, L"Outside").air(-5, 0.8)};
+        input.coupling = bstest::couples({{0, 2}, {1, 2}});
+        input.kind = "mold";
+        auto solver = boost::make_shared<ky::heat_conduction_2d::BoundarySolver>(input.build());
+
+        Stored stored;
+        auto& map =
+            boost::any_cast<parameter_map_t&>(stored.sim->getParameterMap()["simulation_1"]);
+        auto graph = boost::any_cast<boost::shared_ptr<boundary_graph_t>>(map["boundary_graph"]);
+        auto mesh = boost::make_shared<SimulationData>(*graph, solver, 1, 2, false);
+        auto analysis = boost::make_shared<SimulationAnalysis>();
+        analysis->boundary_analysis.resize(3);
+        analysis->global_analysis.min_t = 0;
+        analysis->global_analysis.max_t = 20;
+        map["simulation_data"] = mesh;
+        map["simulation_analysis"] = analysis;
+        map["simulation_result"] = boost::make_shared<SimulationResult<double>>(
+            resultOf(*mesh, 1, [](double x, double) { return 20 * x; }));
+
+        SimulationResultGUIManager manager(nullptr, stored.sim, nullptr);
+        SimulationRenderingContext* context = manager.getRenderingContext(0, -1);
+        ASSERT_NE(context, nullptr);
+        const double dew = bstest::isoDewPoint(0.5 * bstest::isoPsat(20));
+        const ResultDisplayColors display;
+        if (phiSat < 1)
+        {
+            ASSERT_EQ(context->condensationIsotherms.size(), 2u);
+            EXPECT_NEAR(context->condensationIsotherms[0].temperature, dew, 1e-6);
+            EXPECT_EQ(context->condensationIsotherms[0].color, display.dewColor);
+            EXPECT_NEAR(context->condensationIsotherms[1].temperature,
+                        bstest::isoDewPoint(0.5 * bstest::isoPsat(20) / 0.8), 1e-6);
+            EXPECT_EQ(context->condensationIsotherms[1].color, display.moldColor);
+        }
+        else
+        {
+            ASSERT_EQ(context->condensationIsotherms.size(), 1u);
+            EXPECT_NEAR(context->condensationIsotherms[0].temperature, dew, 1e-6);
+        }
+    }
 }
 
 } // namespace
