@@ -437,7 +437,10 @@ bool SimulationResultGUIManager::getMaterialAt(const point_t& p, Material& mater
     math::vec2<double> conductivity;
     if (!triangleCoefficientsAt(p, mesh, result, graph, coefficients, conductivity))
         return false;
-    const int t = mesh->findTriangle(p, 1e-9);
+    // The same search as the field workers: exact first, then a hair's width for edges.
+    int t = mesh->findTriangle(p, DBL_EPSILON);
+    if (t < 0)
+        t = mesh->findTriangle(p, 1e-9);
     if (t < 0 || static_cast<std::size_t>(t) >= mesh->triangles().size())
         return false;
     const std::size_t cycle = mesh->triangles()[static_cast<std::size_t>(t)].cycle_id;
