@@ -3,6 +3,8 @@
 #include "core/Text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ky
@@ -85,20 +87,58 @@ bool anyToBool(const boost::any& value, bool& out)
     return true;
 }
 
+namespace
+{
+
+// A floating value truncated toward zero; outside the int range, and NaN, read as INT_MIN.
+// The range is checked before the conversion, which would be undefined otherwise.
+template <class F> int floatingToInt(F v)
+{
+    if (!(v > static_cast<F>(-2147483649.0L) && v < static_cast<F>(2147483648.0L)))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// The low 32 bits read as a two's-complement int, without a narrowing conversion.
+int low32AsInt(std::uint64_t v)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(v & 0xffffffffu);
+    std::int32_t out;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
+}
+
+} // namespace
+
 bool anyToInt(const boost::any& value, int& out)
 {
-    long double v;
-    if (!heldNumber(value, v))
-        return false;
-    // Out-of-range conversion is undefined behaviour: clamp instead.
-    if (std::isnan(v))
-        out = 0;
-    else if (v >= static_cast<long double>(std::numeric_limits<int>::max()))
-        out = std::numeric_limits<int>::max();
-    else if (v <= static_cast<long double>(std::numeric_limits<int>::min()))
-        out = std::numeric_limits<int>::min();
+    const std::type_info& t = value.type();
+    if (t == typeid(float))
+        out = floatingToInt(boost::any_cast<float>(value));
+    else if (t == typeid(double))
+        out = floatingToInt(boost::any_cast<double>(value));
+    else if (t == typeid(int))
+        out = boost::any_cast<int>(value);
+    else if (t == typeid(unsigned long))
+        out = low32AsInt(boost::any_cast<unsigned long>(value));
+    else if (t == typeid(unsigned int))
+        out = low32AsInt(boost::any_cast<unsigned int>(value));
+    else if (t == typeid(long))
+        out = low32AsInt(static_cast<std::uint64_t>(boost::any_cast<long>(value)));
+    else if (t == typeid(short))
+        out = boost::any_cast<short>(value);
+    else if (t == typeid(unsigned short))
+        out = boost::any_cast<unsigned short>(value);
+    else if (t == typeid(char))
+        out = static_cast<signed char>(boost::any_cast<char>(value));
+    else if (t == typeid(unsigned char))
+        out = boost::any_cast<unsigned char>(value);
+    else if (t == typeid(long double))
+        out = floatingToInt(boost::any_cast<long double>(value));
+    else if (t == typeid(bool))
+        out = boost::any_cast<bool>(value) ? 1 : 0;
     else
-        out = static_cast<int>(v);
+        return false;
     return true;
 }
 

@@ -68,29 +68,67 @@ TEST(ParameterMap, NumericConversionTable)
     }
 }
 
-TEST(ParameterMap, NaNIsTrueAndIntConversionTruncatesAndClamps)
+TEST(ParameterMap, NaNIsTrueForBool)
 {
     bool b = false;
     EXPECT_TRUE(ky::anyToBool(boost::any(std::nanf("")), b));
     EXPECT_TRUE(b);
+}
 
-    parameter_map_t m{{"neg", -2.9}, {"pos", 2.9f}, {"huge", 1e300}, {"nan", std::nan("")},
-                      {"u", 4294967295u}, {"text", std::string("3")}};
+// Integer reading: floating values truncate (INT_MIN outside the range or NaN), unsigned and
+// 64-bit long values keep their low 32 bits.
+TEST(ParameterMap, IntConversionTable)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        boost::any value;
+        int expected;
+    } cases[] = {
+        {"float truncates", boost::any(2.9f), 2},
+        {"double truncates toward zero", boost::any(-2.9), -2},
+        {"long double", boost::any((long double)7.5), 7},
+        {"unsigned int max", boost::any(4294967295u), -1},
+        {"unsigned long 2^31", boost::any(2147483648ul), -2147483648},
+        {"unsigned long above 32 bits", boost::any(0x100000005ul), 5},
+        {"long above 32 bits", boost::any(0x1fffffffel), -2},
+        {"long negative", boost::any(-9l), -9},
+        {"short", boost::any(short(-5)), -5},
+        {"unsigned short", boost::any((unsigned short)65535), 65535},
+        {"char 0xFF", boost::any(char(-1)), -1},
+        {"unsigned char 0xFF", boost::any((unsigned char)255), 255},
+        {"bool", boost::any(true), 1},
+        {"double above range", boost::any(1e300), -2147483648},
+        {"double just above range", boost::any(2147483648.0), -2147483648},
+        {"double int max", boost::any(2147483647.0), 2147483647},
+        {"double int min", boost::any(-2147483648.0), -2147483648},
+        {"double below range", boost::any(-2147483649.0), -2147483648},
+        {"float above range", boost::any(3e9f), -2147483648},
+        {"long double huge", boost::any((long double)1e4000L), -2147483648},
+        {"NaN", boost::any(nan), -2147483648},
+        {"float NaN", boost::any(std::nanf("")), -2147483648},
+        {"infinity", boost::any(std::numeric_limits<double>::infinity()), -2147483648},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int i = 7;
+        EXPECT_TRUE(ky::anyToInt(c.value, i));
+        EXPECT_EQ(i, c.expected);
+    }
+
+    parameter_map_t m{
+        {"f", 3.0f}, {"text", std::string("12")}, {"wide", std::wstring(L"1")}, {"ll", 5ll}};
     int i = 0;
-    ASSERT_TRUE(getParameterInt("neg", m, i));
-    EXPECT_EQ(i, -2);
-    ASSERT_TRUE(getParameterInt("pos", m, i));
-    EXPECT_EQ(i, 2);
-    ASSERT_TRUE(getParameterInt("huge", m, i));
-    EXPECT_EQ(i, std::numeric_limits<int>::max());
-    ASSERT_TRUE(getParameterInt("nan", m, i));
-    EXPECT_EQ(i, 0);
-    ASSERT_TRUE(getParameterInt("u", m, i));
-    EXPECT_EQ(i, std::numeric_limits<int>::max());
-    i = 42;
+    ASSERT_TRUE(getParameterInt("f", m, i));
+    EXPECT_EQ(i, 3);
+    i = 7;
     EXPECT_FALSE(getParameterInt("text", m, i));
+    EXPECT_FALSE(getParameterInt("wide", m, i));
+    EXPECT_FALSE(getParameterInt("ll", m, i));
     EXPECT_FALSE(getParameterInt("missing", m, i));
-    EXPECT_EQ(i, 42);
+    EXPECT_EQ(i, 7);
 }
 
 TEST(ParameterMap, EmptyValueIsPresentButUntyped)
@@ -134,8 +172,8 @@ TEST(ParameterMap, LookupsNeverInsert)
 
 TEST(ParameterMap, StringsAcceptBothFormsAndConvert)
 {
-    parameter_map_t m{{"wide", std::wstring(L"\u00C4")}, {"narrow", std::string("\xC3\x84")},
-                      {"number", 1}};
+    parameter_map_t m{
+        {"wide", std::wstring(L"\u00C4")}, {"narrow", std::string("\xC3\x84")}, {"number", 1}};
     std::string s;
     ASSERT_TRUE(ky::getStringParameter("wide", m, s));
     EXPECT_EQ(s, "\xC3\x84");

@@ -93,5 +93,27 @@ double heatFluxAt(const math::vec2<double>& point, const boost::shared_ptr<Simul
     return std::sqrt(flux.x * flux.x + flux.y * flux.y);
 }
 
+bool triangleCoefficientsAt(const math::vec2<double>& point,
+                            const boost::shared_ptr<SimulationData>& mesh,
+                            const boost::shared_ptr<SimulationResult<double>>& result,
+                            const boost::shared_ptr<boundary_graph_t>& boundaryGraph,
+                            std::vector<double>& coefficients, math::vec2<double>& conductivity)
+{
+    if (!mesh || !result || !boundaryGraph || result->coefficients.empty())
+        return false;
+    const int t = sampledTriangle(point, *mesh, *result);
+    if (t < 0)
+        return false;
+    const std::size_t cycle = mesh->triangles()[static_cast<std::size_t>(t)].cycle_id;
+    if (cycle >= mesh->cycles().size())
+        return false;
+    Material material(mesh->cycles()[cycle].material);
+    conductivity = material.conductivityAt(10.0);
+    const std::size_t n = result->coefficientCount();
+    const double* c = &result->coefficients[static_cast<std::size_t>(t) * n];
+    coefficients.assign(c, c + n);
+    return true;
+}
+
 } // namespace heat_conduction_2d
 } // namespace ky

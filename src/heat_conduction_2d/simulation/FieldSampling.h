@@ -7,6 +7,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
 namespace ky
 {
 namespace heat_conduction_2d
@@ -27,6 +29,16 @@ double temperatureAt(const math::vec2<double>& point, const boost::shared_ptr<Si
 double heatFluxAt(const math::vec2<double>& point, const boost::shared_ptr<SimulationData>& mesh,
                   const boost::shared_ptr<SimulationResult<double>>& result,
                   const boost::shared_ptr<boundary_graph_t>& boundaryGraph, bool* found = nullptr);
+
+/// The fitted polynomial of the triangle that holds `point` (3 or 6 coefficients: constant, x,
+/// y, x², x·y, y²) and the conductivity (kx, ky) of its area at 10 °C. False, outputs untouched,
+/// when the mesh, the result or the boundary graph is missing, the result does not match the
+/// mesh, or no triangle holds the point.
+bool triangleCoefficientsAt(const math::vec2<double>& point,
+                            const boost::shared_ptr<SimulationData>& mesh,
+                            const boost::shared_ptr<SimulationResult<double>>& result,
+                            const boost::shared_ptr<boundary_graph_t>& boundaryGraph,
+                            std::vector<double>& coefficients, math::vec2<double>& conductivity);
 
 } // namespace heat_conduction_2d
 } // namespace ky
