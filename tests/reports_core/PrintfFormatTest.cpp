@@ -11,8 +11,8 @@ namespace
 
 TEST(PrintfFormat, AcceptsOneConversionOfTheKind)
 {
-    for (const wchar_t* ok : {L"%.2f", L"%f", L"%e", L"%G", L"%-+ #010.3f", L"%64.16f",
-                              L"T = %.1f %%", L"%%%g%%"})
+    for (const wchar_t* ok :
+         {L"%.2f", L"%f", L"%e", L"%G", L"%-+ #010.3f", L"%64.16f", L"T = %.1f %%", L"%%%g%%"})
         EXPECT_TRUE(PrintfFormat::isValid(ok, PrintfFormat::Floating)) << ok;
     for (const wchar_t* ok : {L"%i", L"%d", L"%05d items"})
         EXPECT_TRUE(PrintfFormat::isValid(ok, PrintfFormat::Integer)) << ok;
@@ -20,9 +20,8 @@ TEST(PrintfFormat, AcceptsOneConversionOfTheKind)
 
 TEST(PrintfFormat, RefusesWhatPrintfWouldMisread)
 {
-    for (const wchar_t* bad : {L"%s", L"%n", L"%d%d", L"%f%f", L"", L"text", L"%%", L"%",
-                               L"%65f", L"%.17f", L"%*f", L"%.*f", L"%lf", L"%Lf", L"%d",
-                               L"%1$f", L"%.2f%"})
+    for (const wchar_t* bad : {L"%s", L"%n", L"%d%d", L"%f%f", L"", L"text", L"%%", L"%", L"%65f",
+                               L"%.17f", L"%*f", L"%.*f", L"%lf", L"%Lf", L"%d", L"%1$f", L"%.2f%"})
         EXPECT_FALSE(PrintfFormat::isValid(bad, PrintfFormat::Floating)) << bad;
     for (const wchar_t* bad : {L"%f", L"%s", L"%d%d", L"%x", L"%ld", L"%n"})
         EXPECT_FALSE(PrintfFormat::isValid(bad, PrintfFormat::Integer)) << bad;

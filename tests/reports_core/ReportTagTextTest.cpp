@@ -52,10 +52,12 @@ TEST(ParseDecimalInt, AcceptsOnlyWholeDecimalIntegers)
     EXPECT_EQ(parseDecimalInt(L"-3"), -3);
     EXPECT_EQ(parseDecimalInt(L" 7 "), 7);
     EXPECT_EQ(parseDecimalInt(L"2147483647"), INT_MAX);
-    for (const wchar_t* bad : {L"", L"abc", L"12abc", L"1.5", L"x", L"2147483648", L"-",
-                               L"99999999999999999999"})
+    for (const wchar_t* bad :
+         {L"", L"abc", L"12abc", L"1.5", L"x", L"2147483648", L"-", L"99999999999999999999"})
         EXPECT_FALSE(parseDecimalInt(bad)) << bad;
-    EXPECT_FALSE(parseDecimalInt(std::wstring(L"1\0" L"2", 3)));
+    EXPECT_FALSE(parseDecimalInt(std::wstring(L"1\0"
+                                              L"2",
+                                              3)));
 }
 
 TEST(ArgumentReaders, FirstIntLastText)
