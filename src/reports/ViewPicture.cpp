@@ -6,6 +6,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
@@ -51,6 +52,14 @@ private:
     int clientWidth = 0;
     int clientHeight = 0;
 };
+
+// The pictures are stored in the report as PNG; without the handler the control would drop
+// them and log an error.
+void ensurePngHandler()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
 
 } // namespace
 
@@ -115,6 +124,7 @@ void insertViewPicture(wxRichTextCtrl& ctrl, const ReportTagArguments& arguments
         return;
     }
     frameImage(image, settings.border * factor);
+    ensurePngHandler();
 
     // The picture shows at the asked size through the image object's own box size, which
     // the control uses on screen and in print.
