@@ -1,0 +1,74 @@
+#include "reports_core/PrintfFormat.h"
+
+#include <cstdio>
+
+namespace Termivo
+{
+namespace
+{
+
+// Skips the digits at i; false when their value exceeds `limit`.
+bool readBounded(const std::wstring& text, std::size_t& i, int limit)
+{
+    long n = 0;
+    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
+    {
+        n = n * 10 + (text[i] - L'0');
+        if (n > limit)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PrintfFormat::isValid(const std::wstring& format, Kind kind)
+{
+    const std::wstring conversions = kind == Floating ? L"fFeEgG" : L"di";
+    int count = 0;
+    for (std::size_t i = 0; i < format.size(); ++i)
+    {
+        if (format[i] == L'\0')
+            return false;
+        if (format[i] != L'%')
+            continue;
+        ++i;
+        if (i < format.size() && format[i] == L'%')
+            continue;
+        while (i < format.size() && std::wstring(L"-+ #0").find(format[i]) != std::wstring::npos)
+            ++i;
+        if (!readBounded(format, i, 64))
+            return false;
+        if (i < format.size() && format[i] == L'.')
+        {
+            ++i;
+            if (!readBounded(format, i, 16))
+                return false;
+        }
+        if (i >= format.size() || conversions.find(format[i]) == std::wstring::npos)
+            return false;
+        ++count;
+    }
+    return count == 1;
+}
+
+std::wstring PrintfFormat::orDefault(const std::wstring& format, Kind kind)
+{
+    if (isValid(format, kind))
+        return format;
+    return kind == Floating ? L"%.2f" : L"%i";
+}
+
+std::wstring PrintfFormat::fixed(int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 16)
+        decimals = 16;
+    wchar_t buffer[16];
+    std::swprintf(buffer, 16, L"%%.%if", decimals);
+    return buffer;
+}
+
+} // namespace Termivo
