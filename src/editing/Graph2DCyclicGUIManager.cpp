@@ -1,0 +1,533 @@
+#include "editing/Graph2DCyclicGUIManager.h"
+
+#include "editing/Snapping.h"
+#include "geometry/FaceSearch.h"
+#include "geometry/GraphQueries.h"
+#include "geometry/LinesGraph.h"
+#include "geometry/Segment2D.h"
+#include "heat_conduction_2d/DrawingGraphs.h"
+#include "sim/fem/ContainedPoints.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace ky
+{
+namespace geometry
+{
+
+namespace
+{
+typedef ky::math::vec2<double> vec2;
+const double machineEps = 2.220446049250313e-16;
+
+template <class Cycle> double thicknessOf(const Cycle& cycle)
+{
+    if constexpr (std::is_base_of<ky::heat_conduction_2d::Material, Cycle>::value)
+        return cycle.thickness;
+    else
+        return 0.0;
+}
+} // namespace
+
+bool isSimpleRing(const std::vector<vec2>& points)
+{
+    const std::size_t n = points.size();
+    if (n < 2)
+        return false;
+    typedef Segment2D<double, vec2> segment_t;
+    std::vector<segment_t> segments(n);
+    for (std::size_t i = 0; i < n; ++i)
+        segments[i].setPoints(points[i], points[(i + 1) % n]);
+    for (std::size_t i = 0; i < n; ++i)
+        if (segments[i].dir.dot(segments[(i + 1) % n].dir) < -0.99)
+            return false;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            if (j == i || j == (i + 1) % n || j == (i + n - 1) % n)
+                continue;
+            vec2 at;
+            double t1 = 0, t2 = 0;
+            if (intersectSegments(segments[i], segments[j], at, t1, t2, machineEps))
+                return false;
+        }
+    return true;
+}
+
+template <class L, class C>
+Graph2DCyclicGUIManager<L, C>::Graph2DCyclicGUIManager(
+    boost::shared_ptr<ky::UnitsManager> unitsManager_, boost::shared_ptr<L> linesGraph_,
+    boost::shared_ptr<C> cyclicGraph_, int historyCapacity)
+    : Graph2DGUIManagerBase<double>(std::move(unitsManager_)), linesGraph(linesGraph_),
+      cyclicGraph(cyclicGraph_), history(historyCapacity), linesCache(linesGraph_),
+      fillCache(cyclicGraph_),
+      nodeSelection(cyclicGraph_, history, [this] { notifyChange(); }, SelectNodes, DragNodes)
+{
+}
+
+template <class L, class C> Graph2DCyclicGUIManager<L, C>::~Graph2DCyclicGUIManager() = default;
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::setMode(int m)
+{
+    clearHints();
+    mode = m;
+    state = 0;
+    points.clear();
+    preview.clear();
+    selectedCycle = nullptr;
+    selectedArch = nullptr;
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::addLinkedGraph(const boost::shared_ptr<L>& graph)
+{
+    for (const auto& g : linkedGraphs)
+        if (g == graph)
+            return;
+    linkedGraphs.push_back(graph);
+    linkedDirty = true;
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::addChangeListener(boost::function<void()> listener)
+{
+    changeListeners.push_back(std::move(listener));
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::reset()
+{
+    Graph2DGUIManagerBase<double>::reset();
+    setMode(Idle);
+    history.clear();
+    nodeSelection.clear();
+    linesCache.clear();
+    fillCache.clear();
+    linkedLineVertices.clear();
+    linkedDirty = true;
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::undo()
+{
+    history.undo(false);
+    invalidateRenderingData();
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::redo()
+{
+    history.redo();
+    invalidateRenderingData();
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::invalidateRenderingData()
+{
+    linkedDirty = true;
+    linesCache.dirty = true;
+    fillCache.dirty = true;
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::graphReplaced()
+{
+    invalidateRenderingData();
+    history.reset();
+    setMode(Idle);
+}
+
+template <class L, class C> void* Graph2DCyclicGUIManager<L, C>::getHighlightedItem()
+{
+    if (selectedCycle)
+        return selectedCycle;
+    return selectedArch;
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::resetGraph()
+{
+    cyclicGraph->removeAllCycles();
+    history.clear();
+    linesCache.clear();
+    fillCache.clear();
+    notifyChange();
+}
+
+template <class L, class C>
+boost::shared_ptr<typename Graph2DCyclicGUIManager<L, C>::cycle_record_t>
+Graph2DCyclicGUIManager<L, C>::makeRecord(Graph2DOperationResultRoot::OperationType type)
+{
+    auto record = boost::make_shared<cycle_record_t>(
+        type, cyclicGraph, boost::weak_ptr<Graph2DEditTarget<C>>(this->shared_from_this()));
+    const boost::weak_ptr<Graph2DCyclicGUIManager> self(this->shared_from_this());
+    record->changed = [self](Cycle* cycle) {
+        if (auto m = self.lock())
+            m->onCycleChanged(cycle);
+    };
+    record->removed = [self](const Cycle* cycle) {
+        if (auto m = self.lock())
+            m->onCycleRemoved(cycle);
+    };
+    return record;
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::onCycleChanged(Cycle* cycle)
+{
+    fillCache.triangulateCycle(cycle);
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::onCycleRemoved(const Cycle* cycle)
+{
+    fillCache.removeCycleData(cycle);
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::setMaterial(const cycle_self_t& cell, bool /*record*/)
+{
+    currentCell = cell;
+}
+
+template <class L, class C>
+typename Graph2DCyclicGUIManager<L, C>::Cycle*
+Graph2DCyclicGUIManager<L, C>::fillFaceAt(L& lines, C& cyclic, const point_t& p,
+                                          const cycle_self_t& cell,
+                                          const boost::function<void(const std::set<Cycle*>&)>& replaced)
+{
+    std::list<vec2> outer;
+    std::list<std::list<vec2>> holes;
+    if (!findFaceAtPoint(lines, p, outer, holes))
+        return nullptr;
+    std::set<Cycle*> covered;
+    for (Cycle* cycle : cyclic.cycles)
+        if (!cycle->parent && containsPoint(*cycle, p, machineEps, true, true))
+            covered.insert(cycle);
+    Cycle* c = cyclic.addPolygon(outer, &covered);
+    if (!c)
+        return nullptr;
+    covered.erase(c);
+    if (replaced)
+        replaced(covered);
+    cyclic.removeCycles(covered);
+    cyclic.setCycleMaterial(c, cell);
+    std::list<Cycle*> kept;
+    for (const auto& hole : holes)
+        if (Cycle* h = cyclic.addPolygon(hole, nullptr))
+            kept.push_back(h);
+    cyclic.setContainedCycles(c, kept);
+    if constexpr (std::is_same<C, ky::heat_conduction_2d::areas_graph_t>::value)
+        ky::heat_conduction_2d::computeContainedPoints(*c);
+    return c;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::fillFaceUnrecorded(const point_t& p, const cycle_self_t& cell)
+{
+    Cycle* c = fillFaceAt(*linesGraph, *cyclicGraph, p, cell, {});
+    if (!c)
+        return false;
+    fillCache.triangulateCycle(c);
+    notifyChange();
+    return true;
+}
+
+template <class L, class C> void Graph2DCyclicGUIManager<L, C>::removeCycleRecorded(Cycle* cycle)
+{
+    auto record = makeRecord(Graph2DOperationResultRoot::Remove);
+    record->cycles.push_back(cycle);
+    record->cycles.insert(record->cycles.end(), cycle->childList.begin(), cycle->childList.end());
+    fillCache.removeCycleData(cycle);
+    cyclicGraph->removeCycles(cycle);
+    notifyChange();
+    history.push(record);
+}
+
+template <class L, class C>
+typename Graph2DCyclicGUIManager<L, C>::Cycle*
+Graph2DCyclicGUIManager<L, C>::firstArea(const point_t& p, double half, double tolerance) const
+{
+    std::list<Cycle*> found;
+    cyclicGraph->queryCycles(point_t(p.x - half, p.y - half), point_t(p.x + half, p.y + half),
+                             found, true);
+    // The 2-D view picks at height 0.
+    for (Cycle* cycle : found)
+        if (!cycle->parent && thicknessOf(*cycle) + tolerance >= 0)
+            return cycle;
+    return nullptr;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::onLeftDown(const point_t& p, double t)
+{
+    markPress();
+    switch (mode)
+    {
+    case Assign:
+    {
+        auto compound = makeRecord(Graph2DOperationResultRoot::Compound);
+        const boost::function<void(const std::set<Cycle*>&)> replaced =
+            [this, &compound](const std::set<Cycle*>& set) {
+                if (set.empty())
+                    return;
+                auto removal = makeRecord(Graph2DOperationResultRoot::Remove);
+                for (Cycle* cycle : set)
+                {
+                    removal->cycles.push_back(cycle);
+                    removal->cycles.insert(removal->cycles.end(), cycle->childList.begin(),
+                                           cycle->childList.end());
+                    fillCache.removeCycleData(cycle);
+                }
+                compound->children.push_back(removal);
+            };
+        Cycle* c = fillFaceAt(*linesGraph, *cyclicGraph, p, currentCell, replaced);
+        if (!c)
+            return false;
+        fillCache.triangulateCycle(c);
+        notifyChange();
+        auto insert = makeRecord(Graph2DOperationResultRoot::Insert);
+        insert->cycles.push_back(c);
+        insert->cycles.insert(insert->cycles.end(), c->childList.begin(), c->childList.end());
+        compound->children.push_back(insert);
+        history.push(compound);
+        return true;
+    }
+    case Erase:
+    case EraseArchMaterial:
+    {
+        if (mode == EraseArchMaterial)
+            return false;
+        Cycle* area = firstArea(p, t / 100, t);
+        if (!area)
+            return false;
+        removeCycleRecorded(area);
+        return true;
+    }
+    case Select:
+    {
+        if (!selectionChanged)
+            return false;
+        Cycle* area = firstArea(p, t, t);
+        if (!area || area == selectedCycle)
+            return false;
+        selectedCycle = area;
+        selectedArch = nullptr;
+        selectionChanged();
+        if (materialPicked)
+            materialPicked(static_cast<const cycle_self_t&>(*area));
+        return true;
+    }
+    case Pick:
+    {
+        if (!materialPicked)
+            return false;
+        Cycle* area = firstArea(p, t / 100, t);
+        if (!area)
+            return false;
+        currentCell = static_cast<const cycle_self_t&>(*area);
+        materialPicked(currentCell);
+        return true;
+    }
+    case SelectNodes:
+        return nodeSelection.beginPick(*this, p, t);
+    case DrawPolygon:
+    {
+        if (state == 0)
+        {
+            points.assign(1, p);
+            preview.assign(2, p);
+            state = 1;
+            return true;
+        }
+        if (state != 1)
+            return false;
+        if ((p - points.front()).length() < t && points.size() >= 2)
+        {
+            // Fewer than three distinct vertices enclose nothing.
+            std::vector<vec2> distinct;
+            for (const vec2& v : points)
+                if (std::find(distinct.begin(), distinct.end(), v) == distinct.end())
+                    distinct.push_back(v);
+            if (distinct.size() < 3 || !isSimpleRing(points))
+                throw SelfIntersection;
+            Cycle* c = cyclicGraph->addPolygon(std::list<vec2>(points.begin(), points.end()),
+                                               nullptr);
+            if (!c)
+                return false;
+            fillCache.triangulateCycle(c);
+            notifyChange();
+            auto insert = makeRecord(Graph2DOperationResultRoot::Insert);
+            insert->cycles.push_back(c);
+            history.push(insert);
+            state = 0;
+            points.clear();
+            preview.clear();
+            return true;
+        }
+        if ((p - points.back()).length() < t)
+            throw ZeroSize;
+        points.push_back(p);
+        preview.back() = p;
+        preview.push_back(p);
+        preview.push_back(p);
+        return true;
+    }
+    case RemoveArea:
+    {
+        std::list<Arch*> found;
+        cyclicGraph->queryArches(point_t(p.x - t, p.y - t), point_t(p.x + t, p.y + t), found,
+                                 true);
+        for (Arch* arch : found)
+            if (auto* adjacency = cyclicGraph->adjacencyOf(arch))
+                if (!adjacency->pairs.empty())
+                {
+                    removeCycleRecorded(adjacency->pairs.front().first);
+                    return true;
+                }
+        return false;
+    }
+    default:
+        setMode(Select);
+        return onLeftDown(p, t);
+    }
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::onLeftDoubleClick(const point_t& p, double t)
+{
+    return mode == SelectNodes ? nodeSelection.selectConnected(*this, p, t) : false;
+}
+
+template <class L, class C> bool Graph2DCyclicGUIManager<L, C>::movedCyclesSimple() const
+{
+    std::set<Cycle*> touched;
+    for (Node* node : nodeSelection.nodes)
+    {
+        for (auto* arch : node->outArches)
+            if (auto* adjacency = cyclicGraph->adjacencyOf(arch))
+                for (const auto& pair : adjacency->pairs)
+                    touched.insert(pair.first);
+        for (auto* arch : node->inArches)
+            if (auto* adjacency = cyclicGraph->adjacencyOf(arch))
+                for (const auto& pair : adjacency->pairs)
+                    touched.insert(pair.first);
+    }
+    for (Cycle* cycle : touched)
+    {
+        std::vector<vec2> ring;
+        for (const Arch* arch : cycle->archList)
+            ring.push_back(arch->v1);
+        if (!isSimpleRing(ring))
+            return false;
+    }
+    return true;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::onLeftUp(const point_t& p, double t)
+{
+    if (mode != SelectNodes && mode != DragNodes)
+        return false;
+    const bool dragging = mode == DragNodes;
+    const std::size_t done = history.doneCount();
+    if (!nodeSelection.endPick(*this, p, t))
+        return false;
+    // Only a move of this release can have broken a cycle, and only the cycles it touches.
+    if (dragging && history.doneCount() != done && !movedCyclesSimple())
+    {
+        history.undo(true);
+        invalidateRenderingData();
+        throw SelfIntersection;
+    }
+    return true;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::onMouseMove(const point_t& p, bool leftDown, bool, double t)
+{
+    switch (mode)
+    {
+    case Erase:
+    case EraseArchMaterial:
+    case Pick:
+        return leftDown ? onLeftDown(p, t) : false;
+    case SelectNodes:
+    case DragNodes:
+        return nodeSelection.dragMove(*this, p, t);
+    case DrawPolygon:
+        if (state != 1 || preview.empty())
+            return false;
+        preview.back() = p;
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::snap(const point_t& cursor, const point_t& gridPoint,
+                                         point_t& working, point_t& marker, double radius,
+                                         double angleTolerance, bool grid, bool vertices,
+                                         bool lines, bool intersections, bool ortho,
+                                         bool* perpendicular)
+{
+    const bool hasAnchor = !points.empty();
+    return snapAnchored(cursor, gridPoint, working, marker, radius, angleTolerance, grid,
+                        vertices, lines, intersections, ortho, perpendicular,
+                        hasAnchor ? points.back() : point_t(0, 0), hasAnchor);
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::snapAnchored(const point_t& P, const point_t& gridPoint,
+                                                 point_t& W, point_t& M, double R, double ang,
+                                                 bool grid, bool vertices, bool lines,
+                                                 bool intersections, bool ortho,
+                                                 bool* perpendicular, const point_t& A,
+                                                 bool hasAnchor)
+{
+    point_t probe = P, D(0, 0);
+    double len = 0;
+    bool locked = false;
+    if (hasAnchor)
+    {
+        point_t d = P - A;
+        locked = applyAxisLock(d);
+        probe = A + d;
+        len = d.length();
+        D = len != 0 ? d / len : point_t(0, 0);
+    }
+    const bool constrained = locked;
+    if (snapToGraph(*linesGraph, probe, A, gridPoint, D, len, W, R, ang, grid, vertices, lines,
+                    intersections, ortho, constrained, perpendicular) ||
+        snapToGraph(*cyclicGraph, probe, A, gridPoint, D, len, W, R, ang, grid, vertices, lines,
+                    intersections, ortho, constrained, perpendicular))
+    {
+        M = W;
+        return true;
+    }
+    if (!constrained)
+        for (const point_t& v : points)
+            if ((probe - v).length() < R)
+            {
+                W = M = v;
+                return true;
+            }
+    if (!locked)
+    {
+        M = P;
+        return false;
+    }
+    if (!snapToGraph(*linesGraph, P, A, gridPoint, D, len, W, R, ang, grid, vertices, lines,
+                     intersections, ortho, false, perpendicular))
+        snapToGraph(*cyclicGraph, P, A, gridPoint, D, len, W, R, ang, grid, vertices, lines,
+                    intersections, ortho, false, perpendicular);
+    M = W;
+    point_t e = W - A;
+    applyAxisLock(e);
+    W = A + e;
+    return true;
+}
+
+template class Graph2DCyclicGUIManager<lines_graph_t, ky::heat_conduction_2d::areas_graph_t>;
+template class Graph2DCyclicGUIManager<lines_graph_t, ky::heat_conduction_2d::elements_graph_t>;
+
+} // namespace geometry
+} // namespace ky
