@@ -1,0 +1,259 @@
+#include "editing/Graph2DCyclicGUIManager.h"
+#include "editing/Graph2DGUIManager.h"
+#include "heat_conduction_2d/DrawingGraphs.h"
+
+#include "NodeTestManager.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <thread>
+
+namespace
+{
+
+using editing_test::ManualClock;
+using editing_test::vec2;
+typedef ky::geometry::lines_graph_t LinesGraph;
+typedef ky::heat_conduction_2d::areas_graph_t AreasGraph;
+typedef ky::heat_conduction_2d::Material Material;
+typedef ky::geometry::Graph2DCyclicGUIManager<LinesGraph, AreasGraph> AreasManager;
+typedef ky::geometry::Graph2DGUIManager LinesManager;
+
+class CyclicManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lines = boost::make_shared<LinesGraph>(vec2(16, 16), false, true);
+        areas = boost::make_shared<AreasGraph>(vec2(16, 16), true);
+        drawing = boost::make_shared<LinesManager>(nullptr, lines, 40, 120);
+        manager = boost::make_shared<AreasManager>(nullptr, lines, areas, 40);
+        manager->clock = [this] { return clock.now; };
+        manager->addChangeListener([this] { ++changes; });
+        material.conductivity = vec2(1.5, 1.5);
+        manager->setMaterial(material, true);
+    }
+
+    /// A closed square of construction lines sharing its corner nodes.
+    void square(double x0, double y0, double size)
+    {
+        const std::vector<vec2> corners = {vec2(x0, y0), vec2(x0 + size, y0),
+                                           vec2(x0 + size, y0 + size), vec2(x0, y0 + size)};
+        drawing->addArch(corners, {0, 1, 1, 2, 2, 3, 3, 0}, false);
+    }
+
+    ManualClock clock;
+    boost::shared_ptr<LinesGraph> lines;
+    boost::shared_ptr<AreasGraph> areas;
+    boost::shared_ptr<LinesManager> drawing;
+    boost::shared_ptr<AreasManager> manager;
+    Material material;
+    int changes = 0;
+};
+
+TEST_F(CyclicManagerTest, FillInsideASquareMakesOneAreaWithTheCurrentMaterial)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    ASSERT_EQ(1u, areas->cycles.size());
+    EXPECT_EQ(vec2(1.5, 1.5), areas->cycles[0]->conductivity);
+    EXPECT_EQ(4u, areas->cycles[0]->archList.size());
+    EXPECT_FALSE(areas->cycles[0]->contained_points.empty());
+    EXPECT_EQ(1u, manager->history.doneCount());
+    EXPECT_GT(changes, 0);
+
+    // Outside every face: no record.
+    EXPECT_FALSE(manager->onLeftDown(vec2(10, 10), 0.01));
+    EXPECT_EQ(1u, manager->history.doneCount());
+    EXPECT_EQ(1u, areas->cycles.size());
+}
+
+TEST_F(CyclicManagerTest, RefillAfterTheFaceChangedReplacesTheAreaAndUndoRestoresIt)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    AreasGraph::Cycle* first = areas->cycles[0];
+
+    // Widen the square: its right edge moves by 2.
+    std::list<LinesGraph::Node*> right;
+    for (auto* n : lines->nodes)
+        if (n->position.x == 4)
+            right.push_back(n);
+    drawing->selection.assign(right);
+    ASSERT_TRUE(drawing->translateSelection(vec2(2, 0)));
+    ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    ASSERT_EQ(1u, areas->cycles.size());
+    EXPECT_NE(first, areas->cycles[0]);
+    bool wide = false;
+    for (auto* n : areas->nodes)
+        wide = wide || n->position.x == 6;
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(2u, manager->history.doneCount());
+
+    manager->undo();
+    ASSERT_EQ(1u, areas->cycles.size());
+    EXPECT_EQ(first, areas->cycles[0]);
+}
+
+TEST_F(CyclicManagerTest, InnerSquareBecomesAHoleWhoseFillIsEmpty)
+{
+    square(0, 0, 10);
+    square(3, 3, 4);
+    manager->setMode(AreasManager::Assign);
+    ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    ASSERT_EQ(2u, areas->cycles.size());
+    AreasGraph::Cycle* outer = nullptr;
+    for (auto* c : areas->cycles)
+        if (!c->parent)
+            outer = c;
+    ASSERT_NE(nullptr, outer);
+    ASSERT_EQ(1u, outer->childList.size());
+    EXPECT_EQ(outer, outer->childList.front()->parent);
+    // A point in the hole is not in the area's region.
+    EXPECT_TRUE(ky::geometry::containsPoint(*outer, vec2(1, 1), 1e-12, true, true));
+    EXPECT_FALSE(ky::geometry::containsPoint(*outer, vec2(5, 5), 1e-12, true, true));
+
+    // Undo takes the area and its hole; redo gives both back.
+    manager->undo();
+    EXPECT_TRUE(areas->cycles.empty());
+    manager->redo();
+    EXPECT_EQ(2u, areas->cycles.size());
+}
+
+TEST_F(CyclicManagerTest, EraseAndRemoveAreaAreUndoable)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    manager->onLeftDown(vec2(1, 1), 0.01);
+    manager->setMode(AreasManager::Erase);
+    ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    EXPECT_TRUE(areas->cycles.empty());
+    manager->undo();
+    EXPECT_EQ(1u, areas->cycles.size());
+    manager->setMode(AreasManager::RemoveArea);
+    EXPECT_FALSE(manager->onLeftDown(vec2(1, 1), 0.01)); // no arch there
+    ASSERT_TRUE(manager->onLeftDown(vec2(0, 2), 0.01));
+    EXPECT_TRUE(areas->cycles.empty());
+}
+
+TEST_F(CyclicManagerTest, PickAndSelectWithoutCallbacksDoNothing)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    manager->onLeftDown(vec2(1, 1), 0.01);
+    manager->setMode(AreasManager::Pick);
+    EXPECT_NO_THROW(EXPECT_FALSE(manager->onLeftDown(vec2(1, 1), 0.01)));
+    manager->setMode(AreasManager::Select);
+    EXPECT_FALSE(manager->onLeftDown(vec2(1, 1), 0.01));
+
+    Material picked;
+    int selections = 0;
+    manager->setMaterialPickedCallback([&](const Material& m) { picked = m; });
+    manager->setSelectionChangedCallback([&] { ++selections; });
+    EXPECT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    EXPECT_EQ(1, selections);
+    EXPECT_EQ(vec2(1.5, 1.5), picked.conductivity);
+    EXPECT_EQ(areas->cycles[0], manager->getHighlightedItem());
+    EXPECT_FALSE(manager->onLeftDown(vec2(1, 1), 0.01)); // already selected
+
+    manager->setMaterial(Material(), true);
+    manager->setMode(AreasManager::Pick);
+    EXPECT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    EXPECT_EQ(vec2(1.5, 1.5), manager->currentCell.conductivity);
+}
+
+TEST_F(CyclicManagerTest, PolygonNeedsThreeDistinctVerticesAndASimpleRing)
+{
+    manager->setMode(AreasManager::DrawPolygon);
+    manager->onLeftDown(vec2(0, 0), 0.1);
+    manager->onLeftDown(vec2(4, 0), 0.1);
+    EXPECT_THROW(manager->onLeftDown(vec2(4.05, 0), 0.1), AreasManager::OperationError);
+    try
+    {
+        manager->onLeftDown(vec2(0.05, 0), 0.1);
+        FAIL() << "closed with two vertices";
+    }
+    catch (AreasManager::OperationError error)
+    {
+        EXPECT_EQ(AreasManager::SelfIntersection, error);
+    }
+    EXPECT_TRUE(areas->cycles.empty());
+    EXPECT_EQ(2u, manager->points.size());
+
+    // A bow tie is refused, a triangle accepted.
+    EXPECT_FALSE(ky::geometry::isSimpleRing({vec2(0, 0), vec2(2, 2), vec2(2, 0), vec2(0, 2)}));
+    manager->onLeftDown(vec2(4, 3), 0.1);
+    ASSERT_TRUE(manager->onLeftDown(vec2(0, 0.05), 0.1));
+    EXPECT_EQ(1u, areas->cycles.size());
+    EXPECT_EQ(1u, manager->history.doneCount());
+    EXPECT_TRUE(manager->preview.empty());
+}
+
+TEST_F(CyclicManagerTest, DragThatBreaksACycleIsUndoneAndEarlierRecordsStay)
+{
+    manager->setMode(AreasManager::DrawPolygon);
+    for (const vec2& v : {vec2(0, 0), vec2(4, 0), vec2(4, 4), vec2(0, 4), vec2(0, 0)})
+        manager->onLeftDown(v, 0.1);
+    ASSERT_EQ(1u, areas->cycles.size());
+    const std::size_t done = manager->history.doneCount();
+
+    // Drag the corner (4, 4) across the opposite edge.
+    manager->setMode(AreasManager::SelectNodes);
+    ASSERT_TRUE(manager->onLeftDown(vec2(4, 4), 0.1));
+    ASSERT_EQ(AreasManager::DragNodes, manager->mode);
+    clock.advance(500);
+    manager->onMouseMove(vec2(2, -2), true, false, 0.1);
+    try
+    {
+        manager->onLeftUp(vec2(2, -2), 0.1);
+        FAIL() << "no error";
+    }
+    catch (AreasManager::OperationError error)
+    {
+        EXPECT_EQ(AreasManager::SelfIntersection, error);
+    }
+    bool cornerBack = false;
+    for (auto* n : areas->nodes)
+        cornerBack = cornerBack || n->position == vec2(4, 4);
+    EXPECT_TRUE(cornerBack);
+    // The polygon insertion and the selection of the grab are still undoable.
+    EXPECT_GE(manager->history.doneCount(), done);
+    manager->undo();
+    manager->undo();
+    EXPECT_TRUE(areas->cycles.empty());
+}
+
+TEST_F(CyclicManagerTest, BoxSelectOverABrokenAreaUndoesNothing)
+{
+    // An area that was never simple (a bow tie from a damaged file).
+    std::list<vec2> bowTie = {vec2(0, 0), vec2(2, 2), vec2(2, 0), vec2(0, 2)};
+    ASSERT_NE(nullptr, areas->addPolygon(bowTie, nullptr));
+    manager->setMode(AreasManager::DrawPolygon);
+    for (const vec2& v : {vec2(10, 10), vec2(12, 10), vec2(12, 12), vec2(10, 10)})
+        manager->onLeftDown(v, 0.1);
+    const std::size_t done = manager->history.doneCount();
+    manager->setMode(AreasManager::SelectNodes);
+    ASSERT_TRUE(manager->onLeftDown(vec2(-1, -1), 0.1));
+    clock.advance(500);
+    EXPECT_NO_THROW(EXPECT_TRUE(manager->onLeftUp(vec2(3, 3), 0.1)));
+    EXPECT_EQ(4u, manager->nodeSelection.nodes.size());
+    EXPECT_EQ(done + 1, manager->history.doneCount());
+    EXPECT_EQ(2u, areas->cycles.size());
+}
+
+TEST_F(CyclicManagerTest, UnrecordedFillFromAWorkerThread)
+{
+    square(0, 0, 4);
+    bool filled = false;
+    std::thread worker([&] { filled = manager->fillFaceUnrecorded(vec2(1, 1), material); });
+    worker.join();
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(1u, areas->cycles.size());
+    EXPECT_EQ(0u, manager->history.size());
+}
+
+} // namespace
