@@ -24,6 +24,37 @@ namespace
 typedef ky::math::vec2<double> vec2;
 const double machineEps = 2.220446049250313e-16;
 
+typedef ky::heat_conduction_2d::Material Material;
+
+template <class Arch> constexpr bool archesCarryMaterial()
+{
+    return render_detail::HasMaterial<Arch>::value;
+}
+
+template <class Cell> bool isSegmentType(const Cell& cell)
+{
+    if constexpr (std::is_same<Cell, Material>::value)
+        return cell.type == Material::standard_segment ||
+               cell.type == Material::rsb_segment_10077;
+    else
+        return false;
+}
+
+/// Member-wise equality where the cell type has it; other values always count as changed.
+template <class Cell> bool sameCell(const Cell& a, const Cell& b)
+{
+    if constexpr (std::is_same<Cell, Material>::value)
+        return a == b;
+    else
+        return false;
+}
+
+template <class Cell> void overlay(Cell& cell, const parameter_map_t& map)
+{
+    if constexpr (std::is_same<Cell, Material>::value)
+        cell.setFromParameterMap(map);
+}
+
 template <class Cycle> double thicknessOf(const Cycle& cycle)
 {
     if constexpr (std::is_base_of<ky::heat_conduction_2d::Material, Cycle>::value)
@@ -161,11 +192,25 @@ Graph2DCyclicGUIManager<L, C>::makeRecord(Graph2DOperationResultRoot::OperationT
     const boost::weak_ptr<Graph2DCyclicGUIManager> self(this->shared_from_this());
     record->changed = [self](Cycle* cycle) {
         if (auto m = self.lock())
+        {
             m->onCycleChanged(cycle);
+            m->selectedCycle = nullptr;
+        }
     };
     record->removed = [self](const Cycle* cycle) {
         if (auto m = self.lock())
+        {
             m->onCycleRemoved(cycle);
+            m->selectedCycle = nullptr;
+        }
+    };
+    record->cellChanged = [self](Cycle* cycle, const cycle_self_t& value) {
+        if (auto m = self.lock())
+            m->onCellChanged(cycle, value);
+    };
+    record->archChanged = [self](Arch* arch) {
+        if (auto m = self.lock())
+            m->fillCache.updateArch(arch);
     };
     return record;
 }
@@ -182,9 +227,247 @@ void Graph2DCyclicGUIManager<L, C>::onCycleRemoved(const Cycle* cycle)
 }
 
 template <class L, class C>
-void Graph2DCyclicGUIManager<L, C>::setMaterial(const cycle_self_t& cell, bool /*record*/)
+void Graph2DCyclicGUIManager<L, C>::onCellChanged(Cycle* cycle, const cycle_self_t& newValue)
 {
+    fillCache.triangulateCycle(cycle);
+    if (cycle == selectedCycle && mode == Select)
+    {
+        if (!sameCell(currentCell, newValue))
+            currentCell = newValue;
+        if (materialPicked)
+            materialPicked(static_cast<const cycle_self_t&>(*cycle));
+    }
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::setMaterial(const cycle_self_t& cell, bool record)
+{
+    if (sameCell(cell, currentCell))
+        return;
     currentCell = cell;
+    if (mode != Select || !record)
+        return;
+    if (selectedCycle)
+    {
+        auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+        step->cycles.push_back(selectedCycle);
+        step->oldCells.push_back(static_cast<const cycle_self_t&>(*selectedCycle));
+        step->newCells.push_back(currentCell);
+        history.push(step);
+        cyclicGraph->setCycleMaterial(selectedCycle, currentCell);
+    }
+    else if (selectedArch)
+        assignMaterialToSelection(std::list<Arch*>(1, selectedArch), currentCell);
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialToCycles(const std::list<Cycle*>& list,
+                                                           const cycle_self_t& cell)
+{
+    if (list.empty())
+        return;
+    auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+    for (Cycle* c : list)
+    {
+        step->cycles.push_back(c);
+        step->oldCells.push_back(static_cast<const cycle_self_t&>(*c));
+        step->newCells.push_back(cell);
+        cyclicGraph->setCycleMaterial(c, cell);
+        fillCache.triangulateCycle(c);
+    }
+    history.push(step);
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialMapToCycles(const std::list<Cycle*>& list,
+                                                              const parameter_map_t& map)
+{
+    if (list.empty())
+        return;
+    auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+    for (Cycle* c : list)
+    {
+        cycle_self_t value = static_cast<const cycle_self_t&>(*c);
+        step->cycles.push_back(c);
+        step->oldCells.push_back(value);
+        overlay(value, map);
+        step->newCells.push_back(value);
+        cyclicGraph->setCycleMaterial(c, value);
+        fillCache.triangulateCycle(c);
+    }
+    history.push(step);
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialToSelection(const std::list<Arch*>& list,
+                                                              const cycle_self_t& cell)
+{
+    if constexpr (archesCarryMaterial<Arch>())
+    {
+        if (list.empty())
+            return;
+        auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+        for (Arch* a : list)
+        {
+            step->arches.push_back(a);
+            step->oldArchValues.push_back(*a);
+            addMaterialCopy(*a, cell);
+            fillCache.triangulateCycle(findArchCycle(*cyclicGraph, a, true));
+            step->newArchValues.push_back(*a);
+        }
+        history.push(step);
+    }
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialMapToSelection(const std::list<Arch*>& list,
+                                                                 const parameter_map_t& map)
+{
+    if constexpr (archesCarryMaterial<Arch>())
+    {
+        if (list.empty())
+            return;
+        auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+        for (Arch* a : list)
+        {
+            step->arches.push_back(a);
+            step->oldArchValues.push_back(*a);
+            // An arch without a material starts from the default one.
+            cycle_self_t value = a->material ? *a->material : cycle_self_t();
+            overlay(value, map);
+            addMaterialCopy(*a, value);
+            fillCache.triangulateCycle(findArchCycle(*cyclicGraph, a, true));
+            step->newArchValues.push_back(*a);
+        }
+        history.push(step);
+    }
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::eraseArchMaterials(const point_t& p, double t)
+{
+    bool changed = false;
+    if constexpr (archesCarryMaterial<Arch>())
+    {
+        std::list<Arch*> found;
+        cyclicGraph->queryArches(point_t(p.x - t, p.y - t), point_t(p.x + t, p.y + t), found,
+                                 true);
+        for (Arch* a : found)
+        {
+            if (!a->material)
+                continue;
+            auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+            step->arches.push_back(a);
+            step->oldArchValues.push_back(*a);
+            a->material.reset();
+            fillCache.updateArch(a);
+            if (Cycle* k = findArchCycle(*cyclicGraph, a, true))
+            {
+                if (k->parent)
+                    fillCache.triangulateCycle(k->parent);
+                fillCache.triangulateCycle(k);
+            }
+            step->newArchValues.push_back(*a);
+            history.push(step);
+            changed = true;
+        }
+        if (changed)
+            notifyChange();
+    }
+    return changed;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::pickMaterialAt(const point_t& p, double t)
+{
+    // Without a receiver there is nothing to pick for.
+    if (!materialPicked)
+        return false;
+    if constexpr (archesCarryMaterial<Arch>())
+    {
+        std::list<Arch*> found;
+        cyclicGraph->queryArches(point_t(p.x - t, p.y - t), point_t(p.x + t, p.y + t), found,
+                                 true);
+        for (Arch* a : found)
+            if (a->material)
+            {
+                materialPicked(*a->material);
+                currentCell = *a->material;
+                return true;
+            }
+    }
+    if (Cycle* area = firstArea(p, t / 100, t))
+    {
+        materialPicked(static_cast<const cycle_self_t&>(*area));
+        currentCell = static_cast<const cycle_self_t&>(*area);
+        return true;
+    }
+    return false;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::assignArchAt(const point_t& p, double t)
+{
+    if constexpr (archesCarryMaterial<Arch>())
+    {
+        std::list<Arch*> found;
+        cyclicGraph->queryArches(point_t(p.x - t, p.y - t), point_t(p.x + t, p.y + t), found,
+                                 true);
+        // The first arch whose area can take a segment material (not a transparent one).
+        auto firstHost = [this](Arch* a) -> Cycle* {
+            std::list<Cycle*> around;
+            collectArchCycles(*cyclicGraph, a, around);
+            Cycle* own = findArchCycle(*cyclicGraph, a, true);
+            if (!((own && !own->parent) || around.size() == 1))
+                return nullptr;
+            for (Cycle* c : around)
+                if (c->type != Material::transparent)
+                    return c;
+            return nullptr;
+        };
+        Arch* candidate = nullptr;
+        for (Arch* a : found)
+            if (a->material && firstHost(a))
+            {
+                candidate = a;
+                break;
+            }
+        Arch* chosen = nullptr;
+        for (Arch* a : found)
+        {
+            if (!firstHost(a))
+                continue;
+            if (candidate && a->startNode == candidate->endNode &&
+                a->endNode == candidate->startNode)
+                continue;
+            Cycle* k = findArchCycle(*cyclicGraph, a, true);
+            const double h = k ? thicknessOf(k->parent ? *k->parent : *k) : 0.0;
+            if (t + h >= 0 && a != candidate)
+            {
+                chosen = a;
+                break;
+            }
+        }
+        Arch* target = chosen ? chosen : candidate;
+        if (!target || (target->material && sameCell(*target->material, currentCell)))
+            return false;
+        auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
+        step->arches.push_back(target);
+        step->oldArchValues.push_back(*target);
+        addMaterialCopy(*target, currentCell);
+        if (Cycle* k = findArchCycle(*cyclicGraph, target, true))
+        {
+            if (k->parent)
+                fillCache.triangulateCycle(k->parent);
+            fillCache.triangulateCycle(k);
+        }
+        step->newArchValues.push_back(*target);
+        history.push(step);
+        notifyChange();
+        return true;
+    }
+    else
+        return false;
 }
 
 template <class L, class C>
@@ -263,6 +546,8 @@ bool Graph2DCyclicGUIManager<L, C>::onLeftDown(const point_t& p, double t)
     {
     case Assign:
     {
+        if (isSegmentType(currentCell))
+            return assignArchAt(p, t);
         auto compound = makeRecord(Graph2DOperationResultRoot::Compound);
         const boost::function<void(const std::set<Cycle*>&)> replaced =
             [this, &compound](const std::set<Cycle*>& set) {
@@ -293,6 +578,8 @@ bool Graph2DCyclicGUIManager<L, C>::onLeftDown(const point_t& p, double t)
     case Erase:
     case EraseArchMaterial:
     {
+        if (eraseArchMaterials(p, t))
+            return true;
         if (mode == EraseArchMaterial)
             return false;
         Cycle* area = firstArea(p, t / 100, t);
@@ -317,14 +604,7 @@ bool Graph2DCyclicGUIManager<L, C>::onLeftDown(const point_t& p, double t)
     }
     case Pick:
     {
-        if (!materialPicked)
-            return false;
-        Cycle* area = firstArea(p, t / 100, t);
-        if (!area)
-            return false;
-        currentCell = static_cast<const cycle_self_t&>(*area);
-        materialPicked(currentCell);
-        return true;
+        return pickMaterialAt(p, t);
     }
     case SelectNodes:
         return nodeSelection.beginPick(*this, p, t);
@@ -445,6 +725,10 @@ bool Graph2DCyclicGUIManager<L, C>::onMouseMove(const point_t& p, bool leftDown,
 {
     switch (mode)
     {
+    case Assign:
+        if (!isSegmentType(currentCell))
+            return false;
+        return leftDown ? onLeftDown(p, t) : false;
     case Erase:
     case EraseArchMaterial:
     case Pick:

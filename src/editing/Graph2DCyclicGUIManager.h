@@ -12,12 +12,14 @@
 #include "editing/Graph2DOperationResult.h"
 #include "editing/NodeSelection.h"
 #include "editing/OperationHistory.h"
+#include "core/ParameterMap.h"
 #include "geometry/Graph2DCyclic.h"
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <iterator>
 #include <list>
 #include <set>
 #include <vector>
@@ -32,19 +34,24 @@ template <class G> struct CycleCell;
 template <class V, class S, class C> struct CycleCell<Graph2DCyclic<V, S, C>>
 {
     typedef C type;
+    typedef S segment_type;
 };
 
 /// Whether the closed ring (segment i from point i to point i + 1 mod n) neither turns back on
 /// itself nor crosses itself. Two distinct points always fail.
 bool isSimpleRing(const std::vector<ky::math::vec2<double>>& points);
 
-/// Insert (0) and remove (1) of whole cycles, with compounds (6). `changed` and `removed` keep
-/// the manager's fill cache in step; they are empty when the manager is gone.
+/// Insert (0) and remove (1) of whole cycles, new (2) and old (3) cell values of cycles or
+/// segment values of arches, compounds (6). The callables keep the manager's fill cache and
+/// selection in step; they do nothing once the manager is gone.
 template <class G>
 class Graph2DCyclicOperationResult : public Graph2DOperationResultBase<G>
 {
 public:
     typedef typename G::Cycle Cycle;
+    typedef typename G::Arch Arch;
+    typedef typename CycleCell<G>::type cell_t;
+    typedef typename CycleCell<G>::segment_type segment_t;
     typedef Graph2DOperationResultBase<G> base_t;
 
     Graph2DCyclicOperationResult(Graph2DOperationResultRoot::OperationType type_,
@@ -74,6 +81,32 @@ public:
                         changed(cycle);
                 }
         }
+        else if (this->type == Graph2DOperationResultRoot::MoveToNew ||
+                 this->type == Graph2DOperationResultRoot::MoveToOld)
+        {
+            const bool toNew = this->type == Graph2DOperationResultRoot::MoveToNew;
+            if (!arches.empty())
+            {
+                const auto& values = toNew ? newArchValues : oldArchValues;
+                for (std::size_t i = 0; i < arches.size() && i < values.size(); ++i)
+                {
+                    static_cast<segment_t&>(*arches[i]) = values[i];
+                    if (archChanged)
+                        archChanged(arches[i]);
+                }
+            }
+            else
+            {
+                const auto& values = toNew ? newCells : oldCells;
+                for (std::size_t i = 0; i < cycles.size() && i < values.size(); ++i)
+                {
+                    Cycle* cycle = *std::next(cycles.begin(), static_cast<long>(i));
+                    g.setCycleMaterial(cycle, values[i]);
+                    if (cellChanged)
+                        cellChanged(cycle, i < newCells.size() ? newCells[i] : values[i]);
+                }
+            }
+        }
         else if (this->type == Graph2DOperationResultRoot::Remove)
         {
             for (Cycle* cycle : cycles)
@@ -84,23 +117,28 @@ public:
                     g.removeCycles(cycle);
                 }
         }
-        if (this->callback)
-            this->callback(this->type);
         return true;
     }
 
     bool isEmpty() const override
     {
-        if (this->type == Graph2DOperationResultRoot::Insert ||
-            this->type == Graph2DOperationResultRoot::Remove)
-            return cycles.empty();
-        return Graph2DOperationResultRoot::isEmpty();
+        if (this->type == Graph2DOperationResultRoot::Compound)
+            return Graph2DOperationResultRoot::isEmpty();
+        return cycles.empty() && arches.empty();
     }
 
     /// A cycle, then its holes.
     std::list<Cycle*> cycles;
+    std::vector<cell_t> oldCells;
+    std::vector<cell_t> newCells;
+    std::vector<Arch*> arches;
+    std::vector<segment_t> oldArchValues;
+    std::vector<segment_t> newArchValues;
     boost::function<void(Cycle*)> changed;
     boost::function<void(const Cycle*)> removed;
+    /// A cycle received a value; the second argument is the record's new value for it.
+    boost::function<void(Cycle*, const cell_t&)> cellChanged;
+    boost::function<void(Arch*)> archChanged;
 };
 
 template <class LinesGraph, class CyclicGraph>
@@ -184,9 +222,23 @@ public:
     void removeCycleRecorded(Cycle* cycle);
     void onCycleChanged(Cycle* cycle);
     void onCycleRemoved(const Cycle* cycle);
-    /// Sets the value new areas receive; with `record` nothing else changes (the value is not
-    /// part of the history).
+    /// Sets the value new areas receive; with `record` in the select mode the selected area or
+    /// arch receives it too, as one undo step.
     void setMaterial(const cycle_self_t& cell, bool record = false);
+    /// One undo step for the list; empty lists do nothing. No notification (the caller's).
+    void assignMaterialToCycles(const std::list<Cycle*>& list, const cycle_self_t& cell);
+    /// Each cycle keeps the properties the map does not name.
+    void assignMaterialMapToCycles(const std::list<Cycle*>& list, const parameter_map_t& map);
+    void assignMaterialToSelection(const std::list<Arch*>& list, const cycle_self_t& cell);
+    void assignMaterialMapToSelection(const std::list<Arch*>& list, const parameter_map_t& map);
+    /// Removes the materials of the arches at p, one undo step each. True when one changed.
+    bool eraseArchMaterials(const point_t& p, double tolerance);
+    /// Copies the material of the arch or area at p into currentCell and reports it.
+    bool pickMaterialAt(const point_t& p, double tolerance);
+    /// Mode 1 with a segment-type material: gives it to the arch at p.
+    bool assignArchAt(const point_t& p, double tolerance);
+    /// A record's value reached a cycle: rebuild its fill, follow it in the select mode.
+    void onCellChanged(Cycle* cycle, const cycle_self_t& newValue);
     bool snapAnchored(const point_t& cursor, const point_t& gridPoint, point_t& working,
                       point_t& marker, double radius, double angleTolerance, bool grid,
                       bool vertices, bool lines, bool intersections, bool ortho,
