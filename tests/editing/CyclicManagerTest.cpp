@@ -1,5 +1,6 @@
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
+#include "core/ParameterMap.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
 
 #include "NodeTestManager.h"
@@ -160,9 +161,11 @@ TEST_F(CyclicManagerTest, PickAndSelectWithoutCallbacksDoNothing)
     EXPECT_EQ(areas->cycles[0], manager->getHighlightedItem());
     EXPECT_FALSE(manager->onLeftDown(vec2(1, 1), 0.01)); // already selected
 
-    manager->setMaterial(Material(), true);
     manager->setMode(AreasManager::Pick);
+    manager->setMaterial(Material(), true);
     EXPECT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    EXPECT_EQ(vec2(1.5, 1.5), picked.conductivity) << picked.conductivity.x;
+    EXPECT_EQ(vec2(1.5, 1.5), areas->cycles[0]->conductivity);
     EXPECT_EQ(vec2(1.5, 1.5), manager->currentCell.conductivity);
 }
 
@@ -243,6 +246,86 @@ TEST_F(CyclicManagerTest, BoxSelectOverABrokenAreaUndoesNothing)
     EXPECT_EQ(4u, manager->nodeSelection.nodes.size());
     EXPECT_EQ(done + 1, manager->history.doneCount());
     EXPECT_EQ(2u, areas->cycles.size());
+}
+
+TEST_F(CyclicManagerTest, MapAssignmentChangesOnlyTheNamedValue)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    manager->onLeftDown(vec2(1, 1), 0.01);
+    AreasGraph::Cycle* area = areas->cycles[0];
+    const Material before = *area;
+    parameter_map_t map;
+    map["conductivity_x"] = 0.04;
+    manager->assignMaterialMapToCycles({area}, map);
+    EXPECT_EQ(0.04, area->conductivity.x);
+    Material expected = before;
+    expected.conductivity.x = 0.04;
+    EXPECT_TRUE(expected == static_cast<const Material&>(*area));
+    manager->undo();
+    EXPECT_TRUE(before == static_cast<const Material&>(*area));
+
+    // An empty list records nothing.
+    const std::size_t done = manager->history.doneCount();
+    manager->assignMaterialToCycles({}, material);
+    EXPECT_EQ(done, manager->history.doneCount());
+}
+
+TEST_F(CyclicManagerTest, RecordedMaterialChangeOfTheSelectedAreaIsOneStep)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    manager->onLeftDown(vec2(1, 1), 0.01);
+    manager->setSelectionChangedCallback([] {});
+    manager->setMode(AreasManager::Select);
+    ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    Material other;
+    other.conductivity = vec2(0.2, 0.2);
+    manager->setMaterial(other, true);
+    EXPECT_EQ(vec2(0.2, 0.2), areas->cycles[0]->conductivity);
+    manager->undo();
+    EXPECT_EQ(vec2(1.5, 1.5), areas->cycles[0]->conductivity);
+    // Without the flag only the current material changes.
+    manager->setMaterial(material, false);
+    EXPECT_EQ(vec2(1.5, 1.5), areas->cycles[0]->conductivity);
+}
+
+TEST_F(CyclicManagerTest, EraseOfArchMaterialsIsUndoneArchByArch)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    manager->onLeftDown(vec2(1, 1), 0.01);
+    Material layer;
+    layer.type = Material::standard_segment;
+    layer.conductivity = vec2(0.3, 0.3);
+    std::list<AreasGraph::Arch*> bottom;
+    for (auto* a : areas->arches)
+        if (a->v1.y == 0 && a->v2.y == 0)
+            bottom.push_back(a);
+    ASSERT_EQ(1u, bottom.size());
+    manager->assignMaterialToSelection(bottom, layer);
+    ASSERT_TRUE(bottom.front()->material);
+
+    for (int mode : {AreasManager::Erase, AreasManager::EraseArchMaterial})
+    {
+        manager->setMode(mode);
+        ASSERT_TRUE(manager->onLeftDown(vec2(2, 0), 0.01)) << mode;
+        EXPECT_FALSE(bottom.front()->material) << mode;
+        EXPECT_EQ(1u, areas->cycles.size()) << mode; // the area stays
+        manager->undo();
+        ASSERT_TRUE(bottom.front()->material) << mode;
+        EXPECT_EQ(vec2(0.3, 0.3), bottom.front()->material->conductivity) << mode;
+    }
+    // Nothing under the cursor: EraseArchMaterial gives up, Erase removes no area either.
+    manager->setMode(AreasManager::EraseArchMaterial);
+    EXPECT_FALSE(manager->onLeftDown(vec2(2, 2), 0.01));
+
+    // Pick takes the arch's material first.
+    Material picked;
+    manager->setMaterialPickedCallback([&](const Material& m) { picked = m; });
+    manager->setMode(AreasManager::Pick);
+    ASSERT_TRUE(manager->onLeftDown(vec2(2, 0), 0.01));
+    EXPECT_EQ(Material::standard_segment, picked.type);
 }
 
 TEST_F(CyclicManagerTest, UnrecordedFillFromAWorkerThread)
