@@ -201,6 +201,23 @@ public:
 
     // ---- operations ----------------------------------------------------------------------
     void setMode(int m);
+    /// Below 10 an edit mode (the tool becomes 10); from 10 on a section-element tool, with
+    /// the edit mode 0.
+    void selectTool(int value)
+    {
+        if (value < 10)
+        {
+            setMode(value);
+            tool = 10;
+        }
+        else
+        {
+            setMode(Idle);
+            tool = value;
+        }
+    }
+    /// The tool, or the edit mode while the tool holds 10.
+    int getSelectedTool() const { return tool == 10 ? mode : tool; }
     void addLinkedGraph(const boost::shared_ptr<LinesGraph>& graph);
     std::list<boost::shared_ptr<LinesGraph>> getLinkedGraphs() const { return linkedGraphs; }
     void addChangeListener(boost::function<void()> listener);
@@ -264,6 +281,8 @@ public:
     boost::function<void()> selectionChanged;
     cycle_self_t currentCell{};
     NodeSelection<CyclicGraph> nodeSelection;
+    /// The section-element tool (11 to 14); 10 while an edit mode is the tool.
+    int tool = 10;
 
 private:
     boost::shared_ptr<cycle_record_t> makeRecord(Graph2DOperationResultRoot::OperationType type);

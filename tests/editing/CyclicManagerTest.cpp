@@ -1,6 +1,7 @@
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "core/ParameterMap.h"
+#include "geometry/WeldNodes.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
 
 #include "NodeTestManager.h"
@@ -326,6 +327,31 @@ TEST_F(CyclicManagerTest, EraseOfArchMaterialsIsUndoneArchByArch)
     manager->setMode(AreasManager::Pick);
     ASSERT_TRUE(manager->onLeftDown(vec2(2, 0), 0.01));
     EXPECT_EQ(Material::standard_segment, picked.type);
+}
+
+TEST_F(CyclicManagerTest, CircleClosesOnceItsEndNodesAreWelded)
+{
+    ASSERT_TRUE(drawing->addCircle(vec2(0, 0), 1));
+    ASSERT_EQ(121u, lines->nodes.size());
+    // The planar-graph stage welds the last node onto the first.
+    auto pslg = boost::make_shared<LinesGraph>(vec2(16, 16), false, true);
+    pslg->assign(*lines);
+    // The last node lies 1.7e-7 from the first (2 pi in single precision).
+    EXPECT_EQ(1, ky::geometry::weldNodes(*pslg, 1e-6));
+    auto filler = boost::make_shared<AreasManager>(nullptr, pslg, areas, 40);
+    ASSERT_TRUE(filler->fillFaceUnrecorded(vec2(0.1, 0), material));
+    ASSERT_EQ(1u, areas->cycles.size());
+    EXPECT_EQ(120u, areas->cycles[0]->archList.size());
+}
+
+TEST_F(CyclicManagerTest, SelectedToolIsTheModeBelowTenAndTheToolAbove)
+{
+    manager->selectTool(3);
+    EXPECT_EQ(3, manager->getSelectedTool());
+    EXPECT_EQ(3, manager->mode);
+    manager->selectTool(12);
+    EXPECT_EQ(12, manager->getSelectedTool());
+    EXPECT_EQ(0, manager->mode);
 }
 
 TEST_F(CyclicManagerTest, UnrecordedFillFromAWorkerThread)
