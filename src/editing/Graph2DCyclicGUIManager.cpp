@@ -116,6 +116,8 @@ template <class L, class C> void Graph2DCyclicGUIManager<L, C>::setMode(int m)
 template <class L, class C>
 void Graph2DCyclicGUIManager<L, C>::addLinkedGraph(const boost::shared_ptr<L>& graph)
 {
+    if (!graph)
+        return;
     for (const auto& g : linkedGraphs)
         if (g == graph)
             return;

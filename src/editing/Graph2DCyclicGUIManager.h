@@ -220,6 +220,18 @@ public:
     int getSelectedTool() const { return tool == 10 ? mode : tool; }
     void addLinkedGraph(const boost::shared_ptr<LinesGraph>& graph);
     std::list<boost::shared_ptr<LinesGraph>> getLinkedGraphs() const { return linkedGraphs; }
+    /// The arches of every linked graph as one line list, refilled when dirty.
+    const std::vector<point_t>& getLinkedLineVertices()
+    {
+        if (linkedDirty && !linkedGraphs.empty())
+        {
+            linkedLineVertices.clear();
+            for (const auto& graph : linkedGraphs)
+                buildSegmentVertices(*graph, linkedLineVertices, false);
+            linkedDirty = false;
+        }
+        return linkedLineVertices;
+    }
     void addChangeListener(boost::function<void()> listener);
     void setMaterialPickedCallback(boost::function<void(const cycle_self_t&)> f)
     {

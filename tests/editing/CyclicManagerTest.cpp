@@ -344,6 +344,21 @@ TEST_F(CyclicManagerTest, CircleClosesOnceItsEndNodesAreWelded)
     EXPECT_EQ(120u, areas->cycles[0]->archList.size());
 }
 
+TEST_F(CyclicManagerTest, LinkedGraphsAreListedOnceAndDrawnAsLines)
+{
+    auto residual = boost::make_shared<LinesGraph>(vec2(16, 16), false, true);
+    residual->addArch(residual->addNode(vec2(0, 0), false, 0),
+                      residual->addNode(vec2(1, 0), false, 0));
+    manager->addLinkedGraph(residual);
+    manager->addLinkedGraph(residual);
+    manager->addLinkedGraph(nullptr);
+    EXPECT_EQ(1u, manager->getLinkedGraphs().size());
+    EXPECT_EQ(2u, manager->getLinkedLineVertices().size());
+    EXPECT_FALSE(manager->linkedDirty);
+    manager->invalidateRenderingData();
+    EXPECT_TRUE(manager->linkedDirty);
+}
+
 TEST_F(CyclicManagerTest, SelectedToolIsTheModeBelowTenAndTheToolAbove)
 {
     manager->selectTool(3);
