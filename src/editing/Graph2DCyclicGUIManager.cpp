@@ -510,6 +510,8 @@ bool Graph2DCyclicGUIManager<L, C>::fillFaceUnrecorded(const point_t& p, const c
     Cycle* c = fillFaceAt(*linesGraph, *cyclicGraph, p, cell, {});
     if (!c)
         return false;
+    // The areas changed behind the history's back: no record may name them any more.
+    history.clear();
     fillCache.triangulateCycle(c);
     notifyChange();
     return true;

@@ -372,11 +372,16 @@ TEST_F(CyclicManagerTest, SelectedToolIsTheModeBelowTenAndTheToolAbove)
 TEST_F(CyclicManagerTest, UnrecordedFillFromAWorkerThread)
 {
     square(0, 0, 4);
+    manager->setMode(AreasManager::DrawPolygon);
+    for (const vec2& v : {vec2(10, 10), vec2(12, 10), vec2(12, 12), vec2(10, 10)})
+        manager->onLeftDown(v, 0.1);
+    ASSERT_EQ(1u, manager->history.size());
     bool filled = false;
     std::thread worker([&] { filled = manager->fillFaceUnrecorded(vec2(1, 1), material); });
     worker.join();
     EXPECT_TRUE(filled);
-    EXPECT_EQ(1u, areas->cycles.size());
+    EXPECT_EQ(2u, areas->cycles.size());
+    // Nothing recorded, and no earlier record survives the change it does not know of.
     EXPECT_EQ(0u, manager->history.size());
 }
 
