@@ -596,6 +596,24 @@ bool Graph2DCyclicGUIManager<L, C>::onLeftDown(const point_t& p, double t)
     {
         if (!selectionChanged)
             return false;
+        if constexpr (archesCarryMaterial<Arch>())
+        {
+            std::list<Arch*> found;
+            cyclicGraph->queryArches(point_t(p.x - t, p.y - t), point_t(p.x + t, p.y + t),
+                                     found, true);
+            for (Arch* a : found)
+                if (a->material)
+                {
+                    if (a == selectedArch)
+                        return false;
+                    selectedCycle = nullptr;
+                    selectedArch = a;
+                    selectionChanged();
+                    if (materialPicked)
+                        materialPicked(*a->material);
+                    return true;
+                }
+        }
         Cycle* area = firstArea(p, t, t);
         if (!area || area == selectedCycle)
             return false;

@@ -321,6 +321,14 @@ TEST_F(CyclicManagerTest, EraseOfArchMaterialsIsUndoneArchByArch)
     manager->setMode(AreasManager::EraseArchMaterial);
     EXPECT_FALSE(manager->onLeftDown(vec2(2, 2), 0.01));
 
+    // Select takes the material arch before the area.
+    int selections = 0;
+    manager->setSelectionChangedCallback([&] { ++selections; });
+    manager->setMode(AreasManager::Select);
+    ASSERT_TRUE(manager->onLeftDown(vec2(2, 0), 0.01));
+    EXPECT_EQ(bottom.front(), manager->getHighlightedItem());
+    EXPECT_EQ(1, selections);
+
     // Pick takes the arch's material first.
     Material picked;
     manager->setMaterialPickedCallback([&](const Material& m) { picked = m; });
