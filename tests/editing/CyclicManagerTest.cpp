@@ -377,6 +377,28 @@ TEST_F(CyclicManagerTest, SelectedToolIsTheModeBelowTenAndTheToolAbove)
     EXPECT_EQ(0, manager->mode);
 }
 
+TEST_F(CyclicManagerTest, SegmentMaterialIsAssignedToTheArchUnderTheCursor)
+{
+    square(0, 0, 4);
+    manager->setMode(AreasManager::Assign);
+    manager->onLeftDown(vec2(1, 1), 0.01);
+    Material layer;
+    layer.type = Material::rsb_segment_10077;
+    manager->setMaterial(layer, true);
+    const std::size_t areasBefore = areas->cycles.size();
+    ASSERT_TRUE(manager->onLeftDown(vec2(2, 0), 0.01));
+    EXPECT_EQ(areasBefore, areas->cycles.size()); // no fill
+    int carrying = 0;
+    for (auto* a : areas->arches)
+        carrying += a->material ? 1 : 0;
+    EXPECT_EQ(1, carrying);
+    // The same material again changes nothing.
+    EXPECT_FALSE(manager->onLeftDown(vec2(2, 0), 0.01));
+    manager->undo();
+    for (auto* a : areas->arches)
+        EXPECT_FALSE(a->material);
+}
+
 TEST_F(CyclicManagerTest, UnrecordedFillFromAWorkerThread)
 {
     square(0, 0, 4);
