@@ -277,9 +277,11 @@ TEST_F(CyclicManagerTest, RecordedMaterialChangeOfTheSelectedAreaIsOneStep)
     square(0, 0, 4);
     manager->setMode(AreasManager::Assign);
     manager->onLeftDown(vec2(1, 1), 0.01);
-    manager->setSelectionChangedCallback([] {});
+    int selections = 0;
+    manager->setSelectionChangedCallback([&selections] { ++selections; });
     manager->setMode(AreasManager::Select);
     ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+    EXPECT_EQ(1, selections);
     Material other;
     other.conductivity = vec2(0.2, 0.2);
     manager->setMaterial(other, true);
