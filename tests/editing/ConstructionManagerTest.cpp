@@ -335,6 +335,37 @@ TEST_F(ConstructionManagerTest, DeleteAndArrowMovesReportToTheSelectionCallbacks
     EXPECT_TRUE(manager->moveSelectionDown());
 }
 
+TEST_F(ConstructionManagerTest, PreviewsMessagesAndDragHints)
+{
+    manager->setMode(Manager::Rectangle);
+    click(vec2(0, 0));
+    EXPECT_TRUE(manager->onMouseMove(vec2(3, 2), false, false, 0.1));
+    EXPECT_EQ(8u, manager->preview.size());
+    EXPECT_EQ(L"3.00 mm x 2.00 mm", manager->message);
+    EXPECT_EQ(4u, manager->hints.size());
+
+    manager->startPlacing({vec2(0, 0), vec2(1, 0)}, {0, 1});
+    EXPECT_FALSE(manager->onMouseMove(vec2(5, 5), false, false, 0.1));
+    ASSERT_EQ(2u, manager->getPreviewPoints().size());
+    EXPECT_EQ(vec2(6, 5), manager->getPreviewPoints()[1]);
+
+    // Grab the free end of a line and drag it: one length hint, one reported move.
+    manager->addLineSegment(vec2(10, 0), vec2(12, 0));
+    std::vector<vec2> moves;
+    manager->setSelectionCallbacks([&](const vec2& d) { moves.push_back(d); }, {});
+    manager->setMode(Manager::SelectNodes);
+    ASSERT_TRUE(manager->onLeftDown(vec2(12, 0), 0.1));
+    EXPECT_EQ(Manager::DragNodes, manager->mode);
+    EXPECT_TRUE(manager->onMouseMove(vec2(13, 0), true, false, 0.1));
+    ASSERT_EQ(1u, manager->hints.size());
+    EXPECT_EQ(L"3.00 mm", manager->hints[0].text);
+    clock.advance(300);
+    EXPECT_TRUE(manager->onLeftUp(vec2(13, 0), 0.1));
+    ASSERT_EQ(1u, moves.size());
+    EXPECT_EQ(vec2(1, 0), moves[0]);
+    EXPECT_EQ(Manager::SelectNodes, manager->mode);
+}
+
 TEST_F(ConstructionManagerTest, MergeCallsFromAWorkerThread)
 {
     std::thread worker([this] {
