@@ -164,14 +164,15 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-10s %10s %10s %10s %10s %8s\n", "system", "unknowns", "ours s",
-                    "LDLT s", "LLT s", "ratio");
+        std::printf("\n%-10s %10s %10s %10s %10s %8s\n", "system", "unknowns", "ours s", "LDLT s",
+                    "LLT s", "ratio");
         for (const char* family : {"Linear", "Quadratic"})
             for (const char* size : {"10000", "100000", "1000000"})
             {
-                const std::string tail = std::string("<") + family + ">/" + size +
-                                         "/process_time/real_time";
-                const double ours = find("BM_CgSolve" + tail), ldlt = find("BM_SimplicialLdlt" + tail),
+                const std::string tail =
+                    std::string("<") + family + ">/" + size + "/process_time/real_time";
+                const double ours = find("BM_CgSolve" + tail),
+                             ldlt = find("BM_SimplicialLdlt" + tail),
                              llt = find("BM_SimplicialLlt" + tail);
                 if (ours < 0)
                     continue;

@@ -49,9 +49,9 @@ void BM_StreamTriad(benchmark::State& state)
             pa[i] = pb[i] + s * pc[i];
         benchmark::ClobberMemory();
     }
-    state.counters["GB/s"] = benchmark::Counter(
-        3.0 * sizeof(double) * double(n) * double(state.iterations()) / 1e9,
-        benchmark::Counter::kIsRate);
+    state.counters["GB/s"] =
+        benchmark::Counter(3.0 * sizeof(double) * double(n) * double(state.iterations()) / 1e9,
+                           benchmark::Counter::kIsRate);
 }
 
 template <class Family> void BM_SparseProduct(benchmark::State& state)

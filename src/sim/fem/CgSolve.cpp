@@ -83,8 +83,7 @@ public:
             auto ldlt = std::make_unique<ldlt_t>();
             ldlt->analyzePattern(a);
             if (ldlt->info() == Eigen::Success &&
-                ldlt->factorEntries() <=
-                    factorMemoryLimit() / (sizeof(double) + sizeof(int)))
+                ldlt->factorEntries() <= factorMemoryLimit() / (sizeof(double) + sizeof(int)))
             {
                 ldlt->factorize(a);
                 if (ldlt->info() == Eigen::Success)

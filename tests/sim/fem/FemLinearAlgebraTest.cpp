@@ -240,7 +240,8 @@ UpperCsr gridSystem(int m)
 {
     UpperCsr a;
     a.n = m * m;
-    auto k = [](int i, int j) { return ((i / 3 + j / 5) % 3 == 0) ? 160.0 : ((i + j) % 2 ? 0.035 : 1.0); };
+    auto k = [](int i, int j)
+    { return ((i / 3 + j / 5) % 3 == 0) ? 160.0 : ((i + j) % 2 ? 0.035 : 1.0); };
     std::vector<std::vector<std::pair<int, double>>> rows(a.n);
     std::vector<double> diag(a.n, 0.0);
     for (int j = 0; j < m; ++j)
@@ -319,13 +320,13 @@ TEST(FemCgSolve, FactorPreconditionerConvergesInOneOrTwoIterations)
             bn += v * v;
         const double tolerance = 1e-10 * std::sqrt(bn);
         std::vector<double> seen;
-        const cg_result_t r =
-            cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(), b.data(), x.data(),
-                    100, [&](double res)
-                    {
-                        seen.push_back(res);
-                        return res < tolerance;
-                    });
+        const cg_result_t r = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(),
+                                      b.data(), x.data(), 100,
+                                      [&](double res)
+                                      {
+                                          seen.push_back(res);
+                                          return res < tolerance;
+                                      });
         EXPECT_TRUE(r.converged) << m;
         EXPECT_EQ(r.preconditioner, cg_preconditioner::cholesky);
         EXPECT_LE(r.iterations, 2) << m;
@@ -342,8 +343,8 @@ TEST(FemCgSolve, IncompleteFactorWhenTheFactorWouldNotFit)
     std::vector<double> b(a.n, 1.0), direct(a.n), incomplete(a.n);
     const double tolerance = 1e-11 * std::sqrt(double(a.n));
     auto stop = [tolerance](double res) { return res < tolerance; };
-    const cg_result_t d = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(),
-                                  b.data(), direct.data(), 5000, stop);
+    const cg_result_t d = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(), b.data(),
+                                  direct.data(), 5000, stop);
     cg_result_t ic;
     {
         FactorLimitGuard limit(1000); // bytes: far below the factor of 3600 unknowns

@@ -362,8 +362,7 @@ TEST(FemSteady, ElementNodeBeyondTheCountIsRefused)
     const Mesh mesh = rectangle(1, 1, 0, 1, 0, 1); // nodes 0..3
     Model<Linear> m(mesh, 1.0, 1.0);
     m.finish();
-    EXPECT_THROW(Linear::steady_solver_t::assemble(3, m.domain, m.boundary, {}),
-                 std::out_of_range);
+    EXPECT_THROW(Linear::steady_solver_t::assemble(3, m.domain, m.boundary, {}), std::out_of_range);
     EXPECT_THROW(Linear::transient_solver_t(3, m.domain, m.boundary, 0.0), std::out_of_range);
 }
 
