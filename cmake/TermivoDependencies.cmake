@@ -13,7 +13,8 @@ endif()
 
 # CGAL is header-only but needs GMP at link time; only the triangulation layer includes it.
 find_package(CGAL 5.5 REQUIRED)
-find_package(Eigen3 3.4 QUIET NO_MODULE)
+# The sparse factor under the conjugate-gradient solver.
+find_package(Eigen3 3.4 REQUIRED NO_MODULE)
 
 # termivo_wx_target(name components...): an interface target for these wx libraries rather
 # than wxWidgets_USE_FILE, so that wx flags reach only the targets that link it.

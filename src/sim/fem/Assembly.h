@@ -1,14 +1,15 @@
 #pragma once
-// Shared pieces of the steady and transient solvers: fixed nodes, the hash-row assembly matrix,
-// the element contribution and load visitors, and the report of one solve.
+// Shared pieces of the steady and transient solvers: fixed nodes, the compressed-row assembly
+// matrix on the element pattern, the element contribution and load visitors, and the report of
+// one solve.
 
 #include "sim/fem/CgSolve.h"
 #include "sim/fem/ElementGroup.h"
 #include "sim/fem/ElementMatrices.h"
 
-#include <boost/unordered_map.hpp>
-
 #include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -36,31 +37,117 @@ struct solve_report_t
     bool ok() const { return cg.converged && singular_nodes.empty(); }
 };
 
-/// Assembly storage: one hash map per row from column to value; only column >= row is created.
-class row_map_matrix_t
+template <class Nodes> void checkNodes(const Nodes& nodes, std::size_t n)
 {
-public:
-    using row_t = boost::unordered_map<int, double>;
-    explicit row_map_matrix_t(std::size_t n) : rows_(n) {}
-    std::size_t size() const { return rows_.size(); }
-    /// The stored value at (row, column), inserted as 0.0 when absent.
-    double& entry(int row, int column) { return rows_[static_cast<std::size_t>(row)][column]; }
-    const row_t& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
-    row_t& row(int i) { return rows_[static_cast<std::size_t>(i)]; }
-    /// Entries of row i with column >= i, sorted by column.
-    std::vector<std::pair<int, double>> upperRow(int i) const
+    for (node_index_t a : nodes)
+        if (a >= n)
+            throw std::out_of_range("element node beyond the node count");
+}
+
+/// Calls f(a, b) for every pair of global nodes a <= b of every element of a group, in element
+/// order, j outer and m inner.
+template <class F> struct node_pair_visitor_t : public boost::static_visitor<void>
+{
+    node_pair_visitor_t(std::size_t n, F& f) : n_(n), f_(f) {}
+    template <class E, class R> void operator()(const element_group<E, R>& group) const
     {
-        std::vector<std::pair<int, double>> out;
-        out.reserve(row(i).size());
-        for (const auto& e : row(i))
-            if (e.first >= i)
-                out.push_back(e);
-        std::sort(out.begin(), out.end());
-        return out;
+        constexpr int nn = E::node_count;
+        for (const E& e : group.elements)
+        {
+            checkNodes(e.nodes, n_);
+            for (int j = 0; j < nn; ++j)
+                for (int m = 0; m < nn; ++m)
+                    if (e.nodes[j] <= e.nodes[m])
+                        f_(static_cast<int>(e.nodes[j]), static_cast<int>(e.nodes[m]));
+        }
     }
 
 private:
-    std::vector<row_t> rows_;
+    std::size_t n_;
+    F& f_;
+};
+
+/// Assembly storage: the upper triangle (column >= row) of the element connectivity in
+/// zero-based compressed rows, computed once from the elements; an entry is found by a binary
+/// search in its short row. Every node pair of an element has its entry, even when the element
+/// adds nothing to it.
+class pattern_matrix_t
+{
+public:
+    /// The pattern of all groups of both lists. Throws std::out_of_range for node indices at or
+    /// beyond n and std::length_error when the entries overflow 32-bit indices.
+    template <class DomainGroups, class BoundaryGroups>
+    pattern_matrix_t(std::size_t n, const DomainGroups& domain, const BoundaryGroups& boundary)
+        : starts_(n + 1, 0)
+    {
+        // Pass 1 counts the pairs of each row, pass 2 places them; then each row is sorted and
+        // its repeats dropped.
+        auto count = [this](int a, int) { ++starts_[static_cast<std::size_t>(a) + 1]; };
+        visitAll(n, domain, boundary, count);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (starts_[i + 1] > std::numeric_limits<std::size_t>::max() - starts_[i])
+                throw std::length_error("too many matrix entries");
+            starts_[i + 1] += starts_[i];
+        }
+        std::vector<int> raw(starts_[n]);
+        std::vector<std::size_t> fill(starts_.begin(), starts_.end() - 1);
+        auto place = [&raw, &fill](int a, int b) { raw[fill[static_cast<std::size_t>(a)]++] = b; };
+        visitAll(n, domain, boundary, place);
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const auto begin = raw.begin() + static_cast<std::ptrdiff_t>(starts_[i]),
+                       end = raw.begin() + static_cast<std::ptrdiff_t>(starts_[i + 1]);
+            std::sort(begin, end);
+            const auto last = std::unique(begin, end);
+            starts_[i] = written;
+            for (auto it = begin; it != last; ++it)
+                raw[written++] = *it;
+        }
+        starts_[n] = written;
+        if (written > static_cast<std::size_t>(std::numeric_limits<int>::max() - 1))
+            throw std::length_error("system too large for 32-bit compressed rows");
+        raw.resize(written);
+        raw.shrink_to_fit();
+        columns_ = std::move(raw);
+        values_.assign(written, 0.0);
+    }
+
+    std::size_t size() const { return starts_.size() - 1; }
+    std::size_t entries() const { return columns_.size(); }
+    /// The entry (row, column); it must be in the pattern (row <= column, both of one element).
+    double& entry(int row, int column)
+    {
+        const auto begin = columns_.begin() + static_cast<std::ptrdiff_t>(start(row)),
+                   end = columns_.begin() + static_cast<std::ptrdiff_t>(start(row + 1));
+        const auto it = std::lower_bound(begin, end, column);
+        if (it == end || *it != column)
+            throw std::logic_error("matrix entry outside the element pattern");
+        return values_[static_cast<std::size_t>(it - columns_.begin())];
+    }
+    /// Row i holds positions start(i) .. start(i + 1) - 1, columns ascending.
+    std::size_t start(int i) const { return starts_[static_cast<std::size_t>(i)]; }
+    int column(std::size_t k) const { return columns_[k]; }
+    double value(std::size_t k) const { return values_[k]; }
+    /// Zero values on the same pattern.
+    void clearValues() { std::fill(values_.begin(), values_.end(), 0.0); }
+
+private:
+    template <class DomainGroups, class BoundaryGroups, class F>
+    static void visitAll(std::size_t n, const DomainGroups& domain, const BoundaryGroups& boundary,
+                         F& f)
+    {
+        node_pair_visitor_t<F> v(n, f);
+        for (const auto& g : domain)
+            apply(v, g);
+        for (const auto& g : boundary)
+            apply(v, g);
+    }
+
+    std::vector<std::size_t> starts_;
+    std::vector<int> columns_;
+    std::vector<double> values_;
 };
 
 /// Sorted by node index; a node listed twice keeps its first temperature. Throws
@@ -81,20 +168,12 @@ inline std::vector<fixed_node_t> sortedFixedNodes(std::size_t n,
     return sorted;
 }
 
-template <class Nodes> void checkNodes(const Nodes& nodes, std::size_t n)
-{
-    for (node_index_t a : nodes)
-        if (a >= n)
-            throw std::out_of_range("element node beyond the node count");
-}
-
 /// Adds the conduction matrix (and, with a capacity matrix, the capacity) and the load of every
-/// element of a group. For each pair of local nodes (j outer, k inner) with global nodes a <= b
-/// the entry (a, b) is created even when the element only contributes a pattern.
+/// element of a group into matrices whose pattern holds the group's elements.
 class contribution_visitor_t : public boost::static_visitor<void>
 {
 public:
-    contribution_visitor_t(row_map_matrix_t& k, row_map_matrix_t* c, std::vector<double>& f,
+    contribution_visitor_t(pattern_matrix_t& k, pattern_matrix_t* c, std::vector<double>& f,
                            double time)
         : k_(k), c_(c), f_(f), time_(time)
     {
@@ -130,8 +209,8 @@ public:
     }
 
 private:
-    row_map_matrix_t& k_;
-    row_map_matrix_t* c_;
+    pattern_matrix_t& k_;
+    pattern_matrix_t* c_;
     std::vector<double>& f_;
     double time_;
 };

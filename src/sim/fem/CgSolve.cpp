@@ -2,12 +2,143 @@
 
 #include "sim/fem/LinearAlgebra.h"
 
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
 
 namespace sim
 {
 namespace fem
 {
+namespace
+{
+
+using sparse_t = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+using vector_map_t = Eigen::Map<Eigen::VectorXd>;
+using const_vector_map_t = Eigen::Map<const Eigen::VectorXd>;
+
+std::atomic<std::size_t> factorLimitOverride{0};
+
+/// Bytes a complete factor may take: half the physical memory, or the override.
+std::size_t factorMemoryLimit()
+{
+    const std::size_t forced = factorLimitOverride.load();
+    if (forced > 0)
+        return forced;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::size_t(1) << 30;
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+}
+
+/// The upper triangle in one-based rows read as the lower triangle in zero-based columns (the
+/// same entries of a symmetric matrix).
+sparse_t lowerColumns(int n, const double* values, const int* rowStarts, const int* columns)
+{
+    const int nnz = rowStarts[n] - 1;
+    sparse_t a(n, n);
+    a.resizeNonZeros(nnz);
+    for (int i = 0; i <= n; ++i)
+        a.outerIndexPtr()[i] = rowStarts[i] - 1;
+    for (int k = 0; k < nnz; ++k)
+    {
+        a.innerIndexPtr()[k] = columns[k] - 1;
+        a.valuePtr()[k] = values[k];
+    }
+    return a;
+}
+
+/// SimplicialLDLT whose symbolic factor size can be read before the numeric factorization
+/// touches it (the analysis only reserves the storage).
+class ldlt_t : public Eigen::SimplicialLDLT<sparse_t, Eigen::Lower, Eigen::AMDOrdering<int>>
+{
+public:
+    std::size_t factorEntries() const
+    {
+        return static_cast<std::size_t>(m_matrix.outerIndexPtr()[m_matrix.cols()]);
+    }
+};
+
+using incomplete_t = Eigen::IncompleteCholesky<double, Eigen::Lower, Eigen::AMDOrdering<int>>;
+
+class preconditioner_t
+{
+public:
+    preconditioner_t(const la::symmetric_csr_operator& op, int n, const double* values,
+                     const int* rowStarts, const int* columns)
+        : op_(op)
+    {
+        try
+        {
+            const sparse_t a = lowerColumns(n, values, rowStarts, columns);
+            auto ldlt = std::make_unique<ldlt_t>();
+            ldlt->analyzePattern(a);
+            if (ldlt->info() == Eigen::Success &&
+                ldlt->factorEntries() <= factorMemoryLimit() / (sizeof(double) + sizeof(int)))
+            {
+                ldlt->factorize(a);
+                if (ldlt->info() == Eigen::Success)
+                {
+                    ldlt_ = std::move(ldlt);
+                    kind_ = cg_preconditioner::cholesky;
+                    return;
+                }
+            }
+            ldlt.reset();
+            auto ic = std::make_unique<incomplete_t>(a);
+            if (ic->info() == Eigen::Success)
+            {
+                ic_ = std::move(ic);
+                kind_ = cg_preconditioner::incomplete_cholesky;
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            ldlt_.reset();
+            ic_.reset();
+        }
+    }
+    cg_preconditioner kind() const { return kind_; }
+    void apply(int n, const double* r, double* z) const
+    {
+        if (ldlt_)
+            vector_map_t(z, n) = ldlt_->solve(const_vector_map_t(r, n));
+        else if (ic_)
+            vector_map_t(z, n) = ic_->solve(const_vector_map_t(r, n));
+        else
+            op_.jacobi(r, z);
+    }
+
+private:
+    const la::symmetric_csr_operator& op_;
+    std::unique_ptr<ldlt_t> ldlt_;
+    std::unique_ptr<incomplete_t> ic_;
+    cg_preconditioner kind_ = cg_preconditioner::jacobi;
+};
+
+double trueResidual(const la::symmetric_csr_operator& a, int n, const double* x, const double* b,
+                    double* work)
+{
+    a.multiply(x, work);
+    la::daxpy(n, -1.0, b, work);
+    return la::dnrm2(n, work);
+}
+
+} // namespace
+
+void setCholeskyMemoryLimit(std::size_t bytes)
+{
+    factorLimitOverride.store(bytes);
+}
 
 cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int* columns,
                     const double* b, double* x, int maxIterations,
@@ -20,39 +151,37 @@ cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int
         out.status = cg_status::exact;
         return out;
     }
-    la::setThreadCount(la::processorCount());
     const la::symmetric_csr_operator a(n, values, rowStarts, columns);
     std::fill(x, x + n, 0.0);
     out.residual = la::dnrm2(n, b);
 
-    // A row without a positive diagonal would make the Jacobi step divide by zero (NaN
-    // everywhere) or lose positive definiteness: refuse before iterating.
+    // A row without a positive diagonal would make the system singular or indefinite: refuse
+    // before factorising or iterating.
     if (!a.nonPositiveDiagonalRows().empty())
     {
         out.status = cg_status::zero_diagonal;
         return out;
     }
+    if (maxIterations < 1)
+        return out; // bad_parameters
 
     la::cg_iteration cg(n, x, b);
     cg.parameters.max_iterations = maxIterations;
     cg.parameters.preconditioned = true;
-    if (cg.check() != la::cg_done)
-        return out; // bad_parameters
+    const preconditioner_t p(a, n, values, rowStarts, columns);
+    out.preconditioner = p.kind();
 
-    la::aligned_array<double> r(static_cast<std::size_t>(n));
     for (;;)
     {
         const int request = cg.next();
         if (request == la::cg_multiply)
             a.multiply(cg.tmp(0), cg.tmp(1));
         else if (request == la::cg_precondition)
-            a.jacobi(cg.tmp(2), cg.tmp(3));
+            p.apply(n, cg.tmp(2), cg.tmp(3));
         else if (request == la::cg_stop_test)
         {
-            a.multiply(x, r.data());
-            la::daxpy(n, -1.0, b, r.data());
-            out.residual = la::dnrm2(n, r.data());
-            if (stop && stop(out.residual))
+            // The recurrence residual: no second product per iteration.
+            if (stop && stop(la::dnrm2(n, cg.tmp(2))))
             {
                 out.status = cg_status::stopped;
                 break;
@@ -66,13 +195,12 @@ cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int
                 out.status = cg_status::iteration_limit;
             else
                 out.status = cg_status::breakdown;
-            // x may have moved since the last stop test (or there was none): measure it.
-            a.multiply(x, r.data());
-            la::daxpy(n, -1.0, b, r.data());
-            out.residual = la::dnrm2(n, r.data());
             break;
         }
     }
+    // Once, of the iterate handed back.
+    la::aligned_array<double> r(static_cast<std::size_t>(n));
+    out.residual = trueResidual(a, n, x, b, r.data());
     out.iterations = cg.iterations();
     out.converged = out.status == cg_status::stopped || out.status == cg_status::exact;
     return out;

@@ -1,8 +1,13 @@
 #pragma once
-// Jacobi-preconditioned conjugate gradients on a symmetric positive definite system given by its
-// upper triangle in one-based compressed rows.
+// Preconditioned conjugate gradients on a symmetric positive definite system given by its upper
+// triangle in one-based compressed rows. The preconditioner is a complete sparse Cholesky (LDL^T,
+// fill-reducing AMD order) factor of the matrix itself, so the iteration ends after one or two
+// steps; when that factor would take more than half the physical memory (or cannot be had) an
+// incomplete Cholesky factor takes its place, and the diagonal when that fails too.
 
 #include <boost/function.hpp>
+
+#include <cstddef>
 
 namespace sim
 {
@@ -20,6 +25,14 @@ enum class cg_status
     bad_parameters   ///< maxIterations below 1; nothing was iterated
 };
 
+/// The preconditioner a solve used.
+enum class cg_preconditioner
+{
+    cholesky,            ///< complete sparse factor
+    incomplete_cholesky, ///< the complete factor would not fit in memory
+    jacobi               ///< neither factor could be had
+};
+
 /// Outcome of a solve. The caller decides what to do with an unconverged result; nothing is
 /// printed. residual is ||A x - b||_2 of the returned x.
 struct cg_result_t
@@ -28,13 +41,18 @@ struct cg_result_t
     cg_status status = cg_status::bad_parameters;
     int iterations = 0;
     double residual = 0.0;
+    cg_preconditioner preconditioner = cg_preconditioner::jacobi;
 };
 
+/// Bytes the complete factor may take; 0 restores the default (half the physical memory).
+void setCholeskyMemoryLimit(std::size_t bytes);
+
 /// Solves A x = b. x is set to zero before iterating and holds the last iterate afterwards.
-/// After every iteration stop is called with the two-norm of the true residual A x - b; true
-/// ends the solve as converged. An empty stop test is never called, so the iteration then runs
-/// to maxIterations. Uses the thread count of the linear-algebra layer, which it first sets to
-/// the processor count; the result does not depend on it. Throws std::invalid_argument for
+/// After every iteration stop is called with the two-norm of the recurrence residual (the
+/// iteration's own b - A x, which needs no extra product); true ends the solve as converged. An
+/// empty stop test is never called, so the iteration then runs to maxIterations. The true
+/// residual of the returned x is computed once at the end. Uses the thread count of the
+/// linear-algebra layer; the result does not depend on it. Throws std::invalid_argument for
 /// malformed compressed rows and std::bad_alloc when the work storage cannot be had.
 cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int* columns,
                     const double* b, double* x, int maxIterations,

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sched.h>
+
 namespace sim
 {
 namespace fem
@@ -165,6 +167,23 @@ double blockedSum(int n, const std::function<double(int, int)>& partial)
 
 int processorCount()
 {
+    // TERMIVO_THREADS overrides for the whole program; else the CPUs this process may run on,
+    // which a container or taskset may make fewer than the machine has.
+    if (const char* v = std::getenv("TERMIVO_THREADS"))
+    {
+        char* end = nullptr;
+        const long n = std::strtol(v, &end, 10);
+        if (end != v && *end == '\0' && n >= 1)
+            return static_cast<int>(std::min(n, 1024L));
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+    {
+        const int n = CPU_COUNT(&set);
+        if (n >= 1)
+            return n;
+    }
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
 }

@@ -21,7 +21,8 @@ namespace la
 
 // --- threads ---------------------------------------------------------------------------------
 
-/// Number of processors the system reports (at least 1).
+/// TERMIVO_THREADS when it holds a positive count, else the processors this process may run on
+/// (at least 1).
 int processorCount();
 /// Number of threads the operations below may use; values below 1 mean 1.
 void setThreadCount(int count);

@@ -1,7 +1,7 @@
 #pragma once
 // Steady assembly and solve: K T = -f with the fixed-temperature nodes eliminated, the upper
-// triangle of the rest in one-based compressed rows, solved by Jacobi-preconditioned conjugate
-// gradients.
+// triangle of the rest in one-based compressed rows, solved by conjugate gradients preconditioned
+// with the matrix's own sparse factor.
 
 #include "sim/fem/Assembly.h"
 #include "sim/fem/LinearAlgebra.h"
@@ -64,9 +64,10 @@ public:
         }
     };
 
-    /// Assembles the conduction matrix and load of all groups (domain groups first) into n rows.
+    /// Assembles the conduction matrix and load of all groups (domain groups first) into k,
+    /// whose pattern holds them, and f (resized to n).
     static void assembleFull(unsigned n, const domain_groups_t& domainGroups,
-                             const boundary_groups_t& boundaryGroups, row_map_matrix_t& k,
+                             const boundary_groups_t& boundaryGroups, pattern_matrix_t& k,
                              std::vector<double>& f)
     {
         f.assign(n, 0.0);
@@ -84,7 +85,7 @@ public:
                                      const boundary_groups_t& boundaryGroups,
                                      const std::vector<fixed_node_t>& fixedNodes)
     {
-        row_map_matrix_t k(n);
+        pattern_matrix_t k(n, domainGroups, boundaryGroups);
         std::vector<double> f;
         assembleFull(n, domainGroups, boundaryGroups, k, f);
 
@@ -118,34 +119,19 @@ public:
         // order, so each free row meets its columns in ascending order as with a full mirror.
         std::vector<double> rhs(f);
         for (const fixed_node_t& fx : s.fixed)
-            for (const auto& e : k.row(static_cast<int>(fx.node)))
-                if (e.first > static_cast<int>(fx.node) &&
-                    reduced[static_cast<std::size_t>(e.first)] >= 0)
-                    rhs[static_cast<std::size_t>(e.first)] += fx.temperature * e.second;
+        {
+            const int i = static_cast<int>(fx.node);
+            for (std::size_t e = k.start(i); e < k.start(i + 1); ++e)
+                if (k.column(e) > i && reduced[static_cast<std::size_t>(k.column(e))] >= 0)
+                    rhs[static_cast<std::size_t>(k.column(e))] += fx.temperature * k.value(e);
+        }
 
-        std::vector<std::vector<std::pair<int, double>>> rowsKept(static_cast<std::size_t>(s.rows));
         std::size_t nnz = 0;
         for (int i = 0; i < nn; ++i)
-        {
-            const int r = reduced[static_cast<std::size_t>(i)];
-            if (r < 0)
-                continue;
-            std::vector<std::pair<int, double>> row = k.upperRow(i);
-            std::vector<std::pair<int, double>>& kept = rowsKept[static_cast<std::size_t>(r)];
-            for (const auto& e : row)
-            {
-                const int rc = reduced[static_cast<std::size_t>(e.first)];
-                if (rc < 0)
-                    rhs[static_cast<std::size_t>(i)] +=
-                        fixedTemperature[static_cast<std::size_t>(e.first)] * e.second;
-                else
-                    kept.emplace_back(rc, e.second);
-            }
-            nnz += kept.size();
-            k.row(i) = row_map_matrix_t::row_t(); // release as we go
-        }
-        if (nnz > static_cast<std::size_t>(std::numeric_limits<int>::max() - 1))
-            throw std::length_error("system too large for 32-bit compressed rows");
+            if (reduced[static_cast<std::size_t>(i)] >= 0)
+                for (std::size_t e = k.start(i); e < k.start(i + 1); ++e)
+                    if (reduced[static_cast<std::size_t>(k.column(e))] >= 0)
+                        ++nnz;
 
         s.entries = static_cast<int>(nnz);
         s.values = la::aligned_array<double>(nnz);
@@ -153,16 +139,27 @@ public:
         s.row_starts = la::aligned_array<int>(static_cast<std::size_t>(s.rows) + 1);
         s.rhs = la::aligned_array<double>(static_cast<std::size_t>(s.rows));
         std::size_t written = 0;
-        for (int r = 0; r < s.rows; ++r)
+        for (int i = 0; i < nn; ++i)
         {
-            s.rhs[static_cast<std::size_t>(r)] = -rhs[s.node_of_row[static_cast<std::size_t>(r)]];
+            const int r = reduced[static_cast<std::size_t>(i)];
+            if (r < 0)
+                continue;
             s.row_starts[static_cast<std::size_t>(r)] = static_cast<int>(written) + 1;
-            for (const auto& e : rowsKept[static_cast<std::size_t>(r)])
+            for (std::size_t e = k.start(i); e < k.start(i + 1); ++e)
             {
-                s.columns[written] = e.first + 1;
-                s.values[written] = e.second;
-                ++written;
+                const int c = k.column(e);
+                const int rc = reduced[static_cast<std::size_t>(c)];
+                if (rc < 0)
+                    rhs[static_cast<std::size_t>(i)] +=
+                        fixedTemperature[static_cast<std::size_t>(c)] * k.value(e);
+                else
+                {
+                    s.columns[written] = rc + 1;
+                    s.values[written] = k.value(e);
+                    ++written;
+                }
             }
+            s.rhs[static_cast<std::size_t>(r)] = -rhs[static_cast<std::size_t>(i)];
         }
         s.row_starts[static_cast<std::size_t>(s.rows)] = static_cast<int>(nnz) + 1;
         return s;

@@ -29,7 +29,8 @@ public:
                                  const boundary_groups_t& boundaryGroups, double time)
         : loadLength_(static_cast<int>(n)), rowCount_(static_cast<int>(n))
     {
-        row_map_matrix_t k(n), c(n);
+        pattern_matrix_t k(n, domainGroups, boundaryGroups);
+        pattern_matrix_t c(k);
         std::vector<double> f(n, 0.0);
         contribution_visitor_t visitor(k, &c, f, time);
         for (const DomainGroup& g : domainGroups)
@@ -37,16 +38,7 @@ public:
         for (const BoundaryGroup& g : boundaryGroups)
             apply(visitor, g);
 
-        std::vector<std::vector<std::pair<int, double>>> kRows(n), cRows(n);
-        std::size_t nnz = 0;
-        for (unsigned i = 0; i < n; ++i)
-        {
-            kRows[i] = k.upperRow(static_cast<int>(i));
-            cRows[i] = c.upperRow(static_cast<int>(i));
-            nnz += kRows[i].size();
-        }
-        if (nnz > static_cast<std::size_t>(std::numeric_limits<int>::max() - 1))
-            throw std::length_error("system too large for 32-bit compressed rows");
+        const std::size_t nnz = k.entries();
         entryCount_ = static_cast<int>(nnz);
         conduction_ = la::aligned_array<double>(nnz);
         capacity_ = la::aligned_array<double>(nnz);
@@ -58,11 +50,12 @@ public:
         for (unsigned i = 0; i < n; ++i)
         {
             rowStarts_[i] = static_cast<int>(written) + 1;
-            for (std::size_t e = 0; e < kRows[i].size(); ++e, ++written)
+            for (std::size_t e = k.start(static_cast<int>(i)); e < k.start(static_cast<int>(i) + 1);
+                 ++e, ++written)
             {
-                columns_[written] = kRows[i][e].first + 1;
-                conduction_[written] = kRows[i][e].second;
-                capacity_[written] = cRows[i][e].second; // same entries: every rule touches both
+                columns_[written] = k.column(e) + 1;
+                conduction_[written] = k.value(e);
+                capacity_[written] = c.value(e); // same pattern
             }
         }
         rowStarts_[n] = static_cast<int>(nnz) + 1;

@@ -1,9 +1,11 @@
 // The linear-algebra layer: products on upper-triangle one-based rows against a dense reference,
 // results identical for any thread count, malformed rows refused, and the conjugate-gradient
-// solve with its outcomes (stop test, iteration limit, zero diagonal) reported, not printed.
+// solve with its outcomes (stop test, iteration limit, zero diagonal) reported, not printed, its
+// factor preconditioner and the incomplete factor that replaces it when memory is short.
 #include "sim/fem/CgSolve.h"
 #include "sim/fem/LinearAlgebra.h"
 #include "sim/fem/StepSimulatorStopFunction.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -231,25 +233,204 @@ TEST(FemCgSolve, StopAtFirstCallKeepsTheFirstIterate)
     EXPECT_GT(std::fabs(x[0]), 0.0); // one step from the zero start
 }
 
+/// Five-point Laplacian on an m x m grid with conductivities jumping by four orders of magnitude
+/// between stripes (as materials from insulation to steel do) and a Dirichlet-like diagonal
+/// shift on the first column.
+UpperCsr gridSystem(int m)
+{
+    UpperCsr a;
+    a.n = m * m;
+    auto k = [](int i, int j)
+    { return ((i / 3 + j / 5) % 3 == 0) ? 160.0 : ((i + j) % 2 ? 0.035 : 1.0); };
+    std::vector<std::vector<std::pair<int, double>>> rows(a.n);
+    std::vector<double> diag(a.n, 0.0);
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < m; ++i)
+        {
+            const int p = j * m + i;
+            if (i == 0)
+                diag[p] += 2 * k(i, j);
+            if (i + 1 < m)
+            {
+                const double c = 0.5 * (k(i, j) + k(i + 1, j));
+                rows[p].emplace_back(p + 1, -c);
+                diag[p] += c;
+                diag[p + 1] += c;
+            }
+            if (j + 1 < m)
+            {
+                const double c = 0.5 * (k(i, j) + k(i, j + 1));
+                rows[p].emplace_back(p + m, -c);
+                diag[p] += c;
+                diag[p + m] += c;
+            }
+        }
+    for (int p = 0; p < a.n; ++p)
+    {
+        a.starts.push_back(static_cast<int>(a.values.size()) + 1);
+        a.values.push_back(diag[p]);
+        a.columns.push_back(p + 1);
+        for (const auto& e : rows[p])
+        {
+            a.values.push_back(e.second);
+            a.columns.push_back(e.first + 1);
+        }
+    }
+    a.starts.push_back(static_cast<int>(a.values.size()) + 1);
+    return a;
+}
+
+/// ||A x - b|| written out from the rows, independent of the layer.
+double residualOf(const UpperCsr& a, const std::vector<double>& b, const std::vector<double>& x)
+{
+    std::vector<double> r(b.size());
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = -b[i];
+    for (int i = 0; i < a.n; ++i)
+        for (int k = a.starts[i] - 1; k < a.starts[i + 1] - 1; ++k)
+        {
+            const int j = a.columns[k] - 1;
+            r[i] += a.values[k] * x[j];
+            if (j != i)
+                r[j] += a.values[k] * x[i];
+        }
+    double s = 0;
+    for (double v : r)
+        s += v * v;
+    return std::sqrt(s);
+}
+
+/// Restores the default factor memory limit.
+struct FactorLimitGuard
+{
+    explicit FactorLimitGuard(std::size_t bytes) { setCholeskyMemoryLimit(bytes); }
+    ~FactorLimitGuard() { setCholeskyMemoryLimit(0); }
+};
+
+TEST(FemCgSolve, FactorPreconditionerConvergesInOneOrTwoIterations)
+{
+    for (int m : {10, 40, 120})
+    {
+        const UpperCsr a = gridSystem(m);
+        std::vector<double> b(a.n), x(a.n);
+        for (int i = 0; i < a.n; ++i)
+            b[i] = std::sin(0.37 * i) + 0.5;
+        double bn = 0;
+        for (double v : b)
+            bn += v * v;
+        const double tolerance = 1e-10 * std::sqrt(bn);
+        std::vector<double> seen;
+        const cg_result_t r = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(),
+                                      b.data(), x.data(), 100,
+                                      [&](double res)
+                                      {
+                                          seen.push_back(res);
+                                          return res < tolerance;
+                                      });
+        EXPECT_TRUE(r.converged) << m;
+        EXPECT_EQ(r.preconditioner, cg_preconditioner::cholesky);
+        EXPECT_LE(r.iterations, 2) << m;
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(r.iterations));
+        // The reported residual is the true one of x, recomputed once at the end.
+        EXPECT_NEAR(r.residual, residualOf(a, b, x), 1e-12 * std::sqrt(bn)) << m;
+        EXPECT_LT(r.residual, 10 * tolerance) << m;
+    }
+}
+
+TEST(FemCgSolve, IncompleteFactorWhenTheFactorWouldNotFit)
+{
+    const UpperCsr a = gridSystem(60);
+    std::vector<double> b(a.n, 1.0), direct(a.n), incomplete(a.n);
+    const double tolerance = 1e-11 * std::sqrt(double(a.n));
+    auto stop = [tolerance](double res) { return res < tolerance; };
+    const cg_result_t d = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(), b.data(),
+                                  direct.data(), 5000, stop);
+    cg_result_t ic;
+    {
+        FactorLimitGuard limit(1000); // bytes: far below the factor of 3600 unknowns
+        ic = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(), b.data(),
+                     incomplete.data(), 5000, stop);
+    }
+    EXPECT_EQ(d.preconditioner, cg_preconditioner::cholesky);
+    EXPECT_EQ(ic.preconditioner, cg_preconditioner::incomplete_cholesky);
+    EXPECT_TRUE(ic.converged);
+    EXPECT_GT(ic.iterations, 2);
+    EXPECT_NEAR(ic.residual, residualOf(a, b, incomplete), 1e-9);
+    double scale = 0;
+    for (double v : direct)
+        scale = std::max(scale, std::fabs(v));
+    for (int i = 0; i < a.n; ++i)
+        ASSERT_NEAR(incomplete[i], direct[i], 1e-8 * scale) << i;
+}
+
 TEST(FemCgSolve, FailuresAreReturnedNotPrinted)
 {
-    const UpperCsr m = laplacian(40);
-    std::vector<double> b(40, 1.0), x(40, 0.0);
+    // The incomplete factor leaves work for several iterations, so the limits bite.
+    FactorLimitGuard limit(1000);
+    const UpperCsr m = gridSystem(30);
+    std::vector<double> b(m.n, 1.0), x(m.n, 0.0);
     testing::internal::CaptureStdout();
-    const cg_result_t limit = cgSolve(40, m.values.data(), m.starts.data(), m.columns.data(),
-                                      b.data(), x.data(), 5, [](double) { return false; });
-    const cg_result_t noTest = cgSolve(40, m.values.data(), m.starts.data(), m.columns.data(),
+    const cg_result_t limitHit = cgSolve(m.n, m.values.data(), m.starts.data(), m.columns.data(),
+                                         b.data(), x.data(), 2, [](double) { return false; });
+    const cg_result_t noTest = cgSolve(m.n, m.values.data(), m.starts.data(), m.columns.data(),
                                        b.data(), x.data(), 3, boost::function<bool(double)>());
+    const double noTestResidual = residualOf(m, b, x); // of the iterate handed back
+    const cg_result_t badLimit = cgSolve(m.n, m.values.data(), m.starts.data(), m.columns.data(),
+                                         b.data(), x.data(), 0, [](double) { return true; });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-    EXPECT_FALSE(limit.converged);
-    EXPECT_EQ(limit.status, cg_status::iteration_limit);
-    EXPECT_EQ(limit.iterations, 5);
-    EXPECT_GT(limit.residual, 1e-3);
+    EXPECT_FALSE(limitHit.converged);
+    EXPECT_EQ(limitHit.status, cg_status::iteration_limit);
+    EXPECT_EQ(limitHit.iterations, 2);
+    EXPECT_GT(limitHit.residual, 1e-6);
 
     EXPECT_FALSE(noTest.converged);
     EXPECT_EQ(noTest.iterations, 3);
-    EXPECT_NEAR(noTest.residual, trueResidual(m, b, x), 1e-12); // of the iterate handed back
+    EXPECT_NEAR(noTest.residual, noTestResidual, 1e-12);
+
+    EXPECT_FALSE(badLimit.converged);
+    EXPECT_EQ(badLimit.status, cg_status::bad_parameters);
+}
+
+TEST(FemCgSolve, SolveIsBitwiseEqualForAnyThreadCount)
+{
+    ThreadCountGuard guard;
+    const UpperCsr a = gridSystem(320); // above the threshold where work is split
+    std::vector<double> b(a.n);
+    for (int i = 0; i < a.n; ++i)
+        b[i] = std::cos(0.01 * i);
+    std::vector<std::vector<double>> xs;
+    std::vector<double> residuals;
+    for (int threads : {1, 4})
+    {
+        la::setThreadCount(threads);
+        std::vector<double> x(a.n);
+        const cg_result_t r = cgSolve(a.n, a.values.data(), a.starts.data(), a.columns.data(),
+                                      b.data(), x.data(), 100, [](double) { return false; });
+        xs.push_back(x);
+        residuals.push_back(r.residual);
+    }
+    EXPECT_TRUE(xs[0] == xs[1]);
+    EXPECT_EQ(residuals[0], residuals[1]);
+}
+
+TEST(FemLinearAlgebra, ThreadCountFromTheEnvironmentOrTheAffinity)
+{
+    {
+        ky::test::ScopedEnv env("TERMIVO_THREADS", "3");
+        EXPECT_EQ(la::processorCount(), 3);
+    }
+    int affinity = 0;
+    {
+        ky::test::ScopedEnv env("TERMIVO_THREADS", nullptr);
+        affinity = la::processorCount();
+    }
+    EXPECT_GE(affinity, 1);
+    for (const char* bad : {"0", "-2", "four", ""})
+    {
+        ky::test::ScopedEnv env("TERMIVO_THREADS", bad);
+        EXPECT_EQ(la::processorCount(), affinity) << bad;
+    }
 }
 
 TEST(FemCgSolve, ZeroDiagonalIsReportedBeforeIterating)
@@ -312,10 +493,11 @@ TEST(FemStopFunction, UserStopEndsTheSolveAsConverged)
     FakeSimulator sim;
     int calls = 0;
     sim.progress = [&calls](int) { return ++calls < 3; };
-    const UpperCsr m = laplacian(30);
-    std::vector<double> b(30, 1.0), x(30, 0.0);
+    FactorLimitGuard limit(1000); // several iterations to stop in
+    const UpperCsr m = gridSystem(30);
+    std::vector<double> b(m.n, 1.0), x(m.n, 0.0);
     const cg_result_t r =
-        cgSolve(30, m.values.data(), m.starts.data(), m.columns.data(), b.data(), x.data(), 100,
+        cgSolve(m.n, m.values.data(), m.starts.data(), m.columns.data(), b.data(), x.data(), 100,
                 ky::heat_conduction_2d::StepSimulatorStopFunction<FakeSimulator>(1e-12, sim));
     EXPECT_TRUE(r.converged);
     EXPECT_EQ(r.iterations, 3);

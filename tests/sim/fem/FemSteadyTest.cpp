@@ -355,6 +355,17 @@ TEST(FemSteady, SharedEdgeEntriesAreSummed)
     }
 }
 
+TEST(FemSteady, ElementNodeBeyondTheCountIsRefused)
+{
+    // The pattern is built from the elements before any value is added: a node at or beyond n
+    // must be refused there, not written past the rows.
+    const Mesh mesh = rectangle(1, 1, 0, 1, 0, 1); // nodes 0..3
+    Model<Linear> m(mesh, 1.0, 1.0);
+    m.finish();
+    EXPECT_THROW(Linear::steady_solver_t::assemble(3, m.domain, m.boundary, {}), std::out_of_range);
+    EXPECT_THROW(Linear::transient_solver_t(3, m.domain, m.boundary, 0.0), std::out_of_range);
+}
+
 TEST(FemGroups, DefaultVariantAndLoadVisitor)
 {
     // A default-constructed domain variant is an empty group of the first kind; the load
