@@ -34,9 +34,9 @@ std::vector<wxRichTextTable*> tablesOf(wxRichTextCtrl& ctrl)
 {
     std::vector<wxRichTextTable*> tables;
     for (wxRichTextObject* paragraph : ctrl.GetBuffer().GetChildren())
-        if (auto* composite = wxDynamicCast(paragraph, wxRichTextCompositeObject))
+        if (auto* composite = dynamic_cast<wxRichTextCompositeObject*>(paragraph))
             for (wxRichTextObject* child : composite->GetChildren())
-                if (auto* table = wxDynamicCast(child, wxRichTextTable))
+                if (auto* table = dynamic_cast<wxRichTextTable*>(child))
                     tables.push_back(table);
     return tables;
 }

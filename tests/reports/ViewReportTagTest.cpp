@@ -36,8 +36,10 @@ protected:
 
     wxRichTextImage* imageAt(long position)
     {
-        return wxDynamicCast(report.ctrl->GetFocusObject()->GetLeafObjectAtPosition(position),
-                             wxRichTextImage);
+        // Not wxDynamicCast: its static_cast before the class check is undefined for other
+        // objects, which UBSan reports.
+        return dynamic_cast<wxRichTextImage*>(
+            report.ctrl->GetFocusObject()->GetLeafObjectAtPosition(position));
     }
 
     std::string lastRender() const
