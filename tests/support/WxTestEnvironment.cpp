@@ -1,6 +1,6 @@
-// Starts the toolkit once for all window tests of this executable (an X server is needed,
-// e.g. xvfb-run). A failed toolkit assertion fails the running test instead of opening
-// a message box that nobody answers.
+// Starts the toolkit once for all window tests of an executable that links this file (an X
+// server is needed, e.g. xvfb-run). A failed toolkit assertion fails the running test instead
+// of opening a message box that nobody answers.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
                   const wxString& msg)
 {
     ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
-        << msg.utf8_str().data();
+        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
+        << " " << msg.utf8_str().data();
 }
 
 class WxEnvironment : public testing::Environment
@@ -32,7 +32,7 @@ public:
     {
         wxApp::SetInstance(new TestApp);
         static int argc = 1;
-        static char name[] = "termivo_reports_tests";
+        static char name[] = "termivo_tests";
         static char* argv[] = {name, nullptr};
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
         wxSetAssertHandler(failOnAssert);
