@@ -1,5 +1,6 @@
 #include "editing/Graph2DGUIManagerBase.h"
 
+#include "core/PrintfFormatCheck.h"
 #include "core/UnitsManager.h"
 
 #include <cmath>
@@ -11,46 +12,6 @@ namespace ky
 {
 namespace geometry
 {
-
-namespace
-{
-// The format is handed to swprintf with one double, so it must hold exactly one floating-point
-// conversion (flags, width and precision as digits, no '*' and no length modifier) besides
-// literal text and "%%"; anything else could read arguments that are not there.
-bool isSingleFloatFormat(const std::wstring& format)
-{
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i)
-    {
-        if (format[i] != L'%')
-            continue;
-        ++i;
-        if (i < format.size() && format[i] == L'%')
-            continue;
-        while (i < format.size() && std::wcschr(L"-+ #0", format[i]) && format[i] != 0)
-            ++i;
-        auto number = [&]()
-        {
-            int value = 0;
-            while (i < format.size() && format[i] >= L'0' && format[i] <= L'9' && value < 1000)
-                value = value * 10 + (format[i++] - L'0');
-            return value;
-        };
-        const int width = number();
-        int precision = 0;
-        if (i < format.size() && format[i] == L'.')
-        {
-            ++i;
-            precision = number();
-        }
-        if (width > 64 || precision > 30 || i >= format.size() || format[i] == 0 ||
-            !std::wcschr(L"fFeEgG", format[i]))
-            return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
-} // namespace
 
 template <class T>
 Graph2DGUIManagerBase<T>::Graph2DGUIManagerBase(boost::shared_ptr<ky::UnitsManager> unitsManager_)
@@ -131,7 +92,9 @@ template <class T> std::wstring Graph2DGUIManagerBase<T>::formatLength(T value) 
         shown = shown * unitsManager->getFactor(lengthUnit) + unitsManager->getOffset(lengthUnit);
         label = unitsManager->getUnitName(lengthUnit);
     }
-    const std::wstring format = isSingleFloatFormat(numberFormat) ? numberFormat : L"%.2f";
+    // The format goes to swprintf with one double.
+    const std::wstring format =
+        ky::isSinglePrintfConversion(numberFormat, true, 30) ? numberFormat : L"%.2f";
     // The largest double printed with "%.30f" takes 340 characters; width and precision are
     // capped above.
     wchar_t buffer[512];

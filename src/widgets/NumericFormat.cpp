@@ -1,6 +1,7 @@
 #include "widgets/NumericFormat.h"
 
 #include "core/ParameterMap.h"
+#include "core/PrintfFormatCheck.h"
 #include "core/Text.h"
 #include "core/UnitsManager.h"
 
@@ -43,20 +44,6 @@ private:
     locale_t previous;
 };
 
-// Skips the digits at i; false when their number exceeds `limit`.
-bool readBoundedNumber(const std::wstring& text, std::size_t& i, int limit)
-{
-    long n = 0;
-    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
-    {
-        n = n * 10 + (text[i] - L'0');
-        if (n > limit)
-            return false;
-        ++i;
-    }
-    return true;
-}
-
 template <class T> std::wstring printChecked(const std::wstring& format, T value)
 {
     std::string narrow;
@@ -96,32 +83,7 @@ int sliderPositionOf(double value, double min, double max)
 
 bool isSafeNumberFormat(const std::wstring& format, bool floating)
 {
-    const std::wstring kinds = floating ? L"fFeEgG" : L"di";
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i)
-    {
-        if (format[i] == L'\0')
-            return false;
-        if (format[i] != L'%')
-            continue;
-        ++i;
-        if (i < format.size() && format[i] == L'%')
-            continue;
-        while (i < format.size() && std::wstring(L"-+ #0").find(format[i]) != std::wstring::npos)
-            ++i;
-        if (!readBoundedNumber(format, i, 64))
-            return false;
-        if (i < format.size() && format[i] == L'.')
-        {
-            ++i;
-            if (!readBoundedNumber(format, i, 17))
-                return false;
-        }
-        if (i >= format.size() || kinds.find(format[i]) == std::wstring::npos)
-            return false;
-        ++conversions;
-    }
-    return conversions == 1;
+    return ky::isSinglePrintfConversion(format, floating, 17);
 }
 
 std::wstring printFloating(const std::wstring& format, double value)
