@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -143,20 +144,34 @@ bool parseLeadingInt(const std::wstring& input, int& out)
     return true;
 }
 
-void formatFloatValue(const ParamDescriptor& descriptor, float value, std::wstring& text,
-                      int& sliderPosition,
-                      const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+namespace
 {
-    if (value == FLT_MAX || value == -FLT_MAX)
+bool numericParameter(const char* key, const ParamDescriptor& descriptor, float& value)
+{
+    return ky::getFloatParameter(key, descriptor, value);
+}
+bool numericParameter(const char* key, const ParamDescriptor& descriptor, double& value)
+{
+    return ky::getDoubleParameter(key, descriptor, value);
+}
+
+// The float and the double editors differ only in the precision they clamp and convert in.
+template <class F>
+void formatFloatingValue(const ParamDescriptor& descriptor, F value, std::wstring& text,
+                         int& sliderPosition,
+                         const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+{
+    const F largest = std::numeric_limits<F>::max();
+    if (value == largest || value == -largest)
     {
         text = L"-";
         sliderPosition = 0;
         return;
     }
-    float min = 0.0f, max = 0.0f;
-    if (ky::getFloatParameter("min", descriptor, min) && min > value)
+    F min = 0, max = 0;
+    if (numericParameter("min", descriptor, min) && min > value)
         value = min;
-    if (ky::getFloatParameter("max", descriptor, max) && max < value)
+    if (numericParameter("max", descriptor, max) && max < value)
         value = max;
     sliderPosition = sliderPositionOf(value, min, max);
     const std::wstring format = formatOf(descriptor, defaultFloatFormat);
@@ -165,28 +180,20 @@ void formatFloatValue(const ParamDescriptor& descriptor, float value, std::wstri
         value = unitsManager->convert(value, unit);
     text = printFloating(format, value);
 }
+} // namespace
+
+void formatFloatValue(const ParamDescriptor& descriptor, float value, std::wstring& text,
+                      int& sliderPosition,
+                      const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+{
+    formatFloatingValue(descriptor, value, text, sliderPosition, unitsManager);
+}
 
 void formatDoubleValue(const ParamDescriptor& descriptor, double value, std::wstring& text,
                        int& sliderPosition,
                        const boost::shared_ptr<ky::UnitsManager>& unitsManager)
 {
-    if (value == DBL_MAX || value == -DBL_MAX)
-    {
-        text = L"-";
-        sliderPosition = 0;
-        return;
-    }
-    double min = 0.0, max = 0.0;
-    if (ky::getDoubleParameter("min", descriptor, min) && min > value)
-        value = min;
-    if (ky::getDoubleParameter("max", descriptor, max) && max < value)
-        value = max;
-    sliderPosition = sliderPositionOf(value, min, max);
-    const std::wstring format = formatOf(descriptor, defaultFloatFormat);
-    std::wstring unit;
-    if (unitsManager && unitOf(descriptor, unit))
-        value = unitsManager->convert(value, unit);
-    text = printFloating(format, value);
+    formatFloatingValue(descriptor, value, text, sliderPosition, unitsManager);
 }
 
 void formatIntValue(const ParamDescriptor& descriptor, int value, std::wstring& text,
