@@ -1,4 +1,4 @@
-// Stored form of the directed, dimension and sample labels.
+// Stored form of the world, directed, dimension and sample labels.
 
 #include "labels/LabelSerialization.h"
 
@@ -11,11 +11,15 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
+BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::WorldLabelValidator)
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::WorldDirectedLabelValidator)
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::WorldDimensionLabelValidator)
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::WorldSampleLabelValidator)
 
 // Count records of boost 1.32's shared-pointer layout, for files that still hold it.
+typedef boost_132::detail::sp_counted_base_impl<
+    Termivo::WorldLabelValidator*, boost::checked_deleter<Termivo::WorldLabelValidator>>
+    LegacyWorldLabelValidatorCount;
 typedef boost_132::detail::sp_counted_base_impl<
     Termivo::WorldDirectedLabelValidator*,
     boost::checked_deleter<Termivo::WorldDirectedLabelValidator>>
@@ -27,6 +31,7 @@ typedef boost_132::detail::sp_counted_base_impl<
 typedef boost_132::detail::sp_counted_base_impl<
     Termivo::WorldSampleLabelValidator*, boost::checked_deleter<Termivo::WorldSampleLabelValidator>>
     LegacySampleLabelValidatorCount;
+BOOST_CLASS_EXPORT_GUID(LegacyWorldLabelValidatorCount, "__shared_ptr_termivo_world_label_validator")
 BOOST_CLASS_EXPORT_GUID(LegacyDirectedLabelValidatorCount,
                         "__shared_ptr_termivo_world_directed_label_validator")
 BOOST_CLASS_EXPORT_GUID(LegacyDimensionLabelValidatorCount,
@@ -40,6 +45,14 @@ namespace Termivo
 int detail::labelKindFormsAnchor()
 {
     return 0;
+}
+
+template <class Archive>
+void serializeWorldLabel(Archive& ar, WorldLabelValidator& label, unsigned int version)
+{
+    ky::checkClassVersion(version, 1);
+    ar& boost::serialization::make_nvp("label_validator",
+                                       boost::serialization::base_object<LabelValidator>(label));
 }
 
 template <class Archive>
@@ -81,6 +94,7 @@ void serializeSampleLabel(Archive& ar, WorldSampleLabelValidator& label, unsigne
 }
 
 #define TERMIVO_INSTANTIATE_LABEL_KIND_FORMS(Archive)                                              \
+    template void serializeWorldLabel(Archive&, WorldLabelValidator&, unsigned int);              \
     template void serializeDirectedLabel(Archive&, WorldDirectedLabelValidator&, unsigned int);   \
     template void serializeDimensionLabel(Archive&, WorldDimensionLabelValidator&, unsigned int); \
     template void serializeSampleLabel(Archive&, WorldSampleLabelValidator&, unsigned int);

@@ -1,4 +1,4 @@
-// Stored form of the label base, the screen label and the world label.
+// Stored form of the label base and the screen label.
 
 #include "labels/LabelSerialization.h"
 
@@ -18,7 +18,6 @@
 
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::LabelValidator)
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::ScreenLabelValidator)
-BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::WorldLabelValidator)
 
 // Count records of boost 1.32's shared-pointer layout, for files that still hold it.
 typedef boost_132::detail::sp_counted_base_impl<Termivo::LabelValidator*,
@@ -27,13 +26,9 @@ typedef boost_132::detail::sp_counted_base_impl<Termivo::LabelValidator*,
 typedef boost_132::detail::sp_counted_base_impl<
     Termivo::ScreenLabelValidator*, boost::checked_deleter<Termivo::ScreenLabelValidator>>
     LegacyScreenLabelValidatorCount;
-typedef boost_132::detail::sp_counted_base_impl<
-    Termivo::WorldLabelValidator*, boost::checked_deleter<Termivo::WorldLabelValidator>>
-    LegacyWorldLabelValidatorCount;
 BOOST_CLASS_EXPORT_GUID(LegacyLabelValidatorCount, "__shared_ptr_termivo_label_validator")
 BOOST_CLASS_EXPORT_GUID(LegacyScreenLabelValidatorCount,
                         "__shared_ptr_termivo_screen_label_validator")
-BOOST_CLASS_EXPORT_GUID(LegacyWorldLabelValidatorCount, "__shared_ptr_termivo_world_label_validator")
 
 namespace Termivo
 {
@@ -75,18 +70,9 @@ void serializeScreenLabel(Archive& ar, ScreenLabelValidator& label, unsigned int
                                        boost::serialization::base_object<LabelValidator>(label));
 }
 
-template <class Archive>
-void serializeWorldLabel(Archive& ar, WorldLabelValidator& label, unsigned int version)
-{
-    ky::checkClassVersion(version, 1);
-    ar& boost::serialization::make_nvp("label_validator",
-                                       boost::serialization::base_object<LabelValidator>(label));
-}
-
 #define TERMIVO_INSTANTIATE_LABEL_FORMS(Archive)                                                   \
     template void serializeLabel(Archive&, LabelValidator&, unsigned int);                        \
-    template void serializeScreenLabel(Archive&, ScreenLabelValidator&, unsigned int);            \
-    template void serializeWorldLabel(Archive&, WorldLabelValidator&, unsigned int);
+    template void serializeScreenLabel(Archive&, ScreenLabelValidator&, unsigned int);
 
 TERMIVO_INSTANTIATE_LABEL_FORMS(ky::BinaryOArchive)
 TERMIVO_INSTANTIATE_LABEL_FORMS(ky::BinaryIArchive)

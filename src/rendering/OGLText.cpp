@@ -191,22 +191,36 @@ int OGLText<wchar_t>::loadFont(const std::wstring& path, unsigned flags)
                  GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, f.texels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldUnpack);
     texture = name;
-
-    int first = INT_MAX, last = 0;
-    for (const GlyphRecord& g : f.glyphs)
-    {
-        first = std::min(first, g.code);
-        last = std::max(last, g.code);
-    }
-    firstCode = first;
-    lastCode = last;
-    codeTable.assign(static_cast<std::size_t>(last - first + 1), -1);
-    for (std::size_t j = 0; j < f.glyphs.size(); ++j)
-        codeTable[static_cast<std::size_t>(f.glyphs[j].code - first)] = static_cast<std::int32_t>(j);
-    f.texels.clear();
-    f.texels.shrink_to_fit(); // the texture holds them now
-    font = std::move(f);
+    install(std::move(f));
     return StatusOk;
+}
+
+void OGLText<wchar_t>::setFontData(FontData data)
+{
+    reset();
+    install(std::move(data));
+}
+
+void OGLText<wchar_t>::install(FontData&& f)
+{
+    if (!f.glyphs.empty())
+    {
+        int first = INT_MAX, last = 0;
+        for (const GlyphRecord& g : f.glyphs)
+        {
+            first = std::min(first, g.code);
+            last = std::max(last, g.code);
+        }
+        firstCode = first;
+        lastCode = last;
+        codeTable.assign(static_cast<std::size_t>(last - first + 1), -1);
+        for (std::size_t j = 0; j < f.glyphs.size(); ++j)
+            codeTable[static_cast<std::size_t>(f.glyphs[j].code - first)] =
+                static_cast<std::int32_t>(j);
+    }
+    f.texels.clear();
+    f.texels.shrink_to_fit(); // the texture holds them, when there is one
+    font = std::move(f);
 }
 
 const GlyphRecord* OGLText<wchar_t>::glyphOf(wchar_t c) const

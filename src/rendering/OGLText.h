@@ -74,6 +74,11 @@ public:
     /// maxTextureSize on a side. Status as loadFont; `out` is complete only on 1.
     static int readFont(std::istream& in, std::uint64_t size, int maxTextureSize, FontData& out);
 
+    /// Takes the glyphs and metrics of `data` without making a texture (no GL context needed):
+    /// measuring and layout work as after loadFont; `texture` stays 0. A font without glyphs
+    /// measures every text as empty. Glyph codes must lie in 0..0xFFFF, as readFont ensures.
+    void setFontData(FontData data);
+
     /// Emits four textured vertices per glyph inside the caller's glBegin(GL_QUADS) / glEnd,
     /// with the texture bound and blending on. (x, y): GL pixel position of the top left of
     /// the first line. Gives 1.
@@ -96,6 +101,8 @@ private:
     /// The glyph of a character, or null when the font has none of its own.
     const GlyphRecord* glyphOf(wchar_t c) const;
     void reset();
+    /// Builds the code table of `f` and keeps it, without its texels.
+    void install(FontData&& f);
 
     FontData font;
     int firstCode = 0;
