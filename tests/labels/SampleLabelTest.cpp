@@ -1,11 +1,9 @@
-// Sample labels read a solved section through the result manager: a 1 m x 0.5 m block of
-// conductivity 1 W/(m K) between 0 °C (left) and 20 °C (right), adiabatic above and below, so
-// T = 20 x °C and the heat flux is 20 W/m² everywhere.
+// Sample labels read a solved section through the result manager (SolvedBlock.h: T = 20 x °C,
+// 20 W/m² everywhere, material "Brick").
 
 #include "LabelTestSupport.h"
 
-#include "heat_conduction_2d/simulation/SimulatorValidator.h"
-#include "heat_conduction_2d/simulation/ValidatorGraphSimulatorTestSupport.h"
+#include "SolvedBlock.h"
 #include "labels/WorldSampleLabelValidator.h"
 #include "results/SimulationRenderingData.h"
 #include "results/SimulationResultGUIManager.h"
@@ -25,17 +23,8 @@ class SampleLabel : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        vgs_test::Project project(
-            vgs_test::block(1.0, 0.5, section_fixtures::material(L"Brick", 1.0)),
-            sim_test::sides(1.0, 0.5, 0, 1, -1, -1));
-        parameter_map_t results;
-        ParameterVector descriptors;
-        ASSERT_TRUE(project.run(
-            {sim_test::fixedTemperature(0, 0.0), sim_test::fixedTemperature(1, 20.0)}, results,
-            descriptors));
-        simulation = new boost::shared_ptr<SimulatorValidator>(
-            boost::make_shared<SimulatorValidator>("simulation"));
-        (*simulation)->getParameterMap()["simulation_1"] = results;
+        simulation = new boost::shared_ptr<SimulatorValidator>(solvedBlock());
+        ASSERT_TRUE(*simulation);
     }
     static void TearDownTestSuite()
     {
@@ -45,7 +34,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(simulation);
+        ASSERT_TRUE(simulation && *simulation);
         manager = boost::make_shared<SimulationResultGUIManager>(nullptr, *simulation, nullptr);
         manager->invalidateRenderingData();
         label.setSampleSource(manager);
