@@ -41,6 +41,16 @@ bool flag(const parameter_map_t& label, const char* key, bool missing)
     return value;
 }
 
+/// Whole pixels towards zero; places far outside any viewport are held at a bound an int can
+/// take.
+int wholePixels(float v)
+{
+    const float bound = 1e9f;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(v < -bound ? -bound : v > bound ? bound : v);
+}
+
 /// `d` turned by `degrees` and scaled to unit length (a zero vector stays zero).
 LabelValidator::vec2f turned(const LabelValidator::vec2f& d, double degrees)
 {
@@ -56,6 +66,9 @@ LabelValidator::vec2f turned(const LabelValidator::vec2f& d, double degrees)
 bool LabelValidator::beginDraw(const parameter_map_t& label, int width, int height,
                                bool interpolating, bool selected, const vec4f& highlight)
 {
+    // A viewport without area has nothing to draw into (and no orthographic projection).
+    if (width < 2 || height < 2)
+        return false;
     if (interpolating && !flag(label, "show_view_interpolation", true))
         return false;
 
@@ -172,8 +185,8 @@ bool LabelValidator::drawContent(const parameter_map_t& label, const Fonts& font
         if (const boost::shared_ptr<ReportTagFactory> factory = reportTagFactory.lock())
         {
             color(colorOf(label, "foreground_color"), false);
-            if (factory->drawTagInLabel(tag, static_cast<int>(anchor.x),
-                                        static_cast<int>(anchor.y), font, scale))
+            if (factory->drawTagInLabel(tag, wholePixels(anchor.x), wholePixels(anchor.y), font,
+                                        scale))
                 return true;
         }
     }

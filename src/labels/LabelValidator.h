@@ -123,8 +123,9 @@ public:
     int getAnchorCount() const { return anchorCount; }
 
     // ---- building blocks of the kinds ---------------------------------------------------
-    /// False when the label is hidden; else the viewport is stored and the GL state set up
-    /// for pixel drawing (line colour, and width and stipple when selected).
+    /// False when the label is hidden or the viewport is smaller than 2 x 2; else the viewport
+    /// is stored and the GL state set up for pixel drawing (line colour, and width and stipple
+    /// when selected). What it enables or sets besides matrices and colour, endDraw restores.
     bool beginDraw(const parameter_map_t& label, int width, int height, bool interpolating,
                    bool selected, const vec4f& highlight);
     void endDraw(bool selected);

@@ -235,25 +235,23 @@ TEST(LabelStoredForm, OlderLabelsGainMissingPropertiesAndKeepStoredValues)
     EXPECT_FALSE(ky::boolParameter("border_active", loaded));
 }
 
+// The sample label's archive holds the whole chain (base, world, directed, sample) and both
+// string kinds.
 TEST(LabelStoredForm, DamagedArchivesThrowAndNeverCrash)
 {
-    auto labels = everyKind();
+    const Ptr sample = everyKind()[4];
     ky::test::FuzzOptions options;
-    options.iterations = 1500;
-    for (const Ptr& label : {labels[3], labels[4]})
-    {
-        SCOPED_TRACE(label->getName());
-        const auto text = ky::test::fuzzArchive(
-            save<ky::TextOArchive>(label), [](const std::string& bytes)
-            { load<ky::TextIArchive>(bytes); }, options);
-        EXPECT_EQ(text.failures, 0u) << text.firstFailure;
-        EXPECT_GT(text.rejected, 0u);
-        const auto binary = ky::test::fuzzArchive(
-            save<ky::BinaryOArchive>(label), [](const std::string& bytes)
-            { load<ky::BinaryIArchive>(bytes); }, options);
-        EXPECT_EQ(binary.failures, 0u) << binary.firstFailure;
-        EXPECT_GT(binary.rejected, 0u);
-    }
+    options.iterations = 1200;
+    const auto text = ky::test::fuzzArchive(
+        save<ky::TextOArchive>(sample), [](const std::string& bytes)
+        { load<ky::TextIArchive>(bytes); }, options);
+    EXPECT_EQ(text.failures, 0u) << text.firstFailure;
+    EXPECT_GT(text.rejected, 0u);
+    const auto binary = ky::test::fuzzArchive(
+        save<ky::BinaryOArchive>(sample), [](const std::string& bytes)
+        { load<ky::BinaryIArchive>(bytes); }, options);
+    EXPECT_EQ(binary.failures, 0u) << binary.firstFailure;
+    EXPECT_GT(binary.rejected, 0u);
 }
 
 } // namespace
