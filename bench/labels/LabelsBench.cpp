@@ -1,6 +1,7 @@
 // Time of one frame of 100 labels (20 of each kind, texts with a report tag, every fifth label
-// selected) drawn over a 1024 x 768 view, and of hit-testing the same 100 labels once, as the
-// label collection does on a click. Median of repetitions. Run under xvfb-run.
+// selected) drawn over a 1024 x 768 view, against the clear-and-finish of an empty frame, and of
+// hit-testing the same 100 labels once, as the label collection does on a click. Median of
+// repetitions. Run under xvfb-run.
 
 #include "rendering/ZavokGLCanvas.h"
 
@@ -110,6 +111,15 @@ void drawLabels(benchmark::State& state)
     state.counters["labels"] = static_cast<double>(labels.size());
 }
 
+void clearOnly(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+}
+
 void hitTestLabels(benchmark::State& state)
 {
     for (auto _ : state)
@@ -129,6 +139,11 @@ void hitTestLabels(benchmark::State& state)
 } // namespace
 
 BENCHMARK(drawLabels)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(clearOnly)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
