@@ -184,3 +184,33 @@ TEST_F(FontGLTest, MeasuresAndSkipsCharactersWithoutGlyphs)
     text.getTextExtent(L"A", w, h);
     EXPECT_EQ(w, 9.0f);
 }
+
+// Layout code measures with fonts that have no GL context: the metrics alone, as a file gives
+// them, measure and lay out exactly as the loaded font does.
+TEST(FontFile, MetricsWithoutATextureMeasureAsTheLoadedFont)
+{
+    FontBytes g;
+    g.header(1, 10).i32(3).glyph(' ', 3, 10).glyph('A', 6, 10).glyph('C', 8, 10).texels(2, 2);
+    std::istringstream in(g.bytes);
+    FontData data;
+    ASSERT_EQ(Text::readFont(in, g.bytes.size(), 64, data), 1);
+    Text text;
+    text.setFontData(data);
+    EXPECT_EQ(text.texture, 0u);
+    EXPECT_EQ(text.getFirstCode(), ' ');
+    EXPECT_EQ(text.getLastCode(), 'C');
+    float w = 0, h = 0;
+    text.getTextExtent(L"A B\nCC", w, h);
+    EXPECT_EQ(w, 16.0f); // "CC"; "B" has no glyph
+    EXPECT_EQ(h, 30.0f);
+    std::vector<GlyphQuad> quads;
+    text.layoutText(L"AC", 0.0f, 0.0f, 1.0f, quads);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].left, 6.0f);
+
+    // No glyphs: every text measures empty.
+    text.setFontData(FontData());
+    text.getTextExtent(L"AC", w, h);
+    EXPECT_EQ(w, 0.0f);
+    EXPECT_EQ(h, 15.0f);
+}
