@@ -112,6 +112,19 @@ TEST(LabelStoredForm, EveryKindRoundTripsInTextAndBinary)
     roundTripEveryKind<ky::BinaryOArchive, ky::BinaryIArchive>();
 }
 
+// Projects hold their labels as nodes of the validator graph.
+TEST(LabelStoredForm, LabelsLoadThroughPointersToTheNodeBase)
+{
+    for (const Ptr& label : everyKind())
+    {
+        const ky::AlgorithmValidatorPtr node = label;
+        ky::AlgorithmValidatorPtr read;
+        ky::test::loadFromBytes<ky::BinaryIArchive>(ky::test::saveToBytes<ky::BinaryOArchive>(node),
+                                                    read);
+        expectSameLabel(*label, boost::dynamic_pointer_cast<LabelValidator>(read));
+    }
+}
+
 TEST(LabelStoredForm, SampleTextSurvivesBothArchivesAsUtf8)
 {
     auto sample = boost::make_shared<WorldSampleLabelValidator>(L"s");
@@ -252,6 +265,25 @@ TEST(LabelStoredForm, DamagedArchivesThrowAndNeverCrash)
         { load<ky::BinaryIArchive>(bytes); }, options);
     EXPECT_EQ(binary.failures, 0u) << binary.firstFailure;
     EXPECT_GT(binary.rejected, 0u);
+
+    // Every cut through the stored label is an archive error, also one inside the sample text
+    // at the very end.
+    for (int binaryArchive = 0; binaryArchive < 2; ++binaryArchive)
+    {
+        const std::string bytes = binaryArchive ? save<ky::BinaryOArchive>(sample)
+                                                : save<ky::TextOArchive>(sample);
+        std::vector<std::size_t> cuts;
+        for (std::size_t n = 0; n + 2 < bytes.size(); n += 29)
+            cuts.push_back(n);
+        cuts.push_back(bytes.size() - 3);
+        for (std::size_t n : cuts)
+        {
+            const std::string cut = bytes.substr(0, n);
+            EXPECT_THROW(binaryArchive ? load<ky::BinaryIArchive>(cut) : load<ky::TextIArchive>(cut),
+                         std::exception)
+                << (binaryArchive ? "binary" : "text") << " cut at " << n << " of " << bytes.size();
+        }
+    }
 }
 
 } // namespace
