@@ -116,11 +116,13 @@ bool WorldDirectedLabelValidator::hitPoint(const Fonts& fonts, const Matrix& cam
                                            vec2f& boxSize, bool windowCoordinates, int index,
                                            double scale)
 {
+    const parameter_map_t* label = getLabelMap();
+    if (!label || !anchorsVisible(*label, cameraView))
+        return false;
     if (index == -1)
         return LabelValidator::hitPoint(fonts, cameraView, anchor, contentSize, boxOrigin,
                                         boxSize, windowCoordinates, index, scale);
-    const parameter_map_t* label = getLabelMap();
-    if (!label || index < 0 || index >= anchorCount)
+    if (index < 0 || index >= anchorCount)
         return false;
     vec2f s;
     bool visible = true;

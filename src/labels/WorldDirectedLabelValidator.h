@@ -23,6 +23,8 @@ public:
     /// with a point behind the eye is not hit.
     bool hitTest(const ky::math::vec2<double>& point, double tolerance, const Fonts& fonts,
                  const Matrix& cameraView, int& handle, vec2f& hitPoint) override;
+    /// Handle i >= 0: anchor and box origin at the point, sizes (0, 0). False for a missing
+    /// handle and for a label with a point behind the eye.
     bool hitPoint(const Fonts& fonts, const Matrix& cameraView, vec2f& anchor, vec2f& contentSize,
                   vec2f& boxOrigin, vec2f& boxSize, bool windowCoordinates, int index,
                   double scale) override;
