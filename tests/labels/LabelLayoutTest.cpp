@@ -188,6 +188,17 @@ TEST(LabelProjection, NormalisedCornersAndPointsBehindTheEye)
     EXPECT_FALSE(label.hitTest(vec2d(400, 300), 5, fixedFonts(), perspective, handle, hit));
     labelMap(label)["position"] = vec3f(0, 0, -1);
     EXPECT_TRUE(label.hitTest(vec2d(401, 299), 5, fixedFonts(), perspective, handle, hit));
+
+    // A directed label whose anchored point is behind the eye is skipped as a whole.
+    Sized<WorldDirectedLabelValidator> directed(L"d");
+    directed.setViewport(800, 600);
+    labelMap(directed)["position"] = vec3f(0, 0, -1);
+    labelMap(directed)["point_position_0"] = vec3f(0.5f, 0, -1);
+    EXPECT_TRUE(directed.hitTest(vec2d(401, 299), 5, fixedFonts(), perspective, handle, hit));
+    labelMap(directed)["point_position_0"] = vec3f(0.5f, 0, 0);
+    EXPECT_FALSE(directed.hitTest(vec2d(401, 299), 5, fixedFonts(), perspective, handle, hit));
+    vec2f a, c, o, s;
+    EXPECT_FALSE(directed.hitPoint(fixedFonts(), perspective, a, c, o, s, false, -1, 1));
 }
 
 TEST(LabelKinds, ScreenLabelFollowsTheViewportFraction)
