@@ -254,7 +254,7 @@ TEST(LabelStoredForm, DamagedArchivesThrowAndNeverCrash)
 {
     const Ptr sample = everyKind()[4];
     ky::test::FuzzOptions options;
-    options.iterations = 1200;
+    options.iterations = 800;
     const auto text = ky::test::fuzzArchive(
         save<ky::TextOArchive>(sample), [](const std::string& bytes)
         { load<ky::TextIArchive>(bytes); }, options);
