@@ -1,0 +1,36 @@
+#include "widgets/CompoundDescriptorGUI.h"
+
+#include "widgets/ChoiceDescriptorGUI.h"
+#include "widgets/ColorDescriptorGUI.h"
+#include "widgets/FloatVecDescriptorGUI.h"
+
+namespace ZavokInteractiveWidgets
+{
+
+ParamDescriptorGUIPtr createCompoundDescriptorGUI(
+    const std::string& type, const ParamDescriptor& descriptor,
+    ParamDescriptorGUI::change_callback_t changeCallback,
+    boost::shared_ptr<ky::UnitsManager> unitsManager, int selectorMode,
+    const std::wstring& contextText)
+{
+    ParamDescriptorGUI* made = nullptr;
+    if (type == "choice")
+        made = new ChoiceDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "string_list")
+        made = new StringListDescriptorGUI(descriptor, changeCallback, unitsManager, contextText);
+    else if (type == "separator")
+        made = new SeparatorDescriptorGUI(descriptor, changeCallback, unitsManager);
+    else if (type == "color")
+        made = new ColorDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "gained_color")
+        made = new GainedColorDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "blackbody")
+        made = new BlackbodyDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "point2" || type == "vec2")
+        made = new FloatVec2DescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "vec3")
+        made = new FloatVec3DescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    return ParamDescriptorGUIPtr(made);
+}
+
+} // namespace ZavokInteractiveWidgets
