@@ -3,6 +3,7 @@
 #include "widgets/ChoiceDescriptorGUI.h"
 #include "widgets/ColorDescriptorGUI.h"
 #include "widgets/FloatVecDescriptorGUI.h"
+#include "widgets/ParameterMapDescriptorGUI.h"
 
 namespace ZavokInteractiveWidgets
 {
@@ -30,6 +31,9 @@ ParamDescriptorGUIPtr createCompoundDescriptorGUI(
         made = new FloatVec2DescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
     else if (type == "vec3")
         made = new FloatVec3DescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "parameter_map")
+        made = new ParameterMapDescriptorGUI(descriptor, changeCallback, unitsManager,
+                                             selectorMode, contextText);
     return ParamDescriptorGUIPtr(made);
 }
 
