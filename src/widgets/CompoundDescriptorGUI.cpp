@@ -3,6 +3,7 @@
 #include "widgets/ChoiceDescriptorGUI.h"
 #include "widgets/ColorDescriptorGUI.h"
 #include "widgets/FloatVecDescriptorGUI.h"
+#include "widgets/MultiMapDescriptorGUI.h"
 #include "widgets/ParameterMapDescriptorGUI.h"
 
 namespace ZavokInteractiveWidgets
@@ -34,6 +35,12 @@ ParamDescriptorGUIPtr createCompoundDescriptorGUI(
     else if (type == "parameter_map")
         made = new ParameterMapDescriptorGUI(descriptor, changeCallback, unitsManager,
                                              selectorMode, contextText);
+    else if (type == "multi_map")
+        made = new MultiMapDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode,
+                                         contextText);
+    else if (type == "parameter_vector")
+        made = new ParameterVectorDescriptorGUI(descriptor, changeCallback, unitsManager,
+                                                selectorMode, contextText);
     return ParamDescriptorGUIPtr(made);
 }
 
