@@ -3,6 +3,7 @@
 #include "widgets/ChoiceDescriptorGUI.h"
 #include "widgets/ColorDescriptorGUI.h"
 #include "widgets/FloatVecDescriptorGUI.h"
+#include "widgets/GridDescriptorGUI.h"
 #include "widgets/MultiMapDescriptorGUI.h"
 #include "widgets/ParameterMapDescriptorGUI.h"
 
@@ -41,6 +42,8 @@ ParamDescriptorGUIPtr createCompoundDescriptorGUI(
     else if (type == "parameter_vector")
         made = new ParameterVectorDescriptorGUI(descriptor, changeCallback, unitsManager,
                                                 selectorMode, contextText);
+    else if (type == "grid")
+        made = new GridDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
     return ParamDescriptorGUIPtr(made);
 }
 
