@@ -6,6 +6,7 @@
 #include "widgets/GridDescriptorGUI.h"
 #include "widgets/MultiMapDescriptorGUI.h"
 #include "widgets/ParameterMapDescriptorGUI.h"
+#include "widgets/ResultDescriptorGUI.h"
 
 namespace ZavokInteractiveWidgets
 {
@@ -44,6 +45,14 @@ ParamDescriptorGUIPtr createCompoundDescriptorGUI(
                                                 selectorMode, contextText);
     else if (type == "grid")
         made = new GridDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "plot")
+        made = new PlotDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
+    else if (type == "hc2d_dynamic_lag_result_dlg")
+        made = new HC2DDynamicLagResultsDescriptorGUI(descriptor, changeCallback, unitsManager,
+                                                      selectorMode);
+    else if (type == "section_line_result_dlg")
+        made = new SectionLineResultsDescriptorGUI(descriptor, changeCallback, unitsManager,
+                                                   selectorMode);
     return ParamDescriptorGUIPtr(made);
 }
 
