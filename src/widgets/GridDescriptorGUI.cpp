@@ -212,8 +212,17 @@ void GridDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
             break;
         }
     table->AppendCols(int(cols.size()));
+    bool twoLines = false;
     for (std::size_t j = 0; j < cols.size(); ++j)
+    {
         setColumnLabel(int(j), cols[j]);
+        twoLines = twoLines || !descriptorText(cols[j], "unit").empty();
+    }
+    // A heading with its unit below needs two lines of the label font.
+    if (twoLines)
+        table->SetColLabelSize(
+            std::max(30, 2 * table->GetCharHeight() * table->GetLabelFont().GetPointSize() /
+                                 std::max(1, table->GetFont().GetPointSize()) + 6));
     if (sortColumn >= 0)
     {
         bool ascending = true;

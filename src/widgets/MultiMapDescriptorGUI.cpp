@@ -139,7 +139,9 @@ void MultiMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*,
                                        wxTAB_TRAVERSAL, owner ? owner->getFlags() : 15,
                                        style.orientation, style.parameterMapStyle, style.border,
                                        style.notebookBorder, "ZavokParamsPanel", style);
-    panel->SetBackgroundColour(parent->GetBackgroundColour());
+    // Only a colour set on purpose is copied: a themed page draws its own.
+    if (parent->UseBgCol())
+        panel->SetBackgroundColour(parent->GetBackgroundColour());
     panel->setParentPanel(owner);
     panel->setContextText(contextText);
     panel->setChangeCallback([self] {
@@ -178,13 +180,15 @@ void MultiMapDescriptorGUI::setValue(const boost::any& newValue)
         {
             if (entry.first == "__descriptor_name__")
                 continue;
+            std::wstring key;
+            ky::toWide(entry.first, key);
             for (ParamDescriptor d : nested)
             {
                 d["bind"] = entry.first;
+                // Items share one descriptor: their pages and boxes are told apart by key.
+                d["name"] = key;
                 descs.push_back(d);
             }
-            std::wstring key;
-            ky::toWide(entry.first, key);
             items->InsertItem(items->GetItemCount(), key);
         }
         panel->setDescriptors(descs, m);
@@ -241,6 +245,7 @@ void MultiMapDescriptorGUI::onAdd(wxCommandEvent& event)
     for (ParamDescriptor d : getSubDescriptorVector(descriptor, nestedStorage))
     {
         d["bind"] = key;
+        d["name"] = wideKey;
         descs.push_back(d);
     }
     parameter_map_t values;
@@ -337,7 +342,9 @@ void ParameterVectorDescriptorGUI::createControls(wxWindow* parent, wxGridBagSiz
     auto* panel = new ZavokParamsPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL,
                                        0, style.orientation, style.parameterMapStyle, style.border,
                                        style.notebookBorder, "ZavokParamsPanel", style);
-    panel->SetBackgroundColour(parent->GetBackgroundColour());
+    // Only a colour set on purpose is copied: a themed page draws its own.
+    if (parent->UseBgCol())
+        panel->SetBackgroundColour(parent->GetBackgroundColour());
     panel->setParentPanel(dynamic_cast<ZavokParamsPanel*>(parent));
     panel->setContextText(contextText);
     wxWeakRef<ParameterVectorDescriptorGUI> self(this);

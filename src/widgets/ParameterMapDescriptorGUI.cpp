@@ -175,7 +175,9 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
                                            style.orientation, style.parameterMapStyle,
                                            style.border, style.notebookBorder,
                                            "ZavokParamsPanel", style);
-        panel->SetBackgroundColour(panelParent->GetBackgroundColour());
+        // Only a colour set on purpose is copied: a themed page draws its own.
+        if (panelParent->UseBgCol())
+            panel->SetBackgroundColour(panelParent->GetBackgroundColour());
         panel->setParentPanel(owner);
         panel->setContextText(contextText);
         panel->setChangeCallback([self] {
