@@ -18,7 +18,8 @@ namespace
 
 ParamDescriptor gridDescriptor()
 {
-    auto column = [](const char* bind, const char* type, const wchar_t* name) {
+    auto column = [](const char* bind, const char* type, const wchar_t* name)
+    {
         ParamDescriptor c;
         c["bind"] = std::string(bind);
         c["type"] = std::string(type);
@@ -41,11 +42,11 @@ ParameterVector gridRows(int count, int salt)
 {
     ParameterVector rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back(parameter_map_t{
-            {"name", L"Node " + std::to_wstring(i)},
-            {"t", float((i * 7919 + salt) % 1000) * 0.1f},
-            {"q", double(i) * 0.001},
-            {"c", ky::math::vec4<float>(float(i % 10) / 10.0f, 0.5f, 0.5f, 1.0f)}});
+        rows.push_back(
+            parameter_map_t{{"name", L"Node " + std::to_wstring(i)},
+                            {"t", float((i * 7919 + salt) % 1000) * 0.1f},
+                            {"q", double(i) * 0.001},
+                            {"c", ky::math::vec4<float>(float(i % 10) / 10.0f, 0.5f, 0.5f, 1.0f)}});
     return rows;
 }
 

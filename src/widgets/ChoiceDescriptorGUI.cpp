@@ -97,10 +97,12 @@ void ChoiceDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer
     if (ky::boolParameter("read_only", descriptor))
         choice->Disable();
     wxWeakRef<ChoiceDescriptorGUI> self(this);
-    choice->Bind(wxEVT_CHOICE, [self](wxCommandEvent& event) {
-        if (self)
-            self->onChoice(event);
-    });
+    choice->Bind(wxEVT_CHOICE,
+                 [self](wxCommandEvent& event)
+                 {
+                     if (self)
+                         self->onChoice(event);
+                 });
     choiceCtrl = choice;
     rows = 1;
     columns = selectorMode == 1 ? 3 : 2;
@@ -120,9 +122,10 @@ void ChoiceDescriptorGUI::onChoice(wxCommandEvent&)
 
 // ---------------------------------------------------------------- string list
 
-StringListDescriptorGUI::StringListDescriptorGUI(
-    const ParamDescriptor& descriptor_, change_callback_t changeCallback_,
-    boost::shared_ptr<ky::UnitsManager> unitsManager_, const std::wstring& contextText_)
+StringListDescriptorGUI::StringListDescriptorGUI(const ParamDescriptor& descriptor_,
+                                                 change_callback_t changeCallback_,
+                                                 boost::shared_ptr<ky::UnitsManager> unitsManager_,
+                                                 const std::wstring& contextText_)
     : ParamDescriptorGUI(descriptor_, std::move(changeCallback_), std::move(unitsManager_), -1),
       contextText(contextText_)
 {
@@ -157,7 +160,7 @@ void StringListDescriptorGUI::normalizeValue(boost::any& v)
         std::vector<std::string> narrow;
         narrow.reserve(wide->size());
         for (const std::wstring& text : *wide)
-            {
+        {
             std::string utf8;
             ky::toNarrow(text, utf8);
             narrow.push_back(utf8);
@@ -181,7 +184,7 @@ void StringListDescriptorGUI::setValue(const boost::any& newValue)
         list->ClearAll();
         list->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, width);
         for (const std::string& text : boost::any_cast<std::vector<std::string>>(copy))
-            {
+        {
             std::wstring wide;
             ky::toWide(text, wide);
             list->InsertItem(list->GetItemCount(), wide);
@@ -209,10 +212,12 @@ void StringListDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* s
                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxLC_EDIT_LABELS,
                                 wxDefaultValidator, "listCtrl");
     wxWeakRef<StringListDescriptorGUI> self(this);
-    list->Bind(wxEVT_LIST_END_LABEL_EDIT, [self](wxListEvent& event) {
-        if (self)
-            self->onEndLabelEdit(event);
-    });
+    list->Bind(wxEVT_LIST_END_LABEL_EDIT,
+               [self](wxListEvent& event)
+               {
+                   if (self)
+                       self->onEndLabelEdit(event);
+               });
     list->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT,
                        size.GetWidth() > 0 ? size.GetWidth() : wxLIST_AUTOSIZE);
     box->Add(list, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, style.border);
@@ -227,15 +232,16 @@ void StringListDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* s
     wxWeakRef<wxWindow>* targets[4] = {&addButton, &removeButton, &upButton, &downButton};
     for (int i = 0; i < 4; ++i)
     {
-        auto* button = new wxBitmapButton(boxWindow, wxID_ANY,
-                                          loadIconBundle(icons[i], wxSize(16, 16)),
-                                          wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
-                                          wxDefaultValidator, "button");
+        auto* button = new wxBitmapButton(
+            boxWindow, wxID_ANY, loadIconBundle(icons[i], wxSize(16, 16)), wxDefaultPosition,
+            wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "button");
         auto handler = handlers[i];
-        button->Bind(wxEVT_BUTTON, [self, handler](wxCommandEvent& event) {
-            if (self)
-                ((*self.get()).*handler)(event);
-        });
+        button->Bind(wxEVT_BUTTON,
+                     [self, handler](wxCommandEvent& event)
+                     {
+                         if (self)
+                             ((*self.get()).*handler)(event);
+                     });
         buttons->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, style.border);
         *targets[i] = button;
     }
@@ -310,8 +316,8 @@ void StringListDescriptorGUI::onMoveDown(wxCommandEvent&)
 void StringListDescriptorGUI::onEndLabelEdit(wxListEvent& event)
 {
     event.Skip();
-    QueueEvent(new ZavokParamsPanelEvent(ZavokParamsPanelEvent::valueChanged,
-                                         paramsPanelEventType, 0));
+    QueueEvent(
+        new ZavokParamsPanelEvent(ZavokParamsPanelEvent::valueChanged, paramsPanelEventType, 0));
 }
 
 void StringListDescriptorGUI::onPanelEvent(ZavokParamsPanelEvent& event)

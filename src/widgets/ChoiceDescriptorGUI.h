@@ -38,10 +38,7 @@ public:
     void onChoice(wxCommandEvent& event);
 
     wxChoice* getChoiceCtrl() const;
-    const std::vector<std::pair<std::wstring, std::string>>& getChoices() const
-    {
-        return choices;
-    }
+    const std::vector<std::pair<std::wstring, std::string>>& getChoices() const { return choices; }
 
 private:
     wxWeakRef<wxWindow> choiceCtrl;

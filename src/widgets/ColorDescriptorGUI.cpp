@@ -99,23 +99,24 @@ void ColorDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
                                         const ControlsStyle& style, int row, int column)
 {
     wxWindow* made = nullptr;
-    const int L = createLabel(descriptor, parent, sizer, style, row, column, false, false, 1, &made)
-                      ? 1
-                      : 0;
+    const int L =
+        createLabel(descriptor, parent, sizer, style, row, column, false, false, 1, &made) ? 1 : 0;
     label = made;
-    auto* picker = new wxColourPickerCtrl(parent, wxID_ANY, *wxBLACK, wxPoint(0, -100),
-                                          wxDefaultSize, wxCLRP_DEFAULT_STYLE, wxDefaultValidator,
-                                          "colourpicker");
+    auto* picker =
+        new wxColourPickerCtrl(parent, wxID_ANY, *wxBLACK, wxPoint(0, -100), wxDefaultSize,
+                               wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colourpicker");
     picker->SetToolTip(descriptorText(descriptor, "tooltip"));
     wxWeakRef<ColorDescriptorGUI> self(this);
-    picker->Bind(wxEVT_COLOURPICKER_CHANGED, [self](wxColourPickerEvent& event) {
-        if (self)
-            self->onColourChanged(event);
-        else
-            event.Skip();
-    });
-    sizer->Add(picker, wxGBPosition(row, column + L + (selectorMode == 1 ? 1 : 0)),
-               wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxALL, style.border);
+    picker->Bind(wxEVT_COLOURPICKER_CHANGED,
+                 [self](wxColourPickerEvent& event)
+                 {
+                     if (self)
+                         self->onColourChanged(event);
+                     else
+                         event.Skip();
+                 });
+    sizer->Add(picker, wxGBPosition(row, column + L + (selectorMode == 1 ? 1 : 0)), wxGBSpan(1, 1),
+               wxALIGN_CENTER_VERTICAL | wxALL, style.border);
     colourPicker = picker;
     rows = 1;
     columns = 3;
@@ -178,8 +179,8 @@ GainedColorDescriptorGUI::GainedColorDescriptorGUI(
     // The inner editors live as long as this one; their callbacks reach its most derived
     // notifyChanged.
     gainEditor.reset(new FloatDescriptorGUI(
-        innerDescriptor("Gain"), [this](const std::string&) { notifyChanged(); }, unitsManager,
-        -1, false));
+        innerDescriptor("Gain"), [this](const std::string&) { notifyChanged(); }, unitsManager, -1,
+        false));
 }
 
 GainedColorDescriptorGUI::~GainedColorDescriptorGUI() = default;
@@ -241,7 +242,8 @@ BlackbodyDescriptorGUI::BlackbodyDescriptorGUI(const ParamDescriptor& descriptor
                                selectorMode_)
 {
     ParamDescriptor d = innerDescriptor("Temperature");
-    d["unit"] = ky::translate("\xC2\xB0" "C");
+    d["unit"] = ky::translate("\xC2\xB0"
+                              "C");
     temperatureEditor.reset(new FloatDescriptorGUI(
         d, [this](const std::string&) { onTemperatureChanged(); }, unitsManager, -1, false));
 }

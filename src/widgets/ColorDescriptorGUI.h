@@ -101,8 +101,7 @@ protected:
 /// to 1667 .. 25000 K (cubic spline approximation).
 void planckianChromaticity(float temperature, float& x, float& y);
 /// Linear sRGB of an XYZ colour; with `clamp` every channel is limited to [0, 1].
-void xyzToLinearRgb(float X, float Y, float Z, float& red, float& green, float& blue,
-                    bool clamp);
+void xyzToLinearRgb(float X, float Y, float Z, float& red, float& green, float& blue, bool clamp);
 /// The colour of a black body at `temperature` kelvins at luminance Y = 1.
 void blackbodyToRgb(float temperature, float& red, float& green, float& blue, bool clamp);
 

@@ -11,11 +11,11 @@
 namespace ZavokInteractiveWidgets
 {
 
-ParamDescriptorGUIPtr createCompoundDescriptorGUI(
-    const std::string& type, const ParamDescriptor& descriptor,
-    ParamDescriptorGUI::change_callback_t changeCallback,
-    boost::shared_ptr<ky::UnitsManager> unitsManager, int selectorMode,
-    const std::wstring& contextText)
+ParamDescriptorGUIPtr
+createCompoundDescriptorGUI(const std::string& type, const ParamDescriptor& descriptor,
+                            ParamDescriptorGUI::change_callback_t changeCallback,
+                            boost::shared_ptr<ky::UnitsManager> unitsManager, int selectorMode,
+                            const std::wstring& contextText)
 {
     ParamDescriptorGUI* made = nullptr;
     if (type == "choice")
@@ -35,8 +35,8 @@ ParamDescriptorGUIPtr createCompoundDescriptorGUI(
     else if (type == "vec3")
         made = new FloatVec3DescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode);
     else if (type == "parameter_map")
-        made = new ParameterMapDescriptorGUI(descriptor, changeCallback, unitsManager,
-                                             selectorMode, contextText);
+        made = new ParameterMapDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode,
+                                             contextText);
     else if (type == "multi_map")
         made = new MultiMapDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode,
                                          contextText);

@@ -8,10 +8,10 @@ namespace ZavokInteractiveWidgets
 {
 
 /// The editor of `type` when it is one of the compound types; empty otherwise.
-ParamDescriptorGUIPtr createCompoundDescriptorGUI(
-    const std::string& type, const ParamDescriptor& descriptor,
-    ParamDescriptorGUI::change_callback_t changeCallback,
-    boost::shared_ptr<ky::UnitsManager> unitsManager, int selectorMode,
-    const std::wstring& contextText);
+ParamDescriptorGUIPtr
+createCompoundDescriptorGUI(const std::string& type, const ParamDescriptor& descriptor,
+                            ParamDescriptorGUI::change_callback_t changeCallback,
+                            boost::shared_ptr<ky::UnitsManager> unitsManager, int selectorMode,
+                            const std::wstring& contextText);
 
 } // namespace ZavokInteractiveWidgets

@@ -88,7 +88,8 @@ void FloatVecDescriptorGUI::readComponents(float* components) const
     if (int(componentEditors.size()) != componentCount)
         return;
     for (int i = 0; i < componentCount; ++i)
-        if (const float* held = boost::any_cast<float>(&componentEditors[std::size_t(i)]->getValue()))
+        if (const float* held =
+                boost::any_cast<float>(&componentEditors[std::size_t(i)]->getValue()))
             components[i] = *held;
 }
 

@@ -82,9 +82,9 @@ public:
     }
     wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int, int) override
     {
-        return image.IsOk() ? wxSize(std::min(image.GetWidth(), 64) + 2,
-                                     std::min(image.GetHeight(), 64) + 2)
-                            : wxSize(8, 8);
+        return image.IsOk()
+                   ? wxSize(std::min(image.GetWidth(), 64) + 2, std::min(image.GetHeight(), 64) + 2)
+                   : wxSize(8, 8);
     }
     wxGridCellRenderer* Clone() const override { return new ImageCellRenderer(image); }
 
@@ -185,8 +185,8 @@ void GridDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
     wxWindow* made = nullptr;
     createLabel(descriptor, parent, sizer, style, row, column, false, true, 4, &made);
     label = made;
-    auto* table = new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
-                             "grid");
+    auto* table =
+        new wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     table->CreateGrid(0, 0, wxGrid::wxGridSelectCells);
     table->EnableEditing(false);
     table->EnableGridLines(true);
@@ -222,19 +222,22 @@ void GridDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
     if (twoLines)
         table->SetColLabelSize(
             std::max(30, 2 * table->GetCharHeight() * table->GetLabelFont().GetPointSize() /
-                                 std::max(1, table->GetFont().GetPointSize()) + 6));
+                                 std::max(1, table->GetFont().GetPointSize()) +
+                             6));
     if (sortColumn >= 0)
     {
         bool ascending = true;
         ky::getBoolParameter("sorting_ascending", descriptor, ascending);
         table->SetSortingColumn(sortColumn, ascending);
         wxWeakRef<GridDescriptorGUI> self(this);
-        table->Bind(wxEVT_GRID_COL_SORT, [self](wxGridEvent& event) {
-            if (self)
-                self->onColumnSort(event);
-            else
-                event.Skip();
-        });
+        table->Bind(wxEVT_GRID_COL_SORT,
+                    [self](wxGridEvent& event)
+                    {
+                        if (self)
+                            self->onColumnSort(event);
+                        else
+                            event.Skip();
+                    });
     }
     else
         // Without a sorting column a heading click changes nothing.
@@ -344,8 +347,8 @@ void GridDescriptorGUI::showCell(int row, int column)
         return;
     const Cell& cell = cells[std::size_t(row)][std::size_t(column)];
     table->SetCellValue(row, column, cell.text);
-    table->SetCellBackgroundColour(row, column,
-                                   cell.coloured ? cell.colour : table->GetDefaultCellBackgroundColour());
+    table->SetCellBackgroundColour(
+        row, column, cell.coloured ? cell.colour : table->GetDefaultCellBackgroundColour());
     if (cell.image.IsOk())
         table->SetCellRenderer(row, column, new ImageCellRenderer(cell.image));
     else
@@ -399,8 +402,8 @@ void GridDescriptorGUI::setValue(const boost::any& newValue)
     if (W > 0 && H > 0)
     {
         H += table->GetColLabelSize();
-        table->SetMinSize(wxSize(W + table->GetRowLabelSize() + (H > 500 ? 28 : 0),
-                                 std::min(H, 500)));
+        table->SetMinSize(
+            wxSize(W + table->GetRowLabelSize() + (H > 500 ? 28 : 0), std::min(H, 500)));
     }
     table->EndBatch();
     table->Layout();
@@ -423,9 +426,11 @@ void GridDescriptorGUI::sortRows()
         keys.emplace_back(std::size_t(sortColumn) < row.size() ? row[std::size_t(sortColumn)].text
                                                                : wxString());
     const bool ascending = table->IsSortOrderAscending();
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? lessByCellText(keys[a], keys[b]) : greaterByCellText(keys[a], keys[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) {
+                         return ascending ? lessByCellText(keys[a], keys[b])
+                                          : greaterByCellText(keys[a], keys[b]);
+                     });
     std::vector<std::vector<Cell>> sorted;
     sorted.reserve(cells.size());
     for (std::size_t index : order)

@@ -40,8 +40,7 @@ bool lessByCellText(const GridSortKey& a, const GridSortKey& b);
 bool greaterByCellText(const GridSortKey& a, const GridSortKey& b);
 
 /// Copies an image held under `key`; false when absent or of another type.
-bool getBmpImageParameter(const char* key, const parameter_map_t& map,
-                          ky::image::bmp_image& out);
+bool getBmpImageParameter(const char* key, const parameter_map_t& map, ky::image::bmp_image& out);
 
 class GridDescriptorGUI : public ParamDescriptorGUI
 {

@@ -98,14 +98,16 @@ void MultiMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*,
 
     wxWeakRef<MultiMapDescriptorGUI> self(this);
     auto* items = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(200, -1),
-                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL,
-                                 wxDefaultValidator, "listCtrl");
-    items->Bind(wxEVT_LIST_ITEM_SELECTED, [self](wxListEvent& event) {
-        if (self)
-            self->onListItemSelected(event);
-        else
-            event.Skip();
-    });
+                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL, wxDefaultValidator,
+                                 "listCtrl");
+    items->Bind(wxEVT_LIST_ITEM_SELECTED,
+                [self](wxListEvent& event)
+                {
+                    if (self)
+                        self->onListItemSelected(event);
+                    else
+                        event.Skip();
+                });
     items->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 200);
     list = items;
 
@@ -116,14 +118,18 @@ void MultiMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*,
                              wxDefaultSize, 0, wxDefaultValidator, "button");
     auto* remove = new wxButton(parent, wxID_ANY, ky::translate("Remove"), wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, "button");
-    add->Bind(wxEVT_BUTTON, [self](wxCommandEvent& event) {
-        if (self)
-            self->onAdd(event);
-    });
-    remove->Bind(wxEVT_BUTTON, [self](wxCommandEvent& event) {
-        if (self)
-            self->onRemove(event);
-    });
+    add->Bind(wxEVT_BUTTON,
+              [self](wxCommandEvent& event)
+              {
+                  if (self)
+                      self->onAdd(event);
+              });
+    remove->Bind(wxEVT_BUTTON,
+                 [self](wxCommandEvent& event)
+                 {
+                     if (self)
+                         self->onRemove(event);
+                 });
     buttons->Add(add, 0, wxEXPAND | wxALL, style.border);
     buttons->Add(remove, 0, wxEXPAND | wxALL, style.border);
     addButton = add;
@@ -144,14 +150,18 @@ void MultiMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*,
         panel->SetBackgroundColour(parent->GetBackgroundColour());
     panel->setParentPanel(owner);
     panel->setContextText(contextText);
-    panel->setChangeCallback([self] {
-        if (self)
-            self->notifyChanged();
-    });
-    panel->setPageCallback([self](int page) {
-        if (self)
-            self->onPageShown(page);
-    });
+    panel->setChangeCallback(
+        [self]
+        {
+            if (self)
+                self->notifyChanged();
+        });
+    panel->setPageCallback(
+        [self](int page)
+        {
+            if (self)
+                self->onPageShown(page);
+        });
     panel->setUnitsManager(unitsManager);
     panel->setDescriptors(nested, parameter_map_t());
     nestedPanel = panel;
@@ -284,8 +294,8 @@ void MultiMapDescriptorGUI::onRemove(wxCommandEvent& event)
 
 void MultiMapDescriptorGUI::notifyChanged()
 {
-    QueueEvent(new ZavokParamsPanelEvent(ZavokParamsPanelEvent::valueChanged,
-                                         paramsPanelEventType, 0));
+    QueueEvent(
+        new ZavokParamsPanelEvent(ZavokParamsPanelEvent::valueChanged, paramsPanelEventType, 0));
 }
 
 void MultiMapDescriptorGUI::onPanelEvent(ZavokParamsPanelEvent& event)
@@ -348,10 +358,12 @@ void ParameterVectorDescriptorGUI::createControls(wxWindow* parent, wxGridBagSiz
     panel->setParentPanel(dynamic_cast<ZavokParamsPanel*>(parent));
     panel->setContextText(contextText);
     wxWeakRef<ParameterVectorDescriptorGUI> self(this);
-    panel->setChangeCallback([self] {
-        if (self)
-            self->notifyChanged();
-    });
+    panel->setChangeCallback(
+        [self]
+        {
+            if (self)
+                self->notifyChanged();
+        });
     panel->setUnitsManager(unitsManager);
     panel->setParameters(ParameterVector(), parameter_map_t());
     nestedPanel = panel;

@@ -61,8 +61,8 @@ class ParameterVectorDescriptorGUI : public ParamDescriptorGUI
 public:
     ParameterVectorDescriptorGUI(const ParamDescriptor& descriptor,
                                  change_callback_t changeCallback,
-                                 boost::shared_ptr<ky::UnitsManager> unitsManager,
-                                 int selectorMode, const std::wstring& contextText);
+                                 boost::shared_ptr<ky::UnitsManager> unitsManager, int selectorMode,
+                                 const std::wstring& contextText);
     ~ParameterVectorDescriptorGUI() override;
 
     /// Anything but a list of boost::any becomes "default" (or an empty list).

@@ -126,9 +126,9 @@ void ParameterMapDescriptorGUI::normalizeValue(boost::any& v)
         if (index >= nested.size())
             continue;
         const ParamDescriptor& d = nested[index];
-        ParamDescriptorGUIPtr editor = createDescriptorGUI(
-            d, ParamDescriptorGUI::change_callback_t(), boost::shared_ptr<ky::UnitsManager>(),
-            -1, std::wstring());
+        ParamDescriptorGUIPtr editor =
+            createDescriptorGUI(d, ParamDescriptorGUI::change_callback_t(),
+                                boost::shared_ptr<ky::UnitsManager>(), -1, std::wstring());
         if (!editor)
             continue;
         const std::string bind = getParameterString("bind", d);
@@ -169,21 +169,23 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
     const ParameterVector nested = nestedDescriptors();
     const wxSize size = panelSize(descriptor);
     wxWeakRef<ParameterMapDescriptorGUI> self(this);
-    auto makePanel = [&](wxWindow* panelParent, ZavokParamsPanel* owner) {
+    auto makePanel = [&](wxWindow* panelParent, ZavokParamsPanel* owner)
+    {
         auto* panel = new ZavokParamsPanel(panelParent, wxID_ANY, wxDefaultPosition, size,
                                            wxTAB_TRAVERSAL, owner ? owner->getFlags() : 15,
-                                           style.orientation, style.parameterMapStyle,
-                                           style.border, style.notebookBorder,
-                                           "ZavokParamsPanel", style);
+                                           style.orientation, style.parameterMapStyle, style.border,
+                                           style.notebookBorder, "ZavokParamsPanel", style);
         // Only a colour set on purpose is copied: a themed page draws its own.
         if (panelParent->UseBgCol())
             panel->SetBackgroundColour(panelParent->GetBackgroundColour());
         panel->setParentPanel(owner);
         panel->setContextText(contextText);
-        panel->setChangeCallback([self] {
-            if (self)
-                self->notifyChanged();
-        });
+        panel->setChangeCallback(
+            [self]
+            {
+                if (self)
+                    self->notifyChanged();
+            });
         panel->setUnitsManager(unitsManager);
         nestedPanel = panel;
         return panel;
@@ -215,7 +217,8 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
             pageSizer->AddStretchSpacer(1);
         // The page's notebook belongs to the owning panel.
         wxWindow* book = parent->GetParent();
-        ZavokParamsPanel* panel = makePanel(parent, owningPanel(book ? book->GetParent() : nullptr));
+        ZavokParamsPanel* panel =
+            makePanel(parent, owningPanel(book ? book->GetParent() : nullptr));
         std::wstring label = descriptorText(descriptor, "name");
         std::wstring typeName;
         if (ky::getWStringParameter("type_name", descriptor, typeName))
@@ -235,8 +238,8 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
         if (getParameterString("control_type", descriptor) == "just_button")
         {
             made = new wxButton(parent, wxID_ANY, descriptorText(descriptor, "name"),
-                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
-                                wxDefaultValidator, "button");
+                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
+                                "button");
             sizer->Add(made, wxGBPosition(row, column), wxGBSpan(1, 1),
                        wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, style.border);
         }
@@ -253,18 +256,22 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
         {
             made->SetClientObject(new wxStringClientData(descriptorText(descriptor, "bind")));
             wxWeakRef<ZavokParamsPanel> ownerRef(owner);
-            made->Bind(wxEVT_BUTTON, [ownerRef](wxCommandEvent& event) {
-                if (ownerRef)
-                    ownerRef->onEnterNested(event);
-            });
+            made->Bind(wxEVT_BUTTON,
+                       [ownerRef](wxCommandEvent& event)
+                       {
+                           if (ownerRef)
+                               ownerRef->onEnterNested(event);
+                       });
         }
         else
-            made->Bind(wxEVT_BUTTON, [self](wxCommandEvent& event) {
-                if (self)
-                    self->onEditClicked(event);
-                else
-                    event.Skip();
-            });
+            made->Bind(wxEVT_BUTTON,
+                       [self](wxCommandEvent& event)
+                       {
+                           if (self)
+                               self->onEditClicked(event);
+                           else
+                               event.Skip();
+                       });
         button = made;
         rows = 1;
         columns = 3;
@@ -299,15 +306,15 @@ ZavokParamsWindow* ParameterMapDescriptorGUI::openPopup()
     wxDialog* dialog;
     if (ky::boolParameter("scrolled", descriptor))
     {
-        auto* d = new ZavokParamsScrolledDlg(popupParent.get(), nested, values, style,
-                                             contextText, unitsManager);
+        auto* d = new ZavokParamsScrolledDlg(popupParent.get(), nested, values, style, contextText,
+                                             unitsManager);
         popup = d;
         dialog = d;
     }
     else
     {
-        auto* d = new ZavokParamsDlg(popupParent.get(), nested, values, style, contextText,
-                                     unitsManager);
+        auto* d =
+            new ZavokParamsDlg(popupParent.get(), nested, values, style, contextText, unitsManager);
         popup = d;
         dialog = d;
     }

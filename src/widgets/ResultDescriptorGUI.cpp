@@ -40,10 +40,12 @@ boost::shared_ptr<hc::SectionElementResultsInput> sectionInput(const boost::any&
                                                                bool* derived)
 {
     *derived = true;
-    if (auto* p = boost::any_cast<boost::shared_ptr<hc::SectionElementResultsInputGlaser13788>>(&value))
+    if (auto* p =
+            boost::any_cast<boost::shared_ptr<hc::SectionElementResultsInputGlaser13788>>(&value))
         return *p;
     if (auto* p =
-            boost::any_cast<boost::shared_ptr<hc::SectionElementResultsInputGlaserSimulation>>(&value))
+            boost::any_cast<boost::shared_ptr<hc::SectionElementResultsInputGlaserSimulation>>(
+                &value))
         return *p;
     if (auto* p = boost::any_cast<boost::shared_ptr<hc::SectionElementResultsInputSample>>(&value))
         return *p;
@@ -57,9 +59,9 @@ wxButton* makeResultButton(const ParamDescriptor& descriptor, wxWindow* parent,
                            wxGridBagSizer* sizer, const ControlsStyle& style, int row, int column,
                            int span)
 {
-    auto* button = new wxButton(parent, wxID_ANY, descriptorText(descriptor, "name"),
-                                wxPoint(0, -100), wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
-                                "button");
+    auto* button =
+        new wxButton(parent, wxID_ANY, descriptorText(descriptor, "name"), wxPoint(0, -100),
+                     wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "button");
     sizer->Add(button, wxGBPosition(row, column), wxGBSpan(1, span),
                wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, style.border);
     return button;
@@ -182,10 +184,12 @@ void HC2DDynamicLagResultsDescriptorGUI::createControls(wxWindow* parent, wxGrid
 {
     wxButton* made = makeResultButton(descriptor, parent, sizer, style, row, column, 1);
     wxWeakRef<HC2DDynamicLagResultsDescriptorGUI> self(this);
-    made->Bind(wxEVT_BUTTON, [self](wxCommandEvent& event) {
-        if (self)
-            self->onButton(event);
-    });
+    made->Bind(wxEVT_BUTTON,
+               [self](wxCommandEvent& event)
+               {
+                   if (self)
+                       self->onButton(event);
+               });
     button = made;
     updateButton();
     rows = 1;
@@ -249,10 +253,12 @@ void SectionLineResultsDescriptorGUI::createControls(wxWindow* parent, wxGridBag
 {
     wxButton* made = makeResultButton(descriptor, parent, sizer, style, row, column, 2);
     wxWeakRef<SectionLineResultsDescriptorGUI> self(this);
-    made->Bind(wxEVT_BUTTON, [self](wxCommandEvent& event) {
-        if (self)
-            self->onButton(event);
-    });
+    made->Bind(wxEVT_BUTTON,
+               [self](wxCommandEvent& event)
+               {
+                   if (self)
+                       self->onButton(event);
+               });
     button = made;
     updateButton();
     rows = 1;

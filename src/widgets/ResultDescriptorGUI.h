@@ -53,7 +53,8 @@ struct ResultEditorFactories
         makeDynamicLagDialog;
     /// The section-line results dialog (shown modally and destroyed by the caller).
     std::function<wxDialog*(
-        wxWindow* parent, boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput> input,
+        wxWindow* parent,
+        boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput> input,
         boost::shared_ptr<ky::UnitsManager> units)>
         makeSectionLinesDialog;
 };

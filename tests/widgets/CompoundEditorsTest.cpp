@@ -54,7 +54,8 @@ protected:
     {
         auto editor = std::make_shared<Editor>(
             d,
-            [this](const std::string& bind) {
+            [this](const std::string& bind)
+            {
                 notices.push_back(bind);
                 if (onNotice)
                     onNotice();
@@ -148,8 +149,7 @@ TEST_F(CompoundFixture, StringListButtons)
     click(editor->getAddButton());
     EXPECT_EQ(listTexts(list), (std::vector<std::string>{"New item", "a", "\xC3\xA8"}));
     EXPECT_EQ(notices.size(), 1u);
-    EXPECT_EQ(boost::any_cast<std::vector<std::wstring>>(editor->getValue()).front(),
-              L"New item");
+    EXPECT_EQ(boost::any_cast<std::vector<std::wstring>>(editor->getValue()).front(), L"New item");
 
     // Nothing selected, first up, last down: nothing happens, nothing is sent.
     notices.clear();
@@ -261,7 +261,8 @@ void pickColour(ColorDescriptorGUI& editor, const wxColour& colour)
 
 TEST_F(CompoundFixture, ColourRoundsShownChannelsAndStoresOpaquePicks)
 {
-    auto editor = make<ColorDescriptorGUI>(makeDescriptor("c", "color", L"Colour", boost::any()), -1);
+    auto editor =
+        make<ColorDescriptorGUI>(makeDescriptor("c", "color", L"Colour", boost::any()), -1);
     editor->setValue(colour_t(1.0f, 0.5f, 0.25f, 0.3f));
     EXPECT_EQ(editor->getColourPicker()->GetColour(), wxColour(255, 128, 64, 255));
     EXPECT_EQ(boost::any_cast<colour_t>(editor->getValue()), colour_t(1.0f, 0.5f, 0.25f, 0.3f));
@@ -373,11 +374,13 @@ TEST(Blackbody, ColourOfTemperature)
 TEST_F(CompoundFixture, BlackbodyShowsTemperatureColour)
 {
     typedef std::pair<float, float> blackbody_t;
-    auto editor = make<BlackbodyDescriptorGUI>(makeDescriptor("b", "blackbody", L"Sun", boost::any()), -1);
+    auto editor =
+        make<BlackbodyDescriptorGUI>(makeDescriptor("b", "blackbody", L"Sun", boost::any()), -1);
     editor->setValue(boost::any());
     EXPECT_EQ(boost::any_cast<blackbody_t>(editor->getValue()), blackbody_t(6500.0f, 1.0f));
     EXPECT_EQ(editor->getTemperatureEditor().getTextCtrl()->GetValue(), "6500.00");
-    auto shown = [](float T) {
+    auto shown = [](float T)
+    {
         float rgb[3];
         blackbodyToRgb(T, rgb[0], rgb[1], rgb[2], true);
         auto byte = [](float v) { return int(std::floor(v * 255.0f + 0.5f)); };

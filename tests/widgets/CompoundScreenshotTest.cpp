@@ -73,10 +73,10 @@ parameter_map_t showcaseValues()
     typedef ky::math::vec4<float> colour_t;
     ParameterVector rows;
     for (int i = 0; i < 10; ++i)
-        rows.push_back(parameter_map_t{
-            {"name", std::wstring(L"Layer ") + std::to_wstring(i + 1)},
-            {"d", 0.01f * float((i * 7) % 10 + 1)},
-            {"c", colour_t(0.1f * float(i), 0.5f, 1.0f - 0.1f * float(i), 1)}});
+        rows.push_back(
+            parameter_map_t{{"name", std::wstring(L"Layer ") + std::to_wstring(i + 1)},
+                            {"d", 0.01f * float((i * 7) % 10 + 1)},
+                            {"c", colour_t(0.1f * float(i), 0.5f, 1.0f - 0.1f * float(i), 1)}});
     parameter_map_t zone{{"__descriptor_name__", std::string("zone")}, {"t", 21.0f}};
     return parameter_map_t{{"layers", rows},
                            {"zone", parameter_map_t{{"zone 1", zone}, {"zone 2", zone}}}};
@@ -90,8 +90,8 @@ TEST(CompoundEditorsDialog, Screenshot)
     {
         // The icons are read from the program folder; the screenshot goes beside the test.
         widgets_test::ScopedWorkingDirectory icons(widgets_test::dataFolder());
-        dialog.reset(new ZavokParamsDlg(nullptr, showcase(), showcaseValues(), ControlsStyle(),
-                                        L"", units));
+        dialog.reset(
+            new ZavokParamsDlg(nullptr, showcase(), showcaseValues(), ControlsStyle(), L"", units));
     }
     ZavokParamsPanel* panel = dialog->getParamsPanel();
     EXPECT_EQ(panel->getEditors().size(), 6u);
@@ -107,9 +107,11 @@ TEST(CompoundEditorsDialog, Screenshot)
     {
         SCOPED_TRACE(child->GetName().ToStdString());
         if (child->IsShown())
+        {
             EXPECT_TRUE(client.Contains(child->GetRect()))
-                << child->GetRect().x << "," << child->GetRect().y << " "
-                << child->GetRect().width << "x" << child->GetRect().height;
+                << child->GetRect().x << "," << child->GetRect().y << " " << child->GetRect().width
+                << "x" << child->GetRect().height;
+        }
     }
     // The multi-map's page: its item list beside the items' own notebook.
     panel->selectPage(1);

@@ -124,8 +124,8 @@ TEST_F(GridFixture, WithoutSortingColumnRowsKeepValueOrder)
 TEST(GridSortOrder, IsAStrictWeakOrderOverMixedCells)
 {
     // Texts that broke a naive order ("2" < "10" < "1x" < "2"), NaN, blanks and signs.
-    const char* pool[] = {"2", "10", "1x", "-", "nan", "NaN", "", " 3", "3 ", "3", "1e3",
-                          "1000", "-5", "inf", "-inf", "abc", "Abc", "0x10", "16", "2.0"};
+    const char* pool[] = {"2",   "10",   "1x", "-",   "nan",  "NaN", "",    " 3",   "3 ", "3",
+                          "1e3", "1000", "-5", "inf", "-inf", "abc", "Abc", "0x10", "16", "2.0"};
     std::mt19937 random(7);
     std::vector<GridSortKey> keys;
     for (const char* text : pool)
@@ -140,14 +140,20 @@ TEST(GridSortOrder, IsAStrictWeakOrderOverMixedCells)
         for (const auto& b : keys)
         {
             if (less(a, b))
+            {
                 EXPECT_FALSE(less(b, a)) << a.text << " " << b.text;
+            }
             for (const auto& c : keys)
             {
                 if (less(a, b) && less(b, c))
+                {
                     EXPECT_TRUE(less(a, c)) << a.text << " " << b.text << " " << c.text;
+                }
                 const bool ab = !less(a, b) && !less(b, a), bc = !less(b, c) && !less(c, b);
                 if (ab && bc)
+                {
                     EXPECT_TRUE(!less(a, c) && !less(c, a)) << a.text << " " << c.text;
+                }
             }
         }
     }
@@ -170,13 +176,15 @@ TEST_F(GridFixture, TypedCellsAndUnitHeadings)
     choice["choices"] = std::vector<std::pair<std::string, std::string>>{{"Wall", "w"}};
     ParamDescriptor d = column("d", "double", L"D");
     d["format"] = std::wstring(L"%.1f");
-    make({length, choice, d, column("s", "string", L"S"), column("x", "unknown", L"X")}, "",
-         units);
+    make({length, choice, d, column("s", "string", L"S"), column("x", "unknown", L"X")}, "", units);
     EXPECT_EQ(editor->getGrid()->GetColLabelValue(0).ToStdWstring(), L"Length\n[ft]");
-    editor->setValue(ParameterVector{
-        {{"l", 1.0f}, {"c", std::string("w")}, {"d", 2.0}, {"s", std::wstring(L"\u00E8")}, {"x", 1}},
-        {{"l", FLT_MAX}, {"c", std::string("q")}, {"d", std::nan("")}},
-        {{"l", -FLT_MAX}, {"d", -DBL_MAX}}});
+    editor->setValue(ParameterVector{{{"l", 1.0f},
+                                      {"c", std::string("w")},
+                                      {"d", 2.0},
+                                      {"s", std::wstring(L"\u00E8")},
+                                      {"x", 1}},
+                                     {{"l", FLT_MAX}, {"c", std::string("q")}, {"d", std::nan("")}},
+                                     {{"l", -FLT_MAX}, {"d", -DBL_MAX}}});
     EXPECT_EQ(columnTexts(0), (std::vector<std::string>{"3.28", "-", "-"}));
     EXPECT_EQ(columnTexts(1), (std::vector<std::string>{"Wall", "-", "-"}));
     EXPECT_EQ(columnTexts(2), (std::vector<std::string>{"2.0", "-", "-"}));
@@ -189,8 +197,7 @@ TEST_F(GridFixture, ColoursAndPicturesMoveWithTheirRows)
     make({column("n", "int", L"N"), column("c", "color", L"C"), column("p", "image", L"P")}, "n");
     typedef ky::math::vec4<float> colour_t;
     ky::image::bmp_image picture(2, 1, ky::image::bmp_image::format_rgb,
-                                 ky::image::bmp_image::type_unsigned_byte,
-                                 {255, 0, 0, 0, 255, 0});
+                                 ky::image::bmp_image::type_unsigned_byte, {255, 0, 0, 0, 255, 0});
     editor->setValue(ParameterVector{{{"n", 2}, {"c", colour_t(1, 0, 0, 0.5f)}, {"p", picture}},
                                      {{"n", 1}, {"c", colour_t(0, 0, 1, 1)}}});
     wxGrid* grid = editor->getGrid();
@@ -198,7 +205,8 @@ TEST_F(GridFixture, ColoursAndPicturesMoveWithTheirRows)
     EXPECT_EQ(grid->GetCellBackgroundColour(0, 1), wxColour(0, 0, 255));
     EXPECT_EQ(grid->GetCellBackgroundColour(1, 1), wxColour(255, 0, 0));
     // A picture is drawn by a renderer of its own; other cells use the plain text one.
-    auto hasPicture = [grid](int row) {
+    auto hasPicture = [grid](int row)
+    {
         wxGridCellRenderer* renderer = grid->GetCellRenderer(row, 2);
         const bool result = typeid(*renderer) != typeid(wxGridCellStringRenderer);
         renderer->DecRef();

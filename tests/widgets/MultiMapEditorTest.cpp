@@ -165,7 +165,8 @@ TEST(ParameterVectorEditor, RecordsShowNamesAndKeepThemOnWriteBack)
     };
     const std::vector<boost::any> records{record(L"A", 1.5f), record(L"B", 2.0f)};
     panel->setParameters({d}, {{"flows", records}});
-    auto* editor = dynamic_cast<ParameterVectorDescriptorGUI*>(panel->getEditors().at("flows").get());
+    auto* editor =
+        dynamic_cast<ParameterVectorDescriptorGUI*>(panel->getEditors().at("flows").get());
     ASSERT_NE(editor, nullptr);
     ZavokParamsPanel* nested = editor->getNestedPanel();
     ASSERT_NE(nested, nullptr);
@@ -192,8 +193,9 @@ TEST(ParameterVectorEditor, RecordsShowNamesAndKeepThemOnWriteBack)
 
     // A changed value rebuilds the entries.
     editor->setValue(std::vector<boost::any>{record(L"A", 1.5f), record(L"B", 4.0f)});
-    EXPECT_EQ(dynamic_cast<FloatDescriptorGUI&>(*nested->getEditors().at("1")).getTextCtrl()->GetValue(),
-              "4.00");
+    EXPECT_EQ(
+        dynamic_cast<FloatDescriptorGUI&>(*nested->getEditors().at("1")).getTextCtrl()->GetValue(),
+        "4.00");
 }
 
 TEST(ParameterVectorEditor, KeysThatAreNoIndexAreIgnored)
@@ -207,11 +209,11 @@ TEST(ParameterVectorEditor, KeysThatAreNoIndexAreIgnored)
     editor.createControls(parent, parent->getGridSizer(), ControlsStyle(), 0, 0);
     editor.setValue(std::vector<boost::any>{boost::any(1.0f)});
     // Entries the panel may hold beyond the list, or under other keys, change nothing.
-    ParameterVector extra{makeDescriptor("0", "float", L"", 0.0f),
-                          makeDescriptor("5", "float", L"", 0.0f),
-                          makeDescriptor("-1", "float", L"", 0.0f),
-                          makeDescriptor("x", "float", L"", 0.0f)};
-    editor.getNestedPanel()->setParameters(extra, {{"0", 2.0f}, {"5", 3.0f}, {"-1", 4.0f}, {"x", 5.0f}});
+    ParameterVector extra{
+        makeDescriptor("0", "float", L"", 0.0f), makeDescriptor("5", "float", L"", 0.0f),
+        makeDescriptor("-1", "float", L"", 0.0f), makeDescriptor("x", "float", L"", 0.0f)};
+    editor.getNestedPanel()->setParameters(extra,
+                                           {{"0", 2.0f}, {"5", 3.0f}, {"-1", 4.0f}, {"x", 5.0f}});
     editor.notifyChanged();
     const auto back = boost::any_cast<std::vector<boost::any>>(editor.getValue());
     ASSERT_EQ(back.size(), 1u);

@@ -68,9 +68,10 @@ parameter_map_t nestedValues(const parameter_map_t& outer)
 TEST(NestedMapNormalisation, LenientKeepsUnknownKeysStrictDropsThem)
 {
     const ParamDescriptor d = mapDescriptor("popup");
-    const parameter_map_t stored{{"a", 1.0f}, {"x", std::string("extra")},
-                                 {"__descriptor_name__", std::string("other")}};
-    ParameterMapDescriptorGUI editor(d, ParamDescriptorGUI::change_callback_t(), nullptr, -1, std::wstring());
+    const parameter_map_t stored{
+        {"a", 1.0f}, {"x", std::string("extra")}, {"__descriptor_name__", std::string("other")}};
+    ParameterMapDescriptorGUI editor(d, ParamDescriptorGUI::change_callback_t(), nullptr, -1,
+                                     std::wstring());
     {
         ScopedStrictness rule(false);
         boost::any v = stored;
@@ -96,14 +97,15 @@ TEST(NestedMapNormalisation, LenientKeepsUnknownKeysStrictDropsThem)
         EXPECT_EQ(boost::any_cast<float>(boost::any_cast<parameter_map_t>(v).at("a")), 0.5f);
     }
     // Without its own name the strict rule drops a stored one; the lenient rule keeps it.
-    ParameterMapDescriptorGUI unnamed(mapDescriptor(""), ParamDescriptorGUI::change_callback_t(), nullptr, -1,
-                                      std::wstring());
+    ParameterMapDescriptorGUI unnamed(mapDescriptor(""), ParamDescriptorGUI::change_callback_t(),
+                                      nullptr, -1, std::wstring());
     for (bool strict : {false, true})
     {
         ScopedStrictness rule(strict);
         boost::any v = stored;
         unnamed.normalizeValue(v);
-        EXPECT_EQ(boost::any_cast<parameter_map_t>(v).count("__descriptor_name__"), strict ? 0u : 1u);
+        EXPECT_EQ(boost::any_cast<parameter_map_t>(v).count("__descriptor_name__"),
+                  strict ? 0u : 1u);
     }
     // Anything but a map becomes the default map, completed.
     boost::any v = 3;
@@ -161,7 +163,10 @@ TEST_F(NestedFixture, TabbedPanelLabelNamesTheType)
 class DialogHook : public wxModalDialogHook
 {
 public:
-    explicit DialogHook(std::function<int(wxDialog*)> body_) : body(std::move(body_)) { Register(); }
+    explicit DialogHook(std::function<int(wxDialog*)> body_) : body(std::move(body_))
+    {
+        Register();
+    }
     ~DialogHook() override { Unregister(); }
     int Enter(wxDialog* dialog) override
     {
@@ -190,17 +195,19 @@ TEST_F(NestedFixture, PopupCancelKeepsTheValueAndTheNextEditShowsIt)
     EXPECT_EQ(button->GetLabel(), "Edit");
 
     std::vector<wxString> shown;
-    DialogHook hook([&](wxDialog* dialog) {
-        FloatDescriptorGUI& a = dialogField(dialog, "a");
-        shown.push_back(a.getTextCtrl()->GetValue());
-        typeAndCommit(a, "9");
-        // The dialog stays inside the display, its left edge at the button's right edge.
-        const wxRect r = dialog->GetRect();
-        EXPECT_GE(r.y, 0);
-        EXPECT_LE(r.GetBottom(), wxGetDisplaySize().y);
-        EXPECT_EQ(r.x, button->GetScreenPosition().x + button->GetSize().x);
-        return wxID_CANCEL;
-    });
+    DialogHook hook(
+        [&](wxDialog* dialog)
+        {
+            FloatDescriptorGUI& a = dialogField(dialog, "a");
+            shown.push_back(a.getTextCtrl()->GetValue());
+            typeAndCommit(a, "9");
+            // The dialog stays inside the display, its left edge at the button's right edge.
+            const wxRect r = dialog->GetRect();
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.GetBottom(), wxGetDisplaySize().y);
+            EXPECT_EQ(r.x, button->GetScreenPosition().x + button->GetSize().x);
+            return wxID_CANCEL;
+        });
     widgets_test::sendCommand(button, wxEVT_BUTTON);
     widgets_test::sendCommand(button, wxEVT_BUTTON);
     EXPECT_EQ(hook.count, 2);
@@ -210,12 +217,14 @@ TEST_F(NestedFixture, PopupCancelKeepsTheValueAndTheNextEditShowsIt)
 
     // A value set from outside shows at the next "Edit"; OK writes the dialog's values back.
     panel->updateValues({{"m", inner({{"a", 4.0f}})}});
-    DialogHook ok([&](wxDialog* dialog) {
-        FloatDescriptorGUI& a = dialogField(dialog, "a");
-        shown.push_back(a.getTextCtrl()->GetValue());
-        typeAndCommit(a, "5");
-        return wxID_OK;
-    });
+    DialogHook ok(
+        [&](wxDialog* dialog)
+        {
+            FloatDescriptorGUI& a = dialogField(dialog, "a");
+            shown.push_back(a.getTextCtrl()->GetValue());
+            typeAndCommit(a, "5");
+            return wxID_OK;
+        });
     widgets_test::sendCommand(button, wxEVT_BUTTON);
     EXPECT_EQ(shown.back(), "4.00");
     EXPECT_EQ(changes, 1);
@@ -228,12 +237,14 @@ TEST_F(NestedFixture, PopupNearTheDisplayBottomStaysOnIt)
     host.get()->Show();
     makePanel(mapDescriptor("popup"), parameter_map_t());
     wxWindow* button = mapEditor().getEditButton();
-    DialogHook hook([&](wxDialog* dialog) {
-        const wxRect r = dialog->GetRect();
-        EXPECT_GE(r.y, 0);
-        EXPECT_LE(r.y + r.height, wxGetDisplaySize().y);
-        return wxID_CANCEL;
-    });
+    DialogHook hook(
+        [&](wxDialog* dialog)
+        {
+            const wxRect r = dialog->GetRect();
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.y + r.height, wxGetDisplaySize().y);
+            return wxID_CANCEL;
+        });
     widgets_test::sendCommand(button, wxEVT_BUTTON);
     EXPECT_EQ(hook.count, 1);
 }
@@ -249,6 +260,22 @@ TEST_F(NestedFixture, ReadOnlyPopupFollowsEverySetValue)
     wxDialog* dialog = mapEditor().getPopupDialog();
     panel->updateValues({{"m", inner({{"a", 6.0f}})}});
     EXPECT_EQ(dialogField(dialog, "a").getTextCtrl()->GetValue(), "6.00");
+}
+
+TEST_F(NestedFixture, TreeModeButtonOpensTheMapAsADeeperLevel)
+{
+    ControlsStyle base;
+    base.controlType = 1;
+    panel = new ZavokParamsPanel(host.get(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL, 15, 0, 2, 5, 5, "ZavokParamsPanel", base);
+    panel->setParameters({mapDescriptor("popup")}, {{"m", inner({{"a", 2.0f}})}});
+    DialogHook none([](wxDialog*) { return wxID_CANCEL; });
+    widgets_test::sendCommand(mapEditor().getEditButton(), wxEVT_BUTTON);
+    runPendingEvents();
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(panel->getPath(), std::vector<std::string>{"m"});
+    auto& a = dynamic_cast<FloatDescriptorGUI&>(*panel->getEditors().at("a"));
+    EXPECT_EQ(a.getTextCtrl()->GetValue(), "2.00");
 }
 
 } // namespace

@@ -31,8 +31,8 @@ class FakeChart : public PlotChart
 {
 public:
     FakeChart(wxWindow* parent, const wxSize& size)
-        : window(new wxPanel(parent, wxID_ANY, wxDefaultPosition, size, 0,
-                             "PlotDescriptorGUIControl"))
+        : window(
+              new wxPanel(parent, wxID_ANY, wxDefaultPosition, size, 0, "PlotDescriptorGUIControl"))
     {
     }
     wxWindow* getWindow() override { return window; }
@@ -62,24 +62,27 @@ protected:
         sizer = new wxGridBagSizer(0, 0);
         panel->SetSizer(sizer);
         ResultEditorFactories doubles;
-        doubles.makePlotChart = [this](wxWindow* parent, const wxSize& size,
-                                       boost::shared_ptr<ky::UnitsManager>) {
+        doubles.makePlotChart =
+            [this](wxWindow* parent, const wxSize& size, boost::shared_ptr<ky::UnitsManager>)
+        {
             auto made = std::unique_ptr<FakeChart>(new FakeChart(parent, size));
             lastChart = made.get();
             return std::unique_ptr<PlotChart>(std::move(made));
         };
         doubles.makeDynamicLagDialog = [this](wxWindow* parent,
                                               boost::shared_ptr<hc::DynamicLagResults> results,
-                                              boost::shared_ptr<ky::UnitsManager>) {
+                                              boost::shared_ptr<ky::UnitsManager>)
+        {
             lagShown.push_back(results);
             return new wxDialog(parent, wxID_ANY, "lag");
         };
         doubles.makeSectionLinesDialog =
             [this](wxWindow* parent, boost::shared_ptr<hc::SectionElementResultsInput> input,
-                   boost::shared_ptr<ky::UnitsManager>) {
-                sectionShown.push_back(input);
-                return new wxDialog(parent, wxID_ANY, "section");
-            };
+                   boost::shared_ptr<ky::UnitsManager>)
+        {
+            sectionShown.push_back(input);
+            return new wxDialog(parent, wxID_ANY, "section");
+        };
         setResultEditorFactories(doubles);
     }
     void TearDown() override { setResultEditorFactories(ResultEditorFactories()); }
