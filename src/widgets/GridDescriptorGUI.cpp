@@ -14,10 +14,8 @@
 #include <wx/grid.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <numeric>
 
 namespace ZavokInteractiveWidgets
@@ -25,15 +23,12 @@ namespace ZavokInteractiveWidgets
 
 GridSortKey::GridSortKey(const wxString& text_) : text(text_)
 {
-    const std::string narrow = text.utf8_string();
-    const char* begin = narrow.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(begin, &end);
-    while (end && *end == ' ')
-        ++end;
+    // Cells print numbers in the C locale, whatever the interface language.
+    wxString trimmed = text;
+    trimmed.Trim(true).Trim(false);
+    double parsed = 0.0;
     // NaN has no place in an order; it sorts as text.
-    if (end != begin && end && *end == '\0' && !std::isnan(parsed))
+    if (!trimmed.empty() && trimmed.ToCDouble(&parsed) && !std::isnan(parsed))
     {
         isNumber = true;
         number = parsed;
