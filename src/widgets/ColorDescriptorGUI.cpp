@@ -1,12 +1,12 @@
 #include "widgets/ColorDescriptorGUI.h"
 
 #include "core/ParameterMap.h"
-#include "core/Translate.h"
 #include "core/Vec.h"
 #include "widgets/NumericDescriptorGUI.h"
 
 #include <wx/clrpicker.h>
 #include <wx/gbsizer.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,11 +162,11 @@ void ColorDescriptorGUI::onColourChanged(wxColourPickerEvent& event)
 
 // ---------------------------------------------------------------- gained colour
 
-ParamDescriptor GainedColorDescriptorGUI::innerDescriptor(const char* name) const
+ParamDescriptor GainedColorDescriptorGUI::innerDescriptor(const wxString& name) const
 {
     ParamDescriptor d = descriptor;
     d["type"] = std::string("float");
-    d["name"] = ky::translate(name);
+    d["name"] = name.ToStdWstring();
     return d;
 }
 
@@ -179,8 +179,8 @@ GainedColorDescriptorGUI::GainedColorDescriptorGUI(
     // The inner editors live as long as this one; their callbacks reach its most derived
     // notifyChanged.
     gainEditor.reset(new FloatDescriptorGUI(
-        innerDescriptor("Gain"), [this](const std::string&) { notifyChanged(); }, unitsManager, -1,
-        false));
+        innerDescriptor(_("Gain")), [this](const std::string&) { notifyChanged(); }, unitsManager,
+        -1, false));
 }
 
 GainedColorDescriptorGUI::~GainedColorDescriptorGUI() = default;
@@ -241,9 +241,10 @@ BlackbodyDescriptorGUI::BlackbodyDescriptorGUI(const ParamDescriptor& descriptor
     : GainedColorDescriptorGUI(descriptor_, std::move(changeCallback_), std::move(unitsManager_),
                                selectorMode_)
 {
-    ParamDescriptor d = innerDescriptor("Temperature");
-    d["unit"] = ky::translate("\xC2\xB0"
-                              "C");
+    ParamDescriptor d = innerDescriptor(_("Temperature"));
+    d["unit"] = wxGetTranslation(wxString::FromUTF8("\xC2\xB0"
+                                                    "C"))
+                    .ToStdWstring();
     temperatureEditor.reset(new FloatDescriptorGUI(
         d, [this](const std::string&) { onTemperatureChanged(); }, unitsManager, -1, false));
 }

@@ -66,7 +66,7 @@ public:
 protected:
     void restoreColour() override;
     /// A copy of the descriptor as a "float" named `name`.
-    ParamDescriptor innerDescriptor(const char* name) const;
+    ParamDescriptor innerDescriptor(const wxString& name) const;
 
     boost::shared_ptr<FloatDescriptorGUI> gainEditor;
 };

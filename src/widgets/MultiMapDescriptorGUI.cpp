@@ -3,12 +3,12 @@
 #include "core/Descriptor.h"
 #include "core/DescriptorCompare.h"
 #include "core/Text.h"
-#include "core/Translate.h"
 #include "widgets/ZavokParamsPanel.h"
 #include "widgets/ZavokParamsPanelEvent.h"
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>
+#include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -114,10 +114,10 @@ void MultiMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*,
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(items, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, style.border);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* add = new wxButton(parent, wxID_ANY, ky::translate("Add"), wxDefaultPosition,
-                             wxDefaultSize, 0, wxDefaultValidator, "button");
-    auto* remove = new wxButton(parent, wxID_ANY, ky::translate("Remove"), wxDefaultPosition,
-                                wxDefaultSize, 0, wxDefaultValidator, "button");
+    auto* add = new wxButton(parent, wxID_ANY, _("Add"), wxDefaultPosition, wxDefaultSize, 0,
+                             wxDefaultValidator, "button");
+    auto* remove = new wxButton(parent, wxID_ANY, _("Remove"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
     add->Bind(wxEVT_BUTTON,
               [self](wxCommandEvent& event)
               {

@@ -4,7 +4,6 @@
 #include "core/DescriptorCompare.h"
 #include "core/DescriptorWalk.h"
 #include "core/Text.h"
-#include "core/Translate.h"
 #include "core/Vec.h"
 #include "widgets/ZavokParamsDlg.h"
 #include "widgets/ZavokParamsPanel.h"
@@ -13,6 +12,7 @@
 #include <wx/clntdata.h>
 #include <wx/display.h>
 #include <wx/gbsizer.h>
+#include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -246,8 +246,8 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
         else
         {
             createLabel(descriptor, parent, sizer, style, row, column, false, false, 1, nullptr);
-            made = new wxButton(parent, wxID_ANY, ky::translate("Edit"), wxDefaultPosition,
-                                wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "button");
+            made = new wxButton(parent, wxID_ANY, _("Edit"), wxDefaultPosition, wxDefaultSize,
+                                wxBU_EXACTFIT, wxDefaultValidator, "button");
             sizer->Add(made, wxGBPosition(row, column + 2), wxGBSpan(1, 1),
                        wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, style.border);
         }
