@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "core/Vec.h"
 #include "widgets/BoolDescriptorGUI.h"
+#include "widgets/CompoundDescriptorGUI.h"
 #include "widgets/FileDescriptorGUI.h"
 #include "widgets/NumericDescriptorGUI.h"
 #include "widgets/StringDescriptorGUI.h"
@@ -152,7 +153,7 @@ const ParameterVector& getSubDescriptorVector(const ParamDescriptor& descriptor,
 ParamDescriptorGUIPtr createDescriptorGUI(const ParamDescriptor& descriptor,
                                           ParamDescriptorGUI::change_callback_t changeCallback,
                                           boost::shared_ptr<ky::UnitsManager> unitsManager,
-                                          int selectorMode, const std::wstring&)
+                                          int selectorMode, const std::wstring& contextText)
 {
     const std::string type = getParameterString("type", descriptor);
     if (type == "string")
@@ -175,10 +176,10 @@ ParamDescriptorGUIPtr createDescriptorGUI(const ParamDescriptor& descriptor,
     if (type == "bool")
         return ParamDescriptorGUIPtr(
             new BoolDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode));
-    // "point2"/"vec2", "vec3", "color", "gained_color", "blackbody", "choice", "separator",
-    // "string_list", "parameter_map", "parameter_vector", "multi_map", "grid", the result
-    // dialogs and "plot" have editors of their own still to come; until then they, like
-    // every unknown type, keep their value without controls.
+    if (ParamDescriptorGUIPtr compound = createCompoundDescriptorGUI(
+            type, descriptor, changeCallback, unitsManager, selectorMode, contextText))
+        return compound;
+    // Every unknown type keeps its value without controls.
     return ParamDescriptorGUIPtr(
         new ParamDescriptorGUI(descriptor, changeCallback, unitsManager, selectorMode));
 }

@@ -366,8 +366,8 @@ TEST_F(PanelFixture, NotebookPagesReportToThePageCallback)
     EXPECT_TRUE(pages.empty());
     notebook->SetSelection(0); // with one
     EXPECT_EQ(pages, std::vector<int>{0});
-    // openPath turns to the page but needs the nested editor's panel to succeed.
-    EXPECT_FALSE(panel->openPath({"two"}));
+    // openPath turns to the page and succeeds through the nested editor's panel.
+    EXPECT_TRUE(panel->openPath({"two"}));
     EXPECT_EQ(notebook->GetSelection(), 1);
 }
 
