@@ -75,7 +75,7 @@ public:
         {
             if (i == static_cast<std::size_t>(TreeLibraryButton::import))
                 row->Add(10, 0);
-            buttons[i] = layout::makeBitmapButton(this, specs[i].icon, layout::toolIconSize(),
+            buttons[i] = layout::makeBitmapButton(this, specs[i].icon, layout::listIconSize(),
                                                   specs[i].tip);
             row->Add(buttons[i], 0, wxALIGN_CENTER_VERTICAL, 0);
         }
