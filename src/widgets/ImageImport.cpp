@@ -88,7 +88,7 @@ ImageKind readHeader(const wxString& path, long long& width, long long& height)
 {
     std::ifstream in(path.utf8_string(), std::ios::binary);
     unsigned char h[32] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) && in.gcount() < 18)
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) && in.gcount() < 10)
         return ImageKind::none;
     const std::streamsize got = in.gcount();
     in.clear();
@@ -190,6 +190,9 @@ bool readImageFileSize(const wxString& path, int& width, int& height)
 
 ImageImportResult importImageFile(const wxString& path)
 {
+    // Failures are reported by the caller's own box, not by the toolkit's log (which would
+    // pop up its own dialog later).
+    wxLogNull quiet;
     ImageImportResult result;
     const wxString refused = _("Image is too small. Operation aborted.");
     result.error = refused;
@@ -207,11 +210,8 @@ ImageImportResult importImageFile(const wxString& path)
 
     ensureHandlers();
     wxImage image;
-    {
-        wxLogNull quiet; // a damaged file is reported by our own box, not by the log
-        if (!image.LoadFile(path, bitmapType(kind)) || !image.IsOk())
-            return result;
-    }
+    if (!image.LoadFile(path, bitmapType(kind)) || !image.IsOk())
+        return result;
     const int width = image.GetWidth(), height = image.GetHeight();
     if (width < minTextureSide || height < minTextureSide || width > maxImageFileSide ||
         height > maxImageFileSide)

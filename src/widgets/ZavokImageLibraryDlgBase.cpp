@@ -22,6 +22,8 @@ ZavokImageLibraryDlgBase::ZavokImageLibraryDlgBase(wxWindow* parent, wxWindowID 
     main->Add(0, 10, 0, wxEXPAND, 5);
     m_libraryChoice = new wxChoice(this, wxID_ANY);
     main->Add(m_libraryChoice, 0, wxEXPAND | wxALL, 5);
+    // GTK's list control fills an auto-arranged icon view column by column and scrolls
+    // sideways when the thumbnails do not fit.
     m_imageList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxLC_ICON | wxLC_AUTOARRANGE);
     m_imageList->SetDoubleBuffered(true);
