@@ -362,6 +362,25 @@ TEST_F(TreeLibraryTest, ImportsAskBeforeReplacingTheSameKindAndAppendOtherwise)
     EXPECT_EQ(names(user()).size(), 5u);
 }
 
+TEST_F(TreeLibraryTest, AReplacedLibraryRootStaysTheRootThatIsSavedBack)
+{
+    const std::wstring lib = scratch.path("folder.bip");
+    ASSERT_TRUE(tree->files().saveToFile(lib, libraryTextArchive, folder(L"Loaded", {item(L"x")})));
+    ScriptedDialogs dialogs;
+    dialogs.answers = {wxID_YES};
+    select(user());
+    tree->loadFromFile(lib, getFileFormat(lib));
+    EXPECT_EQ(user()->value.name, L"Loaded");
+    EXPECT_EQ(tree->files().topNode->children[1], user());
+    EXPECT_TRUE(tree->isSelectedRoot());
+    EXPECT_FALSE(panel->button(TreeLibraryButton::remove)->IsEnabled());
+    ASSERT_TRUE(tree->saveRoot(1));
+    const NodePtr back =
+        tree->files().readLibraryFile(userPath, libraryBinaryArchive, -1, false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(names(back), std::vector<std::wstring>{L"x"});
+}
+
 TEST_F(TreeLibraryTest, ExportKindFollowsTheNameAndTheDialogsOfferBothCases)
 {
     ScriptedFileDialog files;
