@@ -24,6 +24,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -83,6 +84,10 @@ public:
     NodePtr topNode;
     std::vector<TreeLibraryRoot> roots;
     std::vector<NodePtr> rootNodes;
+    /// Per root: its file exists but could not be read. Such a file is never written over:
+    /// saveRoot keeps it while the root holds nothing and renames it to "<name>.bak" before
+    /// the first write of anything the user added.
+    std::vector<bool> unreadRoots;
 
     /// A new folder (subtree) with the display name.
     static NodePtr makeFolder(const std::wstring& name, bool readOnly = false)
@@ -244,15 +249,36 @@ public:
     {
         if (!topNode || index < 0 || static_cast<std::size_t>(index) >= topNode->children.size())
             return false;
+        const std::size_t i = static_cast<std::size_t>(index);
         std::wstring target = path;
         if (target.empty())
         {
-            if (static_cast<std::size_t>(index) >= roots.size())
+            if (i >= roots.size())
                 return false;
-            target = roots[static_cast<std::size_t>(index)].path;
+            target = roots[i].path;
         }
-        return saveToFile(target, libraryBinaryArchive,
-                          topNode->children[static_cast<std::size_t>(index)]);
+        const NodePtr& root = topNode->children[i];
+        if (i < unreadRoots.size() && unreadRoots[i] && i < roots.size() &&
+            target == roots[i].path)
+        {
+            // The file on disk may hold the user's library in a form this build cannot read:
+            // an empty root has nothing worth replacing it with.
+            if (!root || root->children.empty())
+            {
+                message.clear();
+                return true;
+            }
+            std::error_code error;
+            std::filesystem::rename(libraryFileName(target), libraryFileName(target + L".bak"),
+                                    error);
+            if (error)
+            {
+                message = L"Can't keep the unreadable library file as a backup";
+                return false;
+            }
+            unreadRoots[i] = false;
+        }
+        return saveToFile(target, libraryBinaryArchive, root);
     }
 
     /// The rows of the node's items in pre-order, each with a line end; folders write nothing.
@@ -300,18 +326,26 @@ public:
 
     /// The headless half of setting up a tree: the top folder named `title` (ReadOnly) and one
     /// root per record, read from its file as a binary archive (an empty writable folder when
-    /// that fails), named by its label, with the record's read-only flag on all of it.
+    /// that fails; unreadRoots notes a file that exists), named by its label, with the record's
+    /// read-only flag on all of it.
     void loadRoots(const std::wstring& title, const std::vector<TreeLibraryRoot>& records)
     {
         roots = records;
         rootNodes.clear();
+        unreadRoots.clear();
         topNode = makeFolder(title, true);
         for (std::size_t i = 0; i < records.size(); ++i)
         {
             NodePtr root =
                 readLibraryFile(records[i].path, libraryBinaryArchive, static_cast<int>(i), false);
+            bool unread = false;
             if (!root)
+            {
+                std::error_code error;
+                unread = std::filesystem::exists(libraryFileName(records[i].path), error);
                 root = makeFolder(std::wstring(), false);
+            }
+            unreadRoots.push_back(unread);
             Traits::setDisplayName(root->value, records[i].label);
             root->setReadOnlyRecursive(records[i].readOnly);
             rootNodes.push_back(root);
