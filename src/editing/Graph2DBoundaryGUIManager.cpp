@@ -1,10 +1,10 @@
 #include "editing/Graph2DBoundaryGUIManager.h"
 
-#include "editing/DrawingRenderCaches.h"
-#include "editing/Snapping.h"
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/Graph2DAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
+#include "editing/DrawingRenderCaches.h"
+#include "editing/Snapping.h"
 #include "geometry/Graph2DWalkState.h"
 #include "geometry/GraphQueries.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
@@ -47,8 +47,9 @@ boundary_entries_t boundaryEntries(const DictionaryAlgorithmValidator& dictionar
 {
     boundary_entries_t entries;
     for (const auto& entry : dictionary.getGroup(kBoundaries))
-        entries.emplace_back(entry.first, boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(
-                                              entry.second.lock()));
+        entries.emplace_back(
+            entry.first,
+            boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(entry.second.lock()));
     return entries;
 }
 
@@ -154,13 +155,12 @@ template <class G> void Graph2DBoundaryGUIManager<G>::graphReplaced()
 template <class G>
 bool Graph2DBoundaryGUIManager<G>::snap(const point_t& cursor, const point_t& gridPoint,
                                         point_t& working, point_t& marker, double radius,
-                                        double angleTolerance, bool grid, bool vertices,
-                                        bool lines, bool intersections, bool, bool* perpendicular)
+                                        double angleTolerance, bool grid, bool vertices, bool lines,
+                                        bool intersections, bool, bool* perpendicular)
 {
-    const bool snapped =
-        snapToGraph(*graph, cursor, cursor, gridPoint, point_t(0, 0), 0.0, working, radius,
-                    angleTolerance, grid, vertices, lines, intersections, false, false,
-                    perpendicular);
+    const bool snapped = snapToGraph(*graph, cursor, cursor, gridPoint, point_t(0, 0), 0.0, working,
+                                     radius, angleTolerance, grid, vertices, lines, intersections,
+                                     false, false, perpendicular);
     marker = snapped ? working : cursor;
     return snapped;
 }
@@ -218,9 +218,9 @@ template <class G>
 boost::shared_ptr<typename Graph2DBoundaryGUIManager<G>::record_t>
 Graph2DBoundaryGUIManager<G>::makeRecord()
 {
-    return boost::make_shared<record_t>(Graph2DOperationResultRoot::MoveToNew, graph,
-                                        boost::weak_ptr<Graph2DBoundaryGUIManager>(
-                                            this->shared_from_this()));
+    return boost::make_shared<record_t>(
+        Graph2DOperationResultRoot::MoveToNew, graph,
+        boost::weak_ptr<Graph2DBoundaryGUIManager>(this->shared_from_this()));
 }
 
 template <class G>
@@ -235,8 +235,7 @@ void Graph2DBoundaryGUIManager<G>::setArchId(Arch* arch, int id, record_t& recor
     record.after.push_back(static_cast<const segment_t&>(*arch));
 }
 
-template <class G>
-void Graph2DBoundaryGUIManager<G>::redrawArches(const std::vector<Arch*>& arches)
+template <class G> void Graph2DBoundaryGUIManager<G>::redrawArches(const std::vector<Arch*>& arches)
 {
     std::set<Cycle*> cycles;
     for (Arch* arch : arches)
@@ -426,7 +425,8 @@ Graph2DBoundaryGUIManager<G>::findBoundaryNode(int id) const
 {
     for (const auto& entry : dictionary->getGroup(kBoundaries))
     {
-        auto node = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(entry.second.lock());
+        auto node =
+            boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(entry.second.lock());
         if (node && nodeId(*node) == id)
             return node;
     }
@@ -576,12 +576,14 @@ void Graph2DBoundaryGUIManager<G>::setAlgorithmMap(const char* name, const param
         node->setParameterMap(map, compare);
 }
 
-template <class G> void Graph2DBoundaryGUIManager<G>::setBoundaryCoupling(const parameter_map_t& map)
+template <class G>
+void Graph2DBoundaryGUIManager<G>::setBoundaryCoupling(const parameter_map_t& map)
 {
     setAlgorithmMap("boundary_coupling", map, true);
 }
 
-template <class G> void Graph2DBoundaryGUIManager<G>::setBoundaryGrouping(const parameter_map_t& map)
+template <class G>
+void Graph2DBoundaryGUIManager<G>::setBoundaryGrouping(const parameter_map_t& map)
 {
     setAlgorithmMap("boundary_grouping", map, true);
 }

@@ -14,11 +14,11 @@
 // read. GUI thread only; graphReplaced may also run on a task's worker thread while the
 // interface is disabled.
 
+#include "core/ParameterMap.h"
 #include "editing/BoundaryRenderingDataManager.h"
 #include "editing/Graph2DGUIManagerBase.h"
 #include "editing/Graph2DOperationResult.h"
 #include "editing/OperationHistory.h"
-#include "core/ParameterMap.h"
 #include "geometry/BoundaryContactTable.h"
 #include "geometry/Graph2DBoundary.h"
 
@@ -107,9 +107,10 @@ public:
 };
 
 template <class G>
-class Graph2DBoundaryGUIManager : public Graph2DGUIManagerBase<double>,
-                                  public Graph2DEditTarget<G>,
-                                  public boost::enable_shared_from_this<Graph2DBoundaryGUIManager<G>>
+class Graph2DBoundaryGUIManager
+    : public Graph2DGUIManagerBase<double>,
+      public Graph2DEditTarget<G>,
+      public boost::enable_shared_from_this<Graph2DBoundaryGUIManager<G>>
 {
 public:
     typedef G graph_t;

@@ -372,8 +372,8 @@ bool Graph2DElementsGUIManager::onLeftDown(const point_t& p, double t)
         markPress();
         selectedElement = index;
         selectedHandle = handle;
-        points.assign(1, handlePosition(*(*getSectionElements())[static_cast<std::size_t>(index)],
-                                        handle));
+        points.assign(
+            1, handlePosition(*(*getSectionElements())[static_cast<std::size_t>(index)], handle));
         preview.assign(1, p);
         state = 1;
         return true;
@@ -415,7 +415,8 @@ bool Graph2DElementsGUIManager::onLeftUp(const point_t& p, double t)
             preview.clear();
             return false;
         }
-        const element_ptr_t element = (*getSectionElements())[static_cast<std::size_t>(selectedElement)];
+        const element_ptr_t element =
+            (*getSectionElements())[static_cast<std::size_t>(selectedElement)];
         auto step = makeElementsRecord(Graph2DOperationResultRoot::MoveToNew);
         step->elements.push_back(element);
         step->oldValues.push_back(*element);

@@ -56,8 +56,7 @@ class Graph2DElementsGUIManager
     : public Graph2DCyclicGUIManager<lines_graph_t, ky::heat_conduction_2d::elements_graph_t>
 {
 public:
-    typedef Graph2DCyclicGUIManager<lines_graph_t, ky::heat_conduction_2d::elements_graph_t>
-        base_t;
+    typedef Graph2DCyclicGUIManager<lines_graph_t, ky::heat_conduction_2d::elements_graph_t> base_t;
     typedef ky::heat_conduction_2d::elements_graph_t graph_t;
     typedef ky::heat_conduction_2d::SectionElement SectionElement;
     typedef boost::shared_ptr<SectionElement> element_ptr_t;
@@ -112,8 +111,8 @@ public:
     /// Appends an element from script values: a width not above DBL_EPSILON becomes half the
     /// base length; `map` overlays the default parameters. One undo step; the listeners are
     /// told. False, changing nothing, when an end is not finite or the ends coincide.
-    bool addSectionElement(const point_t& v1, const point_t& v2, double lengthOffset,
-                           double width, double widthOffset, const parameter_map_t& map);
+    bool addSectionElement(const point_t& v1, const point_t& v2, double lengthOffset, double width,
+                           double widthOffset, const parameter_map_t& map);
     /// The first handle strictly within `tolerance` of p: elements in list order, handles in
     /// the order Start, End, OuterEdge, InnerEdge, Center, BaseLine, Slide (the four that
     /// move the base only when the element affects the heat flow). -1 and -1 when none.

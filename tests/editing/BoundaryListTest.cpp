@@ -141,7 +141,8 @@ TEST_F(BoundaryListTest, UnknownIdsGiveAnEmptyCopyAndChangeNothing)
 
 TEST_F(BoundaryListTest, SwappingExchangesIdsButKeepsEachSegmentsColour)
 {
-    auto colours = [this] {
+    auto colours = [this]
+    {
         std::vector<ky::math::vec4<float>> out;
         const auto& quads = manager->renderingData.getBoundaryQuads();
         for (const Arch* a : loop)
@@ -178,7 +179,8 @@ TEST_F(BoundaryListTest, RenumberingDropsTheUndoHistory)
 
 TEST_F(BoundaryListTest, AlgorithmMapsReplaceOnlyWhatDiffers)
 {
-    auto node = [this](const char* name) {
+    auto node = [this](const char* name)
+    {
         return boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
             dictionary->get("algorithm_parameters", name).lock());
     };

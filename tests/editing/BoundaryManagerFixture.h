@@ -70,10 +70,9 @@ struct BoundaryFixture
         addAlgorithmNode("boundary_timing", ky::heat_conduction_2d::boundaryTimingDescriptor());
         addAlgorithmNode("boundary_increased_resistance", ky::ParameterVector());
         ky::heat_conduction_2d::initDefaultBoundary(defaultBoundary);
-        manager = boost::make_shared<BoundaryManager>(nullptr, validator, dictionary,
-                                                      defaultBoundary,
-                                                      ky::heat_conduction_2d::boundaryDescriptor(),
-                                                      40);
+        manager =
+            boost::make_shared<BoundaryManager>(nullptr, validator, dictionary, defaultBoundary,
+                                                ky::heat_conduction_2d::boundaryDescriptor(), 40);
         for (int i = 0; i < boundaries; ++i)
         {
             const int id = manager->addBoundary(L"B" + std::to_wstring(i));
@@ -91,7 +90,10 @@ struct BoundaryFixture
     }
 
     /// The boundary arch whose midpoint is (x, y).
-    Arch* arch(double x, double y) const { return manager->findBoundaryArchAt(vec2(x, y), 1e-3, -2); }
+    Arch* arch(double x, double y) const
+    {
+        return manager->findBoundaryArchAt(vec2(x, y), 1e-3, -2);
+    }
 
     boost::shared_ptr<BoundaryGraph> graph;
     boost::shared_ptr<ky::geometry::Graph2DAlgorithmValidator> validator;

@@ -46,13 +46,15 @@ protected:
         manager = boost::make_shared<Manager>(nullptr, lines, elements, 40);
         manager->clock = [this] { return clock.now; };
         manager->addChangeListener([this] { ++changes; });
-        manager->setParametersEditor([this](parameter_map_t& map) {
-            ++dialogs;
-            if (!confirm)
-                return false;
-            map["name"] = std::wstring(L"edited");
-            return true;
-        });
+        manager->setParametersEditor(
+            [this](parameter_map_t& map)
+            {
+                ++dialogs;
+                if (!confirm)
+                    return false;
+                map["name"] = std::wstring(L"edited");
+                return true;
+            });
     }
 
     /// An element on the base (0, 0)-(4, 0) shifted by `y`, width 2; affect_heat_flow as given.
@@ -256,7 +258,8 @@ TEST_F(ElementsManagerTest, ScriptedInsertion)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(manager->addSectionElement(vec2(1, 1), vec2(1, 1), 0, 1, 0, {}));
     EXPECT_FALSE(manager->addSectionElement(vec2(nan, 0), vec2(1, 1), 0, 1, 0, {}));
-    EXPECT_FALSE(manager->addSectionElement(vec2(0, 0), vec2(1, std::numeric_limits<double>::infinity()), 0, 1, 0, {}));
+    EXPECT_FALSE(manager->addSectionElement(
+        vec2(0, 0), vec2(1, std::numeric_limits<double>::infinity()), 0, 1, 0, {}));
     EXPECT_FALSE(manager->addSectionElement(vec2(0, 0), vec2(1, 0), nan, 1, 0, {}));
     EXPECT_EQ(manager->getSectionElements()->size(), count);
     manager->undo();
@@ -274,8 +277,8 @@ TEST_F(ElementsManagerTest, WithoutASectionElementToolTheCyclicEditorAnswers)
     EXPECT_EQ(static_cast<int>(manager->getSectionElements()->size()), before);
     vec2 working(0, 0), marker(0, 0);
     manager->selectTool(Manager::Delete);
-    EXPECT_FALSE(manager->snap(vec2(1, 1), vec2(1, 1), working, marker, tol, 0.1, false, true,
-                               true, true, false, nullptr));
+    EXPECT_FALSE(manager->snap(vec2(1, 1), vec2(1, 1), working, marker, tol, 0.1, false, true, true,
+                               true, false, nullptr));
 }
 
 } // namespace
