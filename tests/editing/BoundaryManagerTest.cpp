@@ -168,6 +168,19 @@ TEST_F(BoundaryManagerTest, ClearResetsEveryArchAsOneStep)
     EXPECT_EQ(loopIds(), (std::vector<int>{0, 1, 2, 0, 1, 2}));
 }
 
+TEST_F(BoundaryManagerTest, AReplacedGraphDropsTheHistoryAndTheGesture)
+{
+    manager->setMode(2);
+    manager->currentBoundary = 1;
+    ASSERT_TRUE(manager->onLeftDown(mid(loop[0]), 0.01));
+    manager->getContactTable()->clearChanged();
+    manager->graphReplaced();
+    EXPECT_EQ(manager->getMode(), 0);
+    EXPECT_FALSE(manager->history.canUndo());
+    EXPECT_TRUE(manager->getContactTable()->hasChanged());
+    EXPECT_FALSE(manager->onLeftDown(mid(loop[0]), 0.01)) << "idle";
+}
+
 TEST(BoundaryManagerEmptyTest, ClearOnAnEmptyGraphDoesNothing)
 {
     BoundaryFixture f;

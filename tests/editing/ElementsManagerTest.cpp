@@ -282,3 +282,23 @@ TEST_F(ElementsManagerTest, WithoutASectionElementToolTheCyclicEditorAnswers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ElementsManagerTest, ADraggedEndSnapsRelativeToTheOtherEnd)
+{
+    ASSERT_TRUE(manager->addSectionElement(vec2(0, 0), vec2(4, 1), 0, 1, 0, {}));
+    manager->selectTool(Manager::Edit);
+    vec2 working(0, 0), marker(0, 0);
+    EXPECT_FALSE(manager->snap(vec2(1, 0.5), vec2(1, 0.5), working, marker, tol, 0.1, false, true,
+                               true, true, false, nullptr))
+        << "no handle held";
+    ASSERT_TRUE(manager->onLeftDown(vec2(0, 0), tol));
+    manager->axisLock = Manager::LockX;
+    EXPECT_TRUE(manager->snap(vec2(1, 0.5), vec2(1, 0.5), working, marker, tol, 0.1, false, true,
+                              true, true, false, nullptr));
+    EXPECT_EQ(working, vec2(1, 1)) << "kept on the horizontal through v2";
+}
+
+} // namespace
