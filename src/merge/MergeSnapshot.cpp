@@ -146,6 +146,71 @@ struct ElementsState
     }
 };
 
+/// The keys of the arch-to-adjacency map in its iteration order.
+std::vector<std::uint32_t> connectionOrder(const areas_graph_t& g)
+{
+    std::vector<std::uint32_t> keys;
+    keys.reserve(g.archAdjacencyConnections.size());
+    for (const auto& entry : g.archAdjacencyConnections)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+/// The stored form lists the arch-to-adjacency map in its iteration order, which follows the
+/// map's insertion history, not its content. Reading inserts in stored order; inserting again in
+/// the order that iterates as before makes the graph store the same bytes as before.
+void restoreConnectionOrder(areas_graph_t& g, const std::vector<std::uint32_t>& keys)
+{
+    auto& map = g.archAdjacencyConnections;
+    if (map.size() != keys.size() || connectionOrder(g) == keys)
+        return;
+    std::vector<std::pair<std::uint32_t, areas_graph_t::ArchAdjacency*>> entries;
+    entries.reserve(keys.size());
+    for (std::uint32_t key : keys)
+    {
+        const auto found = map.find(key);
+        if (found == map.end())
+            return;
+        entries.emplace_back(key, found->second);
+    }
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        map.clear();
+        if (attempt == 0)
+            map.insert(entries.rbegin(), entries.rend());
+        else
+            map.insert(entries.begin(), entries.end());
+        if (connectionOrder(g) == keys)
+            return;
+    }
+}
+
+struct AreasState
+{
+    boost::shared_ptr<areas_graph_t> graph;
+    std::string stored;
+    std::vector<std::uint32_t> order;
+
+    void restore() const
+    {
+        {
+            std::istringstream in(stored, std::ios::binary);
+            ky::BinaryIArchive ar(in);
+            ar >> *graph;
+        }
+        restoreConnectionOrder(*graph, order);
+    }
+};
+
+/// Gives access to the dictionary's own map: a restore must also drop groups the merge made.
+struct DictionaryAccess : ky::DictionaryAlgorithmValidator
+{
+    static std::map<std::string, Group>& of(ky::DictionaryAlgorithmValidator& d)
+    {
+        return d.*(&DictionaryAccess::dictionary);
+    }
+};
+
 } // namespace
 
 struct MergeSnapshot::Impl
@@ -165,7 +230,7 @@ struct MergeSnapshot::Impl
         computedLines;
     std::vector<std::pair<boost::shared_ptr<boundary_graph_t>, boost::shared_ptr<boundary_graph_t>>>
         boundaries;
-    std::vector<std::pair<boost::shared_ptr<areas_graph_t>, std::string>> areas;
+    std::vector<AreasState> areas;
     ky::image::ImageLibrary* imageLibrary = nullptr;
     std::vector<ky::image::ImageLibraryEntry> images;
     std::vector<bool> usedSlots;
@@ -216,7 +281,7 @@ MergeSnapshot::MergeSnapshot(ky::heat_conduction_2d::ValidatorGraph<double>& gra
                 const areas_graph_t& stored = *a;
                 ar << stored;
             }
-            s.areas.emplace_back(a, out.str());
+            s.areas.push_back({a, out.str(), connectionOrder(*a)});
         }
         else if (auto e = boost::dynamic_pointer_cast<elements_graph_t>(holder->graph))
             s.elements.push_back(
@@ -272,6 +337,12 @@ void MergeSnapshot::restore()
                 if (node && dictionary.get(group.first, item.first).lock() != node)
                     dictionary.add(node, group.first, item.first);
             }
+        auto& groups = DictionaryAccess::of(dictionary);
+        for (auto it = groups.begin(); it != groups.end();)
+            if (it->second.empty() && !entry.second.count(it->first))
+                it = groups.erase(it);
+            else
+                ++it;
     }
 
     for (const auto& state : s.lines)
@@ -282,12 +353,8 @@ void MergeSnapshot::restore()
         copy.first->assign(*copy.second);
     for (const auto& copy : s.boundaries)
         *copy.first = *copy.second;
-    for (const auto& stored : s.areas)
-    {
-        std::istringstream in(stored.second, std::ios::binary);
-        ky::BinaryIArchive ar(in);
-        ar >> *stored.first;
-    }
+    for (const auto& state : s.areas)
+        state.restore();
     for (const auto& entry : s.maps)
         entry.first->getParameterMap() = entry.second;
     if (s.imageLibrary)

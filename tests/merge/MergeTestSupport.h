@@ -200,13 +200,13 @@ inline std::string storedForm(Termivo::ProjectData& project)
     static int counter = 0;
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
-        ("termivo-merge-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".svs");
+        ("termivo-merge-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".svp");
     std::string error;
-    EXPECT_TRUE(project.save(path.wstring(), 0, &error)) << error;
+    EXPECT_TRUE(project.save(path.wstring(), 2, &error)) << error;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (!getenv("KEEP_STORED")) std::filesystem::remove(path, ignored);
     return bytes;
 }
 
