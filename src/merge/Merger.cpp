@@ -303,7 +303,17 @@ bool Merger::mergeSection(int tg, int /*te*/, int tf, int tv, int sg, int /*se*/
     // The placement's own edit, recorded in the lines manager's history like any insertion.
     insertConstructionLines(tg, sg);
 
-    MergeSnapshot snapshot(*target->getValidatorGraph(), tg, target->getImageLibrary().get());
+    std::unique_ptr<MergeSnapshot> snapshot;
+    try
+    {
+        snapshot.reset(
+            new MergeSnapshot(*target->getValidatorGraph(), tg, target->getImageLibrary().get()));
+    }
+    catch (const std::exception& e)
+    {
+        failure = std::string("the open project could not be recorded: ") + e.what();
+        return false;
+    }
     try
     {
         s.targetPslgBoundary->setProgressCallback(progressCallback);
@@ -324,13 +334,20 @@ bool Merger::mergeSection(int tg, int /*te*/, int tf, int tv, int sg, int /*se*/
         failure = "unknown error";
     }
     s.targetPslgBoundary->setProgressCallback(AlgorithmValidator::ProgressCallback());
-    snapshot.restore();
+    if (failure.empty())
+        failure = "the merge failed";
+    try
+    {
+        snapshot->restore();
+    }
+    catch (const std::exception& e)
+    {
+        failure += std::string("; the open project could not be put back: ") + e.what();
+    }
     if (areasManager)
         areasManager->graphReplaced();
     if (linesManager)
         linesManager->graphReplaced();
-    if (failure.empty())
-        failure = "the merge failed";
     return false;
 }
 
