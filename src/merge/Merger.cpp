@@ -299,6 +299,11 @@ bool Merger::mergeSection(int tg, int /*te*/, int tf, int tv, int sg, int /*se*/
             failure = std::string("moving the merged section failed: ") + e.what();
             return false;
         }
+        catch (...)
+        {
+            failure = "moving the merged section failed";
+            return false;
+        }
     }
     // The placement's own edit, recorded in the lines manager's history like any insertion.
     insertConstructionLines(tg, sg);
@@ -318,6 +323,7 @@ bool Merger::mergeSection(int tg, int /*te*/, int tf, int tv, int sg, int /*se*/
     {
         s.targetPslgBoundary->setProgressCallback(progressCallback);
         mergeSteps(s);
+        // The callback belongs to this task: later validations must not report through it.
         s.targetPslgBoundary->setProgressCallback(AlgorithmValidator::ProgressCallback());
         return true;
     }

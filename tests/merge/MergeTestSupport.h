@@ -194,7 +194,7 @@ struct Target
     }
 };
 
-/// The project's file, byte for byte.
+/// The project's file (text form, readable in a diff), byte for byte.
 inline std::string storedForm(Termivo::ProjectData& project)
 {
     static int counter = 0;
@@ -206,7 +206,7 @@ inline std::string storedForm(Termivo::ProjectData& project)
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::error_code ignored;
-    if (!getenv("KEEP_STORED")) std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path, ignored);
     return bytes;
 }
 
