@@ -1,10 +1,10 @@
 #include "merge/MergeSnapshot.h"
 
-#include "core/Archive.h"
+#include "merge/AreasGraphCopy.h"
+
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/Graph2DAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
-#include "heat_conduction_2d/DrawingGraphsSerialization.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
@@ -15,7 +15,6 @@
 #include <list>
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace Termivo
@@ -193,11 +192,7 @@ struct AreasState
 
     void restore() const
     {
-        {
-            std::istringstream in(stored, std::ios::binary);
-            ky::BinaryIArchive ar(in);
-            ar >> *graph;
-        }
+        readAreasGraph(*graph, stored);
         restoreConnectionOrder(*graph, order);
     }
 };
@@ -274,15 +269,7 @@ MergeSnapshot::MergeSnapshot(ky::heat_conduction_2d::ValidatorGraph<double>& gra
         if (auto b = boost::dynamic_pointer_cast<boundary_graph_t>(holder->graph))
             s.boundaries.emplace_back(b, boost::make_shared<boundary_graph_t>(*b));
         else if (auto a = boost::dynamic_pointer_cast<areas_graph_t>(holder->graph))
-        {
-            std::ostringstream out(std::ios::binary);
-            {
-                ky::BinaryOArchive ar(out);
-                const areas_graph_t& stored = *a;
-                ar << stored;
-            }
-            s.areas.push_back({a, out.str(), connectionOrder(*a)});
-        }
+            s.areas.push_back({a, storeAreasGraph(*a), connectionOrder(*a)});
         else if (auto e = boost::dynamic_pointer_cast<elements_graph_t>(holder->graph))
             s.elements.push_back(
                 {e, e->nodes.size(), e->arches.size(), e->cycles.size(), *e->parameterMap});
