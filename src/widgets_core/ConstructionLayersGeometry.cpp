@@ -28,8 +28,8 @@ void buildConstructionLayers(const std::vector<double>& thicknesses, double leng
         const int m = static_cast<int>(points.size());
         pairs.insert(pairs.end(), {m - 4, m - 2, m - 3, m - 1, m - 2, m - 1});
     }
-    // pi as stored in single precision, as the angle field has always been converted.
-    const double a = angleDegrees / 180.0 * 3.1415927410125732;
+    // Full double pi: a right angle then turns the base line onto the axis to 1e-16.
+    const double a = angleDegrees / 180.0 * 3.14159265358979323846;
     const double c = std::cos(a), s = std::sin(a);
     for (point_t& p : points)
         p = point_t(p.x * c - p.y * s, p.x * s + p.y * c);
