@@ -303,14 +303,14 @@ void ZavokGraph2DPrimitivesBridge::enterLine(const point_t& first, const point_t
         dir["bind"] = std::string("dir");
         dir["type"] = std::string("choice");
         dir["default"] = std::string("up");
-        dir["choices"] = std::vector<std::pair<std::wstring, std::string>>{
-            {translated("Up"), "up"},
-            {translated("Down"), "down"},
-            {translated("Left"), "left"},
-            {translated("Right"), "right"}};
-        list.push_back(alternative("Line", "Line by length", "line", "__line_by_length__",
-                                   {pointField("v", "First vertex", first),
-                                    lengthField("l", "Length", 0.1), dir}));
+        dir["choices"] =
+            std::vector<std::pair<std::wstring, std::string>>{{translated("Up"), "up"},
+                                                              {translated("Down"), "down"},
+                                                              {translated("Left"), "left"},
+                                                              {translated("Right"), "right"}};
+        list.push_back(alternative(
+            "Line", "Line by length", "line", "__line_by_length__",
+            {pointField("v", "First vertex", first), lengthField("l", "Length", 0.1), dir}));
     }
     parameter_map_t values;
     if (!runForm(panel.get(), list, "Add Line", manager->unitsManager, values))
@@ -384,10 +384,9 @@ void ZavokGraph2DPrimitivesBridge::enterRectangle(const point_t& first, const po
     auto manager = boost::dynamic_pointer_cast<lines_manager_t>(guiManager);
     ParameterVector list;
     if (!continuing)
-        list.push_back(alternative("Rectangle", "Rectangle by corners", "rect",
-                                   "__rect_by_corners__",
-                                   {pointField("v1", "First corner", first),
-                                    pointField("v2", "Second corner", corner)}));
+        list.push_back(alternative(
+            "Rectangle", "Rectangle by corners", "rect", "__rect_by_corners__",
+            {pointField("v1", "First corner", first), pointField("v2", "Second corner", corner)}));
     list.push_back(alternative("Rectangle", "Rectangle by size", "rect", "__rect_by_size__",
                                {pointField("v", "Corner", first),
                                 lengthField("w", "Width", corner.x - first.x),
@@ -427,8 +426,8 @@ void ZavokGraph2DPrimitivesBridge::enterArch(const point_t& first, const point_t
     auto manager = boost::dynamic_pointer_cast<lines_manager_t>(guiManager);
     parameter_map_t values;
     if (!runForm(panel.get(),
-                 {pointField("v1", "First vertex", first), pointField("v2", "Second vertex", second),
-                  lengthField("r", "Radius", radius)},
+                 {pointField("v1", "First vertex", first),
+                  pointField("v2", "Second vertex", second), lengthField("r", "Radius", radius)},
                  "Add Arch", manager->unitsManager, values))
         return;
     const point_t v1 = readPoint(values, "v1"), v2 = readPoint(values, "v2");
@@ -447,7 +446,8 @@ void ZavokGraph2DPrimitivesBridge::enterCircle(const point_t& centre, double rad
 {
     auto manager = boost::dynamic_pointer_cast<lines_manager_t>(guiManager);
     parameter_map_t values;
-    if (!runForm(panel.get(), {pointField("center", "Center", centre), lengthField("r", "Radius", radius)},
+    if (!runForm(panel.get(),
+                 {pointField("center", "Center", centre), lengthField("r", "Radius", radius)},
                  "Add Circle", manager->unitsManager, values))
         return;
     const point_t c = readPoint(values, "center");

@@ -27,8 +27,7 @@ public:
 
 protected:
     // Keyboard forms; each is built, shown and destroyed inside the call.
-    void enterLine(const point_t& first, const point_t& direction, double length,
-                   bool continuing);
+    void enterLine(const point_t& first, const point_t& direction, double length, bool continuing);
     void enterVertex(const point_t& last);
     void enterRectangle(const point_t& first, const point_t& corner, bool continuing);
     void enterArch(const point_t& first, const point_t& second, double radius);

@@ -40,16 +40,15 @@ ZavokConstructionLayersDlgBase::ZavokConstructionLayersDlgBase(wxWindow* parent,
                                   wxTE_RIGHT | wxTE_PROCESS_ENTER);
     grid->Add(m_layerCount, 0, cell, 5);
     grid->AddSpacer(0);
-    grid->Add(new wxStaticText(this, wxID_ANY, tr("L:"), wxDefaultPosition, wxDefaultSize,
-                               wxALIGN_RIGHT),
-              0, cell, 5);
-    m_length = new wxTextCtrl(this, wxID_ANY, tr("200"), wxDefaultPosition, wxDefaultSize,
-                              wxTE_RIGHT);
+    grid->Add(
+        new wxStaticText(this, wxID_ANY, tr("L:"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT),
+        0, cell, 5);
+    m_length =
+        new wxTextCtrl(this, wxID_ANY, tr("200"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
     grid->Add(m_length, 0, cell, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, tr("mm")), 0, cell, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, tr("α:")), 0, cell, 5);
-    m_angle = new wxTextCtrl(this, wxID_ANY, tr("0"), wxDefaultPosition, wxDefaultSize,
-                             wxTE_RIGHT);
+    m_angle = new wxTextCtrl(this, wxID_ANY, tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
     grid->Add(m_angle, 0, cell, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, tr("°")), 0, cell, 5);
     column->Add(grid, 0, wxALL, 5);
@@ -75,8 +74,7 @@ ZavokConstructionLayersDlgBase::ZavokConstructionLayersDlgBase(wxWindow* parent,
 
 ZavokConstructionLayersDlgBase::~ZavokConstructionLayersDlgBase()
 {
-    m_layerCount->Unbind(wxEVT_KILL_FOCUS, &ZavokConstructionLayersDlgBase::onKillFocusSlot,
-                         this);
+    m_layerCount->Unbind(wxEVT_KILL_FOCUS, &ZavokConstructionLayersDlgBase::onKillFocusSlot, this);
     m_layerCount->Unbind(wxEVT_TEXT_ENTER, &ZavokConstructionLayersDlgBase::onEnterSlot, this);
 }
 

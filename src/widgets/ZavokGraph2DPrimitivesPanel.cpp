@@ -73,9 +73,8 @@ ZavokGraph2DPrimitivesPanel::ZavokGraph2DPrimitivesPanel(wxWindow* parent, wxWin
     // The keyboard button only makes sense beside a tool that has a keyboard form.
     if ((tools & KEYBOARD) && !keyboardTools.empty())
     {
-        keyboardButton =
-            layout::makeBitmapButton(this, "Icons/graph2DPrimitivesPanelKeyboard.png",
-                                     layout::toolIconSize(), _("Use keyboard"));
+        keyboardButton = layout::makeBitmapButton(this, "Icons/graph2DPrimitivesPanelKeyboard.png",
+                                                  layout::toolIconSize(), _("Use keyboard"));
         keyboardButton->SetName("button");
     }
 

@@ -95,11 +95,13 @@ protected:
 
 TEST_F(PrimitivesBridgeTest, ToolClicksSetModesAndStillReachThePanel)
 {
-    const std::pair<int, int> table[] = {
-        {panel->getLineId(), Manager::Line},         {panel->getLineStripId(), Manager::Strip},
-        {panel->getRectangleId(), Manager::Rectangle}, {panel->getArchesId(), Manager::Arc},
-        {panel->getCutLineId(), Manager::CutLine},   {panel->getRemoveLineId(), Manager::RemoveLine},
-        {panel->getMoveId(), Manager::SelectNodes}};
+    const std::pair<int, int> table[] = {{panel->getLineId(), Manager::Line},
+                                         {panel->getLineStripId(), Manager::Strip},
+                                         {panel->getRectangleId(), Manager::Rectangle},
+                                         {panel->getArchesId(), Manager::Arc},
+                                         {panel->getCutLineId(), Manager::CutLine},
+                                         {panel->getRemoveLineId(), Manager::RemoveLine},
+                                         {panel->getMoveId(), Manager::SelectNodes}};
     for (const auto& row : table)
     {
         clickTool(panel, row.first);
@@ -211,23 +213,33 @@ TEST_F(PrimitivesBridgeTest, ShapesWithoutSizeAreRefusedAndLeaveGraphAndGestureA
     };
     const double nan = std::nan("");
     const std::vector<Case> cases = {
-        {"line of length 0", Manager::Line, 0,
+        {"line of length 0",
+         Manager::Line,
+         0,
          {{"line", parameter_map_t{{"__descriptor_name__", std::string("__line_by_length__")},
                                    {"v", vec2f(0, 0)},
                                    {"l", 0.0},
                                    {"dir", std::string("up")}}}}},
-        {"line between equal vertices", Manager::Line, 0,
+        {"line between equal vertices",
+         Manager::Line,
+         0,
          {{"line", parameter_map_t{{"__descriptor_name__", std::string("__line_by_vertices__")},
                                    {"v1", vec2f(1, 1)},
                                    {"v2", vec2f(1, 1)}}}}},
-        {"rectangle without height", Manager::Rectangle, 0,
+        {"rectangle without height",
+         Manager::Rectangle,
+         0,
          {{"rect", parameter_map_t{{"__descriptor_name__", std::string("__rect_by_size__")},
                                    {"v", vec2f(0, 0)},
                                    {"w", 0.2},
                                    {"h", 0.0}}}}},
-        {"arch radius below half the chord", Manager::Arc, 2,
+        {"arch radius below half the chord",
+         Manager::Arc,
+         2,
          {{"v1", vec2f(0, 0)}, {"v2", vec2f(0.02f, 0)}, {"r", 0.005}}},
-        {"arch radius not a number", Manager::Arc, 2,
+        {"arch radius not a number",
+         Manager::Arc,
+         2,
          {{"v1", vec2f(0, 0)}, {"v2", vec2f(0.02f, 0)}, {"r", nan}}},
     };
     for (const Case& c : cases)

@@ -64,7 +64,7 @@ TEST(ConstructionLayersDialog, LastRowIsTheBottomLayerAndTheAngleTurnsAboutTheFi
     for (int i = 0; i < 3; ++i)
         d->getThicknessCtrls()[i]->ChangeValue(h[i]);
     ASSERT_TRUE(d->TransferDataFromWindow());
-    EXPECT_NEAR(d->points[2].y, 0.030, 1e-12); // H3 on the base line
+    EXPECT_NEAR(d->points[2].y, 0.030, 1e-12);                  // H3 on the base line
     EXPECT_NEAR(d->points[6].y - d->points[4].y, 0.010, 1e-12); // H1 on top
 
     d->getAngleCtrl()->ChangeValue("90");

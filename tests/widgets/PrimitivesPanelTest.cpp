@@ -26,7 +26,10 @@ struct ToolsPanelHost
         panel = new ZavokGraph2DPrimitivesPanel(host.get(), wxID_ANY, wxDefaultPosition,
                                                 wxDefaultSize, tools);
     }
-    wxWindow* button(int id) const { return id == -2 ? nullptr : wxWindow::FindWindowById(id, panel); }
+    wxWindow* button(int id) const
+    {
+        return id == -2 ? nullptr : wxWindow::FindWindowById(id, panel);
+    }
     void click(int id) const
     {
         wxWindow* b = button(id);
@@ -81,16 +84,17 @@ TEST(PrimitivesPanel, ElementsToolsGiveMoveAndClosedPathsWithoutKeyboard)
 TEST(PrimitivesPanel, KeyboardButtonNeedsAKeyboardCapableTool)
 {
     {
-        ToolsPanelHost h(ZavokGraph2DPrimitivesPanel::KEYBOARD | ZavokGraph2DPrimitivesPanel::LAYERS);
+        ToolsPanelHost h(ZavokGraph2DPrimitivesPanel::KEYBOARD |
+                         ZavokGraph2DPrimitivesPanel::LAYERS);
         EXPECT_EQ(h.panel->getKeyboardId(), -2);
         EXPECT_NE(h.panel->getLayersId(), -2);
     }
     ToolsPanelHost h(0x9FF);
-    const int ids[] = {h.panel->getLineId(),      h.panel->getLineStripId(),
-                       h.panel->getRectangleId(), h.panel->getArchesId(),
-                       h.panel->getLayersId(),    h.panel->getCutLineId(),
+    const int ids[] = {h.panel->getLineId(),       h.panel->getLineStripId(),
+                       h.panel->getRectangleId(),  h.panel->getArchesId(),
+                       h.panel->getLayersId(),     h.panel->getCutLineId(),
                        h.panel->getRemoveLineId(), h.panel->getMoveId(),
-                       h.panel->getDuplicateId(), h.panel->getKeyboardId()};
+                       h.panel->getDuplicateId(),  h.panel->getKeyboardId()};
     for (int id : ids)
         EXPECT_NE(id, -2);
     EXPECT_EQ(h.panel->getCreateClosedPathId(), -2);
