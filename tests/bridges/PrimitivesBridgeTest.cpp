@@ -210,6 +210,7 @@ TEST_F(PrimitivesBridgeTest, ShapesWithoutSizeAreRefusedAndLeaveGraphAndGestureA
         int tool;
         int gesturePoints;
         parameter_map_t values;
+        int lock = Manager::NoLock;
     };
     const double nan = std::nan("");
     const std::vector<Case> cases = {
@@ -241,13 +242,23 @@ TEST_F(PrimitivesBridgeTest, ShapesWithoutSizeAreRefusedAndLeaveGraphAndGestureA
          Manager::Arc,
          2,
          {{"v1", vec2f(0, 0)}, {"v2", vec2f(0.02f, 0)}, {"r", nan}}},
+        {"circle of radius 0",
+         Manager::Arc,
+         0,
+         {{"center", vec2f(1, 1)}, {"r", 0.0}},
+         Manager::LockShift},
+        {"circle of negative radius",
+         Manager::Arc,
+         0,
+         {{"center", vec2f(1, 1)}, {"r", -0.1}},
+         Manager::LockShift},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         answers.messages.clear();
         manager->setMode(c.tool);
-        manager->axisLock = Manager::NoLock;
+        manager->axisLock = c.lock;
         for (int i = 0; i < c.gesturePoints; ++i)
             click(vec2(0.5 * i, 0));
         const std::size_t gestureBefore = manager->points.size();
