@@ -1,0 +1,121 @@
+#include "widgets/ZavokConstructionLayersDlg.h"
+
+#include "widgets/LayoutSupport.h"
+#include "widgets_core/ConstructionLayersGeometry.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ZavokInteractiveWidgets
+{
+
+namespace
+{
+
+/// The whole text as a base-10 integer (C locale, like the numbers it shows).
+bool parseLayerInteger(wxString text, long& value)
+{
+    return text.Trim(true).Trim(false).ToCLong(&value, 10);
+}
+
+bool parseLayerNumber(wxString text, double& value)
+{
+    return text.Trim(true).Trim(false).ToCDouble(&value) && std::isfinite(value);
+}
+
+} // namespace
+
+ZavokConstructionLayersDlg::ZavokConstructionLayersDlg(wxWindow* parent)
+    : ZavokConstructionLayersDlgBase(parent, wxID_ANY, _("Construction Layers"))
+{
+    SetDoubleBuffered(true);
+    points.clear();
+    segments.clear();
+    updateRows();
+}
+
+bool ZavokConstructionLayersDlg::updateRows()
+{
+    long n = 0;
+    if (!parseLayerInteger(m_layerCount->GetValue(), n))
+        return false;
+    // Out of range counts build no rows; OK refuses them.
+    const long shown = n > maxLayers ? 0 : std::max(0L, n);
+    if (static_cast<std::size_t>(shown) == thicknessCtrls.size())
+        return true;
+    Freeze();
+    for (wxWindow* w : rowControls)
+        w->Destroy();
+    rowControls.clear();
+    thicknessCtrls.clear();
+    m_rowsSizer->Clear(false);
+    for (long i = 0; i < shown; ++i)
+    {
+        auto* label = new wxStaticText(m_rowsPanel, wxID_ANY, wxString::Format("H%ld:", i + 1));
+        auto* field = new wxTextCtrl(m_rowsPanel, wxID_ANY, layout::tr("20"), wxDefaultPosition,
+                                     wxDefaultSize, wxTE_RIGHT);
+        auto* unit = new wxStaticText(m_rowsPanel, wxID_ANY, layout::tr("mm"));
+        const int cell = wxALIGN_CENTER_VERTICAL | wxALL;
+        m_rowsSizer->Add(label, 0, cell, 5);
+        m_rowsSizer->Add(field, 0, cell, 5);
+        m_rowsSizer->Add(unit, 0, cell, 5);
+        rowControls.insert(rowControls.end(), {label, field, unit});
+        thicknessCtrls.push_back(field);
+    }
+    m_rowsPanel->Layout();
+    Layout();
+    m_mainSizer->Fit(this);
+    Thaw();
+    Refresh();
+    return true;
+}
+
+void ZavokConstructionLayersDlg::onLayerCount(wxEvent& event)
+{
+    updateRows();
+    event.Skip();
+}
+
+void ZavokConstructionLayersDlg::OnLayerCountKillFocus(wxFocusEvent& event)
+{
+    onLayerCount(event);
+}
+
+void ZavokConstructionLayersDlg::OnLayerCountEnter(wxCommandEvent& event)
+{
+    onLayerCount(event);
+}
+
+bool ZavokConstructionLayersDlg::TransferDataFromWindow()
+{
+    if (!updateRows() || !wxDialog::TransferDataFromWindow())
+        return false;
+    long n = 0;
+    double length = 0, angle = 0;
+    if (!parseLayerInteger(m_layerCount->GetValue(), n) ||
+        !parseLayerNumber(m_length->GetValue(), length) ||
+        !parseLayerNumber(m_angle->GetValue(), angle))
+        return false;
+    length /= 1000.0;
+    if (n <= 0 || n > maxLayers || length < std::numeric_limits<double>::epsilon() ||
+        thicknessCtrls.size() != static_cast<std::size_t>(n))
+        return false;
+    std::vector<double> thicknesses;
+    for (wxTextCtrl* field : thicknessCtrls)
+    {
+        double h = 0;
+        // A layer without thickness would draw two lines on top of each other.
+        if (!parseLayerNumber(field->GetValue(), h) || !(h > 0))
+            return false;
+        thicknesses.push_back(h / 1000.0);
+    }
+    buildConstructionLayers(thicknesses, length, angle, points, segments);
+    return true;
+}
+
+} // namespace ZavokInteractiveWidgets
