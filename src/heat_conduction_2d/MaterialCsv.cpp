@@ -207,7 +207,7 @@ std::wstring wideKeepingNul(const std::string& text)
     }
 }
 
-// Fields 1-based as a spreadsheet shows them: the name is column 1.
+// The numeric fields by index (the name is field 0); messages count columns from 1.
 constexpr std::size_t realFields[] = {1, 2, 7, 8, 9, 10, 11, 12, 16, 17};
 constexpr std::size_t floatFields[] = {13, 14, 15};
 
