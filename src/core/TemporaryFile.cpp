@@ -46,9 +46,10 @@ std::string randomSuffix()
         std::seed_seq seed{
             static_cast<unsigned>(::getpid()), streams.fetch_add(1),
             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()),
-            static_cast<unsigned>(
-                std::chrono::system_clock::now().time_since_epoch().count() >> 32),
-            [] {
+            static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count() >>
+                                  32),
+            []
+            {
                 try
                 {
                     return std::random_device()();

@@ -250,8 +250,8 @@ bool Material::readCsvRow(std::istream& in, std::string* error)
         if (i >= n || parseNumber(f[i], probe))
             return true;
         if (error)
-            *error = "column " + std::to_string(i + 1) + ": \"" + f[i] +
-                     "\" is not a finite number";
+            *error =
+                "column " + std::to_string(i + 1) + ": \"" + f[i] + "\" is not a finite number";
         return false;
     };
     for (std::size_t i : realFields)

@@ -152,13 +152,13 @@ TEST_F(TemporaryFileTest, SuccessfulSaveRemovesTheFilesOfEndedSavesOnly)
         "project.svs.tmp" + ended + "-17",       // the counter names of earlier versions
     };
     const std::vector<std::string> kept = {
-        "project.svs.tmp" + self + "-abc",        // a save of this process
-        "project.svs.tmp1-abc",                   // a process that runs
-        "other.svs.tmp" + ended + "-abc",         // another target
-        "project.svs.tmp" + ended + "-abc.bak",   // not a temporary name
-        "project.svs.tmp" + ended,                // idem
-        "project.svs.tmp" + ended + "-",          // idem
-        "project.svs.tmpx" + ended + "-abc",      // idem
+        "project.svs.tmp" + self + "-abc",      // a save of this process
+        "project.svs.tmp1-abc",                 // a process that runs
+        "other.svs.tmp" + ended + "-abc",       // another target
+        "project.svs.tmp" + ended + "-abc.bak", // not a temporary name
+        "project.svs.tmp" + ended,              // idem
+        "project.svs.tmp" + ended + "-",        // idem
+        "project.svs.tmpx" + ended + "-abc",    // idem
     };
     for (const auto& name : removed)
         writeFile(root / name, "left over");

@@ -309,10 +309,10 @@ TEST(MaterialCsv, NonFiniteNumbersRefuseTheRowWithTheirColumn)
 // quotes, separators, line breaks, blanks at the ends, characters beyond the BMP.
 TEST(MaterialCsv, WrittenNamesReadBackEqual)
 {
-    const wchar_t alphabet[] = {L'\0',     L'"',      L',',      L'\r',  L'\n',     L' ',
-                                L'\t',     L'a',      L'Z',      L'0',   L'.',      L'-',
-                                L'\u00e8', L'\u20ac', L'\ufeff', L'\\',  0x1F600,   0x10FFFF,
-                                L'\x01',   L'\x7f',   L';',      L'\'',  L'\u0300', L'+'};
+    const wchar_t alphabet[] = {L'\0',     L'"',      L',',      L'\r', L'\n',     L' ',
+                                L'\t',     L'a',      L'Z',      L'0',  L'.',      L'-',
+                                L'\u00e8', L'\u20ac', L'\ufeff', L'\\', 0x1F600,   0x10FFFF,
+                                L'\x01',   L'\x7f',   L';',      L'\'', L'\u0300', L'+'};
     std::mt19937 random(20261215);
     auto fuzzedName = [&]()
     {
@@ -322,8 +322,12 @@ TEST(MaterialCsv, WrittenNamesReadBackEqual)
             name += alphabet[random() % (sizeof alphabet / sizeof alphabet[0])];
         return name;
     };
-    std::vector<std::wstring> names = {std::wstring(L"\0abc", 4), std::wstring(1, L'\0'),
-                                       std::wstring(L"a\0", 2), L"\"", L" ", L"\r"};
+    std::vector<std::wstring> names = {std::wstring(L"\0abc", 4),
+                                       std::wstring(1, L'\0'),
+                                       std::wstring(L"a\0", 2),
+                                       L"\"",
+                                       L" ",
+                                       L"\r"};
     for (int i = 0; i < 2000; ++i)
         names.push_back(fuzzedName());
     std::vector<std::wstring> notes;

@@ -53,8 +53,7 @@ void resaveBothForms(ProjectData& loaded, ProjectData& reread, ResaveReport& rep
     }
     catch (const std::exception& e)
     {
-        report.fail(std::string("an accepted project failed to save or read again: ") +
-                    e.what());
+        report.fail(std::string("an accepted project failed to save or read again: ") + e.what());
     }
 }
 

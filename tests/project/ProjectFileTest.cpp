@@ -708,10 +708,10 @@ TEST_F(ProjectFileSave, RefusedWritesKeepTheOldFileWhereverTheyCome)
     for (int form : {0, 1})
     {
         const int flags = form ? Termivo::TextFormFlag : 0;
-        for (std::size_t limit : {std::size_t(0), std::size_t(1), std::size_t(36),
-                                  std::size_t(87), std::size_t(88), std::size_t(120),
-                                  std::size_t(4096), std::size_t(65535), std::size_t(65536),
-                                  std::size_t(65537), sizes[form] / 2, sizes[form] - 1})
+        for (std::size_t limit :
+             {std::size_t(0), std::size_t(1), std::size_t(36), std::size_t(87), std::size_t(88),
+              std::size_t(120), std::size_t(4096), std::size_t(65535), std::size_t(65536),
+              std::size_t(65537), sizes[form] / 2, sizes[form] - 1})
         {
             struct rlimit limited = saved;
             limited.rlim_cur = limit;
