@@ -226,12 +226,77 @@ void PointerGuard::checkNewClass(const PointerSerializer* found)
     noteClass(found->get_basic_serializer());
 }
 
+// ---------------------------------------------------------------------------------------------
+// GuardedOStream
+
+GuardedOStream::GuardedOStream(std::ostream& target) : buffer_(target), stream_(&buffer_) {}
+
+GuardedOStream::~GuardedOStream() = default;
+
+void GuardedOStream::Buffer::refuse()
+{
+    failed_ = true;
+    try
+    {
+        target_.setstate(std::ios::badbit);
+    }
+    catch (...)
+    {
+        // The target's exception mask: the archive reports the failure itself.
+    }
+}
+
+GuardedOStream::Buffer::int_type GuardedOStream::Buffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize GuardedOStream::Buffer::xsputn(const char* s, std::streamsize n)
+{
+    if (failed_)
+        return 0;
+    std::streamsize written = 0;
+    try
+    {
+        if (std::streambuf* target = target_.rdbuf())
+            written = target->sputn(s, n);
+    }
+    catch (...)
+    {
+        written = 0;
+    }
+    if (written != n)
+        refuse();
+    return written;
+}
+
+int GuardedOStream::Buffer::sync()
+{
+    if (failed_)
+        return -1;
+    try
+    {
+        std::streambuf* target = target_.rdbuf();
+        if (target && target->pubsync() != -1)
+            return 0;
+    }
+    catch (...)
+    {
+    }
+    refuse();
+    return -1;
+}
+
 } // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // BinaryOArchive
 
-BinaryOArchive::BinaryOArchive(std::ostream& os, unsigned int flags) : Impl(os, flags)
+BinaryOArchive::BinaryOArchive(std::ostream& os, unsigned int flags)
+    : GuardedOStream(os), Impl(guardedStream(), flags)
 {
     if (0 == (flags & boost::archive::no_header))
         writeHeader();
@@ -462,7 +527,8 @@ void BinaryIArchive::register_basic_serializer(const boost::archive::detail::bas
 // ---------------------------------------------------------------------------------------------
 // TextOArchive
 
-TextOArchive::TextOArchive(std::ostream& os, unsigned int flags) : Impl(os, flags)
+TextOArchive::TextOArchive(std::ostream& os, unsigned int flags)
+    : GuardedOStream(os), Impl(guardedStream(), flags)
 {
     if (0 == (flags & boost::archive::no_header))
     {

@@ -43,7 +43,8 @@ namespace ky
 
 /// Binary output archive. Header: signature, library version, native sizes 4 4 4 8, int 1.
 class BinaryOArchive
-    : public boost::archive::binary_oarchive_impl<BinaryOArchive, char, std::char_traits<char>>
+    : private detail::GuardedOStream,
+      public boost::archive::binary_oarchive_impl<BinaryOArchive, char, std::char_traits<char>>
 {
     using Impl = boost::archive::binary_oarchive_impl<BinaryOArchive, char, std::char_traits<char>>;
     using Primitive =
@@ -51,6 +52,8 @@ class BinaryOArchive
 
 public:
     /// `os` must be opened in binary mode. `flags` as for boost's archives (no_header, ...).
+    /// A refused write, here or later, throws archive_exception (output_stream_error) and sets
+    /// the badbit of `os`; nothing else escapes, whatever the stream buffer of `os` does.
     explicit BinaryOArchive(std::ostream& os, unsigned int flags = 0);
 
     // boost's archive protocol, called by the serialization machinery.
@@ -165,11 +168,14 @@ private:
 
 /// Text output archive: decimal tokens separated by spaces, strings as length and bytes, wide
 /// strings as length in UTF-16 units and two raw little-endian bytes per unit.
-class TextOArchive : public boost::archive::text_oarchive_impl<TextOArchive>
+class TextOArchive : private detail::GuardedOStream,
+                     public boost::archive::text_oarchive_impl<TextOArchive>
 {
     using Impl = boost::archive::text_oarchive_impl<TextOArchive>;
 
 public:
+    /// Refused writes as for BinaryOArchive. The archive's locale and format flags are set on
+    /// its own stream, never on `os`.
     explicit TextOArchive(std::ostream& os, unsigned int flags = 0);
 
     // boost's archive protocol, called by the serialization machinery.

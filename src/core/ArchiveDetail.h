@@ -19,6 +19,7 @@
 #include <functional>
 #include <iosfwd>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -67,6 +68,45 @@ template <class T> typename StoredPrimitive<T>::type toStored(T value)
 /// reader indexes its class table with the stored class id, and hands out the address of any
 /// earlier object for a stored object id, whatever its class or however it was created. The
 /// input archives report each class registration, object and pointer here.
+/// The stream an output archive writes on, in front of the caller's. boost's stream-state
+/// savers call pubsync and pubimbue on the archive's buffer in their destructors, also while
+/// an exception unwinds; a std::filebuf that has failed a write (a full disk) throws
+/// std::bad_cast from there, which ends the program. This buffer passes every byte straight
+/// on to the caller's buffer, never throws, keeps the archive's locale to itself and, once a
+/// write is refused, refuses the rest and sets the caller's badbit: the archive then throws
+/// its own output_stream_error.
+class GuardedOStream
+{
+protected:
+    explicit GuardedOStream(std::ostream& target);
+    ~GuardedOStream();
+    GuardedOStream(const GuardedOStream&) = delete;
+    GuardedOStream& operator=(const GuardedOStream&) = delete;
+
+    std::ostream& guardedStream() { return stream_; }
+
+private:
+    class Buffer : public std::streambuf
+    {
+    public:
+        explicit Buffer(std::ostream& target) : target_(target) {}
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        int sync() override;
+
+    private:
+        void refuse();
+
+        std::ostream& target_;
+        bool failed_ = false;
+    };
+
+    Buffer buffer_;
+    std::ostream stream_;
+};
+
 class PointerGuard
 {
 public:

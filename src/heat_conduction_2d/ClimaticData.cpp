@@ -5,11 +5,13 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/tokenizer.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace ky
 {
@@ -32,6 +34,13 @@ public:
     MissingField() : std::runtime_error("Parse error on climatic city!") {}
 };
 
+// A numeric field that does not hold a usable number.
+class BadNumber : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Walks the tokens of one line; a missing token is the row's parse error.
 class TokenReader
 {
@@ -44,15 +53,53 @@ public:
             throw MissingField();
         current = *it;
         ++it;
+        ++column;
         return current;
     }
 
-    template <class T> T number() { return boost::lexical_cast<T>(next()); }
+    /// The next field as a number; "nan", "inf" and values beyond the type's range are
+    /// refused: every later formula would carry them silently.
+    template <class T> T number()
+    {
+        const std::wstring& text = next();
+        T value{};
+        try
+        {
+            value = boost::lexical_cast<T>(text);
+        }
+        catch (const boost::bad_lexical_cast& e)
+        {
+            // A number beyond the type's range is refused like an infinite one.
+            if constexpr (std::is_floating_point<T>::value)
+            {
+                long double wide = 0;
+                if (boost::conversion::try_lexical_convert(text, wide))
+                    throw BadNumber(columnText() + notFinite(text));
+            }
+            throw BadNumber(columnText() + e.what());
+        }
+        if constexpr (std::is_floating_point<T>::value)
+        {
+            if (!std::isfinite(value))
+                throw BadNumber(columnText() + notFinite(text));
+        }
+        return value;
+    }
 
 private:
+    static std::string notFinite(const std::wstring& text)
+    {
+        std::string narrow;
+        toNarrow(text, narrow);
+        return "\"" + narrow + "\" is not a finite number";
+    }
+
+    std::string columnText() const { return "column " + std::to_string(column) + ": "; }
+
     Tokenizer::iterator it;
     Tokenizer::iterator end;
     std::wstring current;
+    int column = 0;
 };
 
 Separator csvSeparator()
@@ -97,7 +144,7 @@ void loadRows(std::wistream& in, std::vector<Row>& rows, Parse parse, const std:
         {
             throw std::runtime_error(rowError(country, row, file));
         }
-        catch (const boost::bad_lexical_cast& e)
+        catch (const BadNumber& e)
         {
             throw std::runtime_error(rowError(country, row, file) + ": " + e.what());
         }

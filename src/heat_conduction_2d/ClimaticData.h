@@ -56,14 +56,17 @@ public:
     /// Replaces both lists by the rows of the two streams (already decoding UTF-8).
     /// Throws std::runtime_error on a malformed row or number, with the text
     /// "Parse error on climatic city loading country <name> at line <n> in <file>", n counting
-    /// the data rows from 1 (header not counted), followed for a bad escape or number by ": "
-    /// and the tokenizer's or the conversion's message. A failure in the cities stream leaves the
-    /// towns unread; the lists then hold the rows read before the failure.
+    /// the data rows from 1 (header not counted), followed for a bad escape by ": " and the
+    /// tokenizer's message, for a bad number by ": column <c>: " (fields counted from 1) and
+    /// the conversion's message or "\"<text>\" is not a finite number" ("nan", "inf", or a
+    /// value beyond the float range). A failure in the cities stream leaves the towns unread;
+    /// the lists then hold the rows read before the failure.
     void load(std::wistream& cities, std::wistream& towns);
 
     /// Parses one city or town line (carriage return already removed). Throws
     /// std::runtime_error "Parse error on climatic city!" when fields are missing, the
-    /// tokenizer's error for a bad escape, boost::bad_lexical_cast for a bad number.
+    /// tokenizer's error for a bad escape, a std::runtime_error "column <c>: ..." for a bad or
+    /// non-finite number.
     static ClimaticCity parseCity(const std::wstring& line);
     static ClimaticTown parseTown(const std::wstring& line);
 };

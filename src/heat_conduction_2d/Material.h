@@ -152,10 +152,14 @@ public:
     bool writeCsvRow(std::ostream& out) const;
 
     /// Reads one CSV record, quoted or in the old unquoted form. Fields present update their
-    /// members (an empty name leaves the name); thickness becomes 0.05. False at the end of
-    /// the stream, for an empty name, when none of kx, ky, emissivity and vapour diffusion read
-    /// is positive, and for a record longer than maxCsvRecordLength (then nothing changes).
-    bool readCsvRow(std::istream& in);
+    /// members (an empty name leaves the name; a field that holds no number reads as 0);
+    /// thickness becomes 0.05. False at the end of the stream, for an empty name, when none of
+    /// kx, ky, emissivity and vapour diffusion read is positive, and, with nothing changed, for
+    /// a record longer than maxCsvRecordLength and for a number that is not finite ("nan",
+    /// "inf", beyond the type's range; `error` then names the column, counted from 1). Every
+    /// row writeCsvRow writes for a non-empty name reads back with that name and notes, NUL
+    /// characters included.
+    bool readCsvRow(std::istream& in, std::string* error = nullptr);
 
     static constexpr std::size_t maxCsvRecordLength = 1 << 20;
 

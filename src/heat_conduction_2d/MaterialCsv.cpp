@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ky
@@ -130,25 +132,84 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields)
     return true;
 }
 
-template <class T> T parseNumber(const std::string& text)
+/// The field as a number, 0 when it holds none (old rows leave fields empty). False for a
+/// number that is not finite: "nan", "inf", or beyond the type's range.
+template <class T> bool parseNumber(const std::string& text, T& value)
 {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;
-    T value{};
+    value = T{};
     // Locale-independent: the decimal point stays "." whatever the user interface's locale.
-    if (std::from_chars(first, last, value).ec != std::errc())
-        return T{};
-    return value;
+    const auto result = std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point<T>::value)
+    {
+        if (result.ec == std::errc() && !std::isfinite(value))
+            return false;
+        if (result.ec == std::errc::result_out_of_range)
+        {
+            // Too large is refused, too small is 0.
+            long double wide = 0;
+            const auto widened = std::from_chars(first, last, wide);
+            const bool tooLarge =
+                widened.ec == std::errc()
+                    ? std::fabs(wide) > static_cast<long double>(std::numeric_limits<T>::max())
+                    : text.find_first_of("eE") == std::string::npos ||
+                          text.find_first_of("-", text.find_first_of("eE")) == std::string::npos;
+            value = T{};
+            return !tooLarge;
+        }
+    }
+    if (result.ec != std::errc())
+        value = T{};
+    return true;
 }
 
 std::int32_t parseInt(const std::string& text)
 {
-    const long long value = parseNumber<long long>(text);
+    long long value = 0;
+    parseNumber(text, value);
     return static_cast<std::int32_t>(std::clamp<long long>(
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
+
+// The text conversions stop at a NUL; a name may hold one, and must come back whole.
+std::string narrowKeepingNul(const std::wstring& text)
+{
+    std::string out, part;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t nul = text.find(L'\0', start);
+        toNarrow(text.substr(start, nul == std::wstring::npos ? std::wstring::npos : nul - start),
+                 part);
+        out += part;
+        if (nul == std::wstring::npos)
+            return out;
+        out += '\0';
+        start = nul + 1;
+    }
+}
+
+std::wstring wideKeepingNul(const std::string& text)
+{
+    std::wstring out, part;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t nul = text.find('\0', start);
+        toWide(text.substr(start, nul == std::string::npos ? std::string::npos : nul - start),
+               part);
+        out += part;
+        if (nul == std::string::npos)
+            return out;
+        out += L'\0';
+        start = nul + 1;
+    }
+}
+
+// The numeric fields by index (the name is field 0); messages count columns from 1.
+constexpr std::size_t realFields[] = {1, 2, 7, 8, 9, 10, 11, 12, 16, 17};
+constexpr std::size_t floatFields[] = {13, 14, 15};
 
 } // namespace
 
@@ -156,34 +217,54 @@ bool Material::writeCsvRow(std::ostream& out) const
 {
     std::ostringstream row;
     row.imbue(std::locale::classic());
-    std::string text;
-    toNarrow(name, text);
-    row << quoted(text) << ',' << conductivity.x << ',' << conductivity.y << ','
+    row << quoted(narrowKeepingNul(name)) << ',' << conductivity.x << ',' << conductivity.y << ','
         << (isotropic ? 1 : 0) << ',' << static_cast<std::int32_t>(type) << ',' << cavity_type
         << ',' << flow_direction << ',' << emissivity << ',' << vapourDiffusion << ','
         << volumetricMass << ',' << dynamicViscosity << ',' << gasConductivity << ','
         << specificThermalCapacity << ',' << color.x << ',' << color.y << ',' << color.z << ','
         << thickness << ',' << layer_thickness << ',';
-    toNarrow(notes, text);
-    row << quoted(text);
+    row << quoted(narrowKeepingNul(notes));
     out << row.str();
     return true;
 }
 
-bool Material::readCsvRow(std::istream& in)
+bool Material::readCsvRow(std::istream& in, std::string* error)
 {
+    if (error)
+        error->clear();
     if (in.peek() == std::istream::traits_type::eof())
         return false;
     std::vector<std::string> f;
     if (!readRecord(in, f))
+    {
+        if (error)
+            *error = "record longer than " + std::to_string(maxCsvRecordLength) + " bytes";
         return false;
+    }
     f.resize(std::min(f.size(), csvFieldCount));
     const std::size_t n = f.size();
+
+    // A non-finite number refuses the whole row before anything changes.
+    auto finite = [&](std::size_t i, auto probe)
+    {
+        if (i >= n || parseNumber(f[i], probe))
+            return true;
+        if (error)
+            *error =
+                "column " + std::to_string(i + 1) + ": \"" + f[i] + "\" is not a finite number";
+        return false;
+    };
+    for (std::size_t i : realFields)
+        if (!finite(i, 0.0))
+            return false;
+    for (std::size_t i : floatFields)
+        if (!finite(i, 0.0f))
+            return false;
 
     bool named = false;
     if (n > 0 && !f[0].empty())
     {
-        toWide(f[0], name);
+        name = wideKeepingNul(f[0]);
         named = true;
     }
     bool positive = false;
@@ -191,19 +272,19 @@ bool Material::readCsvRow(std::istream& in)
     {
         if (i < n)
         {
-            member = parseNumber<double>(f[i]);
+            parseNumber(f[i], member);
             positive = positive || member > 0;
         }
     };
     auto readDouble = [&](std::size_t i, double& member)
     {
         if (i < n)
-            member = parseNumber<double>(f[i]);
+            parseNumber(f[i], member);
     };
     auto readFloat = [&](std::size_t i, float& member)
     {
         if (i < n)
-            member = parseNumber<float>(f[i]);
+            parseNumber(f[i], member);
     };
     auto readInt = [&](std::size_t i, std::int32_t& member)
     {
@@ -231,7 +312,7 @@ bool Material::readCsvRow(std::istream& in)
     readDouble(16, thickness);
     readDouble(17, layer_thickness);
     if (n > 18)
-        toWide(f[18], notes);
+        notes = wideKeepingNul(f[18]);
 
     thickness = 0.05;
     return named && positive;

@@ -88,8 +88,11 @@ void loadProjectData(Archive& ar, ProjectData& project, unsigned int version)
     // Code that came with a file runs only with consent.
     if (project.scripts != defaultScripts)
         project.scriptsAllowed = false;
+    // The stored settings are the writer's snapshot: they are read past, and the user's live
+    // settings (which the tasks hold as well) stay what they were.
+    Settings storedSettings(project.application_settings);
     if (version >= 4)
-        ar >> make_nvp("application_settings", project.application_settings);
+        ar >> make_nvp("application_settings", storedSettings);
     if (version >= 5)
         ar >> make_nvp("report_params", project.report_params);
 

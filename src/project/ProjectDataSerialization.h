@@ -10,6 +10,8 @@
 // "application_settings" (v4+), "report_params" (v5+). Reading first resets the document
 // (reset(false)), then reads in place; the stored scripts are kept, and when they differ from
 // the default scripts the project's scripts are not allowed to run until allowScripts().
+// "application_settings" is the writer's settings at the time of saving: it is checked and
+// read past, and the document keeps the application's live settings.
 // Finally the stored simulation results get their run-time links (relinkSimulationData);
 // failures of that step are ignored.
 //

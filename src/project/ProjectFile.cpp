@@ -10,7 +10,6 @@
 #include "project/ProjectData.h"
 #include "project/ProjectDataSerialization.h"
 #include "project/SoftwareVersion.h"
-#include "wxbase/OutputStream.h"
 
 #include <boost/serialization/nvp.hpp>
 #include <wx/mstream.h>
@@ -167,7 +166,7 @@ void readBody(ProjectData& project, std::istream& in, bool text)
 
 
 /// The whole file into `out`; throws on an archive or hook error.
-void writeProjectStream(ProjectData& project, std::ofstream& out, int flags)
+void writeProjectStream(ProjectData& project, std::ostream& out, int flags)
 {
     out.write(kProjectMagic, kProjectMagicSize);
     writeHeader(project, out);
@@ -210,8 +209,13 @@ void writeProjectStream(ProjectData& project, std::ofstream& out, int flags)
         }
         if (const auto& hook = project.getSaveHook())
         {
-            ky::wx::OutputStream adapter(&out);
-            hook(adapter);
+            // Through memory, as in the text form: the file's stream is not seekable.
+            wxMemoryOutputStream memory;
+            hook(memory);
+            std::vector<char> data(memory.GetSize());
+            if (!data.empty())
+                memory.CopyTo(data.data(), data.size());
+            out.write(data.data(), static_cast<std::streamsize>(data.size()));
         }
     }
 }
@@ -308,43 +312,34 @@ bool saveProjectFile(ProjectData& project, const std::wstring& path, int flags, 
     ky::TemporaryFile temporary(target);
     if (!temporary.created())
     {
-        error = kCantOpen;
+        error = std::string(kCantOpen) + ": " + temporary.failure();
         return false;
     }
+    const auto writeFailed = [&temporary, &error](const std::string& reason)
+    {
+        // The system's reason (a full disk) says more than the archive's "output stream error".
+        error = "Can't write file: " +
+                (temporary.failure().empty() ? reason : temporary.failure());
+        return false;
+    };
+    std::ostream& out = temporary.stream();
     try
     {
-        std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            error = kCantOpen;
-            return false;
-        }
         writeProjectStream(project, out, flags);
-        out.flush();
-        const bool written = out.good();
-        if (out.is_open())
-            out.close();
-        if (!written || out.fail())
-        {
-            error = "Can't write file";
-            return false;
-        }
     }
     catch (const std::exception& e)
     {
+        if (!out.good())
+            return writeFailed(e.what());
         error = e.what();
         return false;
     }
     catch (...)
     {
-        error = "Can't write file";
-        return false;
+        return writeFailed("unknown error");
     }
-    if (!temporary.commit())
-    {
-        error = "Can't write file";
-        return false;
-    }
+    if (!out.good() || !temporary.commit())
+        return writeFailed("the stream failed");
     project.clearModified();
     return true;
 }

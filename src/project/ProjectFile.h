@@ -86,10 +86,11 @@ bool checkHeader(std::istream& in);
 
 /// Writes `project` to `path` (flags: ProjectFileFlags). When the script-sync hook is set, every
 /// stored script first takes its current text. True on success, and the modified flag is
-/// cleared. False, with `error` set, the old file unchanged and the modified flag as it was,
-/// when the name is a "tvt"/"tvx" name, the file cannot be created, the archive or the save hook
-/// throws, the stream fails, or the save hook's data in text form begin with a digit (they
-/// could not be told from their count).
+/// cleared. False, with `error` set, the old file unchanged, no temporary file left and the
+/// modified flag as it was, when the name is a "tvt"/"tvx" name, the file cannot be created,
+/// the archive or the save hook throws, the system refuses a write at any point (a full disk:
+/// `error` is "Can't write file: " and the system's reason), or the save hook's data in text
+/// form begin with a digit (they could not be told from their count).
 bool saveProjectFile(ProjectData& project, const std::wstring& path, int flags, std::string& error);
 
 /// Reads `path`, of the kind detectProjectFileKind found, into `project` in place (flags:

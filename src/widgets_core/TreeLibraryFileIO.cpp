@@ -72,21 +72,14 @@ bool writeFileAtomically(const std::wstring& path,
     }
     try
     {
-        std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            error = L"Can't open file";
-            return false;
-        }
+        // The temporary file's own stream: a full disk fails the write, never the program.
+        std::ostream& out = temporary.stream();
         if (!write(out))
         {
             error = L"Can't write the library";
             return false;
         }
-        out.flush();
-        const bool written = out.good();
-        out.close();
-        if (!written || out.fail())
+        if (!out.flush())
         {
             error = L"Can't write file";
             return false;

@@ -187,6 +187,42 @@ TEST(ClimaticData, BadNumbersAndEscapesFailWithTheirReason)
     EXPECT_THAT(loadError(cityHeader, townHeader + L"T,c,a, 1,2,3\n"), HasSubstr("at line 1"));
 }
 
+// A value that is not finite would pass into every boundary value computed from the city.
+TEST(ClimaticData, NonFiniteNumbersAreRefusedWithRowAndColumn)
+{
+    // Field `column` (from 1) of the second data row replaced by `text`.
+    auto cities = [](int column, const std::wstring& text)
+    {
+        std::wstring row = cityRow(29);
+        std::size_t start = 0;
+        for (int i = 1; i < column; ++i)
+            start = row.find(L',', start) + 1;
+        const std::size_t end = row.find(L',', start);
+        row.replace(start, end == std::wstring::npos ? std::wstring::npos : end - start, text);
+        return cityHeader + cityRow(29) + L"\n" + row + L"\n";
+    };
+    const std::string prefix = "Parse error on climatic city loading country Testland at line ";
+    for (const wchar_t* text : {L"nan", L"NaN", L"-nan", L"inf", L"-inf", L"infinity", L"1e39"})
+    {
+        for (int column : {5, 6, 17, 18, 29}) // altitude, January and December of both
+        {
+            const std::string error = loadError(cities(column, text));
+            EXPECT_THAT(error, HasSubstr(prefix + "2 in climaticCities.csv: column " +
+                                         std::to_string(column) + ": "))
+                << column;
+            EXPECT_THAT(error, HasSubstr("is not a finite number")) << column;
+        }
+        for (const std::wstring& town : {L"T,c,a," + std::wstring(text) + L",2,3\n",
+                                         L"T,c,a,1," + std::wstring(text) + L",3\n"})
+            EXPECT_THAT(loadError(cityHeader, townHeader + L"T,c,a,1,2,3\n" + town),
+                        HasSubstr(prefix + "2 in climaticTowns.csv: column "));
+    }
+    // Finite extremes still load.
+    const ClimaticData data = load(cities(6, L"-3.4e38"));
+    ASSERT_EQ(data.cities.size(), 2u);
+    EXPECT_EQ(data.cities[1].temperatures[0], -3.4e38f);
+}
+
 TEST(ClimaticData, CityFailureLeavesTownsUnread)
 {
     ClimaticData data(L"Testland", L"TL");

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using ky::heat_conduction_2d::Material;
 using Color = ky::math::vec4<float>;
@@ -251,5 +253,107 @@ TEST(MaterialCsv, UnterminatedQuoteEndsAtTheStreamEnd)
     Material m;
     EXPECT_FALSE(m.readCsvRow(in));
     EXPECT_EQ(m.name, L"Open,0.5,0.5\nmore");
+    EXPECT_FALSE(m.readCsvRow(in));
+}
+
+// A value that is not finite would reach the solver's matrix; the row is refused whole.
+TEST(MaterialCsv, NonFiniteNumbersRefuseTheRowWithTheirColumn)
+{
+    const std::string good = "Brick,0.7,0.7,1,0,3,0,0.9,5,1800,0,0,840,0.5,0.5,0.5,0,0.2,note";
+    // Every real field of the row (columns counted from 1: the name is column 1).
+    const int columns[] = {2, 3, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    for (const char* text : {"nan", "-nan", "NAN", "inf", "-inf", "infinity", "1e400", "-1e999"})
+    {
+        for (int column : columns)
+        {
+            std::vector<std::string> fields;
+            std::istringstream split(good);
+            for (std::string f; std::getline(split, f, ',');)
+                fields.push_back(f);
+            fields[column - 1] = text;
+            std::string line;
+            for (const auto& f : fields)
+                line += (line.empty() ? "" : ",") + f;
+
+            std::istringstream in(line + "\nNext,0.3\n");
+            Material m = sample();
+            std::string error;
+            EXPECT_FALSE(m.readCsvRow(in, &error)) << line;
+            EXPECT_EQ(error, "column " + std::to_string(column) + ": \"" + text +
+                                 "\" is not a finite number")
+                << line;
+            // Nothing taken from the refused row.
+            EXPECT_EQ(m.name, sample().name);
+            EXPECT_EQ(m.conductivity, sample().conductivity);
+            EXPECT_EQ(m.notes, sample().notes);
+            EXPECT_EQ(m.thickness, sample().thickness);
+            ASSERT_TRUE(m.readCsvRow(in, &error)) << line;
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(m.name, L"Next");
+        }
+    }
+    // Beyond float's range is refused in the colour fields, too small is 0.
+    std::istringstream in("Brick,0.7,0.7,1,0,3,0,0.9,5,1,0,0,1,1e39,1,1,0,0,\n"
+                          "Brick,1e-400,0.7,1,0,3,0,0.9,5,1,0,0,1,1e-50,1,1,0,0,\n");
+    Material m;
+    std::string error;
+    EXPECT_FALSE(m.readCsvRow(in, &error));
+    EXPECT_EQ(error, "column 14: \"1e39\" is not a finite number");
+    ASSERT_TRUE(m.readCsvRow(in, &error)) << error;
+    EXPECT_EQ(m.conductivity.x, 0.0);
+    EXPECT_EQ(m.color.x, 0.0f);
+}
+
+// Every row the writer writes reads back with the same name and notes, whatever characters
+// they hold: NULs (a name starting with one used to read as empty and refuse the row),
+// quotes, separators, line breaks, blanks at the ends, characters beyond the BMP.
+TEST(MaterialCsv, WrittenNamesReadBackEqual)
+{
+    const wchar_t alphabet[] = {L'\0',     L'"',      L',',      L'\r', L'\n',     L' ',
+                                L'\t',     L'a',      L'Z',      L'0',  L'.',      L'-',
+                                L'\u00e8', L'\u20ac', L'\ufeff', L'\\', 0x1F600,   0x10FFFF,
+                                L'\x01',   L'\x7f',   L';',      L'\'', L'\u0300', L'+'};
+    std::mt19937 random(20261215);
+    auto fuzzedName = [&]()
+    {
+        std::wstring name;
+        const int length = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i)
+            name += alphabet[random() % (sizeof alphabet / sizeof alphabet[0])];
+        return name;
+    };
+    std::vector<std::wstring> names = {std::wstring(L"\0abc", 4),
+                                       std::wstring(1, L'\0'),
+                                       std::wstring(L"a\0", 2),
+                                       L"\"",
+                                       L" ",
+                                       L"\r"};
+    for (int i = 0; i < 2000; ++i)
+        names.push_back(fuzzedName());
+    std::vector<std::wstring> notes;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        notes.push_back(i % 5 == 0 ? std::wstring() : fuzzedName());
+
+    std::ostringstream out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        Material m = sample();
+        m.name = names[i];
+        m.notes = notes[i];
+        m.writeCsvRow(out);
+        out << "\n";
+    }
+    std::istringstream in(out.str());
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        Material m;
+        std::string error;
+        ASSERT_TRUE(m.readCsvRow(in, &error)) << i << ": " << error;
+        EXPECT_EQ(m.name, names[i]) << i;
+        EXPECT_EQ(m.notes, notes[i]) << i;
+        EXPECT_EQ(m.conductivity.x, 0.72);
+        EXPECT_EQ(m.layer_thickness, 0.3);
+    }
+    Material m;
     EXPECT_FALSE(m.readCsvRow(in));
 }

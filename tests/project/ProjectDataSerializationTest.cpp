@@ -203,6 +203,9 @@ TYPED_TEST(ProjectStored, RoundTrip)
     loaded->reset(true);
     loaded->getViews().resize(3);
     loaded->setModified();
+    Termivo::Settings live;
+    live.parameters["language"] = std::string("it_IT");
+    loaded->setApplicationSettings(live);
     test::loadFromBytes<typename TestFixture::IArchive>(bytes, *loaded);
 
     ASSERT_EQ(loaded->getViews().size(), 1u);
@@ -247,7 +250,12 @@ TYPED_TEST(ProjectStored, RoundTrip)
 
     ASSERT_EQ(loaded->getSummary().size(), 6u);
     EXPECT_EQ(getParameterString("software_version", loaded->getReportParams()), "2.0.9");
-    EXPECT_EQ(getParameterString("language", loaded->getApplicationSettings().parameters), "en_US");
+    // The file holds the writer's settings ("en_US"); the user's live settings stay, in the
+    // project and in every task.
+    EXPECT_EQ(getParameterString("language", loaded->getApplicationSettings().parameters), "it_IT");
+    ASSERT_FALSE(loaded->getSimulationTasks().empty());
+    for (const auto& task : loaded->getSimulationTasks())
+        EXPECT_EQ(getParameterString("language", task->getApplicationSettings()), "it_IT");
     EXPECT_EQ(loaded->getScripts(), this->project->getScripts());
     EXPECT_TRUE(loaded->areScriptsAllowed());
 
@@ -262,7 +270,8 @@ TYPED_TEST(ProjectStored, RoundTrip)
     EXPECT_EQ(graph->getDictionaryValidator(0, 0, 0)->getGroup("boundaries").size(), 2u);
     EXPECT_EQ(graph->tasks.size(), 2u);
 
-    // Saving the loaded project gives the same bytes.
+    // With the writer's settings, saving the loaded project gives the same bytes.
+    loaded->setApplicationSettings(this->project->getApplicationSettings());
     EXPECT_EQ(test::saveToBytes<typename TestFixture::OArchive>(*loaded), bytes);
 }
 

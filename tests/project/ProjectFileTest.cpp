@@ -2,7 +2,8 @@
 // offsets with the summary as little-endian doubles and the writer version 2.0.9; checkHeader
 // accepts exactly the writer versions up to 2.0.9; detection tells the five kinds apart by magic
 // and name; the hook bytes come back unchanged in both forms; a failed save keeps the old file
-// and the modified flag; a failed load leaves the live project as it was.
+// and the modified flag, wherever a write is refused; a failed load leaves the live project as
+// it was; a load keeps the application's live settings.
 
 #include "ProjectTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectFile.h"
+#include "scripting/SimulationTask.h"
 
 #include <gtest/gtest.h>
 #include <wx/stream.h>
@@ -681,36 +683,82 @@ TEST_F(ProjectFileSave, ThrowingHookOrArchiveKeepsTheOldFile)
     EXPECT_EQ(readFile(file("target.svs")), old);
 }
 
-TEST_F(ProjectFileSave, FailingStreamKeepsTheOldFile)
+TEST_F(ProjectFileSave, RefusedWritesKeepTheOldFileWhereverTheyCome)
 {
-    // A file-size limit makes the stream fail half-way, as a full disk would.
-    std::vector<unsigned char> pixels(3 * 128 * 128, 7);
-    project->getImageLibrary()->addImage(image::bmp_image(128, 128, 1, 1, pixels),
+    // A file-size limit refuses the writes beyond it, as a full disk does: before the first
+    // byte, in the magic and header, when the archive opens, in its body, at the last bytes.
+    std::vector<unsigned char> pixels(3 * 160 * 160, 7);
+    project->getImageLibrary()->addImage(image::bmp_image(160, 160, 1, 1, pixels),
                                          image::ImageID{1, 2, "big"}, false);
+    HookBytes hook;
+    hook.written = "<report/>";
+    hook.install(*project);
+    std::size_t sizes[2] = {};
+    for (int form : {0, 1})
+    {
+        save(*project, "whole.svs", form ? Termivo::TextFormFlag : 0);
+        sizes[form] = fs::file_size(file("whole.svs"));
+        ASSERT_GT(sizes[form], 70000u);
+    }
+    project->setModified();
+
     struct rlimit saved;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    std::string errorBinary, errorText;
-    const bool binary = Termivo::saveProjectFile(*project, path("target.svs"), 0, errorBinary);
-    const bool text =
-        Termivo::saveProjectFile(*project, path("target.svs"), Termivo::TextFormFlag, errorText);
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    for (int form : {0, 1})
+    {
+        const int flags = form ? Termivo::TextFormFlag : 0;
+        for (std::size_t limit :
+             {std::size_t(0), std::size_t(1), std::size_t(36), std::size_t(87), std::size_t(88),
+              std::size_t(120), std::size_t(4096), std::size_t(65535), std::size_t(65536),
+              std::size_t(65537), sizes[form] / 2, sizes[form] - 1})
+        {
+            struct rlimit limited = saved;
+            limited.rlim_cur = limit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+            std::string error;
+            const bool ok = Termivo::saveProjectFile(*project, path("target.svs"), flags, error);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            EXPECT_FALSE(ok) << form << " " << limit;
+            EXPECT_EQ(error, "Can't write file: " + std::generic_category().message(EFBIG))
+                << form << " " << limit;
+            EXPECT_EQ(readFile(file("target.svs")), old) << form << " " << limit;
+            EXPECT_TRUE(project->isModified());
+        }
+    }
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(binary);
-    EXPECT_FALSE(text);
-    EXPECT_FALSE(errorBinary.empty());
-    EXPECT_FALSE(errorText.empty());
-    EXPECT_EQ(readFile(file("target.svs")), old);
-    EXPECT_TRUE(project->isModified());
+    fs::remove(file("whole.svs"));
     expectNoLeftovers();
 
-    // Without the limit the same project saves.
+    // Without the limit the same project saves, in both forms.
     save(*project, "target.svs", 0);
+    save(*project, "target.svp", Termivo::TextFormFlag);
+}
+
+TEST_F(ProjectFile, LoadKeepsTheLiveSettings)
+{
+    Termivo::Settings writer;
+    writer.parameters["language"] = std::string("en_US");
+    project->setApplicationSettings(writer);
+    save(*project, "settings.svs", 0);
+    save(*project, "settings.svp", Termivo::TextFormFlag);
+
+    for (const char* name : {"settings.svs", "settings.svp"})
+    {
+        auto loaded = test::makeProject();
+        Termivo::Settings live;
+        live.parameters["language"] = std::string("it_IT");
+        live.parameters["marker"] = 7;
+        loaded->setApplicationSettings(live);
+        loaded->load(path(name), Termivo::CurrentProjectFileKind, 0);
+        EXPECT_EQ(getParameterString("language", loaded->getApplicationSettings().parameters),
+                  "it_IT")
+            << name;
+        EXPECT_EQ(loaded->getApplicationSettings().parameters.count("marker"), 1u) << name;
+        for (const auto& task : loaded->getSimulationTasks())
+            EXPECT_EQ(getParameterString("language", task->getApplicationSettings()), "it_IT")
+                << name;
+    }
 }
 
 } // namespace

@@ -2,19 +2,13 @@
 // worker thread, the summary takes the result; scripts that came with a file run only once
 // allowed.
 
-#include "ProjectTestSupport.h"
+#include "SimulatedProject.h"
 
 #include "core/ParameterMap.h"
 #include "core/Text.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
-#include "heat_conduction_2d/simulation/ValidatorGraphSimulatorTestSupport.h"
 #include "scripting/PythonTestSupport.h"
-#include "scripting/SimulatorEvent.h"
-#include "scripting/TaskManager.h"
-#include "scripting/TaskTestSupport.h"
-#include "support/AirBoundaries.h"
-#include "support/SectionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +21,8 @@ namespace
 {
 
 using Termivo::ProjectData;
-using Termivo::SimulatorEvent;
-using Termivo::TaskManager;
 
-/// Runs the project's simulation node as a task on a worker thread; its finished event's
-/// success. `progressTexts` receives every progress message posted.
-bool simulateOnWorker(ProjectData& project, std::vector<std::wstring>* progressTexts = nullptr)
-{
-    termivo_test::FakeOwner owner;
-    {
-        TaskManager manager(&owner);
-        manager.run(project.getValidatorGraph()->getSimulatorValidator(), 1, L"Simulating", 0);
-        manager.waitAll();
-    }
-    if (progressTexts)
-        for (const auto& e : owner.recorder.ofKind(SimulatorEvent::Progress))
-            progressTexts->push_back(e.message);
-    const auto finished = owner.recorder.ofKind(SimulatorEvent::TaskFinished);
-    EXPECT_EQ(1u, finished.size());
-    return finished.size() == 1 && finished[0].success;
-}
+using ky::test::simulateOnWorker;
 
 class ProjectSimulation : public TermivoTest::PythonTest
 {
@@ -56,22 +32,11 @@ class ProjectSimulation : public TermivoTest::PythonTest
 // tolerance is 0.1 W/m on Φ.
 TEST_F(ProjectSimulation, DefaultScriptsGiveTheCouplingCoefficientOfEn10211Case2)
 {
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    ProjectData::setDataFolder((root / "data").string());
-    std::unique_ptr<ProjectData> project = ky::test::makeProject();
-    ProjectData::setDataFolder(std::string());
+    std::unique_ptr<ProjectData> project = ky::test::makeProjectWithDefaultScripts();
     ASSERT_EQ(2u, project->getScripts().size());
     for (const auto& script : project->getScripts())
         ASSERT_FALSE(script.second.empty()) << script.first;
-
-    auto graph = project->getValidatorGraph();
-    ASSERT_TRUE(vgs_test::drawSection(*graph, section_fixtures::en10211Case2(),
-                                      sim_test::sides(0.5, 0.0475, -1, -1, 0, 1), 0));
-    auto dictionary = graph->getDictionaryValidator(0, 0, 0);
-    ASSERT_TRUE(dictionary);
-    air_boundaries::addBoundaries(*dictionary, {air_boundaries::airBoundary(0, 20.0, 0.11),
-                                                air_boundaries::airBoundary(1, 0.0, 0.06)});
+    ASSERT_TRUE(ky::test::drawEn10211Case2(*project));
 
     ASSERT_TRUE(simulateOnWorker(*project));
     project->storeResultSummary();

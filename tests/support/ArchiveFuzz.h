@@ -78,6 +78,20 @@ public:
     std::size_t total() const { return detail::allocationCounters().total.load(); }
 };
 
+/// Stops the counting of the enclosing AllocationWatch while it lives: for checks a loader makes
+/// after a load (saving and reading again), whose memory is not the load's.
+class AllocationPause
+{
+public:
+    AllocationPause() : was_(detail::allocationCounters().active.exchange(false)) {}
+    ~AllocationPause() { detail::allocationCounters().active = was_; }
+    AllocationPause(const AllocationPause&) = delete;
+    AllocationPause& operator=(const AllocationPause&) = delete;
+
+private:
+    bool was_;
+};
+
 struct FuzzOptions
 {
     unsigned iterations = 3000;
