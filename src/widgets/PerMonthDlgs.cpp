@@ -3,9 +3,13 @@
 #include "core/UnitsManager.h"
 #include "widgets/ClimaticZoneDlgs.h"
 
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace ZavokInteractiveWidgets
 {
@@ -36,6 +40,20 @@ PerMonthCells::PerMonthCells(wxGrid* grid, double factor, double offset, const c
     : grid(grid), factor(factor), offset(offset), format(format), accepted(12)
 {
     grid->Bind(wxEVT_GRID_CELL_CHANGED, &PerMonthCells::onCellChanged, this);
+    // Long month names ("September", or longer translations) must not be cut off.
+    wxClientDC dc(grid);
+    dc.SetFont(grid->GetLabelFont());
+    int width = grid->GetRowLabelSize();
+    for (int i = 0; i < grid->GetNumberRows(); ++i)
+        width = std::max(width, dc.GetTextExtent(grid->GetRowLabelValue(i)).x + 12);
+    if (width != grid->GetRowLabelSize())
+    {
+        grid->SetRowLabelSize(width);
+        grid->InvalidateBestSize();
+        if (wxWindow* dialog = wxGetTopLevelParent(grid))
+            if (dialog->GetSizer())
+                dialog->GetSizer()->Fit(dialog);
+    }
 }
 
 void PerMonthCells::show(const std::vector<float>& values)

@@ -294,6 +294,7 @@ TEST(ClimaticZoneDialogs, ImportAppliesAltitudeTxAndFactor)
     EXPECT_FLOAT_EQ(values[0], 12.0f);
     EXPECT_FLOAT_EQ(values[11], float(20 - (20 - (te + 11)) * 0.5));
     EXPECT_TRUE(dialogs.texts.empty());
+    EXPECT_TRUE(widgets_test::saveScreenshot(dialog.get(), "TemperatureImportFromCZDlg.png"));
 }
 
 TEST(ClimaticZoneDialogs, ImportReportsABoundaryListItCannotEvaluate)

@@ -2,6 +2,7 @@
 // written out here, and the refusal of inputs without physical meaning.
 #include "widgets/SurfaceResistanceDlgs.h"
 
+#include "LayoutTestSupport.h"
 #include "LibraryTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -72,6 +73,7 @@ TEST(SurfaceResistanceDialogs, Iso6946ComputesFromItsDefaultsAndStartingValues)
         nested({{"__descriptor_name__", std::string("__internal__")}, {"f", std::string("d")}}),
         nullptr, false));
     EXPECT_NEAR(down->getResistance(), 0.17140, 5e-6);
+    EXPECT_TRUE(widgets_test::saveScreenshot(down.get(), "ZavokISO6946ResistanceDlg.png"));
 
     // Without the direction the internal environment has two inputs and flows horizontally.
     const ParameterVector& reduced = iso6946ResistanceDescriptors(true);

@@ -79,6 +79,8 @@ TEST(SurroundingsDialogs, ChoosingARowClosesWithItsCoefficient)
     EXPECT_EQ(dialog->m_environmentGrid->GetCellValue(9, 0), "Ground");
     EXPECT_EQ(dialog->m_environmentGrid->GetCellValue(9, 1), "0.45");
     EXPECT_EQ(dialog->getFactor(), 1.0f); // filling the grid chose nothing
+    EXPECT_TRUE(widgets_test::saveScreenshot(dialog.get(), "SurroundingEnvironmentDlg.png"));
+    dialog->Hide();
     TableProbe* raw = dialog.get();
     wxTheApp->CallAfter([raw] { selectCell(raw->m_environmentGrid, 9); });
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
@@ -130,4 +132,5 @@ TEST(SurroundingsDialogs, HumidityConditionEndsWithOkAfterItsHandler)
     });
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
     EXPECT_TRUE(dialog->chose80);
+    EXPECT_TRUE(widgets_test::saveScreenshot(dialog.get(), "HumidityUNI10456Dlg.png"));
 }
