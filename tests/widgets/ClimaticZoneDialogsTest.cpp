@@ -113,9 +113,6 @@ parameter_map_t airBoundary(int id, const std::wstring& name, double t)
     return b;
 }
 
-} // namespace climatic_zone_dialogs_test
-
-using namespace climatic_zone_dialogs_test;
 
 TEST(ClimaticZoneDialogs, StartingPlaceIsClampedAndShown)
 {
@@ -315,3 +312,5 @@ TEST(ClimaticZoneDialogs, ImportReportsABoundaryListItCannotEvaluate)
     ASSERT_EQ(dialogs.texts.size(), 1u);
     EXPECT_EQ(dialogs.texts[0].rfind("Error: ", 0), 0u) << dialogs.texts[0];
 }
+
+} // namespace climatic_zone_dialogs_test

@@ -105,9 +105,6 @@ int answerImport(wxDialog* dialog)
     return wxID_OK;
 }
 
-} // namespace per_month_dialogs_test
-
-using namespace per_month_dialogs_test;
 
 TEST(PerMonthDialogs, TemperaturesInTheDisplayUnit)
 {
@@ -223,3 +220,5 @@ TEST(PerMonthDialogs, ImportFillsTheRowsAndCancelLeavesTheOpenersList)
     for (int k = 0; k < 12; ++k)
         EXPECT_NEAR(dialog->getValues()[size_t(k)], k + 1, 1e-4) << k;
 }
+
+} // namespace per_month_dialogs_test

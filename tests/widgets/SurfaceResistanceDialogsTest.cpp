@@ -45,9 +45,6 @@ void pressOk(ZavokParamsDlg* dialog)
     dialog->getOkButton()->GetEventHandler()->ProcessEvent(event);
 }
 
-} // namespace surface_resistance_dialogs_test
-
-using namespace surface_resistance_dialogs_test;
 
 TEST(SurfaceResistanceDialogs, Iso13788OffersTheFixedValues)
 {
@@ -119,3 +116,5 @@ TEST(SurfaceResistanceDialogs, NonPhysicalInputsKeepTheDialogOpen)
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_NEAR(dialog->getResistance(), iso6946(0, 1, 4), 1e-12);
 }
+
+} // namespace surface_resistance_dialogs_test

@@ -67,9 +67,6 @@ void selectCell(wxGrid* grid, int row)
     grid->GetEventHandler()->ProcessEvent(event);
 }
 
-} // namespace surroundings_dialogs_test
-
-using namespace surroundings_dialogs_test;
 
 TEST(SurroundingsDialogs, ChoosingARowClosesWithItsCoefficient)
 {
@@ -134,3 +131,5 @@ TEST(SurroundingsDialogs, HumidityConditionEndsWithOkAfterItsHandler)
     EXPECT_TRUE(dialog->chose80);
     EXPECT_TRUE(widgets_test::saveScreenshot(dialog.get(), "HumidityUNI10456Dlg.png"));
 }
+
+} // namespace surroundings_dialogs_test

@@ -53,9 +53,6 @@ parameter_map_t fixedAirBoundary(int id, const std::wstring& name, double t)
     return b;
 }
 
-} // namespace boundary_dialog_formulas_test
-
-using namespace boundary_dialog_formulas_test;
 
 TEST(BoundaryDialogFormulas, SurfaceResistancesFollowTheStandards)
 {
@@ -225,3 +222,5 @@ TEST(BoundaryDialogFormulas, TownFilterAndLeadingNumbers)
     fitToTwelveMonths(longer);
     EXPECT_EQ(longer.size(), 12u);
 }
+
+} // namespace boundary_dialog_formulas_test
