@@ -36,7 +36,7 @@ ClimaticZoneDlgBase::ClimaticZoneDlgBase(wxWindow* parent, wxWindowID id, const 
     m_cityLabel = new wxStaticText(this, wxID_ANY, _("Nearest City:"));
     m_cityLabel->Wrap(-1);
     grid->Add(m_cityLabel, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    const wxString placeholder[] = {_("Vicenza very long string")};
+    const wxString placeholder[] = {_("Name of the nearest climatic city")};
     m_cityChoice =
         new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, placeholder, 0);
     m_cityChoice->SetSelection(0);

@@ -278,7 +278,7 @@ TEST_F(BoundaryDialogLayouts, ZoneDialogIsFittedToItsPlaceholderAndNotCentred)
     EXPECT_EQ(dialog->m_countryChoice->GetCount(), 0u);
     ASSERT_EQ(dialog->m_cityChoice->GetCount(), 1u);
     EXPECT_EQ(dialog->m_cityChoice->GetSelection(), 0);
-    EXPECT_EQ(dialog->m_cityChoice->GetString(0), "Vicenza very long string");
+    EXPECT_EQ(dialog->m_cityChoice->GetString(0), "Name of the nearest climatic city");
     EXPECT_EQ(dialog->m_altitudeText->GetValue(), "100");
     expectFitted(dialog.get());
     EXPECT_NE(dialog->GetPosition(), centredPosition(dialog.get()));
