@@ -12,6 +12,8 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 namespace Termivo
 {
 
@@ -272,6 +274,14 @@ void RichTextReportFrameBase::buildPanes()
     stylesSizer->Fit(m_stylesPanel);
     m_templateNotebook->AddPage(m_stylesPanel, layout::tr("Styles"), false);
 
+    // GTK sizes a notebook by its pages alone; wide enough for both tabs, "Styles" is not
+    // hidden behind the scroll arrows.
+    int tabsWidth = 0;
+    for (size_t page = 0; page < m_templateNotebook->GetPageCount(); ++page)
+        tabsWidth += m_templateNotebook->GetTextExtent(m_templateNotebook->GetPageText(page)).x +
+                     FromDIP(40);
+    m_templateNotebook->SetMinSize(
+        wxSize(std::max(m_templateNotebook->GetBestSize().x, tabsWidth), -1));
     m_templateSizer->Add(m_templateNotebook, 0, wxEXPAND | wxALL, 5);
     m_templatePanel->SetSizer(m_templateSizer);
     m_templatePanel->Layout();
