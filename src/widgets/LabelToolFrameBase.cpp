@@ -82,11 +82,10 @@ LabelToolFrameBase::LabelToolFrameBase(wxWindow* parent, wxWindowID id, const wx
     m_toolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
     m_toolBar->SetMinSize(wxSize(400, -1));
     for (const LabelToolEntry& tool : labelTools)
-        m_toolBar->AddTool(tool.id, labelToolText(tool.label),
-                           ZavokInteractiveWidgets::loadIconBundle(tool.picture,
-                                                                   layout::toolIconSize()),
-                           wxBitmapBundle(), wxITEM_NORMAL, labelToolText(tool.shortHelp),
-                           wxEmptyString, nullptr);
+        m_toolBar->AddTool(
+            tool.id, labelToolText(tool.label),
+            ZavokInteractiveWidgets::loadIconBundle(tool.picture, layout::toolIconSize()),
+            wxBitmapBundle(), wxITEM_NORMAL, labelToolText(tool.shortHelp), wxEmptyString, nullptr);
     m_toolBar->Realize();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -115,8 +114,8 @@ LabelToolFrameBase::LabelToolFrameBase(wxWindow* parent, wxWindowID id, const wx
     m_scrolledPanel->SetScrollRate(5, 5);
     auto* panelColumn = new wxBoxSizer(wxVERTICAL);
     m_labelParamsPanel = new ZavokParamsPanel(
-        m_scrolledPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, 7, 0, 0, 5,
-        5, "ZavokParamsPanel", ZavokInteractiveWidgets::ControlsStyle());
+        m_scrolledPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, 7, 0, 0, 5, 5,
+        "ZavokParamsPanel", ZavokInteractiveWidgets::ControlsStyle());
     m_labelParamsPanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     // Expanded, so no centring flag (the toolkit refuses both together).
     panelColumn->Add(m_labelParamsPanel, 1, wxEXPAND, 5);

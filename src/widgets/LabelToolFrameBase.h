@@ -26,8 +26,7 @@ public:
                        const wxPoint& position = wxDefaultPosition,
                        const wxSize& size = wxSize(500, 500),
                        long style = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxSYSTEM_MENU |
-                                    wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT |
-                                    wxFRAME_NO_TASKBAR);
+                                    wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
     ~LabelToolFrameBase() override;
 
 protected:

@@ -20,8 +20,8 @@ MessageDlgBase::MessageDlgBase(wxWindow* parent, wxWindowID id, const wxString& 
     SetSizeHints(wxDefaultSize, wxDefaultSize);
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_messagePanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxTAB_TRAVERSAL, "panel");
+    m_messagePanel =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     m_messagePanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     m_messagePanelSizer = new wxBoxSizer(wxVERTICAL);
     m_messagePanelSizer->Add(0, 15, 0, wxEXPAND, 5);

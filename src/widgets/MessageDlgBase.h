@@ -17,8 +17,8 @@ class MessageDlgBase : public wxDialog
 {
 public:
     MessageDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                   const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(450, -1),
-                   long style = wxDEFAULT_DIALOG_STYLE);
+                   const wxPoint& position = wxDefaultPosition,
+                   const wxSize& size = wxSize(450, -1), long style = wxDEFAULT_DIALOG_STYLE);
     ~MessageDlgBase() override;
 
 protected:

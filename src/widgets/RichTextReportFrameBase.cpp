@@ -139,8 +139,8 @@ template <size_t N> wxMenu* reportMenu(const ReportMenuEntry (&entries)[N])
         if (entry.kind == wxITEM_SEPARATOR)
             menu->AppendSeparator();
         else
-            menu->Append(new wxMenuItem(menu, entry.id, layout::tr(entry.label), wxEmptyString,
-                                        entry.kind));
+            menu->Append(
+                new wxMenuItem(menu, entry.id, layout::tr(entry.label), wxEmptyString, entry.kind));
     }
     return menu;
 }
@@ -166,8 +166,8 @@ void reportConnect(bool bind, RichTextReportFrameBase* frame, const EventTag& ty
 
 wxButton* reportButton(wxWindow* parent, int id, const char* label, const char* tip)
 {
-    auto* button = new wxButton(parent, id, layout::tr(label), wxDefaultPosition, wxDefaultSize,
-                                0, wxDefaultValidator, "button");
+    auto* button = new wxButton(parent, id, layout::tr(label), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
     button->SetToolTip(layout::tr(tip));
     return button;
 }
@@ -203,8 +203,8 @@ void RichTextReportFrameBase::buildMenus()
     m_menuFormat->Enable(1083, false);
     m_menubar->Append(m_menuFormat, layout::tr("Format"));
     m_menuInsert = new wxMenu();
-    m_menuInsert->Append(new wxMenuItem(m_menuInsert, 1084, layout::tr("Symbol..."),
-                                        wxEmptyString, wxITEM_NORMAL));
+    m_menuInsert->Append(
+        new wxMenuItem(m_menuInsert, 1084, layout::tr("Symbol..."), wxEmptyString, wxITEM_NORMAL));
     m_menuInsert->Append(
         new wxMenuItem(m_menuInsert, 1085, layout::tr("URL..."), wxEmptyString, wxITEM_NORMAL));
     m_menuInsert->Append(
@@ -222,11 +222,10 @@ void RichTextReportFrameBase::buildToolBar()
 {
     m_toolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
     for (const ReportToolEntry& tool : reportTools)
-        m_toolBar->AddTool(tool.id, layout::tr("tool"),
-                           ZavokInteractiveWidgets::loadIconBundle(tool.picture,
-                                                                   layout::toolIconSize()),
-                           wxBitmapBundle(), tool.kind, reportText(tool.shortHelp),
-                           wxEmptyString, nullptr);
+        m_toolBar->AddTool(
+            tool.id, layout::tr("tool"),
+            ZavokInteractiveWidgets::loadIconBundle(tool.picture, layout::toolIconSize()),
+            wxBitmapBundle(), tool.kind, reportText(tool.shortHelp), wxEmptyString, nullptr);
     m_toolBar->Realize();
 }
 
@@ -238,22 +237,20 @@ void RichTextReportFrameBase::buildPanes()
     m_templatePanel = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxTAB_TRAVERSAL | wxBORDER_SUNKEN, "panel");
     m_templateSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_templateText = new wxRichTextCtrl(m_templatePanel, wxID_ANY, wxEmptyString,
-                                        wxDefaultPosition, wxDefaultSize,
-                                        wxHSCROLL | wxBORDER_NONE | wxWANTS_CHARS,
+    m_templateText = new wxRichTextCtrl(m_templatePanel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                        wxDefaultSize, wxHSCROLL | wxBORDER_NONE | wxWANTS_CHARS,
                                         wxDefaultValidator, "text");
     m_templateSizer->Add(m_templateText, 1, wxEXPAND, 5);
 
     m_templateNotebook =
         new wxNotebook(m_templatePanel, 1099, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-    m_templatesPanel = new wxPanel(m_templateNotebook, wxID_ANY, wxDefaultPosition,
-                                   wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    m_templatesPanel = new wxPanel(m_templateNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxTAB_TRAVERSAL, "panel");
     auto* templatesSizer = new wxBoxSizer(wxVERTICAL);
-    m_templatesList = new wxListBox(m_templatesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    0, nullptr, wxLB_SINGLE, wxDefaultValidator, "listBox");
+    m_templatesList = new wxListBox(m_templatesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                    nullptr, wxLB_SINGLE, wxDefaultValidator, "listBox");
     templatesSizer->Add(m_templatesList, 1, wxEXPAND | wxALL, 5);
-    m_addToListButton =
-        reportButton(m_templatesPanel, 1100, "Add to list", "Add template to list");
+    m_addToListButton = reportButton(m_templatesPanel, 1100, "Add to list", "Add template to list");
     templatesSizer->Add(m_addToListButton, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_removeFromListButton =
         reportButton(m_templatesPanel, 1101, "Remove from list", "Remove template from list");
@@ -291,10 +288,10 @@ void RichTextReportFrameBase::buildPanes()
     m_reportPanel = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTAB_TRAVERSAL, "panel");
     auto* reportSizer = new wxBoxSizer(wxVERTICAL);
-    m_reportText = new wxRichTextCtrl(
-        m_reportPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-        wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS | wxRE_READONLY,
-        wxDefaultValidator, "text");
+    m_reportText =
+        new wxRichTextCtrl(m_reportPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                           wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS | wxRE_READONLY,
+                           wxDefaultValidator, "text");
     reportSizer->Add(m_reportText, 1, wxEXPAND, 5);
     m_reportPanel->SetSizer(reportSizer);
     m_reportPanel->Layout();
@@ -373,15 +370,18 @@ void RichTextReportFrameBase::connectEvents(bool bind)
     reportConnect(bind, this, wxEVT_UPDATE_UI, 1092, &Self::OnUpdateFormatting);
     reportConnect(bind, this, wxEVT_MENU, 1093, &Self::OnClearList);
     reportConnect(bind, this, wxEVT_UPDATE_UI, 1093, &Self::OnUpdateFormatting);
-    layout::connect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGED, &Self::OnNotebookPageChanged, this);
-    layout::connect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGING, &Self::OnNotebookPageChanging, this);
+    layout::connect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGED, &Self::OnNotebookPageChanged,
+                    this);
+    layout::connect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGING, &Self::OnNotebookPageChanging,
+                    this);
     layout::connect(bind, m_templateText, wxEVT_LEFT_DOWN, &Self::OnTemplateLeftDown, this);
     layout::connect(bind, m_templatesList, wxEVT_LEFT_DCLICK, &Self::OnTemplatesListDClick, this);
     layout::connect(bind, m_templatesList, wxEVT_LISTBOX, &Self::OnTemplatesListSelect, this);
     layout::connect(bind, m_addToListButton, wxEVT_BUTTON, &Self::OnAddToList, this);
     layout::connect(bind, m_addToListButton, wxEVT_UPDATE_UI, &Self::OnUpdateAddToList, this);
     layout::connect(bind, m_removeFromListButton, wxEVT_BUTTON, &Self::OnRemoveFromList, this);
-    layout::connect(bind, m_removeFromListButton, wxEVT_UPDATE_UI, &Self::OnUpdateRemoveFromList, this);
+    layout::connect(bind, m_removeFromListButton, wxEVT_UPDATE_UI, &Self::OnUpdateRemoveFromList,
+                    this);
     layout::connect(bind, m_loadFromListButton, wxEVT_BUTTON, &Self::OnLoadFromList, this);
     layout::connect(bind, m_loadFromListButton, wxEVT_UPDATE_UI, &Self::OnUpdateLoadFromList, this);
 }

@@ -25,8 +25,7 @@ class RichTextReportFrameBase : public wxFrame
 public:
     RichTextReportFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
                             const wxPoint& position = wxDefaultPosition,
-                            const wxSize& size = wxDefaultSize,
-                            long style = wxDEFAULT_FRAME_STYLE);
+                            const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
     ~RichTextReportFrameBase() override;
 
 protected:

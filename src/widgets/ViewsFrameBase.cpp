@@ -58,8 +58,7 @@ ViewsFrameBase::ViewsFrameBase(wxWindow* parent, wxWindowID id, const wxString& 
     editRow->Add(m_moveViewUpButton, 0, 0, 5);
     m_moveViewDownButton = button("Icons/paramsPanelDown.png", "Move selected view downward");
     editRow->Add(m_moveViewDownButton, 0, 0, 5);
-    m_screenshotButton =
-        button("Icons/viewsScreenshot.png", "Take a screenshot of selected view");
+    m_screenshotButton = button("Icons/viewsScreenshot.png", "Take a screenshot of selected view");
     editRow->Add(m_screenshotButton, 0, wxLEFT | wxRIGHT, 5);
     top->Add(editRow, 0, wxALIGN_CENTER, 5);
 

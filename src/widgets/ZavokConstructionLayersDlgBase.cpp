@@ -84,8 +84,8 @@ ZavokConstructionLayersDlgBase::ZavokConstructionLayersDlgBase(wxWindow* parent,
     fields->Add(m_angleUnitLabel, wxGBPosition(2, 2), wxGBSpan(1, 1), centred, 5);
     inputs->Add(fields, 0, 0, 5);
 
-    m_layersPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxTAB_TRAVERSAL, "panel");
+    m_layersPanel =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     m_layersGrid = layersDlgGrid();
     panelSizer->Add(m_layersGrid, 0, 0, 5);

@@ -38,23 +38,23 @@ struct ReportDestroyer
     }
 };
 
-#define REPORT_RECORD(Name, Event)                                                             \
-    void Name(Event& event) override                                                           \
-    {                                                                                          \
-        calls.push_back(#Name);                                                                \
-        ids.push_back(event.GetId());                                                          \
-        event.Skip();                                                                          \
+#define REPORT_RECORD(Name, Event)                                                                 \
+    void Name(Event& event) override                                                               \
+    {                                                                                              \
+        calls.push_back(#Name);                                                                    \
+        ids.push_back(event.GetId());                                                              \
+        event.Skip();                                                                              \
     }
 
 class ReportProbe : public Termivo::RichTextReportFrameBase
 {
 public:
+    using RichTextReportFrameBase::m_addToListButton;
+    using RichTextReportFrameBase::m_loadFromListButton;
     using RichTextReportFrameBase::m_menubar;
     using RichTextReportFrameBase::m_menuFormat;
     using RichTextReportFrameBase::m_menuInsert;
     using RichTextReportFrameBase::m_notebook;
-    using RichTextReportFrameBase::m_addToListButton;
-    using RichTextReportFrameBase::m_loadFromListButton;
     using RichTextReportFrameBase::m_removeFromListButton;
     using RichTextReportFrameBase::m_reportPanel;
     using RichTextReportFrameBase::m_reportText;
@@ -413,10 +413,9 @@ TEST_F(ReportFrameLayout, EveryConnectionReachesItsHandler)
     }
     const std::vector<std::string> controls = {
         "OnNotebookPageChanged", "OnNotebookPageChanging", "OnNotebookPageChanged",
-        "OnTemplatesListDClick",
-        "OnTemplatesListSelect", "OnAddToList",           "OnUpdateAddToList",
-        "OnRemoveFromList",      "OnUpdateRemoveFromList", "OnLoadFromList",
-        "OnUpdateLoadFromList"};
+        "OnTemplatesListDClick", "OnTemplatesListSelect",  "OnAddToList",
+        "OnUpdateAddToList",     "OnRemoveFromList",       "OnUpdateRemoveFromList",
+        "OnLoadFromList",        "OnUpdateLoadFromList"};
     EXPECT_EQ(frame->calls, controls);
     ASSERT_EQ(frame->ids.size(), controls.size());
     EXPECT_EQ(frame->ids[0], 1043);

@@ -92,11 +92,11 @@ std::unique_ptr<MessageProbe, Destroyer> makeMessage()
 std::unique_ptr<LayersProbe, Destroyer> makeLayers(wxArrayString* iconFailures)
 {
     ScopedWorkingDirectory cwd(dataFolder());
-    auto previous = ZavokInteractiveWidgets::setIconLogSink(
-        [iconFailures](const wxString& line) { iconFailures->Add(line); });
+    auto previous = ZavokInteractiveWidgets::setIconLogSink([iconFailures](const wxString& line)
+                                                            { iconFailures->Add(line); });
     std::unique_ptr<LayersProbe, Destroyer> dialog(
-        new LayersProbe(nullptr, wxID_ANY, "Construction Layers", wxDefaultPosition,
-                        wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN));
+        new LayersProbe(nullptr, wxID_ANY, "Construction Layers", wxDefaultPosition, wxDefaultSize,
+                        wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN));
     ZavokInteractiveWidgets::setIconLogSink(previous);
     return dialog;
 }

@@ -41,12 +41,12 @@ struct FrameDestroyer
 template <class T> using FramePtr = std::unique_ptr<T, FrameDestroyer>;
 
 /// Each override records its name and the event's id, then skips like the base.
-#define TOOL_FRAME_RECORD(Name, Event)                                                         \
-    void Name(Event& event) override                                                           \
-    {                                                                                          \
-        calls.push_back(#Name);                                                                \
-        ids.push_back(event.GetId());                                                          \
-        event.Skip();                                                                          \
+#define TOOL_FRAME_RECORD(Name, Event)                                                             \
+    void Name(Event& event) override                                                               \
+    {                                                                                              \
+        calls.push_back(#Name);                                                                    \
+        ids.push_back(event.GetId());                                                              \
+        event.Skip();                                                                              \
     }
 
 class ViewsProbe : public Termivo::ViewsFrameBase
@@ -121,8 +121,8 @@ protected:
 
 #undef TOOL_FRAME_RECORD
 
-const long viewsStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxSYSTEM_MENU |
-                        wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR;
+const long viewsStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxSYSTEM_MENU | wxMINIMIZE_BOX |
+                        wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR;
 const long labelsStyle = wxCAPTION | wxTAB_TRAVERSAL | wxCLOSE_BOX | wxSYSTEM_MENU |
                          wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR;
 
@@ -131,8 +131,8 @@ template <class Probe> FramePtr<Probe> makeToolFrame(const char* title, wxSize s
 {
     ScopedWorkingDirectory cwd(dataFolder());
     wxArrayString failures;
-    auto previous = ZavokInteractiveWidgets::setIconLogSink(
-        [&failures](const wxString& line) { failures.Add(line); });
+    auto previous = ZavokInteractiveWidgets::setIconLogSink([&failures](const wxString& line)
+                                                            { failures.Add(line); });
     FramePtr<Probe> frame(new Probe(nullptr, wxID_ANY, title, wxDefaultPosition, size, style));
     ZavokInteractiveWidgets::setIconLogSink(previous);
     for (const wxString& line : failures)
@@ -187,8 +187,7 @@ TEST_F(ToolFrameLayouts, ViewsFrameIsFittedWithoutResizeBorder)
     {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetName(), "ZavokParamsPanel");
-        EXPECT_EQ(panel->GetBackgroundColour(),
-                  wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
+        EXPECT_EQ(panel->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
         EXPECT_EQ(panel->getFlags(), 15);
         // Spans the frame less the border.
         EXPECT_EQ(panel->GetSize().x, frame->GetClientSize().x - 10);
@@ -373,8 +372,7 @@ TEST_F(ToolFrameLayouts, LabelToolRoutesToolsAndLists)
     frame->calls.clear();
     sendCommand(frame->m_labelsList, wxEVT_LISTBOX);
     sendCommand(frame->m_layersList, wxEVT_LISTBOX);
-    EXPECT_EQ(frame->calls,
-              (std::vector<std::string>{"OnLabelsListSelect", "OnLayersListSelect"}));
+    EXPECT_EQ(frame->calls, (std::vector<std::string>{"OnLabelsListSelect", "OnLayersListSelect"}));
 
     sendClose(frame.get());
     EXPECT_EQ(frame->calls.back(), "OnClose");
