@@ -158,9 +158,15 @@ using ReportPtr = std::unique_ptr<ReportProbe, ReportDestroyer>;
 ReportPtr makeReport()
 {
     ScopedWorkingDirectory cwd(dataFolder());
-    auto previous = ZavokInteractiveWidgets::setIconLogSink([](const wxString&) {});
+    wxArrayString failures;
+    auto previous = ZavokInteractiveWidgets::setIconLogSink([&failures](const wxString& line)
+                                                            { failures.Add(line); });
     ReportPtr frame(new ReportProbe(nullptr, wxID_ANY, "Print report"));
     ZavokInteractiveWidgets::setIconLogSink(previous);
+    // The open and save pictures are the main window's; every picture of this window loads.
+    for (const wxString& line : failures)
+        EXPECT_TRUE(line.Contains("openProject") || line.Contains("saveProject"))
+            << line.utf8_str().data();
     return frame;
 }
 
