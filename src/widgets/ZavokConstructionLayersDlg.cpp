@@ -4,6 +4,7 @@
 #include "widgets_core/ConstructionLayersGeometry.h"
 
 #include <wx/panel.h>
+#include <wx/gbsizer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -42,7 +43,7 @@ ZavokConstructionLayersDlg::ZavokConstructionLayersDlg(wxWindow* parent)
 bool ZavokConstructionLayersDlg::updateRows()
 {
     long n = 0;
-    if (!parseLayerInteger(m_layerCount->GetValue(), n))
+    if (!parseLayerInteger(m_layerCountText->GetValue(), n))
         return false;
     // Out of range counts build no rows; OK refuses them.
     const long shown = n > maxLayers ? 0 : std::max(0L, n);
@@ -53,21 +54,23 @@ bool ZavokConstructionLayersDlg::updateRows()
         w->Destroy();
     rowControls.clear();
     thicknessCtrls.clear();
-    m_rowsSizer->Clear(false);
+    m_layersGrid->Clear(false);
     for (long i = 0; i < shown; ++i)
     {
-        auto* label = new wxStaticText(m_rowsPanel, wxID_ANY, wxString::Format("H%ld:", i + 1));
-        auto* field = new wxTextCtrl(m_rowsPanel, wxID_ANY, layout::tr("20"), wxDefaultPosition,
+        auto* label = new wxStaticText(m_layersPanel, wxID_ANY, wxString::Format("H%ld:", i + 1));
+        auto* field = new wxTextCtrl(m_layersPanel, wxID_ANY, layout::tr("20"), wxDefaultPosition,
                                      wxDefaultSize, wxTE_RIGHT);
-        auto* unit = new wxStaticText(m_rowsPanel, wxID_ANY, layout::tr("mm"));
+        auto* unit = new wxStaticText(m_layersPanel, wxID_ANY, layout::tr("mm"));
         const int cell = wxALIGN_CENTER_VERTICAL | wxALL;
-        m_rowsSizer->Add(label, 0, cell, 5);
-        m_rowsSizer->Add(field, 0, cell, 5);
-        m_rowsSizer->Add(unit, 0, cell, 5);
+        const int row = static_cast<int>(i);
+        m_layersGrid->Add(label, wxGBPosition(row, 0), wxDefaultSpan, cell, 5);
+        m_layersGrid->Add(field, wxGBPosition(row, 1), wxDefaultSpan, cell, 5);
+        m_layersGrid->Add(unit, wxGBPosition(row, 2), wxDefaultSpan, cell, 5);
         rowControls.insert(rowControls.end(), {label, field, unit});
         thicknessCtrls.push_back(field);
     }
-    m_rowsPanel->Layout();
+    m_layersPanel->GetSizer()->Fit(m_layersPanel);
+    m_layersPanel->Layout();
     Layout();
     m_mainSizer->Fit(this);
     Thaw();
@@ -97,9 +100,9 @@ bool ZavokConstructionLayersDlg::TransferDataFromWindow()
         return false;
     long n = 0;
     double length = 0, angle = 0;
-    if (!parseLayerInteger(m_layerCount->GetValue(), n) ||
-        !parseLayerNumber(m_length->GetValue(), length) ||
-        !parseLayerNumber(m_angle->GetValue(), angle))
+    if (!parseLayerInteger(m_layerCountText->GetValue(), n) ||
+        !parseLayerNumber(m_lengthText->GetValue(), length) ||
+        !parseLayerNumber(m_angleText->GetValue(), angle))
         return false;
     length /= 1000.0;
     if (n <= 0 || n > maxLayers || length < std::numeric_limits<double>::epsilon() ||

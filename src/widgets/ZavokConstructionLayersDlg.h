@@ -25,6 +25,9 @@ public:
     bool updateRows();
     bool TransferDataFromWindow() override;
 
+    wxTextCtrl* getLayerCountCtrl() const { return m_layerCountText; }
+    wxTextCtrl* getLengthCtrl() const { return m_lengthText; }
+    wxTextCtrl* getAngleCtrl() const { return m_angleText; }
     const std::vector<wxTextCtrl*>& getThicknessCtrls() const { return thicknessCtrls; }
 
     /// The stack's corner points in metres and its lines as index pairs, after OK.

@@ -4,6 +4,7 @@
 #include "widgets/LayoutSupport.h"
 
 #include <wx/button.h>
+#include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -15,67 +16,123 @@
 namespace ZavokInteractiveWidgets
 {
 
+namespace
+{
+
+wxStaticText* layersDlgLabel(wxWindow* parent, const char* utf8, long style)
+{
+    auto* label = new wxStaticText(parent, wxID_ANY, layout::tr(utf8), wxDefaultPosition,
+                                   wxDefaultSize, style, "staticText");
+    label->Wrap(-1);
+    return label;
+}
+
+wxTextCtrl* layersDlgField(wxWindow* parent, const char* utf8, long style)
+{
+    return new wxTextCtrl(parent, wxID_ANY, layout::tr(utf8), wxDefaultPosition, wxDefaultSize,
+                          style, wxDefaultValidator, "text");
+}
+
+wxGridBagSizer* layersDlgGrid()
+{
+    auto* grid = new wxGridBagSizer(0, 0);
+    grid->SetFlexibleDirection(wxBOTH);
+    grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+    return grid;
+}
+
+} // namespace
+
 ZavokConstructionLayersDlgBase::ZavokConstructionLayersDlgBase(wxWindow* parent, wxWindowID id,
                                                                const wxString& title,
-                                                               const wxPoint& pos,
+                                                               const wxPoint& position,
                                                                const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : wxDialog(parent, id, title, position, size, style, "dialog")
 {
-    using layout::tr;
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_picture = new wxStaticBitmap(
-        this, wxID_ANY, loadIconBundle("Images/constructionLayersDlgLayout.png", wxSize(240, 160)),
-        wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER);
-    m_picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
-    m_mainSizer->Add(m_picture, 1, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    m_mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 5);
-    m_mainSizer->AddSpacer(10);
+    m_layoutBitmap = new wxStaticBitmap(
+        this, wxID_ANY, loadIconBundle("Images/constructionLayersDlgLayout.png", wxSize(320, 200)),
+        wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE, "staticBitmap");
+    m_layoutBitmap->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
+    m_mainSizer->Add(m_layoutBitmap, 1, wxALL | wxALIGN_CENTER, 5);
 
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxFlexGridSizer(3, 3, 0, 0);
-    const int cell = wxALIGN_CENTER_VERTICAL | wxALL;
-    grid->Add(new wxStaticText(this, wxID_ANY, tr("N:")), 0, cell, 5);
-    m_layerCount = new wxTextCtrl(this, wxID_ANY, tr("3"), wxDefaultPosition, wxDefaultSize,
-                                  wxTE_RIGHT | wxTE_PROCESS_ENTER);
-    grid->Add(m_layerCount, 0, cell, 5);
-    grid->AddSpacer(0);
-    grid->Add(
-        new wxStaticText(this, wxID_ANY, tr("L:"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT),
-        0, cell, 5);
-    m_length =
-        new wxTextCtrl(this, wxID_ANY, tr("200"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
-    grid->Add(m_length, 0, cell, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, tr("mm")), 0, cell, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, tr("α:")), 0, cell, 5);
-    m_angle = new wxTextCtrl(this, wxID_ANY, tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
-    grid->Add(m_angle, 0, cell, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, tr("°")), 0, cell, 5);
-    column->Add(grid, 0, wxALL, 5);
+    m_separatorLine = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxLI_HORIZONTAL, "staticLine");
+    m_mainSizer->Add(m_separatorLine, 0, wxEXPAND | wxALL, 5);
+    m_mainSizer->Add(0, 10, 0, wxEXPAND, 5);
 
-    m_rowsPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    m_rowsSizer = new wxFlexGridSizer(0, 3, 0, 0);
-    m_rowsSizer->SetFlexibleDirection(wxBOTH);
-    m_rowsPanel->SetSizer(m_rowsSizer);
-    column->Add(m_rowsPanel, 1, wxEXPAND | wxALL, 5);
-    m_mainSizer->Add(column, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    m_mainSizer->AddSpacer(10);
+    auto* inputs = new wxBoxSizer(wxVERTICAL);
+    auto* fields = layersDlgGrid();
+    const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
+    m_layerCountLabel = layersDlgLabel(this, "N:", 0);
+    fields->Add(m_layerCountLabel, wxGBPosition(0, 0), wxGBSpan(1, 1), centred, 5);
+    m_layerCountText = layersDlgField(this, "3", wxTE_PROCESS_ENTER | wxTE_RIGHT);
+    fields->Add(m_layerCountText, wxGBPosition(0, 1), wxGBSpan(1, 1), centred, 5);
+    m_lengthLabel = layersDlgLabel(this, "L:", wxALIGN_RIGHT);
+    fields->Add(m_lengthLabel, wxGBPosition(1, 0), wxGBSpan(1, 1), centred, 5);
+    m_lengthText = layersDlgField(this, "200", wxTE_RIGHT);
+    fields->Add(m_lengthText, wxGBPosition(1, 1), wxGBSpan(1, 1), centred, 5);
+    m_lengthUnitLabel = layersDlgLabel(this, "mm", 0);
+    fields->Add(m_lengthUnitLabel, wxGBPosition(1, 2), wxGBSpan(1, 1), centred, 5);
+    m_angleLabel = layersDlgLabel(this, "α:", 0);
+    fields->Add(m_angleLabel, wxGBPosition(2, 0), wxGBSpan(1, 1), centred, 5);
+    m_angleText = layersDlgField(this, "0", wxTE_RIGHT);
+    fields->Add(m_angleText, wxGBPosition(2, 1), wxGBSpan(1, 1), wxALL, 5);
+    m_angleUnitLabel = layersDlgLabel(this, "°", 0);
+    fields->Add(m_angleUnitLabel, wxGBPosition(2, 2), wxGBSpan(1, 1), centred, 5);
+    inputs->Add(fields, 0, 0, 5);
 
-    m_mainSizer->Add(layout::makeDialogButtons(this, m_ok, m_cancel), 0,
-                     wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    m_layersPanel =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    m_layersGrid = layersDlgGrid();
+    panelSizer->Add(m_layersGrid, 0, 0, 5);
+    m_layersPanel->SetSizer(panelSizer);
+    m_layersPanel->Layout();
+    panelSizer->Fit(m_layersPanel);
+    inputs->Add(m_layersPanel, 1, wxEXPAND | wxALL, 5);
+    m_mainSizer->Add(inputs, 0, wxALIGN_CENTER, 5);
+    m_mainSizer->Add(0, 10, 0, wxEXPAND, 5);
+
+    m_buttonSizer = new wxStdDialogButtonSizer();
+    m_okButton = new wxButton(this, wxID_OK, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, "button");
+    m_buttonSizer->AddButton(m_okButton);
+    m_cancelButton = new wxButton(this, wxID_CANCEL, wxEmptyString, wxDefaultPosition,
+                                  wxDefaultSize, 0, wxDefaultValidator, "button");
+    m_buttonSizer->AddButton(m_cancelButton);
+    m_buttonSizer->Realize();
+    m_mainSizer->Add(m_buttonSizer, 0, wxALL | wxALIGN_CENTER, 5);
+
     SetSizer(m_mainSizer);
     Layout();
-    m_mainSizer->Fit(this);
+    Fit();
     Centre(wxBOTH);
 
-    m_layerCount->Bind(wxEVT_KILL_FOCUS, &ZavokConstructionLayersDlgBase::onKillFocusSlot, this);
-    m_layerCount->Bind(wxEVT_TEXT_ENTER, &ZavokConstructionLayersDlgBase::onEnterSlot, this);
+    connectEvents(true);
 }
 
 ZavokConstructionLayersDlgBase::~ZavokConstructionLayersDlgBase()
 {
-    m_layerCount->Unbind(wxEVT_KILL_FOCUS, &ZavokConstructionLayersDlgBase::onKillFocusSlot, this);
-    m_layerCount->Unbind(wxEVT_TEXT_ENTER, &ZavokConstructionLayersDlgBase::onEnterSlot, this);
+    connectEvents(false);
+}
+
+void ZavokConstructionLayersDlgBase::connectEvents(bool bind)
+{
+    using Self = ZavokConstructionLayersDlgBase;
+    layout::connect(bind, m_layerCountText, wxEVT_KILL_FOCUS, &Self::OnLayerCountKillFocus, this);
+    layout::connect(bind, m_layerCountText, wxEVT_TEXT_ENTER, &Self::OnLayerCountEnter, this);
+}
+
+void ZavokConstructionLayersDlgBase::OnLayerCountKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+void ZavokConstructionLayersDlgBase::OnLayerCountEnter(wxCommandEvent& event)
+{
+    event.Skip();
 }
 
 } // namespace ZavokInteractiveWidgets

@@ -1,14 +1,18 @@
 #pragma once
-// Window layout of the construction layers dialog: the picture of the stack, the layer count,
-// length and angle fields, a panel for the thickness rows, OK and Cancel. Layout only.
+// Window layout of the "Construction Layers" dialog: a picture of the quantities, the fields
+// N, L and α, an empty grid for the per-layer rows and OK / Cancel. Layout only; included only
+// by the derived dialog and its tests.
 
 #include <wx/dialog.h>
 
 class wxBoxSizer;
 class wxButton;
-class wxFlexGridSizer;
+class wxGridBagSizer;
 class wxPanel;
 class wxStaticBitmap;
+class wxStaticLine;
+class wxStaticText;
+class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
 namespace ZavokInteractiveWidgets
@@ -17,35 +21,35 @@ namespace ZavokInteractiveWidgets
 class ZavokConstructionLayersDlgBase : public wxDialog
 {
 public:
-    ZavokConstructionLayersDlgBase(wxWindow* parent, wxWindowID id = wxID_ANY,
-                                   const wxString& title = wxEmptyString,
-                                   const wxPoint& pos = wxDefaultPosition,
+    ZavokConstructionLayersDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                   const wxPoint& position = wxDefaultPosition,
                                    const wxSize& size = wxDefaultSize,
-                                   long style = wxDEFAULT_DIALOG_STYLE);
+                                   long style = wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN);
     ~ZavokConstructionLayersDlgBase() override;
 
-    wxTextCtrl* getLayerCountCtrl() const { return m_layerCount; }
-    wxTextCtrl* getLengthCtrl() const { return m_length; }
-    wxTextCtrl* getAngleCtrl() const { return m_angle; }
-    wxPanel* getRowsPanel() const { return m_rowsPanel; }
-
 protected:
-    virtual void OnLayerCountKillFocus(wxFocusEvent& event) { event.Skip(); }
-    virtual void OnLayerCountEnter(wxCommandEvent& event) { event.Skip(); }
-
     wxBoxSizer* m_mainSizer;
-    wxStaticBitmap* m_picture;
-    wxTextCtrl* m_layerCount;
-    wxTextCtrl* m_length;
-    wxTextCtrl* m_angle;
-    wxPanel* m_rowsPanel;
-    wxFlexGridSizer* m_rowsSizer;
-    wxButton* m_ok;
-    wxButton* m_cancel;
+    wxStaticBitmap* m_layoutBitmap;
+    wxStaticLine* m_separatorLine;
+    wxStaticText* m_layerCountLabel;
+    wxTextCtrl* m_layerCountText;
+    wxStaticText* m_lengthLabel;
+    wxTextCtrl* m_lengthText;
+    wxStaticText* m_lengthUnitLabel;
+    wxStaticText* m_angleLabel;
+    wxTextCtrl* m_angleText;
+    wxStaticText* m_angleUnitLabel;
+    wxPanel* m_layersPanel;
+    wxGridBagSizer* m_layersGrid;
+    wxStdDialogButtonSizer* m_buttonSizer;
+    wxButton* m_okButton;
+    wxButton* m_cancelButton;
+
+    virtual void OnLayerCountKillFocus(wxFocusEvent& event);
+    virtual void OnLayerCountEnter(wxCommandEvent& event);
 
 private:
-    void onKillFocusSlot(wxFocusEvent& event) { OnLayerCountKillFocus(event); }
-    void onEnterSlot(wxCommandEvent& event) { OnLayerCountEnter(event); }
+    void connectEvents(bool bind);
 };
 
 } // namespace ZavokInteractiveWidgets
