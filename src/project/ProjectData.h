@@ -102,8 +102,8 @@ public:
     const parameter_map_t& getSummary() const { return summry; }
     parameter_map_t& getReportParams() { return report_params; }
     const script_list_t& getScripts() const { return scripts; }
-    /// The application's live settings, as setApplicationSettings gave them: saving stores
-    /// them with the project, loading a file keeps them (the file's copy is not applied).
+    /// The application settings kept with the project: saving stores them; setApplicationSettings
+    /// and loading a file that holds them replace them, in the project and in every task.
     const Settings& getApplicationSettings() const { return application_settings; }
 
     void setGenerateBoxDimensions(bool generate) { generateBoxDimensions = generate; }

@@ -88,11 +88,14 @@ void loadProjectData(Archive& ar, ProjectData& project, unsigned int version)
     // Code that came with a file runs only with consent.
     if (project.scripts != defaultScripts)
         project.scriptsAllowed = false;
-    // The stored settings are the writer's snapshot: they are read past, and the user's live
-    // settings (which the tasks hold as well) stay what they were.
-    Settings storedSettings(project.application_settings);
+    // The settings kept with the project replace the project's copy, and every task gets them,
+    // as setApplicationSettings does; a file without them keeps the copy it had.
     if (version >= 4)
-        ar >> make_nvp("application_settings", storedSettings);
+    {
+        Settings stored(project.application_settings);
+        ar >> make_nvp("application_settings", stored);
+        project.setApplicationSettings(stored);
+    }
     if (version >= 5)
         ar >> make_nvp("report_params", project.report_params);
 

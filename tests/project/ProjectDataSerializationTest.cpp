@@ -250,12 +250,11 @@ TYPED_TEST(ProjectStored, RoundTrip)
 
     ASSERT_EQ(loaded->getSummary().size(), 6u);
     EXPECT_EQ(getParameterString("software_version", loaded->getReportParams()), "2.0.9");
-    // The file holds the writer's settings ("en_US"); the user's live settings stay, in the
-    // project and in every task.
-    EXPECT_EQ(getParameterString("language", loaded->getApplicationSettings().parameters), "it_IT");
+    // The file's settings ("en_US") replace the ones the project had, in every task too.
+    EXPECT_EQ(getParameterString("language", loaded->getApplicationSettings().parameters), "en_US");
     ASSERT_FALSE(loaded->getSimulationTasks().empty());
     for (const auto& task : loaded->getSimulationTasks())
-        EXPECT_EQ(getParameterString("language", task->getApplicationSettings()), "it_IT");
+        EXPECT_EQ(getParameterString("language", task->getApplicationSettings()), "en_US");
     EXPECT_EQ(loaded->getScripts(), this->project->getScripts());
     EXPECT_TRUE(loaded->areScriptsAllowed());
 
@@ -270,8 +269,7 @@ TYPED_TEST(ProjectStored, RoundTrip)
     EXPECT_EQ(graph->getDictionaryValidator(0, 0, 0)->getGroup("boundaries").size(), 2u);
     EXPECT_EQ(graph->tasks.size(), 2u);
 
-    // With the writer's settings, saving the loaded project gives the same bytes.
-    loaded->setApplicationSettings(this->project->getApplicationSettings());
+    // Saving the loaded project gives the same bytes.
     EXPECT_EQ(test::saveToBytes<typename TestFixture::OArchive>(*loaded), bytes);
 }
 

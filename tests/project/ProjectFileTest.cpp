@@ -3,7 +3,7 @@
 // accepts exactly the writer versions up to 2.0.9; detection tells the five kinds apart by magic
 // and name; the hook bytes come back unchanged in both forms; a failed save keeps the old file
 // and the modified flag, wherever a write is refused; a failed load leaves the live project as
-// it was; a load keeps the application's live settings.
+// it was; a load gives the file's settings to the project and its tasks.
 
 #include "ProjectTestSupport.h"
 
@@ -735,7 +735,7 @@ TEST_F(ProjectFileSave, RefusedWritesKeepTheOldFileWhereverTheyCome)
     save(*project, "target.svp", Termivo::TextFormFlag);
 }
 
-TEST_F(ProjectFile, LoadKeepsTheLiveSettings)
+TEST_F(ProjectFile, LoadGivesTheFilesSettingsToTheProjectAndEveryTask)
 {
     Termivo::Settings writer;
     writer.parameters["language"] = std::string("en_US");
@@ -746,17 +746,16 @@ TEST_F(ProjectFile, LoadKeepsTheLiveSettings)
     for (const char* name : {"settings.svs", "settings.svp"})
     {
         auto loaded = test::makeProject();
-        Termivo::Settings live;
-        live.parameters["language"] = std::string("it_IT");
-        live.parameters["marker"] = 7;
-        loaded->setApplicationSettings(live);
+        Termivo::Settings before;
+        before.parameters["language"] = std::string("it_IT");
+        loaded->setApplicationSettings(before);
         loaded->load(path(name), Termivo::CurrentProjectFileKind, 0);
         EXPECT_EQ(getParameterString("language", loaded->getApplicationSettings().parameters),
-                  "it_IT")
+                  "en_US")
             << name;
-        EXPECT_EQ(loaded->getApplicationSettings().parameters.count("marker"), 1u) << name;
+        ASSERT_FALSE(loaded->getSimulationTasks().empty());
         for (const auto& task : loaded->getSimulationTasks())
-            EXPECT_EQ(getParameterString("language", task->getApplicationSettings()), "it_IT")
+            EXPECT_EQ(getParameterString("language", task->getApplicationSettings()), "en_US")
                 << name;
     }
 }
