@@ -58,6 +58,23 @@ function(termivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# Trees that only run tests compile each folder's files in batches: the files of a folder share
+# most of their headers and instantiations, which a batch parses and instantiates once.
+option(TERMIVO_UNITY "Compile the files of each folder in batches" OFF)
+include(UnitySkip)
+function(termivo_unity target)
+  if(NOT TERMIVO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(_src ${ARGN})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_src})
+    if(_rel IN_LIST TERMIVO_UNITY_SKIP)
+      set_source_files_properties(${_src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # termivo_library(name SOURCES ... DEPS ...): one library per source folder.
 # Its include root is src/, so headers are included as "core/ParameterMap.h".
 function(termivo_library name)
@@ -66,10 +83,13 @@ function(termivo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   termivo_warnings(${name})
+  termivo_unity(${name} ${ARG_SOURCES})
 endfunction()
 
 # termivo_test(name SOURCES ... DEPS ...): one GoogleTest executable per test folder.
-# Tests are discovered when ctest runs, so building never executes a test binary.
+# Tests are discovered when ctest runs, so building never executes a test binary; with
+# TERMIVO_TEST_SHARDS=N, ctest runs each executable as N shards instead, one process each.
+set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -79,10 +99,21 @@ function(termivo_test name)
   # In the sanitizer trees the code under test keeps -O1; the test bodies, mostly assertion
   # macros, compile at half the cost without optimisation and run about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Asan,Tsan>:-O0>)
+  termivo_unity(${name} ${ARG_SOURCES})
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-                       PROPERTIES LABELS "${ARG_LABELS}")
+  if(TERMIVO_TEST_SHARDS GREATER 0)
+    # A few processes per executable: a sanitizer's start-up costs more than most tests.
+    math(EXPR _last "${TERMIVO_TEST_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME ${name}/${_i} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+      set_tests_properties(${name}/${_i} PROPERTIES LABELS "${ARG_LABELS}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${TERMIVO_TEST_SHARDS};GTEST_SHARD_INDEX=${_i}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
+                         PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
 endfunction()

@@ -12,6 +12,10 @@ declare -A build_s test_s
 
 # These trees only run tests: line tables are enough for a sanitizer's stack traces.
 light=(-DTERMIVO_LINE_TABLES_ONLY=ON)
+# The sanitizer trees compile each folder in batches and run each test executable as a few
+# processes (a sanitizer's start-up costs more than most tests); the release tree compiles every
+# file alone, as a developer's tree does, and runs every test in its own process.
+batched=(-DTERMIVO_UNITY=ON -DTERMIVO_TEST_SHARDS=4)
 
 build_tree() { # DIR TYPE [cmake args...]
   local t0
@@ -26,11 +30,11 @@ t0=$(now)
 # benchmarks and the tests that run the whole simulation on optimised code, as users do: the
 # default scripts and the project on the published reference cases, and the program itself.
 build_tree build/release RelWithDebInfo "${light[@]}" "-DTERMIVO_TEST_FOLDERS=scripting;project;app"
-build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}"
+build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" "${batched[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with only the libraries
 # below them.
-build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" \
+build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" "${batched[@]}" \
   "-DTERMIVO_ONLY_FOLDERS=core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting" \
   "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)

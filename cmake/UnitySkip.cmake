@@ -1,0 +1,41 @@
+# With TERMIVO_UNITY the files of a folder compile in batches that share one anonymous
+# namespace. These files define file-local names that another file of their folder defines too,
+# and compile alone. A new clash shows as a redefinition in the sanitizer trees: rename the
+# file-local name, or list the file here.
+set(TERMIVO_UNITY_SKIP
+  src/geometry/algorithms/CutAcceptance.cpp
+  src/geometry/algorithms/CutTree.cpp
+  src/heat_conduction_2d/BoundarySolver.cpp
+  src/heat_conduction_2d/BoundarySolverCurves.cpp
+  src/heat_conduction_2d/BoundarySolverResults.cpp
+  src/sim/fem/SimulationResultSerialization.cpp
+  src/widgets/ParameterMapDescriptorGUI.cpp
+  tests/core/DescriptorTest.cpp
+  tests/core/DescriptorWalkTest.cpp
+  tests/core/ValidatorSerializationTest.cpp
+  tests/editing/CacheOperationsTest.cpp
+  tests/editing/ElementsManagerTest.cpp
+  tests/editing/RenderCacheTest.cpp
+  tests/geometry/Graph2DCyclicTest.cpp
+  tests/geometry/Graph2DRandomTest.cpp
+  tests/geometry/Graph2DTest.cpp
+  tests/geometry/Segment2DTest.cpp
+  tests/geometry/algorithms/HolePeelingTest.cpp
+  tests/geometry/algorithms/IncreasedResistanceTest.cpp
+  tests/geometry/algorithms/PSLGBoundaryValidatorTest.cpp
+  tests/geometry/algorithms/RefillTest.cpp
+  tests/heat_conduction_2d/BoundaryResultsDescriptorTest.cpp
+  tests/heat_conduction_2d/BoundarySolverSetupTest.cpp
+  tests/heat_conduction_2d/MaterialSerializationTest.cpp
+  tests/heat_conduction_2d/simulation/GlaserAnalysisTest.cpp
+  tests/heat_conduction_2d/simulation/GlaserSimulationTest.cpp
+  tests/heat_conduction_2d/simulation/SectionElementSerializationTest.cpp
+  tests/heat_conduction_2d/simulation/SimulationAnalysisSerializationTest.cpp
+  tests/heat_conduction_2d/simulation/SimulationSettingsTest.cpp
+  tests/heat_conduction_2d/simulation/SimulatorValidatorTest.cpp
+  tests/heat_conduction_2d/simulation/ValidatorGraphSerializationTest.cpp
+  tests/sim/fem/FemTransientTest.cpp
+  tests/sim/fem/SimulationDataTest.cpp
+  tests/sim/fem/SimulationResultSerializationTest.cpp
+  tests/widgets/ParamsDialogTest.cpp
+)
