@@ -9,7 +9,6 @@ set(TERMIVO_UNITY_SKIP
   src/heat_conduction_2d/BoundarySolverCurves.cpp
   src/heat_conduction_2d/BoundarySolverResults.cpp
   src/sim/fem/SimulationResultSerialization.cpp
-  src/widgets/ParameterMapDescriptorGUI.cpp
   tests/core/DescriptorTest.cpp
   tests/core/DescriptorWalkTest.cpp
   tests/core/ValidatorSerializationTest.cpp

@@ -22,14 +22,6 @@ namespace ZavokInteractiveWidgets
 namespace
 {
 
-ZavokParamsPanel* owningPanel(wxWindow* window)
-{
-    for (; window; window = window->GetParent())
-        if (auto* panel = dynamic_cast<ZavokParamsPanel*>(window))
-            return panel;
-    return nullptr;
-}
-
 /// A list index written as plain decimal digits; false for anything else.
 bool parseIndex(const std::string& key, std::size_t size, std::size_t& index)
 {
@@ -141,15 +133,7 @@ void MultiMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*,
         old->Destroy();
     wxWindow* book = parent->GetParent();
     ZavokParamsPanel* owner = owningPanel(book ? book->GetParent() : nullptr);
-    auto* panel = new ZavokParamsPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxTAB_TRAVERSAL, owner ? owner->getFlags() : 15,
-                                       style.orientation, style.parameterMapStyle, style.border,
-                                       style.notebookBorder, "ZavokParamsPanel", style);
-    // Only a colour set on purpose is copied: a themed page draws its own.
-    if (parent->UseBgCol())
-        panel->SetBackgroundColour(parent->GetBackgroundColour());
-    panel->setParentPanel(owner);
-    panel->setContextText(contextText);
+    ZavokParamsPanel* panel = newNestedPanel(parent, owner, wxDefaultSize, style, contextText);
     panel->setChangeCallback(
         [self]
         {

@@ -3,6 +3,9 @@
 // its nested panel, its pop-up and its "Edit" button. The nested map editors implement
 // it besides ParamDescriptorGUI; the panel finds it with dynamic_cast.
 
+#include <string>
+
+class wxSize;
 class wxWindow;
 
 namespace ZavokInteractiveWidgets
@@ -10,6 +13,7 @@ namespace ZavokInteractiveWidgets
 
 class ZavokParamsPanel;
 class ZavokParamsWindow;
+struct ControlsStyle;
 
 class NestedMapEditor
 {
@@ -22,5 +26,13 @@ public:
     /// The button that opens the pop-up; null when there is none.
     virtual wxWindow* getEditButton() = 0;
 };
+
+/// The parameter panel `window` lies in (itself included); null when there is none.
+ZavokParamsPanel* owningPanel(wxWindow* window);
+
+/// A panel for a nested map in `parent`, with the owner's flags (all when there is no owner),
+/// the style, the parent's colour when one was set on purpose, and the context text.
+ZavokParamsPanel* newNestedPanel(wxWindow* parent, ZavokParamsPanel* owner, const wxSize& size,
+                                 const ControlsStyle& style, const std::wstring& contextText);
 
 } // namespace ZavokInteractiveWidgets

@@ -50,6 +50,8 @@ wxSize panelSize(const ParamDescriptor& descriptor)
 }
 
 /// The panel a nested panel belongs to: `window` itself or the first panel above it.
+} // namespace
+
 ZavokParamsPanel* owningPanel(wxWindow* window)
 {
     for (; window; window = window->GetParent())
@@ -58,7 +60,20 @@ ZavokParamsPanel* owningPanel(wxWindow* window)
     return nullptr;
 }
 
-} // namespace
+ZavokParamsPanel* newNestedPanel(wxWindow* parent, ZavokParamsPanel* owner, const wxSize& size,
+                                 const ControlsStyle& style, const std::wstring& contextText)
+{
+    auto* panel = new ZavokParamsPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL,
+                                       owner ? owner->getFlags() : 15, style.orientation,
+                                       style.parameterMapStyle, style.border,
+                                       style.notebookBorder, "ZavokParamsPanel", style);
+    // Only a colour set on purpose is copied: a themed page draws its own.
+    if (parent->UseBgCol())
+        panel->SetBackgroundColour(parent->GetBackgroundColour());
+    panel->setParentPanel(owner);
+    panel->setContextText(contextText);
+    return panel;
+}
 
 ParameterMapDescriptorGUI::ParameterMapDescriptorGUI(
     const ParamDescriptor& descriptor_, change_callback_t changeCallback_,
@@ -171,15 +186,7 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
     wxWeakRef<ParameterMapDescriptorGUI> self(this);
     auto makePanel = [&](wxWindow* panelParent, ZavokParamsPanel* owner)
     {
-        auto* panel = new ZavokParamsPanel(panelParent, wxID_ANY, wxDefaultPosition, size,
-                                           wxTAB_TRAVERSAL, owner ? owner->getFlags() : 15,
-                                           style.orientation, style.parameterMapStyle, style.border,
-                                           style.notebookBorder, "ZavokParamsPanel", style);
-        // Only a colour set on purpose is copied: a themed page draws its own.
-        if (panelParent->UseBgCol())
-            panel->SetBackgroundColour(panelParent->GetBackgroundColour());
-        panel->setParentPanel(owner);
-        panel->setContextText(contextText);
+        ZavokParamsPanel* panel = newNestedPanel(panelParent, owner, size, style, contextText);
         panel->setChangeCallback(
             [self]
             {

@@ -142,13 +142,46 @@ void PlotDescriptorGUI::setValue(const boost::any& newValue)
     chart->setInputFrom(value);
 }
 
+// ---------------------------------------------------------------- result buttons
+
+void ResultButtonDescriptorGUI::setValue(const boost::any& newValue)
+{
+    value = newValue;
+    normalizeValue(value);
+    updateButton();
+}
+
+void ResultButtonDescriptorGUI::getPosition(wxPoint& position)
+{
+    if (button)
+        position = button->GetPosition();
+}
+
+void ResultButtonDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
+                                               const ControlsStyle& style, int row, int column)
+{
+    wxButton* made =
+        makeResultButton(descriptor, parent, sizer, style, row, column, buttonColumns());
+    wxWeakRef<ResultButtonDescriptorGUI> self(this);
+    made->Bind(wxEVT_BUTTON,
+               [self](wxCommandEvent& event)
+               {
+                   if (self)
+                       self->onButton(event);
+               });
+    button = made;
+    updateButton();
+    rows = 1;
+    columns = buttonColumns();
+}
+
 // ---------------------------------------------------------------- dynamic lag
 
 HC2DDynamicLagResultsDescriptorGUI::HC2DDynamicLagResultsDescriptorGUI(
     const ParamDescriptor& descriptor_, change_callback_t changeCallback_,
     boost::shared_ptr<ky::UnitsManager> unitsManager_, int selectorMode_)
-    : ParamDescriptorGUI(descriptor_, std::move(changeCallback_), std::move(unitsManager_),
-                         selectorMode_)
+    : ResultButtonDescriptorGUI(descriptor_, std::move(changeCallback_),
+                                std::move(unitsManager_), selectorMode_)
 {
 }
 
@@ -163,37 +196,6 @@ void HC2DDynamicLagResultsDescriptorGUI::updateButton()
     if (button)
         button->Enable(boost::any_cast<boost::shared_ptr<hc::DynamicLagResults>>(&value) &&
                        static_cast<bool>(factories().makeDynamicLagDialog));
-}
-
-void HC2DDynamicLagResultsDescriptorGUI::setValue(const boost::any& newValue)
-{
-    value = newValue;
-    normalizeValue(value);
-    updateButton();
-}
-
-void HC2DDynamicLagResultsDescriptorGUI::getPosition(wxPoint& position)
-{
-    if (button)
-        position = button->GetPosition();
-}
-
-void HC2DDynamicLagResultsDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
-                                                        const ControlsStyle& style, int row,
-                                                        int column)
-{
-    wxButton* made = makeResultButton(descriptor, parent, sizer, style, row, column, 1);
-    wxWeakRef<HC2DDynamicLagResultsDescriptorGUI> self(this);
-    made->Bind(wxEVT_BUTTON,
-               [self](wxCommandEvent& event)
-               {
-                   if (self)
-                       self->onButton(event);
-               });
-    button = made;
-    updateButton();
-    rows = 1;
-    columns = 1;
 }
 
 void HC2DDynamicLagResultsDescriptorGUI::onButton(wxCommandEvent&)
@@ -211,8 +213,8 @@ void HC2DDynamicLagResultsDescriptorGUI::onButton(wxCommandEvent&)
 SectionLineResultsDescriptorGUI::SectionLineResultsDescriptorGUI(
     const ParamDescriptor& descriptor_, change_callback_t changeCallback_,
     boost::shared_ptr<ky::UnitsManager> unitsManager_, int selectorMode_)
-    : ParamDescriptorGUI(descriptor_, std::move(changeCallback_), std::move(unitsManager_),
-                         selectorMode_)
+    : ResultButtonDescriptorGUI(descriptor_, std::move(changeCallback_),
+                                std::move(unitsManager_), selectorMode_)
 {
 }
 
@@ -232,37 +234,6 @@ void SectionLineResultsDescriptorGUI::updateButton()
     bool derived;
     const bool held = static_cast<bool>(sectionInput(value, &derived));
     button->Enable((derived || held) && static_cast<bool>(factories().makeSectionLinesDialog));
-}
-
-void SectionLineResultsDescriptorGUI::setValue(const boost::any& newValue)
-{
-    value = newValue;
-    normalizeValue(value);
-    updateButton();
-}
-
-void SectionLineResultsDescriptorGUI::getPosition(wxPoint& position)
-{
-    if (button)
-        position = button->GetPosition();
-}
-
-void SectionLineResultsDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
-                                                     const ControlsStyle& style, int row,
-                                                     int column)
-{
-    wxButton* made = makeResultButton(descriptor, parent, sizer, style, row, column, 2);
-    wxWeakRef<SectionLineResultsDescriptorGUI> self(this);
-    made->Bind(wxEVT_BUTTON,
-               [self](wxCommandEvent& event)
-               {
-                   if (self)
-                       self->onButton(event);
-               });
-    button = made;
-    updateButton();
-    rows = 1;
-    columns = 2;
 }
 
 void SectionLineResultsDescriptorGUI::onButton(wxCommandEvent&)

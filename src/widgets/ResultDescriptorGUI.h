@@ -86,7 +86,28 @@ private:
     std::unique_ptr<PlotChart> chart;
 };
 
-class HC2DDynamicLagResultsDescriptorGUI : public ParamDescriptorGUI
+/// A result value shown as a button that opens its dialog; the kinds differ in the value they
+/// hold, the dialog they open and the columns the button spans.
+class ResultButtonDescriptorGUI : public ParamDescriptorGUI
+{
+public:
+    using ParamDescriptorGUI::ParamDescriptorGUI;
+    void setValue(const boost::any& value) override;
+    void getPosition(wxPoint& position) override;
+    void createControls(wxWindow* parent, wxGridBagSizer* sizer, const ControlsStyle& style,
+                        int row, int column) override;
+    void notifyChanged() override {}
+    virtual void onButton(wxCommandEvent& event) = 0;
+
+    wxWindow* getButton() const { return button.get(); }
+
+protected:
+    virtual int buttonColumns() const = 0;
+    virtual void updateButton() = 0;
+    wxWeakRef<wxWindow> button;
+};
+
+class HC2DDynamicLagResultsDescriptorGUI : public ResultButtonDescriptorGUI
 {
 public:
     HC2DDynamicLagResultsDescriptorGUI(const ParamDescriptor& descriptor,
@@ -95,21 +116,14 @@ public:
                                        int selectorMode);
     /// Anything but a shared pointer to DynamicLagResults becomes an empty one.
     void normalizeValue(boost::any& value) override;
-    void setValue(const boost::any& value) override;
-    void getPosition(wxPoint& position) override;
-    void createControls(wxWindow* parent, wxGridBagSizer* sizer, const ControlsStyle& style,
-                        int row, int column) override;
-    void notifyChanged() override {}
-    void onButton(wxCommandEvent& event);
-
-    wxWindow* getButton() const { return button.get(); }
+    void onButton(wxCommandEvent& event) override;
 
 private:
-    void updateButton();
-    wxWeakRef<wxWindow> button;
+    int buttonColumns() const override { return 1; }
+    void updateButton() override;
 };
 
-class SectionLineResultsDescriptorGUI : public ParamDescriptorGUI
+class SectionLineResultsDescriptorGUI : public ResultButtonDescriptorGUI
 {
 public:
     SectionLineResultsDescriptorGUI(const ParamDescriptor& descriptor,
@@ -119,18 +133,11 @@ public:
     /// Shared pointers to SectionElementResultsInput or its three kinds stay; anything
     /// else becomes an empty pointer to the base.
     void normalizeValue(boost::any& value) override;
-    void setValue(const boost::any& value) override;
-    void getPosition(wxPoint& position) override;
-    void createControls(wxWindow* parent, wxGridBagSizer* sizer, const ControlsStyle& style,
-                        int row, int column) override;
-    void notifyChanged() override {}
-    void onButton(wxCommandEvent& event);
-
-    wxWindow* getButton() const { return button.get(); }
+    void onButton(wxCommandEvent& event) override;
 
 private:
-    void updateButton();
-    wxWeakRef<wxWindow> button;
+    int buttonColumns() const override { return 2; }
+    void updateButton() override;
 };
 
 } // namespace ZavokInteractiveWidgets
