@@ -41,7 +41,8 @@ void CurveEditorGLCanvas::beginText(float r, float g, float b)
         m_font = std::make_shared<ky::rendering::OGLText<wchar_t>>();
         m_font->loadFont(m_fontFolder + L"/font1.ogf", 0);
     }
-    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
+    // The generated fonts keep the glyph coverage in alpha.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);

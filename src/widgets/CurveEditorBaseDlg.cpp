@@ -63,8 +63,7 @@ void CurveEditorBaseDlg::connectEvents(bool bind)
     layout::connect(bind, m_importFromFileButton, wxEVT_BUTTON, &CurveEditorBaseDlg::onFile, this);
 }
 
-CurveEditorImportFromFileDlgBase::CurveEditorImportFromFileDlgBase(wxWindow* parent,
-                                                                   wxWindowID id,
+CurveEditorImportFromFileDlgBase::CurveEditorImportFromFileDlgBase(wxWindow* parent, wxWindowID id,
                                                                    const wxString& title,
                                                                    const wxPoint& pos,
                                                                    const wxSize& size, long style)
@@ -87,26 +86,25 @@ CurveEditorImportFromFileDlgBase::CurveEditorImportFromFileDlgBase(wxWindow* par
     grid->Add(m_hourlyRadio, wxGBPosition(1, 0), wxGBSpan(1, 2), radioFlags, 3);
     m_dailyRadio = new wxRadioButton(this, wxID_ANY, _("One column and time step is one day"));
     grid->Add(m_dailyRadio, wxGBPosition(2, 0), wxGBSpan(1, 2), radioFlags, 3);
-    m_monthlyRadio =
-        new wxRadioButton(this, wxID_ANY, _("One column and time step is one month"));
+    m_monthlyRadio = new wxRadioButton(this, wxID_ANY, _("One column and time step is one month"));
     grid->Add(m_monthlyRadio, wxGBPosition(3, 0), wxGBSpan(1, 2), radioFlags, 3);
     m_timeValueRadio = new wxRadioButton(
         this, wxID_ANY, _("First column is time, second column is value. Time unit:"));
     grid->Add(m_timeValueRadio, wxGBPosition(4, 0), wxGBSpan(1, 2), radioFlags, 3);
     m_hourlyRadio->SetValue(true);
-    m_timeUnitText = new wxTextCtrl(this, wxID_ANY, _("1"), wxDefaultPosition, wxDefaultSize,
-                                    wxTE_RIGHT);
+    m_timeUnitText =
+        new wxTextCtrl(this, wxID_ANY, _("1"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
     grid->Add(m_timeUnitText, wxGBPosition(4, 2), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL, 5);
     m_timeUnitLabel = new wxStaticText(this, wxID_ANY, _("seconds"));
     m_timeUnitLabel->Wrap(-1);
-    grid->Add(m_timeUnitLabel, wxGBPosition(4, 3), wxGBSpan(1, 1),
-              wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    grid->Add(m_timeUnitLabel, wxGBPosition(4, 3), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxLEFT,
+              2);
     m_startRowLabel = new wxStaticText(this, wxID_ANY, _("Data starts from row:"));
     m_startRowLabel->Wrap(-1);
     grid->Add(m_startRowLabel, wxGBPosition(6, 0), wxGBSpan(1, 1),
               wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 3);
-    m_startRowText = new wxTextCtrl(this, wxID_ANY, _("1"), wxDefaultPosition, wxDefaultSize,
-                                    wxTE_RIGHT);
+    m_startRowText =
+        new wxTextCtrl(this, wxID_ANY, _("1"), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
     grid->Add(m_startRowText, wxGBPosition(6, 1), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL, 5);
 
     top->Add(grid, 0, wxALIGN_CENTER | wxALL, 5);

@@ -20,7 +20,8 @@ class CurveEditorBaseDlg : public wxDialog
 public:
     CurveEditorBaseDlg(wxWindow* parent, wxWindowID id = wxID_ANY,
                        const wxString& title = wxEmptyString,
-                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(742, 460),
+                       const wxPoint& pos = wxDefaultPosition,
+                       const wxSize& size = wxSize(742, 460),
                        long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     ~CurveEditorBaseDlg() override;
 

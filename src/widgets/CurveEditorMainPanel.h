@@ -5,8 +5,8 @@
 #include "widgets/SpEditorMainPanel.h"
 #include "widgets_core/CurveView.h"
 
-#include <functional>
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <string>
 
 namespace ky

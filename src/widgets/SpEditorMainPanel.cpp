@@ -32,9 +32,9 @@ wxBitmapBundle spEditorIcon(const char* name)
 
 wxTextCtrl* spEditorField(wxWindow* parent, const wxString& tip, wxString* target)
 {
-    auto* text = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
-                                wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_NUMERIC, target),
-                                "text");
+    auto* text =
+        new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
+                       wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_NUMERIC, target), "text");
     text->SetToolTip(tip);
     return text;
 }
@@ -72,13 +72,15 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                      long style)
     : wxPanel(parent, id, pos, size, style, "panel")
 {
-    auto* box = new wxStaticBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                0, "groupBox");
+    auto* box = new wxStaticBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                "groupBox");
     m_mainSizer = new wxStaticBoxSizer(box, wxVERTICAL);
 
     m_commandToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
     wxToolBar* tb = m_commandToolBar;
+    tb->SetToolBitmapSize(spEditorIconSize);
+    tb->SetToolPacking(0);
     tb->AddRadioTool(ID_SPEDITOR_ADD_KEY, wxEmptyString, spEditorIcon("SpEditorAddKey"),
                      wxBitmapBundle(), _("Add key"));
     tb->AddRadioTool(ID_SPEDITOR_DELETE_KEY, wxEmptyString, spEditorIcon("SpEditorDeleteKey"),
@@ -103,7 +105,8 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                  _("Oscillate")};
     m_preInfinityLabel = spEditorLabel(tb, _("Pre-infinity:"));
     tb->AddControl(m_preInfinityLabel);
-    m_preInfinityChoice = new wxChoice(tb, wxID_ANY, wxDefaultPosition, wxDefaultSize, 5,
+    // Narrow choices: both infinity choices must fit the 742-pixel dialog.
+    m_preInfinityChoice = new wxChoice(tb, wxID_ANY, wxDefaultPosition, wxSize(100, -1), 5,
                                        infinity, 0, wxDefaultValidator, "choice");
     m_preInfinityChoice->SetSelection(0);
     m_preInfinityChoice->SetToolTip(_("Pre-infinity type"));
@@ -111,7 +114,7 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     tb->AddTool(1012, wxEmptyString, spEditorIcon("SpEditorToolSeparator"), wxEmptyString);
     m_postInfinityLabel = spEditorLabel(tb, _("Post-infinity:"));
     tb->AddControl(m_postInfinityLabel);
-    m_postInfinityChoice = new wxChoice(tb, wxID_ANY, wxDefaultPosition, wxDefaultSize, 5,
+    m_postInfinityChoice = new wxChoice(tb, wxID_ANY, wxDefaultPosition, wxSize(100, -1), 5,
                                         infinity, 0, wxDefaultValidator, "choice");
     m_postInfinityChoice->SetSelection(0);
     m_postInfinityChoice->SetToolTip(_("Post-infinity type"));
@@ -136,8 +139,8 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_inWeightText = spEditorField(kb, _("In-weight"), &m_inWeightString);
     kb->AddControl(m_inWeightText);
     const wxString inTypes[] = {_("Fixed"), _("Linear"), _("Flat"), _("Smooth")};
-    m_inTangentTypeChoice = new wxChoice(kb, wxID_ANY, wxDefaultPosition, wxDefaultSize, 4,
-                                         inTypes, 0, wxDefaultValidator, "choice");
+    m_inTangentTypeChoice = new wxChoice(kb, wxID_ANY, wxDefaultPosition, wxDefaultSize, 4, inTypes,
+                                         0, wxDefaultValidator, "choice");
     m_inTangentTypeChoice->SetSelection(0);
     m_inTangentTypeChoice->SetToolTip(_("In-tangent type"));
     kb->AddControl(m_inTangentTypeChoice);
@@ -171,7 +174,8 @@ void MainPanel::connectEvents(bool bind)
 {
     using layout::connect;
     // Tool events by id on the panel; Unbind names the same ids.
-    auto tool = [&](int id, void (MainPanel::*m)(wxCommandEvent&)) {
+    auto tool = [&](int id, void (MainPanel::*m)(wxCommandEvent&))
+    {
         if (bind)
             Bind(wxEVT_TOOL, m, this, id);
         else
@@ -259,14 +263,15 @@ void SpEditorMainPanel::showKey(const CurveKey* key)
 {
     if (!key)
     {
-        for (wxTextCtrl* t : {m_posXText, m_posYText, m_inAngleText, m_inWeightText,
-                              m_outAngleText, m_outWeightText})
+        for (wxTextCtrl* t : {m_posXText, m_posYText, m_inAngleText, m_inWeightText, m_outAngleText,
+                              m_outWeightText})
             setTextQuietly(t, wxEmptyString, false);
         m_inTangentTypeChoice->Enable(false);
         m_outTangentTypeChoice->Enable(false);
         return;
     }
-    auto position = [](const std::vector<int>& table, int type) {
+    auto position = [](const std::vector<int>& table, int type)
+    {
         const auto it = std::find(table.begin(), table.end(), type);
         return it == table.end() ? wxNOT_FOUND : static_cast<int>(it - table.begin());
     };
@@ -391,7 +396,8 @@ namespace
 {
 template <class Set> auto spEditorNumberEdit(const wxTextCtrl* text, Set set)
 {
-    return [text, set](CurveKey& key) {
+    return [text, set](CurveKey& key)
+    {
         double number = 0;
         if (!parseLeadingNumber(text->GetValue().utf8_string(), number))
             return false;
@@ -403,76 +409,78 @@ template <class Set> auto spEditorNumberEdit(const wxTextCtrl* text, Set set)
 
 void SpEditorMainPanel::OnPosX(wxCommandEvent& event)
 {
-    editSelectedKey(event, spEditorNumberEdit(m_posXText, [this](CurveKey& k, double n) {
-                        k.time = convertTime(n, true);
-                    }),
+    editSelectedKey(event,
+                    spEditorNumberEdit(m_posXText, [this](CurveKey& k, double n)
+                                       { k.time = convertTime(n, true); }),
                     true);
 }
 
 void SpEditorMainPanel::OnPosY(wxCommandEvent& event)
 {
-    editSelectedKey(event, spEditorNumberEdit(m_posYText, [this](CurveKey& k, double n) {
-                        k.value = convertValue(n, true);
-                    }),
+    editSelectedKey(event,
+                    spEditorNumberEdit(m_posYText, [this](CurveKey& k, double n)
+                                       { k.value = convertValue(n, true); }),
                     false);
 }
 
 void SpEditorMainPanel::OnInAngle(wxCommandEvent& event)
 {
-    editSelectedKey(event, spEditorNumberEdit(m_inAngleText, [](CurveKey& k, double n) {
-                        k.in_angle = curveEditorPi * n / 180;
-                    }),
+    editSelectedKey(event,
+                    spEditorNumberEdit(m_inAngleText, [](CurveKey& k, double n)
+                                       { k.in_angle = curveEditorPi * n / 180; }),
                     false);
 }
 
 void SpEditorMainPanel::OnInWeight(wxCommandEvent& event)
 {
-    editSelectedKey(event, spEditorNumberEdit(m_inWeightText, [](CurveKey& k, double n) {
-                        k.in_weight = n;
-                    }),
-                    false);
+    editSelectedKey(
+        event, spEditorNumberEdit(m_inWeightText, [](CurveKey& k, double n) { k.in_weight = n; }),
+        false);
 }
 
 void SpEditorMainPanel::OnOutAngle(wxCommandEvent& event)
 {
-    editSelectedKey(event, spEditorNumberEdit(m_outAngleText, [](CurveKey& k, double n) {
-                        k.out_angle = curveEditorPi * n / 180;
-                    }),
+    editSelectedKey(event,
+                    spEditorNumberEdit(m_outAngleText, [](CurveKey& k, double n)
+                                       { k.out_angle = curveEditorPi * n / 180; }),
                     false);
 }
 
 void SpEditorMainPanel::OnOutWeight(wxCommandEvent& event)
 {
-    editSelectedKey(event, spEditorNumberEdit(m_outWeightText, [](CurveKey& k, double n) {
-                        k.out_weight = n;
-                    }),
-                    false);
+    editSelectedKey(
+        event, spEditorNumberEdit(m_outWeightText, [](CurveKey& k, double n) { k.out_weight = n; }),
+        false);
 }
 
 void SpEditorMainPanel::OnInTangentType(wxCommandEvent& event)
 {
     const int position = m_inTangentTypeChoice->GetSelection();
-    editSelectedKey(event,
-                    [position](CurveKey& k) {
-                        if (position < 0 || position >= static_cast<int>(inTangentTypes().size()))
-                            return false;
-                        k.in_tangent_type = inTangentTypes()[position];
-                        return true;
-                    },
-                    false);
+    editSelectedKey(
+        event,
+        [position](CurveKey& k)
+        {
+            if (position < 0 || position >= static_cast<int>(inTangentTypes().size()))
+                return false;
+            k.in_tangent_type = inTangentTypes()[position];
+            return true;
+        },
+        false);
 }
 
 void SpEditorMainPanel::OnOutTangentType(wxCommandEvent& event)
 {
     const int position = m_outTangentTypeChoice->GetSelection();
-    editSelectedKey(event,
-                    [position](CurveKey& k) {
-                        if (position < 0 || position >= static_cast<int>(outTangentTypes().size()))
-                            return false;
-                        k.out_tangent_type = outTangentTypes()[position];
-                        return true;
-                    },
-                    false);
+    editSelectedKey(
+        event,
+        [position](CurveKey& k)
+        {
+            if (position < 0 || position >= static_cast<int>(outTangentTypes().size()))
+                return false;
+            k.out_tangent_type = outTangentTypes()[position];
+            return true;
+        },
+        false);
 }
 
 } // namespace ZavokInteractiveWidgets

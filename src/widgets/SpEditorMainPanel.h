@@ -151,7 +151,8 @@ protected:
 
 private:
     /// The key-field pattern: edits the selected key with `change` unless nothing is selected.
-    template <class Change> void editSelectedKey(wxCommandEvent& event, Change change, bool timeEdit);
+    template <class Change>
+    void editSelectedKey(wxCommandEvent& event, Change change, bool timeEdit);
     void setTextQuietly(wxTextCtrl* text, const wxString& value, bool editable);
 };
 

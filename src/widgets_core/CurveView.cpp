@@ -189,8 +189,8 @@ bool parseLeadingNumber(const std::string& text, double& value)
 {
     const char* p = text.c_str();
     const char* end = p + text.size();
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' ||
-                       *p == '\v'))
+    while (p < end &&
+           (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
         ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
@@ -259,7 +259,8 @@ std::vector<CurveTimeTick> curveTimeTicks(float left, float right,
     const int m0 = m;
     int d0 = 0;
 
-    auto push = [&](double t, std::wstring label) {
+    auto push = [&](double t, std::wstring label)
+    {
         CurveTimeTick tick;
         tick.time = t;
         tick.label = std::move(label);
@@ -372,14 +373,16 @@ void CurveEditState::leftDown(int px, int py, Mode mode)
     m_selection.clear();
     switch (mode)
     {
-    case AddKey: {
+    case AddKey:
+    {
         const CurvePoint p = view.screenToCurve(px, py);
         m_builder.addPoint(p.x, p.y);
         select(m_builder.findKey(p.x).second);
         rebuildCurve(m_builder, m_curve);
         break;
     }
-    case DeleteKey: {
+    case DeleteKey:
+    {
         const int i = pickCurveKey(view, m_builder, px, py);
         if (i != -1)
         {
@@ -388,7 +391,8 @@ void CurveEditState::leftDown(int px, int py, Mode mode)
         }
         break;
     }
-    case MoveKey: {
+    case MoveKey:
+    {
         const int i = pickCurveKey(view, m_builder, px, py);
         if (i != -1)
         {
@@ -399,7 +403,8 @@ void CurveEditState::leftDown(int px, int py, Mode mode)
         }
         break;
     }
-    case MoveTangent: {
+    case MoveTangent:
+    {
         const int c = pickCurveTangent(view, m_builder, px, py);
         if (c != -1)
         {
@@ -425,7 +430,8 @@ void CurveEditState::motion(int mx, int my)
         view.offsetX = m_originX + static_cast<float>(mx - m_pressX) / (view.scaleX * w);
         view.offsetY = m_originY - static_cast<float>(my - m_pressY) / (view.scaleY * h);
         break;
-    case MovingKey: {
+    case MovingKey:
+    {
         CurveKey k;
         if (!selectedKey(k))
         {
@@ -438,7 +444,8 @@ void CurveEditState::motion(int mx, int my)
         rebuildCurve(m_builder, m_curve);
         break;
     }
-    case TurningTangent: {
+    case TurningTangent:
+    {
         CurveKey k;
         if (!selectedKey(k))
         {

@@ -40,7 +40,7 @@ struct CurveView
     float scaleY = 1;
     float offsetX = 0;
     float offsetY = 0;
-    int width = 1;  ///< client size in pixels
+    int width = 1; ///< client size in pixels
     int height = 1;
 
     CurvePoint screenToCurve(int px, int py) const;

@@ -299,6 +299,8 @@ TEST(CurveEditorLayouts, CurveDialogGrowsOnlyItsPanelAndImportStartsWithOnes)
     EXPECT_EQ(dlg->m_bottomLabel->GetLabel(), "-");
     EXPECT_EQ(dlg->m_curvePanel->GetParent(), dlg);
     dlg->Show();
+    EXPECT_TRUE(widgets_test::saveScreenshot(dlg, wxString(TERMIVO_PROGRAM_DIR) +
+                                                      "/CurveEditorBaseDlg-742.png"));
     const wxSize panel0 = dlg->m_curvePanel->GetSize();
     const wxSize zone0 = dlg->m_importFromZoneButton->GetSize();
     dlg->SetSize(900, 600);

@@ -101,8 +101,10 @@ TEST(CurveViewTransform, RoundTripsWithinAPixelAndPanningFollowsTheMouse)
         float sx, sy, ox, oy;
         int w, h;
     };
-    const Case cases[] = {{1, 1, 0, 0, 640, 480},     {0.08f, 0.16f, -5, -2.5f, 800, 300},
-                          {3e-8f, 0.05f, -1.5e7f, 10, 1000, 700}, {250, 40, 0.01f, -0.3f, 101, 57}};
+    const Case cases[] = {{1, 1, 0, 0, 640, 480},
+                          {0.08f, 0.16f, -5, -2.5f, 800, 300},
+                          {3e-8f, 0.05f, -1.5e7f, 10, 1000, 700},
+                          {250, 40, 0.01f, -0.3f, 101, 57}};
     for (const Case& c : cases)
     {
         CurveView v;
@@ -416,7 +418,8 @@ TEST(CurveViewCalendar, TicksForMonthsDaysAndClockUnits)
     EXPECT_FALSE(ticks[1].top);
 
     // Day ticks across February into March.
-    ticks = curveTimeTicks(static_cast<float>(ms[1] + 20 * 86400), static_cast<float>(ms[2] + 5 * 86400), ms, mn);
+    ticks = curveTimeTicks(static_cast<float>(ms[1] + 20 * 86400),
+                           static_cast<float>(ms[2] + 5 * 86400), ms, mn);
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks[0].label, L"21");
     EXPECT_EQ(ticks[0].time, ms[1] + 20 * 86400);
