@@ -224,6 +224,11 @@ SpEditorMainPanel::SpEditorMainPanel(wxWindow* parent)
         m_keyToolBar->EnableTool(id, false);
 }
 
+SpEditorMainPanel::~SpEditorMainPanel()
+{
+    delete m_canvas;
+}
+
 void SpEditorMainPanel::placeCanvas(SpEditorGLCanvas* canvas)
 {
     m_canvas = canvas;

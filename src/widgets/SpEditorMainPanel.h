@@ -103,6 +103,8 @@ class SpEditorMainPanel : public MainPanel, public SpEditorHost
 {
 public:
     explicit SpEditorMainPanel(wxWindow* parent);
+    /// The canvas goes first: it works on the curve that this panel owns.
+    ~SpEditorMainPanel() override;
 
     /// Copies keys, weighted flag and infinity modes; clears the selection and fits the view.
     void setCurve(const CurveBuilder& builder);
