@@ -107,6 +107,26 @@ public:
         return true;
     }
 
+    /// Copies the key at `index` into `out`. False, and `out` untouched, for an index that
+    /// names no key.
+    bool getKey(int index, key_t& out) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= keys.size())
+            return false;
+        out = keys[static_cast<std::size_t>(index)];
+        return true;
+    }
+
+    /// Removes the key at `index`; the later keys move down by one. False, and no change, for
+    /// an index that names no key.
+    bool removeKey(int index)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= keys.size())
+            return false;
+        keys.erase(keys.begin() + index);
+        return true;
+    }
+
     /// addKey of a smooth key at (time, value). The weights are the single-precision 0.2,
     /// as the curve editors have always written them.
     bool addPoint(T time, T value)
