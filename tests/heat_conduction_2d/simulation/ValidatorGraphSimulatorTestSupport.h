@@ -6,6 +6,7 @@
 
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
+#include "geometry/algorithms/PSLGFillAtPosition.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
@@ -39,11 +40,14 @@ inline section_fixtures::Section block(double w, double h, const Material& m)
 
 /// Resets `graph` to one group with `elementsGroups` elements groups, draws `section` into
 /// it, pulls the geometry chain of (0, 0, 0) and gives the outer arches of its boundary graph
-/// the ids of `ids`. Returns that boundary graph.
+/// the ids of `ids`. Returns that boundary graph. The areas are the regions' polygons, or, with
+/// `seeds` (a point inside each region, in region order), made by filling the drawn lines at
+/// those points as a user does.
 inline boost::shared_ptr<boundary_graph_t> drawSection(ValidatorGraph<double>& graph,
                                                        const section_fixtures::Section& section,
                                                        const sim_test::edge_ids_t& ids,
-                                                       int elementsGroups)
+                                                       int elementsGroups,
+                                                       const std::vector<vec2>& seeds = {})
 {
     graph.reset(true);
     for (int i = 0; i < elementsGroups; ++i)
@@ -58,7 +62,18 @@ inline boost::shared_ptr<boundary_graph_t> drawSection(ValidatorGraph<double>& g
             lines->addArch(lines->addNode(p[i], true, 0),
                            lines->addNode(p[(i + 1) % p.size()], true, 0));
     }
-    section_fixtures::buildAreas(*areas, section);
+    if (seeds.empty())
+        section_fixtures::buildAreas(*areas, section);
+    else
+    {
+        auto pslgNode = graph.getPslgConstructionLinesValidator(0);
+        EXPECT_TRUE(pslgNode->validate());
+        auto pslg = boost::dynamic_pointer_cast<geometry::lines_graph_t>(pslgNode->graph);
+        for (std::size_t i = 0; i < seeds.size() && i < section.regions.size(); ++i)
+            EXPECT_NE(nullptr, geometry::fillAtPosition(*pslg, *areas, seeds[i],
+                                                        section.regions[i].material,
+                                                        boost::function<void(areas_graph_t::Cycle*)>()));
+    }
     for (auto* cycle : areas->cycles)
         computeContainedPoints(*cycle);
     auto last = graph.getIncreasedResistanceBoundaryValidator(0, 0, 0);
@@ -77,12 +92,12 @@ struct Project
     boost::shared_ptr<boundary_graph_t> boundary;
 
     Project(const section_fixtures::Section& section, const sim_test::edge_ids_t& ids,
-            int elementsGroups = 0)
+            int elementsGroups = 0, const std::vector<vec2>& seeds = {})
     {
         graph = boost::make_shared<ValidatorGraph<double>>(
             vec2(2.0, 2.0), ValidatorGraph<double>::task_list_t(),
             ValidatorGraph<double>::context_ptr_t(), boost::make_shared<image::ImageLibrary>());
-        boundary = drawSection(*graph, section, ids, elementsGroups);
+        boundary = drawSection(*graph, section, ids, elementsGroups, seeds);
         simulator = boost::make_shared<Simulator>(std::vector<ClimaticData>());
         simulator->setValidatorGraph(graph);
     }
