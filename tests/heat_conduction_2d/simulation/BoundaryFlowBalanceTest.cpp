@@ -46,13 +46,13 @@ Balance balanceOf(const SimulationAnalysis& a)
 }
 
 /// A point inside each region of case 2, in region order: concrete, wood, metal, insulation.
-const std::vector<vec2> kCase2Seeds = {vec2(0.25, 0.045), vec2(0.0075, 0.039),
-                                       vec2(0.25, 0.00075), vec2(0.25, 0.02)};
+const std::vector<vec2> kCase2Seeds = {vec2(0.25, 0.045), vec2(0.0075, 0.039), vec2(0.25, 0.00075),
+                                       vec2(0.25, 0.02)};
 
 Project case2(bool filled)
 {
-    return Project(section_fixtures::en10211Case2(), sim_test::sides(0.5, 0.0475, -1, -1, 0, 1),
-                   0, filled ? kCase2Seeds : std::vector<vec2>());
+    return Project(section_fixtures::en10211Case2(), sim_test::sides(0.5, 0.0475, -1, -1, 0, 1), 0,
+                   filled ? kCase2Seeds : std::vector<vec2>());
 }
 
 const ParameterVector kCase2Air = {sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)};
@@ -78,9 +78,8 @@ TEST(BoundaryFlowBalance, En10211Case2FacesBalanceAtEveryQualityAndMatchThePubli
             const double inside = a->boundary_analysis.at(0).q;
             const double outside = a->boundary_analysis.at(1).q;
             RecordProperty(std::string(filled ? "filled_" : "polygons_") + quality,
-                           testing::PrintToString(inside) + " " +
-                               testing::PrintToString(outside) + " " +
-                               testing::PrintToString(b.sum));
+                           testing::PrintToString(inside) + " " + testing::PrintToString(outside) +
+                               " " + testing::PrintToString(b.sum));
             EXPECT_GT(inside, 0.0);
             EXPECT_LT(outside, 0.0);
             EXPECT_LE(std::fabs(b.sum), 1e-9 * b.largest);
