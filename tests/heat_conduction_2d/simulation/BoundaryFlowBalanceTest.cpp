@@ -5,6 +5,7 @@
 #include "ValidatorGraphSimulatorTestSupport.h"
 
 #include "heat_conduction_2d/simulation/SimulationAnalysis.h"
+#include "sim/fem/LinearAlgebra.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,41 @@ TEST(BoundaryFlowBalance, MixedAirAndFixedTemperatureSlabGivesThePlaneWallFlow)
         EXPECT_NEAR(q, an->boundary_analysis.at(0).q, 1e-6 * q);
         EXPECT_NEAR(-q, an->boundary_analysis.at(1).q, 1e-6 * q);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Results do not depend on the number of threads: case 2 at the default quality, on 1 and on
+// 4 threads, gives the same bits.
+TEST(BoundaryFlowBalance, En10211Case2IsBitwiseTheSameOnOneAndFourThreads)
+{
+    struct Restore
+    {
+        ~Restore() { sim::fem::la::setThreadCount(sim::fem::la::processorCount()); }
+    } restore;
+    std::vector<std::vector<double>> runs;
+    for (int threads : {1, 4})
+    {
+        sim::fem::la::setThreadCount(threads);
+        Project project = case2(true);
+        parameter_map_t results;
+        ParameterVector descriptors;
+        ASSERT_TRUE(project.run(kCase2Air, results, descriptors));
+        const auto a = analysisOf(results);
+        std::vector<double> values{a->boundary_analysis.at(0).q, a->boundary_analysis.at(1).q,
+                                   a->global_analysis.av_t, a->global_analysis.min_t,
+                                   a->global_analysis.max_t};
+        for (double x : {0.0, 0.015, 0.25, 0.5})
+            for (double y : {0.0, 0.0365, 0.0415, 0.0475})
+                values.push_back(project.simulator->sampleTemperature(x, y));
+        runs.push_back(values);
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i)
+        EXPECT_EQ(runs[0][i], runs[1][i]) << i;
 }
 
 } // namespace
