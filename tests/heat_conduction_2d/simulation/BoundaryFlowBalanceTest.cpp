@@ -67,7 +67,7 @@ TEST(BoundaryFlowBalance, En10211Case2FacesBalanceAtEveryQualityAndMatchThePubli
     {
         SCOPED_TRACE(filled ? "filled areas" : "polygon areas");
         Project project = case2(filled);
-        for (const char* quality : {"low", "medium", "high"})
+        for (const char* quality : {"low", "medium", "high", "very_high"})
         {
             SCOPED_TRACE(quality);
             project.setQuality(quality);
