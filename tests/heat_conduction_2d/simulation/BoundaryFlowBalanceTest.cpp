@@ -58,9 +58,9 @@ Project case2(bool filled)
 
 const ParameterVector kCase2Air = {sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)};
 
-// EN ISO 10211 case 2: at the default quality the inside face (on the 230 W/mK flange) and the
-// outside face both carry the published 9.5 W/m, whichever way the areas were made, and at
-// every quality the two faces balance to rounding.
+// EN ISO 10211 case 2: from "medium" on, the inside face (on the 230 W/mK flange) and the
+// outside face both carry the published 9.5 W/m and the published temperatures hold, whichever
+// way the areas were made; at every quality the two faces balance to rounding.
 TEST(BoundaryFlowBalance, En10211Case2FacesBalanceAtEveryQualityAndMatchThePublishedFlow)
 {
     for (bool filled : {false, true})
@@ -85,10 +85,18 @@ TEST(BoundaryFlowBalance, En10211Case2FacesBalanceAtEveryQualityAndMatchThePubli
             EXPECT_LT(outside, 0.0);
             EXPECT_LE(std::fabs(b.sum), 1e-9 * b.largest);
             EXPECT_DOUBLE_EQ(0.0, a->adiabatic_analysis.q); // the adiabatic sides let nothing in
-            if (std::string(quality) != "low")
+            if (std::string(quality) != "low")              // "low" is a preview: no refinement
             {
                 EXPECT_NEAR(9.5, inside, 0.1);
                 EXPECT_NEAR(9.5, -outside, 0.1);
+                // The published temperatures at A to I.
+                const double points[9][3] = {
+                    {0, 0.0475, 7.1},      {0.5, 0.0475, 0.8}, {0, 0.0415, 7.9},
+                    {0.015, 0.0415, 6.3},  {0.5, 0.0415, 0.8}, {0, 0.0365, 16.4},
+                    {0.015, 0.0365, 16.3}, {0, 0, 16.8},       {0.5, 0, 18.3}};
+                for (const auto& p : points)
+                    EXPECT_NEAR(p[2], project.simulator->sampleTemperature(p[0], p[1]), 0.1)
+                        << p[0] << " " << p[1];
             }
         }
     }
