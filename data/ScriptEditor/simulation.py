@@ -138,9 +138,8 @@ def l_factors(results, descriptors, group, fill, variant, boundaries, keep):
     rows = []
     if n == 2:
         dt = envs[0]["temperature"] - envs[1]["temperature"]
-        # The flow through the colder faces: at equal mesh quality the flow through a face of
-        # low conductivity converges faster than one through a metal face, and in steady
-        # state both are equal.
+        # The flow leaving through the colder faces; the face flows of a steady solution
+        # balance, so the warmer faces give the same figure.
         l2d = -inflow(results, envs[1]) / dt
         rows.append((0, 1, l2d))
     else:

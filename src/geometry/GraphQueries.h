@@ -127,9 +127,12 @@ template <class Graph> bool isOuterArch(const Graph& graph, const typename Graph
 /// or a transparent area and one other. An arch whose own area is adiabatic, fixed
 /// temperature or transparent takes an id only in the second case. With `onlyUnassigned` an
 /// arch that has an id keeps it (the first match wins); otherwise the last match in source
-/// arch order wins. Only ids change.
+/// arch order wins. With `withinSource`, a target arch whose middle lies beyond the ends of a
+/// source arch takes nothing from it: a collinear neighbour that only touches the grown box at
+/// a shared end is another stretch of the edge, which may carry another id. Only ids change.
 template <class Graph>
-void copyBoundaryAssignments(const Graph& source, Graph& target, double tol, bool onlyUnassigned)
+void copyBoundaryAssignments(const Graph& source, Graph& target, double tol, bool onlyUnassigned,
+                             bool withinSource = false)
 {
     typedef typename Graph::point_t point_t;
     typedef typename Graph::Arch Arch;
@@ -160,6 +163,12 @@ void copyBoundaryAssignments(const Graph& source, Graph& target, double tol, boo
                 continue;
             const double d1 = (a->a * u->v1.x + a->b * u->v1.y + a->c) / a->sqrtA2B2;
             const double d2 = (a->a * u->v2.x + a->b * u->v2.y + a->c) / a->sqrtA2B2;
+            if (withinSource)
+            {
+                const double middle = ((u->v1 + u->v2) * 0.5 - a->v1).dot(a->dir);
+                if (middle < -tol || middle > a->length + tol)
+                    continue;
+            }
             if (std::fabs(d1) <= tol && std::fabs(d2) <= tol)
                 u->boundaryID = a->boundaryID;
         }

@@ -3,6 +3,7 @@
 #include "core/Descriptor.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "geometry/GraphQueries.h"
+#include "geometry/algorithms/BoundaryPaths.h"
 #include "geometry/algorithms/BoundaryStepTest.h"
 #include "geometry/algorithms/GeometryValidatorFrame.h"
 #include "geometry/algorithms/HolePeeling.h"
@@ -77,11 +78,16 @@ void collectBoundaryStrip(const graph_t& graph, arch_t* arch, std::vector<arch_t
 /// `defaultId`.
 void assignUnassignedBoundaries(graph_t& graph, int defaultId)
 {
+    // The faces of a closed void take no climate from the faces around them: they stay without
+    // a boundary (adiabatic) as in a void inside one area, however many areas border the void.
+    std::set<const arch_t*> voidFaces;
+    for (const arch_t* arch : collectVoidArches(graph))
+        voidFaces.insert(arch);
     std::vector<arch_t*> strip;
     for (std::size_t i = 0; i < graph.arches.size(); ++i)
     {
         arch_t* arch = graph.arches[i];
-        if (arch->boundaryID != -1 || !isOuterArch(graph, arch))
+        if (arch->boundaryID != -1 || !isOuterArch(graph, arch) || voidFaces.count(arch))
             continue;
         std::set<int> ids;
         collectBoundaryStrip(graph, arch, strip, ids);
@@ -93,7 +99,8 @@ void assignUnassignedBoundaries(graph_t& graph, int defaultId)
                 break;
             }
         for (arch_t* a : strip)
-            a->boundaryID = chosen;
+            if (!voidFaces.count(a))
+                a->boundaryID = chosen;
     }
 }
 

@@ -252,6 +252,24 @@ double cycleTreeArea(const boundary_cycle_t* cycle)
     return area;
 }
 
+std::vector<const boundary_arch_t*> collectVoidArches(const boundary_graph_t& graph)
+{
+    std::vector<const boundary_arch_t*> out;
+    std::vector<BoundaryPath> paths;
+    try
+    {
+        detectBoundaryPaths(graph, paths);
+    }
+    catch (const std::runtime_error&)
+    {
+        return out;
+    }
+    for (const BoundaryPath& path : paths)
+        if (!path.outer)
+            out.insert(out.end(), path.arches.begin(), path.arches.end());
+    return out;
+}
+
 void detectBoundaryPaths(const boundary_graph_t& graph, std::vector<BoundaryPath>& paths)
 {
     const std::size_t n = graph.arches.size();

@@ -41,6 +41,12 @@ typedef boost::function<bool(const boundary_node_t*)> boundary_node_filter_t;
 void detectBoundaryPaths(const heat_conduction_2d::boundary_graph_t& graph,
                          std::vector<BoundaryPath>& paths);
 
+/// The arches of the closed voids of the section (the paths of detectBoundaryPaths that are not
+/// `outer`), whatever the number of areas around each void. Empty when the paths cannot be
+/// walked.
+std::vector<const boundary_arch_t*>
+collectVoidArches(const heat_conduction_2d::boundary_graph_t& graph);
+
 /// At the end of `arch` away from `fromNode`: the continuation of largest (`outMax`) and of
 /// smallest (`outMin`) signed turn, their angles and that far node; each output may be null.
 /// Arches joining the same two nodes as `arch`, and those the filters refuse, are skipped; the

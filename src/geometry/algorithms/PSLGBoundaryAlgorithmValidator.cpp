@@ -12,6 +12,7 @@
 #include <boost/pointer_cast.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <ostream>
 #include <vector>
@@ -54,6 +55,57 @@ parameter_map_t parameterMapOf(const boost::weak_ptr<AlgorithmValidator>& node, 
     auto holder = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(node.lock());
     found = holder != nullptr;
     return holder ? holder->getParameterMap() : parameter_map_t();
+}
+
+/// Where a user ended a boundary zone on a straight edge (a node of `source` joining two
+/// collinear assigned outer arches of different ids) and `target` has one arch through that
+/// point, splits that arch there, so that the carry-over of the ids finds both zones again.
+/// A rebuild from the areas would otherwise merge the pieces and hand the whole edge one id.
+void carryZoneEnds(const heat_conduction_2d::boundary_graph_t& source,
+                   heat_conduction_2d::boundary_graph_t& target, double tol)
+{
+    typedef heat_conduction_2d::boundary_graph_t graph_t;
+    typedef graph_t::Arch arch_t;
+    typedef graph_t::point_t point_t;
+    auto outerAssigned = [&source](const arch_t* a)
+    {
+        const auto* adjacency = source.adjacencyOf(a);
+        return a->boundaryID != -1 && adjacency && adjacency->pairs.size() == 1;
+    };
+    auto distance = [](const arch_t* a, const point_t& p)
+    { return std::fabs((a->a * p.x + a->b * p.y + a->c) / a->sqrtA2B2); };
+    for (const graph_t::Node* node : source.nodes)
+    {
+        std::vector<const arch_t*> around;
+        for (const arch_t* a : node->inArches)
+            around.push_back(a);
+        for (const arch_t* a : node->outArches)
+            around.push_back(a);
+        if (around.size() != 2 || !outerAssigned(around[0]) || !outerAssigned(around[1]) ||
+            around[0]->boundaryID == around[1]->boundaryID)
+            continue;
+        const arch_t* other = around[1];
+        const point_t far = other->startNode == node ? other->v2 : other->v1;
+        if (distance(around[0], far) > tol)
+            continue; // a corner, which the areas keep as a node
+        const point_t p = node->position;
+        std::list<arch_t*> found;
+        target.queryArches(point_t(p.x - tol, p.y - tol), point_t(p.x + tol, p.y + tol), found,
+                           true);
+        for (arch_t* u : found)
+        {
+            const auto* adjacency = target.adjacencyOf(u);
+            if (!adjacency || adjacency->pairs.size() != 1 || distance(u, p) > tol)
+                continue;
+            const double t = (p - u->v1).dot(u->dir);
+            if (t <= tol || t >= u->length - tol)
+                continue;
+            arch_t* rest = nullptr;
+            if (target.splitArch(u, t, &rest) && rest && u->material)
+                addMaterialCopy(*rest, *u->material);
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -115,7 +167,8 @@ bool PSLGBoundaryAlgorithmValidator<AreasGraph, BoundaryGraph>::validate()
 
     if (paths.empty())
     {
-        copyBoundaryAssignments(*output, graph, threshold, true);
+        carryZoneEnds(*output, graph, threshold);
+        copyBoundaryAssignments(*output, graph, threshold, true, true);
         *output = graph;
         return AlgorithmValidator::validate();
     }
@@ -171,7 +224,8 @@ bool PSLGBoundaryAlgorithmValidator<AreasGraph, BoundaryGraph>::validate()
     applyScrewRules(graph, screwGapA, screwGapB, slightlyVentilated, screwTolerance, cavities,
                     setup.code, closures);
 
-    copyBoundaryAssignments(*output, graph, threshold, true);
+    carryZoneEnds(*output, graph, threshold);
+    copyBoundaryAssignments(*output, graph, threshold, true, true);
     *output = graph;
     if (auto* node = dynamic_cast<BoundaryIncreasedResistanceValidator*>(increased.get()))
         node->setClosures(closures);

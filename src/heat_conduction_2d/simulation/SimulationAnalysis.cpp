@@ -195,11 +195,21 @@ void Analyser::run()
         }
     }
 
+    // The flows of the solve's own system replace the fitted-gradient estimate on the outer
+    // edges: they balance, and they do not depend on how well the gradient is resolved next to
+    // a highly conducting area.
+    const bool solvedFlows = result_.boundary_flows.size() == nS;
     a_.boundary_analysis.assign(boundaryCount_, PrimitiveAnalysis());
     for (std::size_t i = 0; i < nS; ++i)
     {
         const SimulationDataSegment& seg = mesh_.segments()[i];
-        const PrimitiveAnalysis& r = a_.segment_analysis[i];
+        PrimitiveAnalysis& r = a_.segment_analysis[i];
+        if (solvedFlows && degree_ != 0 && (seg.boundary_id >= 0 || seg.triangles.size() == 1))
+        {
+            r.q = result_.boundary_flows[i];
+            r.positive_q = r.q >= 0 ? r.q : 0.0;
+            r.negative_q = r.q < 0 ? r.q : 0.0;
+        }
         if (seg.boundary_id == -1)
         {
             if (seg.triangles.size() == 1)

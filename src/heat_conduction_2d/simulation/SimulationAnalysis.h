@@ -5,6 +5,10 @@
 // condition, one for the outer edges without a boundary condition (the adiabatic edges) and
 // one for the whole section.
 //
+// The flow q of an outer segment is the result's boundary_flows entry when the result carries
+// them (taken from the solved system, so that the boundary flows of a steady solution
+// balance); otherwise, and for interfaces, the integral of the fitted flux along the segment.
+//
 // Used by one thread at a time. Travels in result dictionaries as a boost::shared_ptr under
 // the any-value key "ky_hc2d_simulation_analysis_ptr_t". The stored form is in
 // SimulationAnalysisSerialization.h.

@@ -62,7 +62,12 @@ ParamDescriptor group(const char* bind, const char* descriptorName, const char* 
 ParamDescriptor basicGroup()
 {
     ParameterVector entries;
-    entries.push_back(precisionEntry("quality", "Quality", "high"));
+    ParamDescriptor quality = precisionEntry("quality", "Quality", "high");
+    // "Low" solves once on the first mesh: quick, but not accurate enough for a result.
+    quality["tooltip"] = std::wstring(
+        translate("Low is a preview: one solve on the first mesh, without refinement. Medium, "
+                  "High and Very high refine the mesh where the error is largest."));
+    entries.push_back(quality);
     return group("simulation_settings", "__basic__", "Simulation settings", "Basic", entries);
 }
 

@@ -84,6 +84,65 @@ inline bool middleNode(const mid_edge_map_t& edges, unsigned a, unsigned b, unsi
     return true;
 }
 
+/// Heat flow (W/m, into the section) of every segment of `mesh`, from the residual of the
+/// steady system at `temperatures`: a boundary element lets in minus its residual total; a node
+/// held at a fixed temperature takes in its residual, which is shared among the fixed segments
+/// that hold it in proportion to the integral of its shape function over each. The flows of a
+/// steady solution therefore sum to the residual left on the free nodes. A transient step's
+/// capacity term is not part of the residual: its flows do not balance, as heat is stored.
+template <class DomainGroups, class BoundaryGroups>
+void boundaryFlows(const SimulationData& mesh, const DomainGroups& domain,
+                   const BoundaryGroups& boundary, const std::vector<std::size_t>& fluxSegment,
+                   const std::vector<std::size_t>& convectionSegment,
+                   const std::vector<std::pair<std::size_t, std::vector<unsigned>>>& fixedSegments,
+                   const std::vector<bool>& isFixed, const std::vector<double>& temperatures,
+                   int order, std::vector<double>& flows)
+{
+    flows.assign(mesh.segments().size(), 0.0);
+    std::vector<double> residual(temperatures.size(), 0.0);
+    sim::fem::solver::residual_visitor_t domainVisitor(temperatures, residual, nullptr);
+    for (const auto& g : domain)
+        sim::fem::apply(domainVisitor, g);
+    // Boundary groups in the order the simulator builds them: flux edges, then convection.
+    const std::vector<std::size_t>* segmentsOf[2] = {&fluxSegment, &convectionSegment};
+    for (std::size_t g = 0; g < boundary.size() && g < 2; ++g)
+    {
+        std::vector<double> totals;
+        sim::fem::solver::residual_visitor_t visitor(temperatures, residual, &totals);
+        sim::fem::apply(visitor, boundary[g]);
+        for (std::size_t e = 0; e < totals.size() && e < segmentsOf[g]->size(); ++e)
+            flows[(*segmentsOf[g])[e]] -= totals[e];
+    }
+
+    // Weight of a node on one segment: the integral of its shape function there.
+    const std::vector<math::vec2<double>>& p = mesh.positions();
+    auto weight = [&](const SimulationDataSegment& seg, std::size_t j)
+    {
+        const double length = (p[seg.index1] - p[seg.index0]).length();
+        if (order == 1)
+            return length / 2;
+        return j < 2 ? length / 6 : 2 * length / 3;
+    };
+    std::vector<double> weights(temperatures.size(), 0.0);
+    std::vector<int> counts(temperatures.size(), 0);
+    for (const auto& fs : fixedSegments)
+        for (std::size_t j = 0; j < fs.second.size(); ++j)
+        {
+            weights[fs.second[j]] += weight(mesh.segments()[fs.first], j);
+            ++counts[fs.second[j]];
+        }
+    for (const auto& fs : fixedSegments)
+        for (std::size_t j = 0; j < fs.second.size(); ++j)
+        {
+            const unsigned n = fs.second[j];
+            if (!isFixed[n])
+                continue;
+            const double w = weight(mesh.segments()[fs.first], j);
+            const double share = weights[n] > 0.0 ? w / weights[n] : 1.0 / counts[n];
+            flows[fs.first] += residual[n] * share;
+        }
+}
+
 } // namespace step_detail
 
 /// One step of `sim` with the elements of `Family` (see StepSimulator::simulate).
@@ -188,13 +247,18 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
     typename Family::boundary_group2_t convections;
     std::vector<fixed_node_t> fixed;
     std::vector<bool> isFixed(nodeCount, false);
+    // Which segment each boundary element stands for, and the segments held at a fixed
+    // temperature with their nodes, for the boundary flows of the result.
+    std::vector<std::size_t> fluxSegment, convectionSegment;
+    std::vector<std::pair<std::size_t, std::vector<unsigned>>> fixedSegments;
     bool uniform = true, anyTemperature = false, anyFlux = false;
     double firstTemperature = 0.0;
     const boost::shared_ptr<BoundarySolver> solver = m.getBoundarySolver();
     const std::size_t boundaryCount = solver ? solver->getBoundaries().size() : 0;
 
-    for (const SimulationDataSegment& seg : m.segments())
+    for (std::size_t segIndex = 0; segIndex < m.segments().size(); ++segIndex)
     {
+        const SimulationDataSegment& seg = m.segments()[segIndex];
         // The segment's nodes; elements only where every node is in the conduction domain, so
         // that no free node is left without conduction.
         std::vector<unsigned> segNodes{seg.index0, seg.index1};
@@ -216,6 +280,7 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
             if (!inDomain)
                 return;
             fluxes.elements.emplace_back(bn, at(seg.index0), at(seg.index1), q);
+            fluxSegment.push_back(segIndex);
             anyFlux = anyFlux || q != 0.0;
         };
         auto seeTemperature = [&](double t)
@@ -249,6 +314,7 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
                     isFixed[n] = true;
                     fixed.push_back({n, t});
                 }
+            fixedSegments.emplace_back(segIndex, segNodes);
             seeTemperature(t);
         }
         else if (*type == "environment_air")
@@ -261,6 +327,7 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
                 for (int j = 0; j < Family::boundary_element2_t::node_count; ++j)
                     cn[j] = bn[j];
                 convections.elements.emplace_back(cn, at(seg.index0), at(seg.index1), h, t);
+                convectionSegment.push_back(segIndex);
                 seeTemperature(t);
             }
             const double q = solver->flowRateAtSimulationTime(b);
@@ -374,6 +441,8 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
     // 8. Result.
     StepSimulator::result_ptr_t fitted =
         boost::make_shared<SimulationResult<double>>(order, time, temperatures);
+    step_detail::boundaryFlows(m, domain, boundary, fluxSegment, convectionSegment, fixedSegments,
+                               isFixed, temperatures, order, fitted->boundary_flows);
     fitted->compute(m, triangles, m.cycles());
 
     // 9. Analysis.

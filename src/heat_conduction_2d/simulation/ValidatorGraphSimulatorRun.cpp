@@ -6,6 +6,7 @@
 
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/Translate.h"
+#include "geometry/algorithms/BoundaryPaths.h"
 #include "heat_conduction_2d/BoundarySolver.h"
 #include "heat_conduction_2d/simulation/BoundaryAdjacency.h"
 #include "heat_conduction_2d/simulation/ElementsGroupKinds.h"
@@ -185,6 +186,7 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
 
     // 2. Settings.
     SimulationRunState run;
+    std::wstring voidWarning;
     SimulationRunSettings& s = run.settings;
     const auto dictionary = graph.getDictionaryValidator(group, fill, variant);
     const auto pslgBoundary = graph.getPslgBoundaryValidator(group, fill, variant);
@@ -235,6 +237,22 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     else if (!buildBoundarySolver(*dictionary, run.graph, boundaries, s.boundaryVariant,
                                   run.solver))
         return false;
+
+    // A closed void is not an environment: its faces take none by themselves, so one that
+    // carries an environment's climate was given it by hand (or by an older project), and the
+    // flows then run through the void as through the room.
+    for (const boundary_graph_t::Arch* arch : geometry::collectVoidArches(*run.graph))
+    {
+        const std::string* type =
+            arch->boundaryID >= 0 ? run.solver->boundaryType(arch->boundaryID) : nullptr;
+        if (type && *type == "environment_air")
+        {
+            voidWarning = translate("The faces of a closed void inside the section carry the "
+                                    "boundary condition of an environment; the void is then "
+                                    "heated or cooled like a room.");
+            break;
+        }
+    }
 
     // 7. Elements-group kinds.
     const int groupCount = graph.getElementsGroupCount(group);
@@ -467,6 +485,8 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     if (success && run.solved && !run.solveConverged)
         warningText_ = translate("The solver did not reach the required precision within the "
                                  "maximum number of iterations; the results may be inaccurate.");
+    if (success && !voidWarning.empty())
+        warningText_ += (warningText_.empty() ? L"" : L"\n") + voidWarning;
     return success;
 }
 

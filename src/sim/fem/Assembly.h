@@ -239,6 +239,49 @@ struct load_visitor_t : public boost::static_visitor<void>
     std::vector<double>& f;
 };
 
+/// Residual of the steady system (K T + f) of a given field, element by element: adds each
+/// element's share into `nodes` (one entry per node, sized by the caller) and, when `totals` is
+/// given, appends the sum of the element's share over its nodes to it (one value per element,
+/// in element order). Integrated with each group's own rule, as the assembly does, so the totals
+/// of boundary elements are minus the heat they let in, exactly as the system sees it.
+struct residual_visitor_t : public boost::static_visitor<void>
+{
+    residual_visitor_t(const std::vector<double>& field, std::vector<double>& nodes,
+                       std::vector<double>* totals)
+        : t(field), r(nodes), sums(totals)
+    {
+    }
+
+    template <class E, class R> void operator()(const element_group<E, R>& group) const
+    {
+        constexpr int nn = E::node_count;
+        local_matrix_t<double, nn> ke;
+        local_vector_t<double, nn> fe;
+        for (const E& e : group.elements)
+        {
+            checkNodes(e.nodes, r.size());
+            checkNodes(e.nodes, t.size());
+            local_conduction<R>(e, ke);
+            local_load<R>(e, fe);
+            double sum = 0.0;
+            for (int j = 0; j < nn; ++j)
+            {
+                double v = fe[j];
+                for (int m = 0; m < nn; ++m)
+                    v += ke(j, m) * t[e.nodes[m]];
+                r[e.nodes[j]] += v;
+                sum += v;
+            }
+            if (sums)
+                sums->push_back(sum);
+        }
+    }
+
+    const std::vector<double>& t;
+    std::vector<double>& r;
+    std::vector<double>* sums;
+};
+
 /// The caller's stop test: false when it is empty.
 struct cg_stop_function_base_t
 {

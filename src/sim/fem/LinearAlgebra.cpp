@@ -117,13 +117,21 @@ private:
 };
 
 std::mutex poolMutex;
-int requestedThreads = 0; // 0: not set yet, use the processor count
+int requestedThreads = 0; // 0: not set yet, take the processor count once
 std::shared_ptr<worker_pool> sharedPool;
+
+/// The thread count, the processor count read once when none was set; under poolMutex.
+int threadCountLocked()
+{
+    if (requestedThreads < 1)
+        requestedThreads = processorCount();
+    return requestedThreads;
+}
 
 std::shared_ptr<worker_pool> pool()
 {
     std::lock_guard<std::mutex> lock(poolMutex);
-    const int want = requestedThreads > 0 ? requestedThreads : processorCount();
+    const int want = threadCountLocked();
     if (!sharedPool || sharedPool->threads() != want)
         sharedPool = std::make_shared<worker_pool>(want);
     return sharedPool;
@@ -197,7 +205,7 @@ void setThreadCount(int count)
 int threadCount()
 {
     std::lock_guard<std::mutex> lock(poolMutex);
-    return requestedThreads > 0 ? requestedThreads : processorCount();
+    return threadCountLocked();
 }
 
 void* alignedMalloc(std::size_t bytes)

@@ -24,7 +24,8 @@ namespace la
 /// TERMIVO_THREADS when it holds a positive count, else the processors this process may run on
 /// (at least 1).
 int processorCount();
-/// Number of threads the operations below may use; values below 1 mean 1.
+/// Number of threads the operations below may use; values below 1 mean 1. Until it is set,
+/// processorCount() read once at the first use.
 void setThreadCount(int count);
 int threadCount();
 

@@ -271,6 +271,7 @@ template <class T> void SimulationResult<T>::clear()
     temperatures.clear();
     coefficients.clear();
     degenerate.clear();
+    boundary_flows.clear();
     clearCoefficients();
     computed = false;
     coefficientsComputed = false;

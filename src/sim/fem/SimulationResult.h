@@ -101,6 +101,11 @@ public:
     /// Per triangle 1 when its polynomial could not be fitted (never stored; rebuilt with the
     /// coefficients). Empty until computeCoefficients has run.
     std::vector<std::uint8_t> degenerate;
+    /// Per mesh segment the heat flow (W/m, positive into the section) through its boundary
+    /// elements and fixed temperatures, taken from the assembled system of the solve so that
+    /// the flows of a steady solution balance; 0 for segments without either. Written by the
+    /// step simulators; never stored, so empty for a result read from a file.
+    std::vector<T> boundary_flows;
 };
 
 extern template class SimulationResult<double>;

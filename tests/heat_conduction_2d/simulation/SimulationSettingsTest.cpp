@@ -159,6 +159,16 @@ TEST(SimulationSettings, AdvancedEntriesCarryTheirBounds)
     EXPECT_EQ(boost::any_cast<std::wstring>(flows[1].at("unit")), L"mm");
 }
 
+// "low" solves once without refinement (one step): its help text calls it a preview.
+TEST(SimulationSettings, LowQualityIsDescribedAsAPreview)
+{
+    SimulationSettingsValidator node("s");
+    const ParameterVector& basic = entries(node.getDescriptors(), "__basic__");
+    ASSERT_EQ(binds(basic), (std::vector<std::string>{"quality"}));
+    const std::wstring tip = boost::any_cast<std::wstring>(basic[0].at("tooltip"));
+    EXPECT_NE(std::wstring::npos, tip.find(L"preview"));
+}
+
 TEST(SimulationSettings, StoredFormKeepsItsValues)
 {
     SimulationSettingsValidator node("s");

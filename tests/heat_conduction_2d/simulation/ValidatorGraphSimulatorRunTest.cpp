@@ -198,9 +198,8 @@ TEST(ValidatorGraphSimulatorRun, En10211Case2MatchesThePublishedTemperaturesAndF
         SCOPED_TRACE(p.name);
         EXPECT_NEAR(p.t, project.simulator->sampleTemperature(p.x, p.y), 0.1);
     }
-    // The flow through the outside (concrete) face. The inside face lies on the metal
-    // flange, where the fitted gradient times 230 W/mK converges more slowly: it comes within
-    // the tolerance one quality level higher.
+    // Both faces: the inside one lies on the 230 W/mK flange.
+    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 0)), 0.1);
     EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 1)), 0.1);
 
     project.setQuality("very_high");

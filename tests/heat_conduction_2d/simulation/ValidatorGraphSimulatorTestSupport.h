@@ -6,6 +6,7 @@
 
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
+#include "geometry/algorithms/PSLGFillAtPosition.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
@@ -39,11 +40,14 @@ inline section_fixtures::Section block(double w, double h, const Material& m)
 
 /// Resets `graph` to one group with `elementsGroups` elements groups, draws `section` into
 /// it, pulls the geometry chain of (0, 0, 0) and gives the outer arches of its boundary graph
-/// the ids of `ids`. Returns that boundary graph.
-inline boost::shared_ptr<boundary_graph_t> drawSection(ValidatorGraph<double>& graph,
-                                                       const section_fixtures::Section& section,
-                                                       const sim_test::edge_ids_t& ids,
-                                                       int elementsGroups)
+/// the ids of `ids`. Returns that boundary graph. The areas are the regions' polygons, or, with
+/// `seeds` (a point inside each region, in region order), made by filling the drawn lines at
+/// those points as a user does. With `drawHoles` the holes' outlines are drawn as lines too
+/// (for holes that are no other region's outline).
+inline boost::shared_ptr<boundary_graph_t>
+drawSection(ValidatorGraph<double>& graph, const section_fixtures::Section& section,
+            const sim_test::edge_ids_t& ids, int elementsGroups,
+            const std::vector<vec2>& seeds = {}, bool drawHoles = false)
 {
     graph.reset(true);
     for (int i = 0; i < elementsGroups; ++i)
@@ -51,14 +55,32 @@ inline boost::shared_ptr<boundary_graph_t> drawSection(ValidatorGraph<double>& g
     auto lines = boost::dynamic_pointer_cast<geometry::lines_graph_t>(
         graph.getConstructionLinesValidator(0)->graph);
     auto areas = boost::dynamic_pointer_cast<areas_graph_t>(graph.getAreasValidator(0, 0)->graph);
-    for (const auto& region : section.regions)
+    auto drawLoop = [&lines](const std::list<vec2>& loop)
     {
-        std::vector<vec2> p(region.outline.begin(), region.outline.end());
+        std::vector<vec2> p(loop.begin(), loop.end());
         for (std::size_t i = 0; i < p.size(); ++i)
             lines->addArch(lines->addNode(p[i], true, 0),
                            lines->addNode(p[(i + 1) % p.size()], true, 0));
+    };
+    for (const auto& region : section.regions)
+    {
+        drawLoop(region.outline);
+        if (drawHoles)
+            for (const auto& hole : region.holes)
+                drawLoop(hole);
     }
-    section_fixtures::buildAreas(*areas, section);
+    if (seeds.empty())
+        section_fixtures::buildAreas(*areas, section);
+    else
+    {
+        auto pslgNode = graph.getPslgConstructionLinesValidator(0);
+        EXPECT_TRUE(pslgNode->validate());
+        auto pslg = boost::dynamic_pointer_cast<geometry::lines_graph_t>(pslgNode->graph);
+        for (std::size_t i = 0; i < seeds.size() && i < section.regions.size(); ++i)
+            EXPECT_NE(nullptr,
+                      geometry::fillAtPosition(*pslg, *areas, seeds[i], section.regions[i].material,
+                                               boost::function<void(areas_graph_t::Cycle*)>()));
+    }
     for (auto* cycle : areas->cycles)
         computeContainedPoints(*cycle);
     auto last = graph.getIncreasedResistanceBoundaryValidator(0, 0, 0);
@@ -77,14 +99,46 @@ struct Project
     boost::shared_ptr<boundary_graph_t> boundary;
 
     Project(const section_fixtures::Section& section, const sim_test::edge_ids_t& ids,
-            int elementsGroups = 0)
+            int elementsGroups = 0, const std::vector<vec2>& seeds = {}, bool drawHoles = false)
     {
         graph = boost::make_shared<ValidatorGraph<double>>(
             vec2(2.0, 2.0), ValidatorGraph<double>::task_list_t(),
             ValidatorGraph<double>::context_ptr_t(), boost::make_shared<image::ImageLibrary>());
-        boundary = drawSection(*graph, section, ids, elementsGroups);
+        boundary = drawSection(*graph, section, ids, elementsGroups, seeds, drawHoles);
         simulator = boost::make_shared<Simulator>(std::vector<ClimaticData>());
         simulator->setValidatorGraph(graph);
+    }
+
+    /// Gives the outer arches of the boundary detection's own graph (where a user assigns
+    /// them) the ids of `ids`, then pulls the chain to the graph that is meshed, as the
+    /// simulation does; returns that graph.
+    boost::shared_ptr<boundary_graph_t> assignAsUser(const sim_test::edge_ids_t& ids)
+    {
+        auto detectedNode = graph->getBoundaryValidator(0, 0, 0);
+        auto detected = boost::dynamic_pointer_cast<boundary_graph_t>(detectedNode->graph);
+        for (auto* arch : detected->arches)
+            if (detected->adjacencyOf(arch)->pairs.size() == 1)
+                arch->boundaryID = ids(arch->startNode->position, arch->endNode->position);
+        detectedNode->invalidate();
+        auto last = graph->getIncreasedResistanceBoundaryValidator(0, 0, 0);
+        EXPECT_TRUE(last->validate());
+        boundary = boost::dynamic_pointer_cast<boundary_graph_t>(last->graph);
+        return boundary;
+    }
+
+    /// The cavity-detection standard of the boundary detection of (0, 0, 0), and the chain
+    /// pulled again.
+    void setCavityDetection(const std::string& standard)
+    {
+        auto node = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(
+            graph->getDictionaryValidator(0, 0, 0)
+                ->get("algorithm_parameters", "pslg_boundary")
+                .lock());
+        parameter_map_t detection;
+        detection["__descriptor_name__"] = standard;
+        node->getParameterMap()["cavity_detection"] = detection;
+        graph->getPslgBoundaryValidator(0, 0, 0)->invalidate();
+        EXPECT_TRUE(graph->getIncreasedResistanceBoundaryValidator(0, 0, 0)->validate());
     }
 
     /// The settings node's map of (0, 0, 0).
