@@ -30,6 +30,7 @@ set(TERMIVO_UNITY_SKIP
   tests/heat_conduction_2d/simulation/GlaserSimulationTest.cpp
   tests/heat_conduction_2d/simulation/SectionElementSerializationTest.cpp
   tests/heat_conduction_2d/simulation/SimulationAnalysisSerializationTest.cpp
+  tests/heat_conduction_2d/simulation/SimulationAnalysisTest.cpp
   tests/heat_conduction_2d/simulation/SimulationSettingsTest.cpp
   tests/heat_conduction_2d/simulation/SimulatorValidatorTest.cpp
   tests/heat_conduction_2d/simulation/ValidatorGraphSerializationTest.cpp
