@@ -14,7 +14,7 @@ namespace ZavokInteractiveWidgets
 namespace
 {
 
-struct PrimitiveToolSpec
+struct PrimitiveTool
 {
     int bit;
     wxBitmapButton* ZavokGraph2DPrimitivesPanel::*member;
@@ -34,7 +34,7 @@ ZavokGraph2DPrimitivesPanel::ZavokGraph2DPrimitivesPanel(wxWindow* parent, wxWin
 {
     typedef ZavokGraph2DPrimitivesPanel P;
     // Member pointers cannot name private members from a free table, hence the local one.
-    const PrimitiveToolSpec specs[] = {
+    const PrimitiveTool table[] = {
         {LINE, &P::lineButton, "Create new line", "Icons/createLine.png", 1, true},
         {LINE_STRIP, &P::lineStripButton, "Create new line strip", "Icons/createLineStrip.png", 1,
          true},
@@ -54,18 +54,18 @@ ZavokGraph2DPrimitivesPanel::ZavokGraph2DPrimitivesPanel(wxWindow* parent, wxWin
     };
 
     wxBoxSizer* rows[3] = {nullptr, nullptr, nullptr};
-    for (const PrimitiveToolSpec& spec : specs)
+    for (const PrimitiveTool& tool : table)
     {
-        if (!(tools & spec.bit))
+        if (!(tools & tool.bit))
             continue;
-        wxBitmapButton* button = layout::makeBitmapButton(this, spec.icon, layout::toolIconSize(),
-                                                          wxGetTranslation(spec.tooltip));
+        wxBitmapButton* button = layout::makeBitmapButton(this, tool.icon, layout::toolIconSize(),
+                                                          wxGetTranslation(tool.tooltip));
         button->SetName("button");
-        this->*spec.member = button;
+        this->*tool.member = button;
         toolButtons.push_back(button);
-        if (spec.keyboard)
+        if (tool.keyboard)
             keyboardTools.insert(button);
-        wxBoxSizer*& row = rows[spec.row - 1];
+        wxBoxSizer*& row = rows[tool.row - 1];
         if (!row)
             row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(button, 0, wxALL, 5);

@@ -57,12 +57,12 @@ public:
         auto* main = new wxBoxSizer(wxVERTICAL);
         main->Add(tree, 1, wxEXPAND, 0);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        struct Spec
+        struct ButtonLook
         {
             const char* icon;
             wxString tip;
         };
-        const Spec specs[] = {
+        const ButtonLook looks[] = {
             {"Icons/zavokTreeLibrarySendToScene.png", _("Send item to scene")},
             {"Icons/zavokTreeLibraryAdd.png", _("Add item")},
             {"Icons/zavokTreeLibraryUpdate.png", _("Update item")},
@@ -75,8 +75,8 @@ public:
         {
             if (i == static_cast<std::size_t>(TreeLibraryButton::import))
                 row->Add(10, 0);
-            buttons[i] = layout::makeBitmapButton(this, specs[i].icon, layout::listIconSize(),
-                                                  specs[i].tip);
+            buttons[i] = layout::makeBitmapButton(this, looks[i].icon, layout::listIconSize(),
+                                                  looks[i].tip);
             row->Add(buttons[i], 0, wxALIGN_CENTER_VERTICAL, 0);
         }
         main->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
