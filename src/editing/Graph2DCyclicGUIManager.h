@@ -297,6 +297,11 @@ public:
     int tool = 10;
 
 private:
+    // One undo record for the listed cycles or arches, each taking makeCell(its old cell).
+    template <class MakeCell>
+    void assignCellsToCycles(const std::list<Cycle*>& list, MakeCell makeCell);
+    template <class MakeCell>
+    void assignCellsToArches(const std::list<Arch*>& list, MakeCell makeCell);
     boost::shared_ptr<cycle_record_t> makeRecord(Graph2DOperationResultRoot::OperationType type);
     /// Top-level areas meeting the box of half side h around p whose top reaches the height.
     Cycle* firstArea(const point_t& p, double half, double tolerance) const;

@@ -243,36 +243,19 @@ void Graph2DCyclicGUIManager<L, C>::setMaterial(const cycle_self_t& cell, bool r
 }
 
 template <class L, class C>
-void Graph2DCyclicGUIManager<L, C>::assignMaterialToCycles(const std::list<Cycle*>& list,
-                                                           const cycle_self_t& cell)
+template <class MakeCell>
+void Graph2DCyclicGUIManager<L, C>::assignCellsToCycles(const std::list<Cycle*>& list,
+                                                        MakeCell makeCell)
 {
     if (list.empty())
         return;
     auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
     for (Cycle* c : list)
     {
+        const cycle_self_t& old = static_cast<const cycle_self_t&>(*c);
+        cycle_self_t value = makeCell(old);
         step->cycles.push_back(c);
-        step->oldCells.push_back(static_cast<const cycle_self_t&>(*c));
-        step->newCells.push_back(cell);
-        cyclicGraph->setCycleMaterial(c, cell);
-        fillCache.triangulateCycle(c);
-    }
-    history.push(step);
-}
-
-template <class L, class C>
-void Graph2DCyclicGUIManager<L, C>::assignMaterialMapToCycles(const std::list<Cycle*>& list,
-                                                              const parameter_map_t& map)
-{
-    if (list.empty())
-        return;
-    auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
-    for (Cycle* c : list)
-    {
-        cycle_self_t value = static_cast<const cycle_self_t&>(*c);
-        step->cycles.push_back(c);
-        step->oldCells.push_back(value);
-        overlay(value, map);
+        step->oldCells.push_back(old);
         step->newCells.push_back(value);
         cyclicGraph->setCycleMaterial(c, value);
         fillCache.triangulateCycle(c);
@@ -281,8 +264,9 @@ void Graph2DCyclicGUIManager<L, C>::assignMaterialMapToCycles(const std::list<Cy
 }
 
 template <class L, class C>
-void Graph2DCyclicGUIManager<L, C>::assignMaterialToSelection(const std::list<Arch*>& list,
-                                                              const cycle_self_t& cell)
+template <class MakeCell>
+void Graph2DCyclicGUIManager<L, C>::assignCellsToArches(const std::list<Arch*>& list,
+                                                        MakeCell makeCell)
 {
     if constexpr (archesCarryMaterial<Arch>())
     {
@@ -293,7 +277,7 @@ void Graph2DCyclicGUIManager<L, C>::assignMaterialToSelection(const std::list<Ar
         {
             step->arches.push_back(a);
             step->oldArchValues.push_back(*a);
-            addMaterialCopy(*a, cell);
+            addMaterialCopy(*a, makeCell(*a));
             fillCache.triangulateCycle(findArchCycle(*cyclicGraph, a, true));
             step->newArchValues.push_back(*a);
         }
@@ -302,27 +286,44 @@ void Graph2DCyclicGUIManager<L, C>::assignMaterialToSelection(const std::list<Ar
 }
 
 template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialToCycles(const std::list<Cycle*>& list,
+                                                           const cycle_self_t& cell)
+{
+    assignCellsToCycles(list, [&](const cycle_self_t&) { return cell; });
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialMapToCycles(const std::list<Cycle*>& list,
+                                                              const parameter_map_t& map)
+{
+    assignCellsToCycles(list,
+                        [&](const cycle_self_t& old)
+                        {
+                            cycle_self_t value = old;
+                            overlay(value, map);
+                            return value;
+                        });
+}
+
+template <class L, class C>
+void Graph2DCyclicGUIManager<L, C>::assignMaterialToSelection(const std::list<Arch*>& list,
+                                                              const cycle_self_t& cell)
+{
+    assignCellsToArches(list, [&](const Arch&) { return cell; });
+}
+
+template <class L, class C>
 void Graph2DCyclicGUIManager<L, C>::assignMaterialMapToSelection(const std::list<Arch*>& list,
                                                                  const parameter_map_t& map)
 {
-    if constexpr (archesCarryMaterial<Arch>())
-    {
-        if (list.empty())
-            return;
-        auto step = makeRecord(Graph2DOperationResultRoot::MoveToNew);
-        for (Arch* a : list)
-        {
-            step->arches.push_back(a);
-            step->oldArchValues.push_back(*a);
-            // An arch without a material starts from the default one.
-            cycle_self_t value = a->material ? *a->material : cycle_self_t();
-            overlay(value, map);
-            addMaterialCopy(*a, value);
-            fillCache.triangulateCycle(findArchCycle(*cyclicGraph, a, true));
-            step->newArchValues.push_back(*a);
-        }
-        history.push(step);
-    }
+    assignCellsToArches(list,
+                        [&](const auto& a)
+                        {
+                            // An arch without a material starts from the default one.
+                            cycle_self_t value = a.material ? *a.material : cycle_self_t();
+                            overlay(value, map);
+                            return value;
+                        });
 }
 
 template <class L, class C>
