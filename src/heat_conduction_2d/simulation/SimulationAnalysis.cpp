@@ -605,7 +605,40 @@ void SimulationAnalysis::compute(const SimulationData& mesh, const SimulationRes
             return;
         degree = active;
     }
+    // A result read from a file carries no solved flows: its face totals would come from the
+    // fitted gradients and no longer balance. The stored totals were taken from the solve,
+    // so they stay; the details are computed again around them.
+    const bool keepTotals = result.boundary_flows.empty() && !boundary_analysis.empty();
+    struct Flow
+    {
+        double q, positive_q, negative_q;
+    };
+    const auto flowOf = [](const PrimitiveAnalysis& p) {
+        return Flow{p.q, p.positive_q, p.negative_q};
+    };
+    const auto restore = [](PrimitiveAnalysis& p, const Flow& f)
+    {
+        p.q = f.q;
+        p.positive_q = f.positive_q;
+        p.negative_q = f.negative_q;
+    };
+    std::vector<Flow> boundaryTotals;
+    Flow adiabaticTotal{}, globalTotal{};
+    if (keepTotals)
+    {
+        for (const PrimitiveAnalysis& p : boundary_analysis)
+            boundaryTotals.push_back(flowOf(p));
+        adiabaticTotal = flowOf(adiabatic_analysis);
+        globalTotal = flowOf(global_analysis);
+    }
     Analyser(*this, mesh, result, active).run();
+    if (keepTotals && boundaryTotals.size() == boundary_analysis.size())
+    {
+        for (std::size_t i = 0; i < boundaryTotals.size(); ++i)
+            restore(boundary_analysis[i], boundaryTotals[i]);
+        restore(adiabatic_analysis, adiabaticTotal);
+        restore(global_analysis, globalTotal);
+    }
     computed = true;
 }
 

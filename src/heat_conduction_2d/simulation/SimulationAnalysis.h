@@ -8,6 +8,8 @@
 // The flow q of an outer segment is the result's boundary_flows entry when the result carries
 // them (taken from the solved system, so that the boundary flows of a steady solution
 // balance); otherwise, and for interfaces, the integral of the fitted flux along the segment.
+// A result without them (one read from a file) keeps the face, adiabatic and section flow
+// totals the analysis already holds (the stored ones, taken from the solve).
 //
 // Used by one thread at a time. Travels in result dictionaries as a boost::shared_ptr under
 // the any-value key "ky_hc2d_simulation_analysis_ptr_t". The stored form is in

@@ -136,17 +136,11 @@ TEST(ValidatorGraphSimulatorRun, FixedWidthsWhenAutoWidthIsOff)
 }
 
 // EN ISO 10211 Annex C case 1: half a square column, a = 0.5 m, top 20 °C, left and bottom
-// 0 °C, the right edge the symmetry line.
+// 0 °C, the right edge the symmetry line. At "high" (the default) and above, drawn as a polygon
+// or filled as a user does, every grid point lies within 0.1 K of the series.
 TEST(ValidatorGraphSimulatorRun, En10211Case1MatchesTheAnalyticSeries)
 {
     const double a = 0.5;
-    Project project(block(a, 2 * a, material(L"Column", 1.0)),
-                    sim_test::sides(a, 2 * a, 0, -1, 0, 1));
-    parameter_map_t results;
-    ParameterVector descriptors;
-    ASSERT_TRUE(
-        project.run({sim_test::fixedTemperature(0, 0.0), sim_test::fixedTemperature(1, 20.0)},
-                    results, descriptors));
     const double side = 2 * a;
     const auto series = [side](double x, double y)
     {
@@ -161,19 +155,37 @@ TEST(ValidatorGraphSimulatorRun, En10211Case1MatchesTheAnalyticSeries)
         }
         return t;
     };
-    int points = 0;
-    for (int row = 1; row <= 7; ++row)
-        for (int col = 1; col <= 4; ++col)
-        {
-            const double x = col * a / 4, y = row * side / 8;
-            SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-            EXPECT_NEAR(series(x, y), project.simulator->sampleTemperature(x, y), 0.1);
-            ++points;
-        }
-    EXPECT_EQ(28, points);
     // The rounded published table agrees with the series.
     EXPECT_NEAR(15.1, series(a, 7 * side / 8), 0.05);
     EXPECT_NEAR(2.0, series(a / 4, side / 2), 0.05);
+
+    for (bool filled : {false, true})
+    {
+        SCOPED_TRACE(filled ? "filled" : "polygon");
+        Project project(block(a, side, material(L"Column", 1.0)),
+                        sim_test::sides(a, side, 0, -1, 0, 1), 0,
+                        filled ? std::vector<vec2>{vec2(a / 2, a)} : std::vector<vec2>());
+        for (const char* quality : {"high", "very_high"})
+        {
+            SCOPED_TRACE(quality);
+            project.setQuality(quality);
+            parameter_map_t results;
+            ParameterVector descriptors;
+            ASSERT_TRUE(project.run(
+                {sim_test::fixedTemperature(0, 0.0), sim_test::fixedTemperature(1, 20.0)}, results,
+                descriptors));
+            int points = 0;
+            for (int row = 1; row <= 7; ++row)
+                for (int col = 1; col <= 4; ++col)
+                {
+                    const double x = col * a / 4, y = row * side / 8;
+                    SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                    EXPECT_NEAR(series(x, y), project.simulator->sampleTemperature(x, y), 0.1);
+                    ++points;
+                }
+            EXPECT_EQ(28, points);
+        }
+    }
 }
 
 // EN ISO 10211 Annex C case 2 at the default quality.
