@@ -85,9 +85,9 @@ void PlotDescriptorGUIControl::onPaint(wxPaintEvent&)
             const int x = static_cast<int>(readoutPositions[i].first);
             const int y = static_cast<int>(readoutPositions[i].second);
             dc.DrawRectangle(x - 1, y - 1, 2, 2);
-            dc.DrawText(wxString(plotReadoutText(readoutValues[i].second, input->unit,
-                                                 unitsManager.get())),
-                        x, y - lift);
+            dc.DrawText(
+                wxString(plotReadoutText(readoutValues[i].second, input->unit, unitsManager.get())),
+                x, y - lift);
         }
     }
 
@@ -124,10 +124,9 @@ void PlotDescriptorGUIControl::onLeftDown(wxMouseEvent& event)
     const wxPoint at = event.GetPosition();
     if (std::abs(at.x - cx) > b || std::abs(at.y - cy) > b)
         return;
-    auto* dialog =
-        new PlotDescriptorGUIExpandedDlg(this, input, unitsManager, wxID_ANY,
-                                         wxString(ky::translate("Plot")), wxDefaultPosition,
-                                         wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* dialog = new PlotDescriptorGUIExpandedDlg(
+        this, input, unitsManager, wxID_ANY, wxString(ky::translate("Plot")), wxDefaultPosition,
+        wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     dialog->ShowModal();
     dialog->Destroy();
 }
@@ -163,9 +162,9 @@ PlotDescriptorGUIExpandedDlg::PlotDescriptorGUIExpandedDlg(
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    control = new PlotDescriptorGUIControl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxSIMPLE_BORDER | wxFULL_REPAINT_ON_RESIZE,
-                                           "Plot control");
+    control =
+        new PlotDescriptorGUIControl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSIMPLE_BORDER | wxFULL_REPAINT_ON_RESIZE, "Plot control");
     control->setUnitsManager(units);
     control->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     control->SetMinSize(wxSize(500, 400));
@@ -219,8 +218,8 @@ void registerResultEditors()
 {
     using namespace ZavokInteractiveWidgets;
     ResultEditorFactories factories = getResultEditorFactories();
-    factories.makePlotChart = [](wxWindow* parent, const wxSize& size,
-                                 boost::shared_ptr<ky::UnitsManager> units)
+    factories.makePlotChart =
+        [](wxWindow* parent, const wxSize& size, boost::shared_ptr<ky::UnitsManager> units)
     {
         auto* control = new PlotDescriptorGUIControl(parent, wxID_ANY, wxDefaultPosition, size, 0,
                                                      "PlotDescriptorGUIControl");

@@ -11,8 +11,6 @@
 namespace Termivo
 {
 
-using namespace ZavokInteractiveWidgets;
-
 PlotReportTag::PlotReportTag(const std::wstring& parentPath,
                              const boost::shared_ptr<ky::UnitsManager>& units,
                              const boost::any& value_, const parameter_map_t& descriptor_)
@@ -30,8 +28,8 @@ void PlotReportTag::getName(std::wstring& name) const
     ky::getWStringParameter("name", descriptor, name);
 }
 
-void PlotReportTag::getLabelSize(const ReportTagArguments& arguments, const LabelFont&,
-                                 int& width, int& height)
+void PlotReportTag::getLabelSize(const ReportTagArguments& arguments, const LabelFont&, int& width,
+                                 int& height)
 {
     width = kDefaultWidth;
     height = kDefaultHeight;
@@ -70,27 +68,30 @@ void PlotReportTag::drawInLabel(const ReportTagArguments& arguments, double curr
                            cachedInput->seedGiven && cachedInput->seed == seed;
     if (!unchanged)
     {
-        cachedInput = PlotDescriptorGUIControlInput::parse(&value);
-        cachedLayout.reset(new PlotDescriptorGUIControlPrecomputation);
+        cachedInput = ZavokInteractiveWidgets::PlotDescriptorGUIControlInput::parse(&value);
+        cachedLayout.reset(new ZavokInteractiveWidgets::PlotDescriptorGUIControlPrecomputation);
     }
     // Without the label font there is no GL context to draw in either.
     if (!font)
         return;
-    const PlotRect rect{x, y, width, height};
+    const ZavokInteractiveWidgets::PlotRect rect{x, y, width, height};
     // The layout is in label coordinates: a moved or resized label needs a new one.
-    const PlotRect& laid = cachedLayout->chartRect;
-    if (cachedLayout->complete && (laid.x != x || laid.y != y || laid.width != width ||
-                                   laid.height != height))
-        cachedLayout.reset(new PlotDescriptorGUIControlPrecomputation);
+    const ZavokInteractiveWidgets::PlotRect& laid = cachedLayout->chartRect;
+    if (cachedLayout->complete &&
+        (laid.x != x || laid.y != y || laid.width != width || laid.height != height))
+        cachedLayout.reset(new ZavokInteractiveWidgets::PlotDescriptorGUIControlPrecomputation);
     if (!cachedLayout->complete && scale == 1.0)
     {
         // Computed into a fresh object, so that the cache never holds a partial layout.
-        PlotLayoutPtr computed(new PlotDescriptorGUIControlPrecomputation);
-        computePlotLayout(*cachedInput, unitsManager.get(), rect, measureTextGL(font, 1.0), true,
-                          *computed, 1.0);
+        ZavokInteractiveWidgets::PlotLayoutPtr computed(
+            new ZavokInteractiveWidgets::PlotDescriptorGUIControlPrecomputation);
+        ZavokInteractiveWidgets::computePlotLayout(
+            *cachedInput, unitsManager.get(), rect,
+            ZavokInteractiveWidgets::measureTextGL(font, 1.0), true, *computed, 1.0);
         cachedLayout = computed;
     }
-    drawPlotGL(rect, cachedInput, unitsManager, font, currentTime, cachedLayout, scale);
+    ZavokInteractiveWidgets::drawPlotGL(rect, cachedInput, unitsManager, font, currentTime,
+                                        cachedLayout, scale);
 }
 
 wxImage renderPlotImage(const wxFont& font, const boost::any& value,
@@ -104,8 +105,9 @@ wxImage renderPlotImage(const wxFont& font, const boost::any& value,
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(0, 0, width, height);
-        const PlotInputPtr input = PlotDescriptorGUIControlInput::parse(&value);
-        drawPlot(dc, wxRect(0, 0, width, height), input, units);
+        const ZavokInteractiveWidgets::PlotInputPtr input =
+            ZavokInteractiveWidgets::PlotDescriptorGUIControlInput::parse(&value);
+        ZavokInteractiveWidgets::drawPlot(dc, wxRect(0, 0, width, height), input, units);
         dc.SelectObject(wxNullBitmap);
     }
     wxImage image = bitmap.ConvertToImage();

@@ -183,8 +183,8 @@ void computePlotLayout(PlotDescriptorGUIControlInput& input, const ky::UnitsMana
     if (!(scale > 0.0) || !std::isfinite(scale))
         scale = 1.0;
     const int f = toPixel(input.fontHeight * scale);
-    layout.chartRect = PlotRect{rect.x, rect.y, toPixel(rect.width * scale),
-                                toPixel(rect.height * scale)};
+    layout.chartRect =
+        PlotRect{rect.x, rect.y, toPixel(rect.width * scale), toPixel(rect.height * scale)};
     computeAreas(input, f, yUp, layout);
     const PlotRect& chart = layout.chartRect;
     layout.titleY = yUp ? chart.y + chart.height : chart.y + f / 3;
@@ -193,8 +193,9 @@ void computePlotLayout(PlotDescriptorGUIControlInput& input, const ky::UnitsMana
     const PlotRect& P = layout.plotArea;
     const float ox = layout.offsetX, oy = layout.offsetY;
     const float sx = layout.scaleX, sy = layout.scaleY;
-    auto pixelOf = [&](double x, double y)
-    { return PlotPixel{plotMapX(x, P, ox, sx), plotMapY(y, P, oy, sy, yUp)}; };
+    auto pixelOf = [&](double x, double y) {
+        return PlotPixel{plotMapX(x, P, ox, sx), plotMapY(y, P, oy, sy, yUp)};
+    };
 
     layout.curvePixels.assign(input.curves.size(), std::vector<PlotPixel>());
     for (std::size_t c = 0; c < input.curves.size(); ++c)
@@ -218,8 +219,8 @@ void computePlotLayout(PlotDescriptorGUIControlInput& input, const ky::UnitsMana
             !std::isfinite(marker.position.y))
         {
             // Kept far off the chart, never labelled.
-            layout.markerPixels[i] = PlotPixel{-static_cast<int>(kPixelLimit),
-                                               -static_cast<int>(kPixelLimit)};
+            layout.markerPixels[i] =
+                PlotPixel{-static_cast<int>(kPixelLimit), -static_cast<int>(kPixelLimit)};
             continue;
         }
         const PlotPixel at = pixelOf(marker.position.x, marker.position.y);

@@ -42,7 +42,7 @@ public:
     std::vector<PlotPixel> markerLabelSizes; ///< (width, height)
     std::vector<std::wstring> markerLabelTexts;
     std::vector<bool> markerLabelShown;
-    std::vector<PlotPixel> axisLineEnds; ///< two per axis legend
+    std::vector<PlotPixel> axisLineEnds;   ///< two per axis legend
     std::vector<PlotColor> axisLineColors; ///< two per axis legend
     std::vector<int> axisLabelCoordinate;
     std::vector<bool> axisLabelShown;

@@ -101,8 +101,7 @@ bool colourNear(const wxImage& image, int x, int y, const Rgb& colour)
         for (int dx = -1; dx <= 1; ++dx)
         {
             const Rgb c = pixel(image, x + dx, y + dy);
-            if (std::abs(c.r - colour.r) + std::abs(c.g - colour.g) + std::abs(c.b - colour.b) <
-                60)
+            if (std::abs(c.r - colour.r) + std::abs(c.g - colour.g) + std::abs(c.b - colour.b) < 60)
                 return true;
         }
     return false;
@@ -197,7 +196,7 @@ TEST(PlotChart, ColourBytesRoundHalfUpAndWrap)
     EXPECT_EQ(plotColorByte(0.5f), 128);
     EXPECT_EQ(plotColorByte(1.0f), 255);
     EXPECT_EQ(plotColorByte(0.0f), 0);
-    EXPECT_EQ(plotColorByte(2.0f), 254);    // 510 & 0xFF
+    EXPECT_EQ(plotColorByte(2.0f), 254);        // 510 & 0xFF
     EXPECT_EQ(plotColorByte(-1.0f / 255), 255); // -1 & 0xFF
     EXPECT_EQ(plotColorByte(std::nanf("")), 0);
 }
@@ -249,8 +248,8 @@ TEST(PlotTag, ReportPictureHasAGreyRing)
     report.ctrl->WriteText("a");
     tag->insertIntoReport(*report.ctrl, {});
     EXPECT_EQ(report.ctrl->GetInsertionPoint(), 2);
-    auto* object = dynamic_cast<wxRichTextImage*>(
-        report.ctrl->GetFocusObject()->GetLeafObjectAtPosition(1));
+    auto* object =
+        dynamic_cast<wxRichTextImage*>(report.ctrl->GetFocusObject()->GetLeafObjectAtPosition(1));
     ASSERT_TRUE(object);
     wxImage image;
     ASSERT_TRUE(object->GetImageBlock().Load(image));
@@ -389,8 +388,8 @@ TEST_F(PlotEditorFixture, EditorShowsTheChartWithReadoutsAndExpands)
 {
     parameter_map_t descriptor = plotDescriptor();
     descriptor["bind"] = std::string("chart");
-    editor.reset(new PlotDescriptorGUI(descriptor, [](const std::string&) {},
-                                       boost::make_shared<ky::UnitsManager>(), -1));
+    editor.reset(new PlotDescriptorGUI(
+        descriptor, [](const std::string&) {}, boost::make_shared<ky::UnitsManager>(), -1));
     editor->createControls(panel, sizer, ControlsStyle(), 0, 0);
     auto* control = dynamic_cast<PlotDescriptorGUIControl*>(editor->getPlotWindow());
     ASSERT_TRUE(control);
@@ -441,6 +440,20 @@ TEST_F(PlotEditorFixture, EditorShowsTheChartWithReadoutsAndExpands)
     EXPECT_FALSE(hook.innerExpandable);
     EXPECT_EQ(hook.innerInput, input);
     EXPECT_EQ(hook.minSize, wxSize(500, 400));
+
+    // The enlarged dialog as the user sees it: the control fills it with a 5-pixel border.
+    auto* dialog = new PlotDescriptorGUIExpandedDlg(frame, input, control->getUnitsManager(),
+                                                    wxID_ANY, "Plot");
+    dialog->Move(0, 0);
+    dialog->Show();
+    settle(dialog);
+    const wxSize inner = dialog->getControl()->GetSize();
+    EXPECT_GE(inner.x, 500);
+    EXPECT_GE(inner.y, 400);
+    EXPECT_EQ(dialog->getControl()->GetPosition(), wxPoint(5, 5));
+    EXPECT_TRUE(dialog->GetWindowStyle() & wxRESIZE_BORDER);
+    EXPECT_TRUE(saveClientShot(dialog, "plot-expanded-dialog.png"));
+    dialog->Destroy();
 
     // A new value replaces the chart and clears the readouts.
     sendMouse(control, wxEVT_MOTION, x, area.y + 5);

@@ -116,16 +116,16 @@ parameter_map_t labelPlot()
     return parameter_map_t{{"curves", List{curve}},
                            {"legends", List{legend}},
                            {"values", List{parameter_map_t{{"position", List{4.0, 1.0}}}}},
-                           {"axis_legends",
-                            List{parameter_map_t{{"axis_value", 7.0}, {"color", std::string("green")}}}},
+                           {"axis_legends", List{parameter_map_t{{"axis_value", 7.0},
+                                                                 {"color", std::string("green")}}}},
                            {"__seed__", 1}};
 }
 
 TEST_F(PlotLabelGL, SizeFollowsTheScaleAndTheCursorMarksTheTime)
 {
     ASSERT_TRUE(ready);
-    Termivo::PlotReportTag tag(L"", boost::make_shared<ky::UnitsManager>(),
-                               boost::any(labelPlot()), parameter_map_t());
+    Termivo::PlotReportTag tag(L"", boost::make_shared<ky::UnitsManager>(), boost::any(labelPlot()),
+                               parameter_map_t());
     int x0, y0, x1, y1;
     const auto plain = draw(tag, 1.0, 5.0);
     inkBounds(plain, x0, y0, x1, y1);

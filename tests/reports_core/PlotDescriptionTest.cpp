@@ -111,11 +111,11 @@ TEST(PlotDescription, ColoursByNameOrNumbers)
 TEST(PlotDescription, CurvesKeepGoodPointsAndIndexTheLastOfEqualX)
 {
     parameter_map_t curve;
-    curve["points"] = List{pair(1, 2),                       // integers
+    curve["points"] = List{pair(1, 2), // integers
                            pair(2.0, 3.0),
-                           List{1.0, 2.0, 3.0},             // three numbers: skipped
-                           pair(2.0, 5.0),                  // same x as the previous good one
-                           pair(std::nan(""), 1.0),         // not placeable: skipped
+                           List{1.0, 2.0, 3.0},     // three numbers: skipped
+                           pair(2.0, 5.0),          // same x as the previous good one
+                           pair(std::nan(""), 1.0), // not placeable: skipped
                            std::string("nonsense"),
                            pair(4.0f, 1.0f)};
     curve["color"] = List{0.0, 1.0, 0.0, 1.0};

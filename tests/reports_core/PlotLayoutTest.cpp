@@ -134,8 +134,8 @@ TEST(PlotLayout, OverlappingMarkerLabelIsHiddenButPlaced)
     EXPECT_TRUE(layout.markerLabelShown[0]);
     EXPECT_FALSE(layout.markerLabelShown[1]);
     EXPECT_TRUE(layout.markerLabelShown[2]);
-    EXPECT_EQ(layout.markerPixels[1].x, plotMapX(5.1, layout.plotArea, layout.offsetX,
-                                                 layout.scaleX));
+    EXPECT_EQ(layout.markerPixels[1].x,
+              plotMapX(5.1, layout.plotArea, layout.offsetX, layout.scaleX));
     EXPECT_EQ(layout.markerLabelTexts[0], L"68.00 F");
     EXPECT_EQ(layout.markerLabelTexts[1], L"0.00 ");
     EXPECT_EQ(layout.markerLabelSizes[0].x, 8 * 7);
