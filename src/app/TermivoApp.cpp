@@ -7,6 +7,9 @@
 #include "project/Settings.h"
 #include "project/SettingsFile.h"
 #include "project/SoftwareVersion.h"
+#ifdef TERMIVO_HAVE_REPORTS
+#include "reports/PlotControl.h"
+#endif
 #include "scripting/PythonInterpreter.h"
 #include "wxbase/Platform.h"
 
@@ -126,6 +129,11 @@ bool TermivoApp::OnInit()
 
     project.reset(
         new ProjectData(climatic.countries(), Settings(), ky::math::vec2<double>(2.0, 2.0)));
+
+#ifdef TERMIVO_HAVE_REPORTS
+    // Before any form is built: the "plot" editors draw through the reports library.
+    Termivo::registerResultEditors();
+#endif
 
     StartContext context;
     context.project = project;

@@ -8,6 +8,7 @@
 #include "reports/GridReportTag.h"
 #include "reports/ParameterMapReportTag.h"
 #include "reports/ParameterVectorReportTag.h"
+#include "reports/PlotReportTag.h"
 #include "reports/ReportCanvas.h"
 #include "reports/ReportViews.h"
 #include "reports/StandardViewReportTag.h"
@@ -22,13 +23,15 @@ bool createReportTag(const std::wstring& parentPath,
                      const boost::shared_ptr<ky::UnitsManager>& units, const boost::any& value,
                      const parameter_map_t& descriptor, ReportTagPtr& tag)
 {
-    // "plot", "section_line_result_dlg" and "hc2d_dynamic_lag_result_dlg" get their own
-    // classes with the charts; until then they are plain text tags, which write "-".
+    // "section_line_result_dlg" and "hc2d_dynamic_lag_result_dlg" get their own classes with
+    // the charts; until then they are plain text tags, which write "-".
     const std::string type = ::getParameterString("type", descriptor);
     if (type == "grid")
         tag.reset(new GridReportTag(parentPath, units, value, descriptor));
     else if (type == "parameter_vector")
         tag.reset(new ParameterVectorReportTag(parentPath, units, value, descriptor));
+    else if (type == "plot")
+        tag.reset(new PlotReportTag(parentPath, units, value, descriptor));
     else if (type == "parameter_map")
         tag.reset(new ParameterMapReportTag(parentPath, units, value, descriptor));
     else

@@ -9,6 +9,9 @@
 #include "heat_conduction_2d/ClimaticData.h"
 #include "project/Settings.h"
 #include "project/SettingsFile.h"
+#ifdef TERMIVO_HAVE_REPORTS
+#include "widgets/ResultDescriptorGUI.h"
+#endif
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -152,6 +155,10 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
         AppRun start;
         ASSERT_TRUE(start.initialised);
         EXPECT_EQ(start.output, std::string(TERMIVO_PROGRAM_FOLDER) + "\n");
+#ifdef TERMIVO_HAVE_REPORTS
+        // The parameter forms draw "plot" values with the chart of the reports library.
+        EXPECT_TRUE(ZavokInteractiveWidgets::getResultEditorFactories().makePlotChart);
+#endif
 
         for (const char* sub : {"", "/Data", "/Data/it_IT", "/Data/en_US", "/tmp"})
             EXPECT_TRUE(isDir(userFolder(root) + sub)) << sub;
