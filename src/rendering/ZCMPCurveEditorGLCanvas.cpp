@@ -19,8 +19,7 @@ std::wstring zcmpLabel(double value)
 
 } // namespace
 
-ZCMPCurveEditorGLCanvas::ZCMPCurveEditorGLCanvas(wxWindow* parent, SpEditorHost* host,
-                                                 int samples)
+ZCMPCurveEditorGLCanvas::ZCMPCurveEditorGLCanvas(wxWindow* parent, SpEditorHost* host, int samples)
     : SpEditorGLCanvas(parent, host, samples)
 {
 }

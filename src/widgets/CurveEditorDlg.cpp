@@ -51,14 +51,13 @@ private:
 
 } // namespace
 
-CurveEditorDlg::CurveEditorDlg(wxWindow* parent, const std::string& pageKey,
-                               const CurveBuilder& curve, int kind,
-                               const std::vector<ky::heat_conduction_2d::ClimaticData>& climaticData,
-                               const ParameterVector& boundaries,
-                               const parameter_map_t& parameters, const std::wstring& fontFolder,
-                               boost::shared_ptr<ky::UnitsManager> units)
-    : CurveEditorBaseDlg(parent, wxID_ANY, _("Curve Editor"), wxDefaultPosition,
-                         wxSize(742, 460), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+CurveEditorDlg::CurveEditorDlg(
+    wxWindow* parent, const std::string& pageKey, const CurveBuilder& curve, int kind,
+    const std::vector<ky::heat_conduction_2d::ClimaticData>& climaticData,
+    const ParameterVector& boundaries, const parameter_map_t& parameters,
+    const std::wstring& fontFolder, boost::shared_ptr<ky::UnitsManager> units)
+    : CurveEditorBaseDlg(parent, wxID_ANY, _("Curve Editor"), wxDefaultPosition, wxSize(742, 460),
+                         wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       pageKey(pageKey), kind(kind), climaticData(climaticData), boundaries(boundaries),
       parameters(parameters), units(std::move(units))
 {
@@ -175,17 +174,17 @@ void CurveEditorImportFromFileDlg::showError(const wxString& text)
 
 wxDialog* CurveEditorImportFromFileDlg::makePreview(const std::shared_ptr<const CsvTable>& table)
 {
-    auto* preview = new wxDialog(this, wxID_ANY, _("File to import"), wxDefaultPosition,
-                                 wxSize(500, 500), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
-                                 "dialog");
+    auto* preview =
+        new wxDialog(this, wxID_ANY, _("File to import"), wxDefaultPosition, wxSize(500, 500),
+                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
     preview->SetSizeHints(wxSize(300, 300), wxSize(600, 600));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(0, 10, 0);
     auto* step = new wxStaticText(preview, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                   wxSize(250, 80), wxALIGN_CENTRE_HORIZONTAL, "stepText");
     column->Add(step, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    auto* grid = new wxGrid(preview, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
-                            "grid");
+    auto* grid =
+        new wxGrid(preview, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     grid->AssignTable(new CsvPreviewTable(table), wxGrid::wxGridSelectColumns);
     grid->EnableEditing(false);
     grid->EnableGridLines(true);

@@ -35,8 +35,7 @@ void ZCMPCurveEditorMainPanel::setUnits(boost::shared_ptr<ky::UnitsManager> unit
     m_yUnit = yUnit;
 }
 
-double ZCMPCurveEditorMainPanel::convert(const std::wstring& unit, double v,
-                                         bool fromDisplay) const
+double ZCMPCurveEditorMainPanel::convert(const std::wstring& unit, double v, bool fromDisplay) const
 {
     if (!m_units)
         return v;

@@ -62,10 +62,10 @@ struct CurveImportResult
     enum Error
     {
         None,
-        StartRow,    ///< the start row names no row of the table
-        TimeUnit,    ///< the time unit is a number but not a finite one above 0
-        Columns,     ///< not one column per step of the format
-        BadCell      ///< `row`, `column` (both from 1) hold no single finite number
+        StartRow, ///< the start row names no row of the table
+        TimeUnit, ///< the time unit is a number but not a finite one above 0
+        Columns,  ///< not one column per step of the format
+        BadCell   ///< `row`, `column` (both from 1) hold no single finite number
     };
     Error error = None;
     std::size_t row = 0;

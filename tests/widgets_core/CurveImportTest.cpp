@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cwchar>
 #include <cmath>
+#include <cwchar>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,7 +45,11 @@ TEST(CurveImportCsv, SplitsTrimsAndSkipsAsTheFormatSays)
         {"empty middle cell", "a,,b", {{L"a", L"", L"b"}}, 3},
         {"trailing comma adds none", "a,b,\n", {{L"a", L"b"}}, 2},
         {"empty lines are no rows", "1\n\n2\r\n\r\n3", {{L"1"}, {L"2"}, {L"3"}}, 1},
-        {"byte-order mark ignored", "\xEF\xBB\xBF" "x,1\n", {{L"x", L"1"}}, 2},
+        {"byte-order mark ignored",
+         "\xEF\xBB\xBF"
+         "x,1\n",
+         {{L"x", L"1"}},
+         2},
         {"decimal comma splits", "21,5\n", {{L"21", L"5"}}, 2},
         {"UTF-8 decoded", "Z\xC3\xBCrich,1\n", {{L"Z\u00FCrich", L"1"}}, 2},
         {"ragged rows", "1\n1,2,3\n1,2\n", {{L"1"}, {L"1", L"2", L"3"}, {L"1", L"2"}}, 3},
@@ -109,12 +113,11 @@ TEST(CurveImportCsv, CellNumbersAreWholeFiniteNumbersInTheCLocale)
         double value;
     };
     const Case cases[] = {
-        {L"21.5", true, 21.5}, {L"-3e2", true, -300}, {L"+4", true, 4},
-        {L".5", true, 0.5},    {L"0", true, 0},       {L"N/A", false, 0},
-        {L"1;2", false, 0},    {L"21abc", false, 0},  {L"", false, 0},
-        {L"nan", false, 0},    {L"inf", false, 0},    {L"-inf", false, 0},
-        {L"1e400", false, 0},  {L"-", false, 0},      {L"--1", false, 0},
-        {L"1 2", false, 0},    {L"0x10", false, 0},   {L"\u0661", false, 0},
+        {L"21.5", true, 21.5}, {L"-3e2", true, -300}, {L"+4", true, 4},   {L".5", true, 0.5},
+        {L"0", true, 0},       {L"N/A", false, 0},    {L"1;2", false, 0}, {L"21abc", false, 0},
+        {L"", false, 0},       {L"nan", false, 0},    {L"inf", false, 0}, {L"-inf", false, 0},
+        {L"1e400", false, 0},  {L"-", false, 0},      {L"--1", false, 0}, {L"1 2", false, 0},
+        {L"0x10", false, 0},   {L"\u0661", false, 0},
     };
     for (const Case& c : cases)
     {
@@ -151,13 +154,22 @@ TEST(CurveImportPoints, EachTimeLayoutGivesItsTimes)
     const Case cases[] = {
         {"hourly", &values, CurveImportHourly, "1", 2, {0}, {0, 3600, 7200}},
         {"daily", &values, CurveImportDaily, "1", 2, {0}, {0, day, 2 * day}},
-        {"monthly from row 2: January first", &values, CurveImportMonthly, "1", 2, {0},
+        {"monthly from row 2: January first",
+         &values,
+         CurveImportMonthly,
+         "1",
+         2,
+         {0},
          {0, 31 * day, 59 * day}},
-        {"time column, unit 3600", &timed, CurveImportTimeColumn, "3600", 2, {0, 1},
+        {"time column, unit 3600",
+         &timed,
+         CurveImportTimeColumn,
+         "3600",
+         2,
+         {0, 1},
          {0, 3600, 7200}},
         {"unit without a number: 1", &timed, CurveImportTimeColumn, "abc", 2, {0, 1}, {0, 1, 2}},
-        {"start row = rows: one point", &timed, CurveImportTimeColumn, " 60 s", 4, {0, 1},
-         {120}},
+        {"start row = rows: one point", &timed, CurveImportTimeColumn, " 60 s", 4, {0, 1}, {120}},
         {"unknown format: hourly", &values, 7, "1", 3, {0}, {0, 3600}},
     };
     for (const Case& c : cases)
@@ -194,21 +206,44 @@ TEST(CurveImportPoints, RefusalsNameTheirCauseAndDeliverNothing)
         std::size_t row, column;
     };
     const Case cases[] = {
-        {"N/A in the value column", CurveImportTimeColumn, "1", 2, {0, 1},
-         CurveImportResult::BadCell, 3, 2},
+        {"N/A in the value column",
+         CurveImportTimeColumn,
+         "1",
+         2,
+         {0, 1},
+         CurveImportResult::BadCell,
+         3,
+         2},
         {"missing cell", CurveImportHourly, "1", 4, {1}, CurveImportResult::BadCell, 4, 2},
-        {"time overflows with its unit", CurveImportTimeColumn, "1e10", 5, {0, 1},
-         CurveImportResult::BadCell, 5, 1},
-        {"header as time", CurveImportTimeColumn, "1", 1, {0, 1}, CurveImportResult::BadCell,
-         1, 1},
+        {"time overflows with its unit",
+         CurveImportTimeColumn,
+         "1e10",
+         5,
+         {0, 1},
+         CurveImportResult::BadCell,
+         5,
+         1},
+        {"header as time", CurveImportTimeColumn, "1", 1, {0, 1}, CurveImportResult::BadCell, 1, 1},
         {"unit 0", CurveImportTimeColumn, "0", 2, {0, 1}, CurveImportResult::TimeUnit, 0, 0},
         {"unit -5", CurveImportTimeColumn, "-5", 2, {0, 1}, CurveImportResult::TimeUnit, 0, 0},
-        {"unit beyond range", CurveImportTimeColumn, "1e999", 2, {0, 1},
-         CurveImportResult::TimeUnit, 0, 0},
+        {"unit beyond range",
+         CurveImportTimeColumn,
+         "1e999",
+         2,
+         {0, 1},
+         CurveImportResult::TimeUnit,
+         0,
+         0},
         {"start row 0", CurveImportHourly, "1", 0, {0}, CurveImportResult::StartRow, 0, 0},
         {"start row beyond", CurveImportHourly, "1", 6, {0}, CurveImportResult::StartRow, 0, 0},
-        {"one column for two steps", CurveImportTimeColumn, "1", 2, {1},
-         CurveImportResult::Columns, 0, 0},
+        {"one column for two steps",
+         CurveImportTimeColumn,
+         "1",
+         2,
+         {1},
+         CurveImportResult::Columns,
+         0,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -222,8 +257,7 @@ TEST(CurveImportPoints, RefusalsNameTheirCauseAndDeliverNothing)
 
 TEST(CurveImportKeys, PointsAreSortedFirstPerTimeKeptAndWeightedByTheirSpans)
 {
-    const ImportCurveBuilder b =
-        curveFromPoints({{7200, 3}, {0, 1}, {3600, 2}, {3600, 9}});
+    const ImportCurveBuilder b = curveFromPoints({{7200, 3}, {0, 1}, {3600, 2}, {3600, 9}});
     ASSERT_EQ(b.keys.size(), 3u);
     const double times[] = {0, 3600, 7200}, values[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i)
