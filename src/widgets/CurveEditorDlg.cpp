@@ -223,8 +223,13 @@ void CurveEditorImportFromFileDlg::OnOK(wxCommandEvent& event)
         return;
     const wxString path = chosen[0];
 
-    std::ifstream in(std::filesystem::path(path.ToStdWstring()), std::ios::binary);
-    if (!in)
+    // Only regular files: a folder reads as empty and a pipe would block the dialog.
+    const std::filesystem::path file(path.ToStdWstring());
+    std::error_code code;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, code))
+        in.open(file, std::ios::binary);
+    if (!in.is_open())
     {
         showError(wxString::Format(_("Cannot open the file \"%s\"."), path));
         return;

@@ -126,7 +126,7 @@ void answerImports(widgets_test::ScriptedDialogs& dialogs, const ImportScript& s
                    std::vector<wxString>& stepTexts)
 {
     auto step = std::make_shared<std::size_t>(0);
-    dialogs.other = [&dialogs, &script, &stepTexts, step](wxDialog* d) -> int
+    dialogs.other = [&script, &stepTexts, step](wxDialog* d) -> int
     {
         if (auto* import = dynamic_cast<CurveEditorImportFromFileDlg*>(d))
         {
@@ -274,6 +274,8 @@ TEST(CurveEditorDialog, FileImportRunsEveryStepAndKeepsTheCurveOnAnyRefusal)
     };
     const std::string missingText =
         "Error: Cannot open the file \"" + wxString(missing).utf8_string() + "\".";
+    const std::string folderText = "Error: Cannot open the file \"" +
+                                   wxString(scratch.wfolder()).utf8_string() + "\".";
     const Case cases[] = {
         {"time column in hours, unsorted and repeated",
          good,
@@ -303,6 +305,7 @@ TEST(CurveEditorDialog, FileImportRunsEveryStepAndKeepsTheCurveOnAnyRefusal)
          {}},
         {"preview cancelled at step 2", good, {true, "1", "2", {{0}, {}}}, "", {}},
         {"file missing", missing, {false, "1", "1", {{0}}}, missingText, {}},
+        {"a folder", scratch.wfolder(), {false, "1", "1", {{0}}}, folderText, {}},
         {"chooser cancelled", L"", {false, "1", "1", {{0}}}, "", {}},
     };
     for (const Case& c : cases)
@@ -396,8 +399,9 @@ TEST(MaterialCurveDialog, UnitsAroundThePanelAndTheSelectedKeyOnBothGrids)
         panel->getCurveCanvas()->state().select(1);
         panel->getCurveCanvas()->updateKeyFields();
         // 40 °C is 104 F; 0.8 W/mK is 0.462 Btu/(h ft F).
-        EXPECT_EQ(panel->m_posXText->GetValue(), c.us ? "104.00" : "40.00");
-        EXPECT_EQ(panel->m_posYText->GetValue(), c.us ? "0.46" : "0.80");
+        const bool converted = c.kind == 1 && c.us;
+        EXPECT_EQ(panel->m_posXText->GetValue(), converted ? "104.00" : "40.00");
+        EXPECT_EQ(panel->m_posYText->GetValue(), converted ? "0.46" : "0.80");
     }
 
     Owned<Dlg> dlg(new Dlg(nullptr, conductivity, 1, fontFolder, nullptr));
