@@ -19,7 +19,7 @@ CurveEditorGLCanvas::CurveEditorGLCanvas(wxWindow* parent, SpEditorHost* host, i
 
 CurveEditorGLCanvas::~CurveEditorGLCanvas()
 {
-    if (makeCurrent())
+    if (m_text.hasTexture() && makeCurrent())
         m_text.release();
 }
 
@@ -82,6 +82,11 @@ int CurveCanvasText::measure(const std::wstring& text) const
         return 0;
     m_font->getTextExtent(text, w, h);
     return static_cast<int>(std::ceil(w));
+}
+
+bool CurveCanvasText::hasTexture() const
+{
+    return m_font && m_font->texture;
 }
 
 void CurveCanvasText::release()

@@ -34,6 +34,8 @@ public:
     void end();
     /// Width of the text in pixels; 0 without a font.
     int measure(const std::wstring& text) const;
+    /// Whether a font texture was made (and must be released in the canvas's context).
+    bool hasTexture() const;
     /// Deletes the font's texture; the canvas's context must be current.
     void release();
 

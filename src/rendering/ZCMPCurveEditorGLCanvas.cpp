@@ -26,7 +26,7 @@ ZCMPCurveEditorGLCanvas::ZCMPCurveEditorGLCanvas(wxWindow* parent, SpEditorHost*
 
 ZCMPCurveEditorGLCanvas::~ZCMPCurveEditorGLCanvas()
 {
-    if (makeCurrent())
+    if (m_text.hasTexture() && makeCurrent())
         m_text.release();
 }
 
