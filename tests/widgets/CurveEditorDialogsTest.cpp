@@ -151,10 +151,6 @@ void answerImports(widgets_test::ScriptedDialogs& dialogs, const ImportScript& s
     };
 }
 
-} // namespace curve_dialogs_test
-
-using namespace curve_dialogs_test;
-
 TEST(CurveEditorDialog, UnitsByKindAndTheZoneButtonOnlyForClimaticQuantities)
 {
     widgets_test::ScopedWorkingDirectory icons(widgets_test::dataFolder());
@@ -274,8 +270,8 @@ TEST(CurveEditorDialog, FileImportRunsEveryStepAndKeepsTheCurveOnAnyRefusal)
     };
     const std::string missingText =
         "Error: Cannot open the file \"" + wxString(missing).utf8_string() + "\".";
-    const std::string folderText = "Error: Cannot open the file \"" +
-                                   wxString(scratch.wfolder()).utf8_string() + "\".";
+    const std::string folderText =
+        "Error: Cannot open the file \"" + wxString(scratch.wfolder()).utf8_string() + "\".";
     const Case cases[] = {
         {"time column in hours, unsorted and repeated",
          good,
@@ -438,6 +434,9 @@ TEST(CurveEditorScreenshots, BothDialogsWithAYearLongTemperatureCurve)
     };
     Owned<Material> material(new Material(nullptr, yearCurve(), 1, fontFolder, nullptr));
     material->m_curvePanel->getCurveCanvas()->state().select(3);
+    material->m_curvePanel->getCurveCanvas()->updateKeyFields();
     EXPECT_TRUE(widgets_test::saveScreenshot(
         material.get(), widgets_test::screenshotPath("ZCMPCurveEditorDlg.png")));
 }
+
+} // namespace curve_dialogs_test
