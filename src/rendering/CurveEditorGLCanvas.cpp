@@ -4,6 +4,7 @@
 #include "heat_conduction_2d/Psychrometrics.h"
 #include "rendering/OGLText.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace ZavokInteractiveWidgets
@@ -18,23 +19,29 @@ CurveEditorGLCanvas::CurveEditorGLCanvas(wxWindow* parent, SpEditorHost* host, i
 
 CurveEditorGLCanvas::~CurveEditorGLCanvas()
 {
-    if (m_font && m_font->texture && makeCurrent())
-    {
-        GLuint name = m_font->texture;
-        glDeleteTextures(1, &name);
-    }
+    if (m_text.hasTexture() && makeCurrent())
+        m_text.release();
 }
 
 void CurveEditorGLCanvas::beginText(float r, float g, float b)
 {
-    const CurveView& v = view();
+    m_text.begin(view().width, view().height, r, g, b);
+}
+
+void CurveEditorGLCanvas::drawText(int px, int dy, const std::wstring& text)
+{
+    m_text.draw(view().height, px, dy, text);
+}
+
+void CurveCanvasText::begin(int width, int height, float r, float g, float b)
+{
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, v.width - 1, 0, v.height - 1, -1, 1);
+    glOrtho(0, width - 1, 0, height - 1, -1, 1);
     glColor3f(r, g, b);
     if (!m_font)
     {
@@ -48,17 +55,17 @@ void CurveEditorGLCanvas::beginText(float r, float g, float b)
     glEnable(GL_TEXTURE_2D);
 }
 
-void CurveEditorGLCanvas::drawText(int px, int dy, const std::wstring& text)
+void CurveCanvasText::draw(int height, int px, int dy, const std::wstring& text)
 {
     if (!m_font || !m_font->texture)
         return;
     glBindTexture(GL_TEXTURE_2D, m_font->texture);
     glBegin(GL_QUADS);
-    m_font->drawText(text, static_cast<float>(px), static_cast<float>(view().height - dy), 1);
+    m_font->drawText(text, static_cast<float>(px), static_cast<float>(height - dy), 1);
     glEnd();
 }
 
-void CurveEditorGLCanvas::endText()
+void CurveCanvasText::end()
 {
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
@@ -66,6 +73,30 @@ void CurveEditorGLCanvas::endText()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+int CurveCanvasText::measure(const std::wstring& text) const
+{
+    float w = 0, h = 0;
+    if (!m_font)
+        return 0;
+    m_font->getTextExtent(text, w, h);
+    return static_cast<int>(std::ceil(w));
+}
+
+bool CurveCanvasText::hasTexture() const
+{
+    return m_font && m_font->texture;
+}
+
+void CurveCanvasText::release()
+{
+    if (m_font && m_font->texture)
+    {
+        GLuint name = m_font->texture;
+        glDeleteTextures(1, &name);
+        m_font->texture = 0;
+    }
 }
 
 void CurveEditorGLCanvas::drawBackground()

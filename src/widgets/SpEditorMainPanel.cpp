@@ -13,6 +13,7 @@
 #include <wx/toolbar.h>
 #include <wx/valnum.h>
 #include <wx/valtext.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,17 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     tb->AddCheckTool(ID_SPEDITOR_WEIGHTED, wxEmptyString, spEditorIcon("SpEditorWeighted"),
                      wxBitmapBundle(), _("Weighted tangents"));
     tb->AddTool(1011, wxEmptyString, spEditorIcon("SpEditorToolSeparator"), wxEmptyString);
+    tb->Realize();
+    // The bars wrap into rows where the panel is too narrow for them side by side (the curve
+    // dialog's 742 pixels): every control stays in reach.
+    auto* commandRow = new wxWrapSizer(wxHORIZONTAL);
+    commandRow->Add(tb, 0, 0, 0);
+
+    m_infinityToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
+    tb = m_infinityToolBar;
+    tb->SetToolBitmapSize(spEditorIconSize);
+    tb->SetToolPacking(0);
     const wxString infinity[] = {_("Constant"), _("Linear"), _("Cycle"), _("Cycle relative"),
                                  _("Oscillate")};
     m_preInfinityLabel = spEditorLabel(tb, _("Pre-infinity:"));
@@ -120,7 +132,8 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_postInfinityChoice->SetToolTip(_("Post-infinity type"));
     tb->AddControl(m_postInfinityChoice);
     tb->Realize();
-    m_mainSizer->Add(tb, 0, wxEXPAND, 0);
+    commandRow->Add(tb, 0, 0, 0);
+    m_mainSizer->Add(commandRow, 0, wxEXPAND, 0);
 
     m_keyToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
@@ -145,6 +158,14 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_inTangentTypeChoice->SetToolTip(_("In-tangent type"));
     kb->AddControl(m_inTangentTypeChoice);
     kb->AddTool(1014, wxEmptyString, spEditorIcon("SpEditorToolSeparator"), wxEmptyString);
+    kb->Realize();
+    auto* keyRow = new wxWrapSizer(wxHORIZONTAL);
+    keyRow->Add(kb, 0, 0, 0);
+
+    m_outTangentToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
+    kb = m_outTangentToolBar;
+    kb->SetToolBitmapSize(spEditorIconSize);
     m_outTangentLabel = spEditorLabel(kb, _("Out-tangent:"));
     kb->AddControl(m_outTangentLabel);
     m_outAngleText = spEditorField(kb, _("Out-angle"), &m_outAngleString);
@@ -158,7 +179,8 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_outTangentTypeChoice->SetToolTip(_("Out-tangent type"));
     kb->AddControl(m_outTangentTypeChoice);
     kb->Realize();
-    m_mainSizer->Add(kb, 0, wxEXPAND, 0);
+    keyRow->Add(kb, 0, 0, 0);
+    m_mainSizer->Add(keyRow, 0, wxEXPAND, 0);
 
     SetSizer(m_mainSizer);
     Layout();
@@ -218,8 +240,9 @@ SpEditorMainPanel::SpEditorMainPanel(wxWindow* parent)
     m_cursors[CurveEditState::DeleteKey] = spEditorCursor("SpEditorDeleteKey", 1, 1);
     m_cursors[CurveEditState::MoveKey] = spEditorCursor("SpEditorMove", 16, 16);
     m_cursors[CurveEditState::MoveTangent] = spEditorCursor("SpEditorMoveTangent", 1, 1);
-    for (int id : {1005, 1009, 1011, 1012})
+    for (int id : {1005, 1009, 1011})
         m_commandToolBar->EnableTool(id, false);
+    m_infinityToolBar->EnableTool(1012, false);
     for (int id : {1013, 1014})
         m_keyToolBar->EnableTool(id, false);
 }

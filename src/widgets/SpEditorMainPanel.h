@@ -41,6 +41,7 @@ public:
     ~MainPanel() override;
 
     wxToolBar* m_commandToolBar;
+    wxToolBar* m_infinityToolBar;
     wxStaticText* m_preInfinityLabel;
     wxChoice* m_preInfinityChoice;
     wxStaticText* m_postInfinityLabel;
@@ -53,6 +54,7 @@ public:
     wxTextCtrl* m_inAngleText;
     wxTextCtrl* m_inWeightText;
     wxChoice* m_inTangentTypeChoice;
+    wxToolBar* m_outTangentToolBar;
     wxStaticText* m_outTangentLabel;
     wxTextCtrl* m_outAngleText;
     wxTextCtrl* m_outWeightText;

@@ -322,6 +322,22 @@ std::vector<CurveTimeTick> curveTimeTicks(float left, float right,
     return ticks;
 }
 
+std::vector<bool> curveXLabelsShown(const std::vector<int>& columns, const std::vector<int>& widths)
+{
+    std::vector<bool> shown(columns.size(), false);
+    std::vector<int> drawn;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        const int from = columns[i] - 10;
+        const int to = columns[i] + (i < widths.size() ? widths[i] : 0);
+        if (std::any_of(drawn.begin(), drawn.end(), [&](int c) { return c >= from && c <= to; }))
+            continue;
+        drawn.push_back(columns[i]);
+        shown[i] = true;
+    }
+    return shown;
+}
+
 std::vector<bool> curveValueLabelsShown(const std::vector<int>& rows)
 {
     std::vector<bool> shown(rows.size(), false);

@@ -135,6 +135,12 @@ std::vector<CurveTimeTick> curveTimeTicks(float left, float right,
 /// when one already drawn lies within 10 pixels of its row.
 std::vector<bool> curveValueLabelsShown(const std::vector<int>& rows);
 
+/// Which of the x labels starting at the pixel columns `columns`, `widths` pixels wide, are
+/// drawn, in order: a label is skipped when one already drawn starts between 10 pixels left of
+/// its own start and its own end.
+std::vector<bool> curveXLabelsShown(const std::vector<int>& columns,
+                                    const std::vector<int>& widths);
+
 /// The curve built from the builder; a builder without keys gives an empty curve.
 void rebuildCurve(CurveBuilder& builder, BuiltCurve& curve);
 

@@ -301,6 +301,22 @@ TEST(CurveEditorLayouts, CurveDialogGrowsOnlyItsPanelAndImportStartsWithOnes)
     dlg->Show();
     EXPECT_TRUE(widgets_test::saveScreenshot(dlg, wxString(TERMIVO_PROGRAM_DIR) +
                                                       "/CurveEditorBaseDlg-742.png"));
+    // At 742 pixels every control of the bars lies wholly inside its bar and the panel.
+    CurveEditorMainPanel* p = dlg->m_curvePanel;
+    const wxRect panelRect = p->GetScreenRect();
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             p->m_preInfinityChoice, p->m_postInfinityChoice, p->m_posXText, p->m_posYText,
+             p->m_inAngleText, p->m_inWeightText, p->m_inTangentTypeChoice, p->m_outAngleText,
+             p->m_outWeightText, p->m_outTangentTypeChoice})
+    {
+        const wxRect r = control->GetScreenRect();
+        EXPECT_TRUE(control->IsShownOnScreen()) << control->GetToolTipText();
+        EXPECT_TRUE(control->GetParent()->GetScreenRect().Contains(r)) << control->GetToolTipText();
+        EXPECT_TRUE(panelRect.Contains(r)) << control->GetToolTipText();
+    }
+    const wxRect tools = p->m_commandToolBar->GetScreenRect();
+    EXPECT_TRUE(panelRect.Contains(tools));
+    EXPECT_GE(tools.width, p->m_commandToolBar->GetBestSize().x);
     const wxSize panel0 = dlg->m_curvePanel->GetSize();
     const wxSize zone0 = dlg->m_importFromZoneButton->GetSize();
     dlg->SetSize(900, 600);

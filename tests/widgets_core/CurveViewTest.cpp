@@ -463,6 +463,15 @@ TEST(CurveViewCalendar, ValueLabelsCloserThanElevenPixelsAreSkipped)
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true}));
 }
 
+TEST(CurveViewCalendar, XLabelsSkipOnlyWhenAnEarlierOneStartsInTheirSpan)
+{
+    // Blocked from 10 px left of the start to the end of the label (30 px wide); a label that
+    // started further left does not block, even where the two overlap (240 after 200).
+    const std::vector<bool> shown =
+        curveXLabelsShown({200, 195, 150, 240, 189, 260, 250}, {30, 30, 30, 30, 30, 30, 0});
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, false, true, false}));
+}
+
 TEST(CurveViewRebuild, AnEmptiedBuilderGivesAnEmptyCurve)
 {
     CurveBuilder b = builderOf({{0, 1}, {5, 2}});
