@@ -19,8 +19,8 @@ LambdaEquivalent lambdaEquivalent(double U, double Rsi, double Rse, double s)
 
 ParameterVector lambdaEqDescriptors()
 {
-    auto make = [](const char* bind, const char* name, const std::wstring& unit, double def,
-                   bool readOnly)
+    auto make =
+        [](const char* bind, const char* name, const std::wstring& unit, double def, bool readOnly)
     {
         parameter_map_t d;
         d["bind"] = std::string(bind);

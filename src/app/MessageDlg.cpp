@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace Termivo
 {
 
@@ -32,7 +34,11 @@ MessageDlg::MessageDlg(wxWindow* parent, const wxString& message, const wxString
     SetAffirmativeId(affirmativeId);
     // Escape refuses: No, else Cancel, else (an OK-only notice) OK.
     if (noButton)
+    {
         SetEscapeId(wxID_NO);
+        // The toolkit ends a dialog through its escape button with wxID_CANCEL; No answers No.
+        noButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_NO); });
+    }
     else if (cancelButton)
         SetEscapeId(wxID_CANCEL);
     else

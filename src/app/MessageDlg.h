@@ -18,8 +18,7 @@ public:
     /// `buttons`: wxOK, wxCANCEL, wxYES, wxNO combined (wxYES_NO for both). Builds the dialog;
     /// does not show it.
     MessageDlg(wxWindow* parent, const wxString& message, const wxString& caption,
-               boost::shared_ptr<parameter_map_t> settings, const std::string& key,
-               long buttons);
+               boost::shared_ptr<parameter_map_t> settings, const std::string& key, long buttons);
     ~MessageDlg() override;
 
     bool isSuppressed() const { return warning.isSuppressed(); }

@@ -28,8 +28,8 @@ typedef ky::math::vec2<float> vec2f;
 ParameterVector buildTransformationDescriptors()
 {
     const std::wstring name = ky::translate("Transformation");
-    auto parameter = [](const char* bind, const char* label, const char* type,
-                        const wchar_t* unit, const boost::any& def)
+    auto parameter = [](const char* bind, const char* label, const char* type, const wchar_t* unit,
+                        const boost::any& def)
     {
         parameter_map_t d;
         d["name"] = std::wstring(ky::translate(label));
@@ -273,8 +273,7 @@ bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int grou
 
     parameter_map_t transformation;
     getParameter("transformation", values, transformation);
-    if (getParameterString("__descriptor_name__", transformation) ==
-        "__center_to_selected_nodes__")
+    if (getParameterString("__descriptor_name__", transformation) == "__center_to_selected_nodes__")
     {
         point_t c(0.0, 0.0);
         if (!selectedNodes.empty())

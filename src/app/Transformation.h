@@ -38,9 +38,9 @@ struct TransformationStep
         VerticalMirror
     };
     Kind kind = None;
-    ky::math::vec2<double> offset;          ///< translation
-    double angle = 0.0;                     ///< rotation, radians, counter-clockwise
-    ky::math::vec2<double> center;          ///< rotation and scale
+    ky::math::vec2<double> offset;            ///< translation
+    double angle = 0.0;                       ///< rotation, radians, counter-clockwise
+    ky::math::vec2<double> center;            ///< rotation and scale
     ky::math::vec2<double> factors{1.0, 1.0}; ///< scale, per axis
 
     /// Mirrors, and scales whose factors differ in sign, turn the drawing's orientation.

@@ -113,7 +113,9 @@ ZavokAboutDlg::ZavokAboutDlg(wxWindow* parent, const std::wstring& productName, 
         productBitmap->SetBitmap(loadIconBundle(picturePath, kProductPictureSize));
     SetTitle(productName);
     versionText->SetLabel(aboutVersionLine(productName, version));
-    const char* logo = brand == 1 ? "Icons/brelmor.png" : brand == 2 ? "Icons/ostrelnet.png" : nullptr;
+    const char* logo = brand == 1   ? "Icons/brelmor.png"
+                       : brand == 2 ? "Icons/ostrelnet.png"
+                                    : nullptr;
     if (logo)
     {
         distributedByText->Show();
@@ -129,9 +131,9 @@ int appendAboutMenuItem(wxMenuBar* menuBar, const std::wstring& productName)
     if (!menuBar || menuBar->GetMenuCount() == 0)
         return wxID_NONE;
     wxMenu* menu = menuBar->GetMenu(menuBar->GetMenuCount() - 1);
-    wxMenuItem* item = menu->Append(wxID_ANY, translated("About") + " " +
-                                                  wxString(productName) + "...",
-                                    wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* item =
+        menu->Append(wxID_ANY, translated("About") + " " + wxString(productName) + "...",
+                     wxEmptyString, wxITEM_NORMAL);
     return item->GetId();
 }
 

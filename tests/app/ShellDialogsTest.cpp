@@ -2,8 +2,8 @@
 // storing on acceptance), the About dialog per distributor brand and its menu item, and the
 // two parameter dialogs. Screenshots go beside the test output.
 
-#include "app/MessageDlg.h"
 #include "app/ShellDialogs.h"
+#include "app/MessageDlg.h"
 #include "app/ZavokAboutDlg.h"
 
 #include <boost/make_shared.hpp>
@@ -112,8 +112,7 @@ boost::shared_ptr<parameter_map_t> warningSettings()
 
 const parameter_map_t& warningsOf(const boost::shared_ptr<parameter_map_t>& settings)
 {
-    return *ky::findParameterMap("warnings",
-                                 static_cast<const parameter_map_t&>(*settings));
+    return *ky::findParameterMap("warnings", static_cast<const parameter_map_t&>(*settings));
 }
 
 void tick(Termivo::MessageDlg& dialog, bool value)
@@ -141,17 +140,21 @@ TEST_F(ShellDialogs, YesNoWarningEscapeRefusesAndStoresNothing)
     EXPECT_TRUE(dialog.isSuppressed());
 
     // A real modal run, ended by the Escape key once the loop runs.
-    dialog.CallAfter([&dialog] {
-        wxKeyEvent escape(wxEVT_CHAR_HOOK);
-        escape.m_keyCode = WXK_ESCAPE;
-        escape.SetEventObject(&dialog);
-        dialog.GetEventHandler()->ProcessEvent(escape);
-        // Never hang: end the run should Escape have been ignored.
-        dialog.CallAfter([&dialog] {
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_ABORT);
+    dialog.CallAfter(
+        [&dialog]
+        {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(&dialog);
+            dialog.GetEventHandler()->ProcessEvent(escape);
+            // Never hang: end the run should Escape have been ignored.
+            dialog.CallAfter(
+                [&dialog]
+                {
+                    if (dialog.IsModal())
+                        dialog.EndModal(wxID_ABORT);
+                });
         });
-    });
     EXPECT_EQ(dialog.ShowModal(), wxID_NO);
     EXPECT_EQ(warningsOf(settings).count("delete_lines"), 0u) << "a refusal is not stored";
 }
@@ -160,10 +163,10 @@ TEST_F(ShellDialogs, AcceptedTickSilencesTheWarning)
 {
     auto settings = warningSettings();
     {
-        Termivo::MessageDlg dialog(nullptr, "There are unassigned boundaries; they will be "
-                                            "automatically set.",
-                                   "Warning", settings, "unassigned_boundaries",
-                                   wxOK | wxCANCEL);
+        Termivo::MessageDlg dialog(nullptr,
+                                   "There are unassigned boundaries; they will be "
+                                   "automatically set.",
+                                   "Warning", settings, "unassigned_boundaries", wxOK | wxCANCEL);
         tick(dialog, true);
         Answer ok(wxID_OK);
         EXPECT_EQ(dialog.ShowModal(), wxID_OK);
@@ -220,13 +223,13 @@ TEST_F(ShellDialogs, WarningDialogScreenshot)
 
 struct AboutProbe : ZavokInteractiveWidgets::ZavokAboutDlg
 {
-    using ZavokAboutDlg::ZavokAboutDlg;
     using ZavokAboutDlg::brelmorLink;
     using ZavokAboutDlg::distributedByText;
     using ZavokAboutDlg::distributorSizer;
     using ZavokAboutDlg::makerLink;
     using ZavokAboutDlg::ostrelnetLink;
     using ZavokAboutDlg::versionText;
+    using ZavokAboutDlg::ZavokAboutDlg;
 };
 
 TEST_F(ShellDialogs, AboutShowsTheDistributorOfItsBrand)

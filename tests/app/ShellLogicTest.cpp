@@ -31,12 +31,12 @@ TEST(WarningSwitchTable, StoresOnlyWhenTheWarningIsAccepted)
     struct Case
     {
         const char* what;
-        bool stored;           // a key is present before
-        boost::any before;     // its value
+        bool stored;       // a key is present before
+        boost::any before; // its value
         std::vector<bool> clicks;
         int result, affirmative;
         bool startsSuppressed;
-        int after;             // -1 missing, 0 false, 1 true
+        int after; // -1 missing, 0 false, 1 true
     };
     const Case cases[] = {
         {"no key: unticked, OK stores nothing", false, {}, {}, wxID_OK, wxID_OK, false, -1},
@@ -95,12 +95,12 @@ TEST(LambdaEquivalentFormulas, TableOfCases)
         double U, Rsi, Rse, s, RT, Rt, lambda;
     };
     const Case cases[] = {
-        {0.5, 0.13, 0.04, 0.3, 2.0, 1.83, 0.3 / 1.83},    // 0.1639
-        {0.0, 0.13, 0.04, 0.3, 0.0, -0.17, 0.0},          // no transmittance
-        {-1.0, 0.13, 0.04, 0.3, 0.0, -0.17, 0.0},         // negative U
-        {0.5, 0.13, 0.04, 0.0, 2.0, 1.83, 0.0},           // no thickness
-        {4.0, 0.13, 0.13, 0.3, 0.25, -0.01, 0.0},         // surfaces exceed 1/U
-        {0.5, 1.0, 1.0, 0.3, 2.0, 0.0, 0.0},              // Rt exactly 0
+        {0.5, 0.13, 0.04, 0.3, 2.0, 1.83, 0.3 / 1.83}, // 0.1639
+        {0.0, 0.13, 0.04, 0.3, 0.0, -0.17, 0.0},       // no transmittance
+        {-1.0, 0.13, 0.04, 0.3, 0.0, -0.17, 0.0},      // negative U
+        {0.5, 0.13, 0.04, 0.0, 2.0, 1.83, 0.0},        // no thickness
+        {4.0, 0.13, 0.13, 0.3, 0.25, -0.01, 0.0},      // surfaces exceed 1/U
+        {0.5, 1.0, 1.0, 0.3, 2.0, 0.0, 0.0},           // Rt exactly 0
     };
     for (const Case& c : cases)
     {
@@ -110,7 +110,8 @@ TEST(LambdaEquivalentFormulas, TableOfCases)
         EXPECT_NEAR(r.lambda, c.lambda, 1e-12) << c.U;
     }
     char shown[16];
-    std::snprintf(shown, sizeof shown, "%.4f", Termivo::lambdaEquivalent(0.5, 0.13, 0.04, 0.3).lambda);
+    std::snprintf(shown, sizeof shown, "%.4f",
+                  Termivo::lambdaEquivalent(0.5, 0.13, 0.04, 0.3).lambda);
     EXPECT_STREQ(shown, "0.1639");
 }
 

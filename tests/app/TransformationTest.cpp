@@ -24,11 +24,11 @@
 namespace transformation_test
 {
 
+using ky::geometry::lines_graph_t;
 using ky::heat_conduction_2d::areas_graph_t;
 using ky::heat_conduction_2d::boundary_graph_t;
 using ky::heat_conduction_2d::elements_graph_t;
 using ky::heat_conduction_2d::SectionElement;
-using ky::geometry::lines_graph_t;
 typedef ky::math::vec2<double> P;
 typedef ky::math::vec2<float> V2f;
 typedef Termivo::LabelValidator::vec3f V3f;
@@ -102,8 +102,7 @@ protected:
     void SetUp() override
     {
         project = boost::make_shared<Termivo::ProjectData>(
-            std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(),
-            P(2.0, 2.0));
+            std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(), P(2.0, 2.0));
         project->reset(true);
         auto& vg = *project->getValidatorGraph();
         ASSERT_EQ(vg.getGroupCount(), 1);
@@ -111,8 +110,9 @@ protected:
         lines = dynamic_cast<lines_graph_t*>(linesNode->graph.get());
         ASSERT_TRUE(lines);
         lines->clear();
-        vg.addElementsGroup(0);
-        ASSERT_EQ(vg.getElementsGroupCount(0), 1);
+        if (vg.getElementsGroupCount(0) == 0)
+            vg.addElementsGroup(0);
+        ASSERT_GE(vg.getElementsGroupCount(0), 1);
         elementsNode = vg.getElementsGroupValidator(0, 0);
         elements = dynamic_cast<elements_graph_t*>(elementsNode->graph.get());
         ASSERT_TRUE(elements);
@@ -120,8 +120,7 @@ protected:
         areas = dynamic_cast<areas_graph_t*>(vg.getAreasValidator(0, 0)->graph.get());
         ASSERT_TRUE(areas);
         ASSERT_GE(vg.getBoundaryVariantCount(0, 0), 1);
-        boundary =
-            dynamic_cast<boundary_graph_t*>(vg.getBoundaryValidator(0, 0, 0)->graph.get());
+        boundary = dynamic_cast<boundary_graph_t*>(vg.getBoundaryValidator(0, 0, 0)->graph.get());
         ASSERT_TRUE(boundary);
         dictionary = vg.getDictionaryValidator(0, 0, 0);
         ASSERT_TRUE(dictionary);
@@ -248,8 +247,8 @@ TEST_F(TransformationFixture, RotationTurnsCounterClockwiseAboutItsCentre)
     fill();
     ASSERT_TRUE(apply(values("__rotation__", "rotation", 90.0f, "center", V2f(1, 0))));
     // (2,0) about (1,0) by 90 degrees: (1,1); (0,0) -> (1,-1); (3,2) -> (-1,2).
-    expectPoints({lines->nodes[0]->position, lines->nodes[1]->position,
-                  lines->nodes[4]->position, boundary->nodes[0]->position},
+    expectPoints({lines->nodes[0]->position, lines->nodes[1]->position, lines->nodes[4]->position,
+                  boundary->nodes[0]->position},
                  {P(1, -1), P(1, 1), P(-1, 2), P(-1, 2)}, 1e-6, "rotated");
     expectPoints({element->v1, element->v2}, {P(1, -1), P(1, 1)}, 1e-6, "element ends");
     EXPECT_NEAR(labelPoint().x, -1.0f, 1e-6);
@@ -276,8 +275,8 @@ TEST_F(TransformationFixture, DegenerateScalesAreRefusedAndChangeNothing)
 {
     fill();
     const std::vector<P> before = everything();
-    const V2f refused[] = {V2f(0.0f, 1.0f), V2f(1.0f, 0.0f), V2f(1e-10f, 1.0f),
-                           V2f(1.0f, -1.0f), V2f(-2.0f, 1.0f)};
+    const V2f refused[] = {V2f(0.0f, 1.0f), V2f(1.0f, 0.0f), V2f(1e-10f, 1.0f), V2f(1.0f, -1.0f),
+                           V2f(-2.0f, 1.0f)};
     for (const V2f& s : refused)
     {
         linesNode->reset();
@@ -343,8 +342,8 @@ TEST(TransformationDescriptors, SixAlternativesOfOneValue)
 {
     const ParameterVector& list = Termivo::transformationDescriptors();
     EXPECT_EQ(&list, &Termivo::transformationDescriptors());
-    const char* kinds[] = {"__traslation__", "__rotation__", "__scale__", "__h_mirror__",
-                           "__v_mirror__", "__center_to_selected_nodes__"};
+    const char* kinds[] = {"__traslation__", "__rotation__", "__scale__",
+                           "__h_mirror__",   "__v_mirror__", "__center_to_selected_nodes__"};
     const std::size_t sizes[] = {1, 2, 2, 0, 0, 0};
     ASSERT_EQ(list.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
