@@ -11,8 +11,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/image.h>
@@ -43,14 +43,21 @@ void settleWindows()
         wxTheApp->Yield(true);
 }
 
+/// Shows the window at the screen's corner, lets it draw, and writes its client area.
 void saveScreenshot(wxWindow* window, const std::string& name)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
+    window->Move(0, 0);
+    window->Show();
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    settleWindows();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
     {
+        wxClientDC screen(window);
         wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
     }
     bitmap.ConvertToImage().SaveFile(std::string(TERMIVO_TEST_OUTPUT) + "/" + name,
                                      wxBITMAP_TYPE_PNG);
