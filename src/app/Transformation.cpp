@@ -273,6 +273,7 @@ bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int grou
 
     parameter_map_t transformation;
     getParameter("transformation", values, transformation);
+    TransformationStep step = readTransformation(transformation);
     if (getParameterString("__descriptor_name__", transformation) == "__center_to_selected_nodes__")
     {
         point_t c(0.0, 0.0);
@@ -291,11 +292,10 @@ bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int grou
             if (!lines->nodes.empty() && mn.x != std::numeric_limits<double>::max())
                 c = point_t((mn.x + mx.x) * 0.5, (mn.y + mx.y) * 0.5);
         }
-        setParameter("__descriptor_name__", transformation, "__traslation__");
-        setParameter("traslation", transformation,
-                     vec2f(static_cast<float>(-c.x), static_cast<float>(-c.y)));
+        // Kept in double: the centre of an arbitrary selection is rarely a float.
+        step.kind = TransformationStep::Translation;
+        step.offset = point_t(-c.x, -c.y);
     }
-    TransformationStep step = readTransformation(transformation);
     const std::wstring why = transformationRefusal(step);
     if (!why.empty())
         return fail(why);

@@ -222,6 +222,15 @@ TEST_F(TransformationFixture, CentreToSelectedNodesMovesEveryObjectOnce)
     EXPECT_EQ(screenLabel->getLabelMap()->size(), screenKeys) << "a screen label stays";
 }
 
+TEST_F(TransformationFixture, CentreOfASelectionIsKeptInDouble)
+{
+    fill();
+    // Mean (1/3, 1): not a float; (1, 0) goes to (2/3, -1) to double precision.
+    ASSERT_TRUE(apply(values("__center_to_selected_nodes__"), {P(0, 0), P(1, 0), P(0, 3)}));
+    EXPECT_NEAR(lines->nodes[1]->position.x, 2.0 - 1.0 / 3.0, 1e-15);
+    EXPECT_NEAR(lines->nodes[1]->position.y, -1.0, 1e-15);
+}
+
 TEST_F(TransformationFixture, CentreWithoutSelectionCentresTheLinesBox)
 {
     fill();
