@@ -1,6 +1,7 @@
 #include "app/TermivoApp.h"
 
 #include "app/Language.h"
+#include "app/ZavokAboutDlg.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "heat_conduction_2d/simulation/ResultAnyTypes.h"
 #include "project/ProjectData.h"
@@ -15,6 +16,7 @@
 
 #include <wx/filefn.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
@@ -152,8 +154,22 @@ bool TermivoApp::OnInit()
     frame->Show();
     frame->Maximize();
 
+    addAboutMenuItem();
     runStartupActions(*project);
     return true;
+}
+
+void TermivoApp::addAboutMenuItem()
+{
+    auto* frame = dynamic_cast<wxFrame*>(mainFrame);
+    if (!frame || aboutMenuItemAdded)
+        return;
+    const int id = ZavokInteractiveWidgets::appendAboutMenuItem(frame->GetMenuBar(), productName);
+    if (id == wxID_NONE)
+        return;
+    Bind(wxEVT_MENU, &ZavokSoftware1App::OnAbout, this, id);
+    aboutMenuItemId = id;
+    aboutMenuItemAdded = true;
 }
 
 int TermivoApp::OnExit()

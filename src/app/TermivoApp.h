@@ -67,6 +67,10 @@ public:
     /// Italy ("it_IT", "Italia", "IT", verbose), then every folder under "Data", silently.
     void loadAllClimaticData();
 
+    /// Appends "About <product>..." to the last menu of the main frame and binds OnAbout to
+    /// it; nothing without a main frame, a menu bar or a menu, or when already added.
+    void addAboutMenuItem();
+
     /// Replaces the builder of the main window; the default is a plain frame titled "Sporvex".
     static void setFrameFactory(frame_factory_t factory);
 

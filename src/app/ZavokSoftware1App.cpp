@@ -2,6 +2,7 @@
 
 #include "app/AppFiles.h"
 #include "app/Language.h"
+#include "app/ZavokAboutDlg.h"
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
 #include "wxbase/Platform.h"
@@ -124,6 +125,9 @@ int ZavokSoftware1App::OnRun()
 
 int ZavokSoftware1App::OnExit()
 {
+    if (aboutMenuItemAdded)
+        Unbind(wxEVT_MENU, &ZavokSoftware1App::OnAbout, this, aboutMenuItemId);
+    aboutMenuItemAdded = false;
     saveFileHistory(*fileHistory, userDataFolder + L"/fileHistory.bin");
     return wxApp::OnExit();
 }
@@ -154,6 +158,18 @@ std::wstring ZavokSoftware1App::getVersionString() const
 void ZavokSoftware1App::applyToolkitLanguage(int language)
 {
     applyLanguage(language, programFolder + L"/locale", *locale, ownTranslations);
+}
+
+} // namespace ZavokInteractiveWidgets
+
+namespace ZavokInteractiveWidgets
+{
+
+void ZavokSoftware1App::OnAbout(wxCommandEvent&)
+{
+    ZavokAboutDlg dialog(mainFrame, productName, distributorBrand, getVersionString(),
+                         aboutIconPath);
+    dialog.ShowModal();
 }
 
 } // namespace ZavokInteractiveWidgets

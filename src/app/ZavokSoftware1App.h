@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class wxCommandEvent;
 class wxFileHistory;
 class wxHelpProvider;
 class wxLocale;
@@ -66,6 +67,10 @@ public:
     /// Whether the last OnInit of any application object failed (for the process exit code).
     static bool initFailed();
 
+    /// The About item's handler: shows the About dialog over the main frame.
+    void OnAbout(wxCommandEvent& event);
+    bool isAboutMenuItemAdded() const { return aboutMenuItemAdded; }
+
 protected:
     /// Called by OnInit after the command line and before the numeric locale is set back to
     /// "C" (initialising a locale sets every category).
@@ -88,6 +93,9 @@ protected:
     int versionMajor = 1, versionMinor = 0, versionRevision = 9;
     std::wstring aboutIconPath = L"Icons/aboutIcon.png";
     int exitCode = 0;
+    /// Set once the About item is in the main frame's menus and OnAbout is bound to its id.
+    bool aboutMenuItemAdded = false;
+    int aboutMenuItemId = 0;
 
 private:
     bool userFoldersReady = false;

@@ -20,6 +20,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
@@ -295,4 +296,45 @@ TEST(TermivoBinary, NoPerUserFolderIsFatal)
     EXPECT_EQ(result.second, 1) << result.first;
     EXPECT_NE(result.first.find("Cannot create the data folder"), std::string::npos)
         << result.first;
+}
+
+TEST(TermivoApp, AboutItemOpensTheAboutDialog)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    TempFolder root;
+    ScopedEnv user("TERMIVO_USER_DATA_ROOT", root.path().c_str());
+    ScopedEnv common("TERMIVO_COMMON_DATA_ROOT", root.path().c_str());
+    Termivo::TermivoApp::setFrameFactory(
+        [](const Termivo::StartContext&) -> wxFrame*
+        {
+            auto* frame = new wxFrame(nullptr, wxID_ANY, wxT("Sporvex"));
+            auto* bar = new wxMenuBar;
+            bar->Append(new wxMenu, "File");
+            bar->Append(new wxMenu, "Help");
+            frame->SetMenuBar(bar);
+            return frame;
+        });
+    DialogRecorder dialogs;
+    {
+        AppRun start;
+        ASSERT_TRUE(start.initialised);
+        EXPECT_TRUE(start.app->isAboutMenuItemAdded());
+        auto* frame = static_cast<wxFrame*>(start.app->getMainFrame());
+        wxMenu* help = frame->GetMenuBar()->GetMenu(1);
+        ASSERT_EQ(help->GetMenuItemCount(), 1u);
+        const wxMenuItem* about = help->FindItemByPosition(0);
+        EXPECT_EQ(about->GetItemLabelText(), "About Sporvex...");
+        EXPECT_EQ(frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 0u);
+        // The frame does not handle the item: the command reaches the application object.
+        wxCommandEvent select(wxEVT_MENU, about->GetId());
+        select.SetEventObject(frame);
+        frame->ProcessWindowEvent(select);
+        EXPECT_EQ(dialogs.messages.size(), 1u) << "the About dialog was shown once";
+        start.exit();
+        EXPECT_FALSE(start.app->isAboutMenuItemAdded()) << "unbound at exit";
+    }
+    Termivo::TermivoApp::setFrameFactory(
+        [](const Termivo::StartContext&) -> wxFrame*
+        { return new wxFrame(nullptr, wxID_ANY, wxT("Sporvex")); });
 }
