@@ -510,7 +510,13 @@ TEST_F(MaterialPanelLayout, Screenshot)
     frame->Layout();
     const wxRect client(wxPoint(0, 0), panel->GetClientSize());
     for (wxWindow* child : panel->GetChildren())
-        EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetClassInfo()->GetClassName();
+    {
+        // Inside the panel and nothing squeezed below what it needs.
+        const wxString name = child->GetClassInfo()->GetClassName();
+        EXPECT_TRUE(client.Contains(child->GetRect())) << name;
+        EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << name;
+        EXPECT_GE(child->GetSize().y, child->GetBestSize().y) << name;
+    }
     EXPECT_TRUE(saveScreenshot(frame, "ZavokConstructionMaterialsPanelBase.png"));
 }
 
