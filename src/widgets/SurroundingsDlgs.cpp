@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace ZavokInteractiveWidgets
 {
 
@@ -89,21 +91,26 @@ void HeatingDlg::OnOKButtonClick(wxCommandEvent& event)
 
 HumidityUNI10456Dlg::HumidityUNI10456Dlg(wxWindow* parent, wxWindowID id, const wxString& title,
                                          const wxPoint& position, const wxSize& size, long style)
-    : wxDialog(parent, id, title, position, size, style)
+    : wxDialog(parent, id, title, position, size, style, "dialog")
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(0, 10, 0, wxEXPAND, 5);
     m_promptText = new wxStaticText(this, wxID_ANY, _("Please select the proper conditions:"));
     m_promptText->Wrap(-1);
-    top->Add(m_promptText, 0, wxALL, 5);
-    m_radio50 = new wxRadioButton(this, wxID_ANY, wxGetTranslation(wxString::FromUTF8(
-                                      "Air temperature 23\xC2\xB0" "C, relative humidity 50%")),
-                                  wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    top->Add(m_radio50, 0, wxALL, 5);
-    m_radio80 = new wxRadioButton(this, wxID_ANY, wxGetTranslation(wxString::FromUTF8(
-                                      "Air temperature 23\xC2\xB0" "C, relative humidity 80%")));
-    top->Add(m_radio80, 0, wxALL, 5);
+    top->Add(m_promptText, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    // Neither condition is on when the dialog opens.
+    m_noCondition = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxDefaultSize, wxRB_GROUP);
+    m_noCondition->Hide();
+    m_radio50 = new wxRadioButton(this, wxID_ANY,
+                                  wxGetTranslation(wxString::FromUTF8("Air temperature 23\xC2\xB0"
+                                                                      "C, relative humidity 50%")));
+    top->Add(m_radio50, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    m_radio80 = new wxRadioButton(this, wxID_ANY,
+                                  wxGetTranslation(wxString::FromUTF8("Air temperature 23\xC2\xB0"
+                                                                      "C, relative humidity 80%")));
+    top->Add(m_radio80, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     top->Add(0, 0, 1, wxEXPAND, 5);
     m_dialogButtons = new wxStdDialogButtonSizer();
     m_okButton = new wxButton(this, wxID_OK);
@@ -111,20 +118,25 @@ HumidityUNI10456Dlg::HumidityUNI10456Dlg(wxWindow* parent, wxWindowID id, const 
     m_cancelButton = new wxButton(this, wxID_CANCEL);
     m_dialogButtons->AddButton(m_cancelButton);
     m_dialogButtons->Realize();
-    top->Add(m_dialogButtons, 0, wxEXPAND, 5);
+    top->Add(m_dialogButtons, 0, wxALIGN_CENTER_HORIZONTAL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
+    // The caller's size, not fitted; grown only where a font wider than the one the size
+    // was chosen for would cut the texts.
     SetSizer(top);
+    const wxSize needed = top->ComputeFittingWindowSize(this);
+    const wxSize given = GetSize();
+    if (needed.x > given.x || needed.y > given.y)
+        SetSize(wxSize(std::max(needed.x, given.x), std::max(needed.y, given.y)));
     Layout();
-    top->Fit(this);
-    m_okButton->Bind(wxEVT_BUTTON, &HumidityUNI10456Dlg::OnOKButtonClick, this);
+    m_okButton->Bind(wxEVT_BUTTON, &HumidityUNI10456Dlg::OnOK, this);
 }
 
 HumidityUNI10456Dlg::~HumidityUNI10456Dlg()
 {
-    m_okButton->Unbind(wxEVT_BUTTON, &HumidityUNI10456Dlg::OnOKButtonClick, this);
+    m_okButton->Unbind(wxEVT_BUTTON, &HumidityUNI10456Dlg::OnOK, this);
 }
 
-void HumidityUNI10456Dlg::OnOKButtonClick(wxCommandEvent& event)
+void HumidityUNI10456Dlg::OnOK(wxCommandEvent& event)
 {
     event.Skip();
 }

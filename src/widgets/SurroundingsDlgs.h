@@ -55,7 +55,7 @@ public:
 
 protected:
     /// Lets the dialog end with OK; subclasses act on the chosen condition first.
-    virtual void OnOKButtonClick(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
 
     wxStaticText* m_promptText;
     wxRadioButton* m_radio50;
@@ -63,6 +63,11 @@ protected:
     wxStdDialogButtonSizer* m_dialogButtons;
     wxButton* m_okButton;
     wxButton* m_cancelButton;
+
+private:
+    /// Never shown: GTK keeps one button of a group on, so this one holds the group's "on"
+    /// until the user chooses a condition.
+    wxRadioButton* m_noCondition;
 };
 
 } // namespace ZavokInteractiveWidgets

@@ -44,10 +44,10 @@ public:
     bool chose80 = false;
 
 protected:
-    void OnOKButtonClick(wxCommandEvent& event) override
+    void OnOK(wxCommandEvent& event) override
     {
         chose80 = m_radio80->GetValue();
-        HumidityUNI10456Dlg::OnOKButtonClick(event);
+        HumidityUNI10456Dlg::OnOK(event);
     }
 };
 
@@ -118,8 +118,11 @@ TEST(SurroundingsDialogs, HeatingFlags)
 
 TEST(SurroundingsDialogs, HumidityConditionEndsWithOkAfterItsHandler)
 {
-    Owned<ConditionProbe> dialog(new ConditionProbe(nullptr, wxID_ANY, "Humidity computation"));
-    EXPECT_TRUE(dialog->m_radio50->GetValue());
+    Owned<ConditionProbe> dialog(new ConditionProbe(nullptr, wxID_ANY, "Humidity computation",
+                                                    wxDefaultPosition, wxSize(318, 166)));
+    // Neither condition is on until the user chooses one.
+    EXPECT_FALSE(dialog->m_radio50->GetValue());
+    EXPECT_FALSE(dialog->m_radio80->GetValue());
     EXPECT_EQ(dialog->m_radio80->GetLabel(), wxString::FromUTF8("Air temperature 23\xC2\xB0"
                                                                 "C, relative humidity 80%"));
     ConditionProbe* raw = dialog.get();
