@@ -86,8 +86,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            ZavokInteractiveWidgets::loadIconBundle(tool.picture, iconSize),
                            wxNullBitmap, wxITEM_NORMAL, scriptEditorText(tool.shortHelp),
                            wxEmptyString, nullptr);
+    // GTK's default width leaves no room to type beside the search button.
     m_searchCtrl = new wxSearchCtrl(m_toolBar, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                    wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator,
+                                    wxSize(200, -1), wxTE_PROCESS_ENTER, wxDefaultValidator,
                                     "searchCtrl");
     m_searchCtrl->ShowSearchButton(true);
     m_searchCtrl->ShowCancelButton(false);

@@ -59,10 +59,6 @@ SourcePage::SourcePage(wxWindow* parent)
     textControl->SetMarginWidth(1, 15);
     textControl->SetMarginSensitive(1, true);
 
-    textControl->SetProperty("fold", "1");
-    textControl->SetProperty("fold.comment", "1");
-    textControl->SetProperty("fold.compact", "1");
-
     const SourcePageMarker markers[] = {
         {wxSTC_MARKNUM_FOLDER, wxSTC_MARK_ARROW, sourcePageGrey, sourcePageGrey},
         {wxSTC_MARKNUM_FOLDEROPEN, wxSTC_MARK_ARROWDOWN, sourcePageGrey, sourcePageGrey},
@@ -80,6 +76,10 @@ SourcePage::SourcePage(wxWindow* parent)
 
     textControl->StyleClearAll();
     textControl->SetLexer(wxSTC_LEX_PYTHON);
+    // Lexer properties reach only the lexer that is selected when they are set.
+    textControl->SetProperty("fold", "1");
+    textControl->SetProperty("fold.comment", "1");
+    textControl->SetProperty("fold.compact", "1");
     textControl->StyleSetForeground(wxSTC_STYLE_LINENUMBER, wxColour(75, 75, 75));
     textControl->StyleSetBackground(wxSTC_STYLE_LINENUMBER, wxColour(220, 220, 220));
     for (const SourcePageStyle& style : sourcePageStyles)

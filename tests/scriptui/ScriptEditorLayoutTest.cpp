@@ -160,6 +160,10 @@ TEST(ScriptEditorLayout, ScreenshotWithTwoPagesAndOutput)
                                      "  File \"results.py\", line 3, in <module>\n"
                                      "NameError: name 'y' is not defined\n");
     ASSERT_TRUE(saveScreenshot(editor.get(), out));
+    // The client area holds neither the tool bar nor the status line: they get their own.
+    EXPECT_TRUE(saveClientArea(editor->m_toolBar, out.BeforeLast('.') + "-toolbar.png"));
+    editor->m_statusBar->SetStatusText("The file x.py is not UTF-8 text and was not imported");
+    EXPECT_TRUE(saveClientArea(editor->m_statusBar, out.BeforeLast('.') + "-status.png"));
     std::printf("screenshot: %s\n", static_cast<const char*>(out.utf8_str()));
     wxTheApp->ProcessIdle();
     EXPECT_EQ(500, editor->m_splitter->GetSashPosition());

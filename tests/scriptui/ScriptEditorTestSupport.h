@@ -140,6 +140,8 @@ public:
     wxString path;
 };
 
+bool saveClientArea(wxWindow* window, const wxString& file);
+
 /// Shows `window`, lets the toolkit draw it and writes its client area as a PNG.
 inline bool saveScreenshot(wxWindow* window, const wxString& file)
 {
@@ -150,6 +152,12 @@ inline bool saveScreenshot(wxWindow* window, const wxString& file)
     window->Update();
     for (int i = 0; i < 20; ++i)
         wxTheApp->Yield(true);
+    return saveClientArea(window, file);
+}
+
+/// Writes the client area of the shown `window` as a PNG.
+inline bool saveClientArea(wxWindow* window, const wxString& file)
+{
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size);
     {

@@ -57,6 +57,8 @@ TEST_F(SourcePageFixture, SetUpForPython)
 
     page->setText("");
     EXPECT_EQ(1, text->GetLineCount());
+    EXPECT_EQ("1", text->GetProperty("fold"));
+    EXPECT_EQ("1", text->GetProperty("fold.compact"));
     text->Colourise(0, -1);
     EXPECT_EQ(0, text->GetFoldLevel(0) & wxSTC_FOLDLEVELHEADERFLAG);
 }
@@ -68,7 +70,11 @@ TEST_F(SourcePageFixture, KeywordsAreStyledFromTheList)
     const wxString all = page->textControl->GetText();
     for (const char* word : {"True", "None", "yield", "nonlocal", "def", "or"})
         EXPECT_EQ(wxSTC_P_WORD, text->GetStyleAt(all.Find(word))) << word;
-    EXPECT_EQ(wxSTC_P_DEFAULT, text->GetStyleAt(all.Find("print")));
+    // "print" is a plain identifier: not bold, in the default colour.
+    const int printStyle = text->GetStyleAt(all.Find("print"));
+    EXPECT_EQ(wxSTC_P_IDENTIFIER, printStyle);
+    EXPECT_FALSE(text->StyleGetBold(printStyle));
+    EXPECT_EQ(text->StyleGetForeground(wxSTC_STYLE_DEFAULT), text->StyleGetForeground(printStyle));
     EXPECT_EQ(wxSTC_P_DEFNAME, text->GetStyleAt(all.Find("g(")));
     EXPECT_EQ(wxColour(0, 0, 200), text->StyleGetForeground(wxSTC_P_WORD));
     EXPECT_TRUE(text->StyleGetBold(wxSTC_P_WORD));
