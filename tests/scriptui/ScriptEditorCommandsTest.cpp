@@ -4,6 +4,7 @@
 #include "ScriptEditorTestSupport.h"
 
 #include <wx/fdrepdlg.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,57 @@ TEST_F(ScriptEditorCommands, RunScriptCallsTheOwnerAndCloseOnlyHides)
     editor->Show();
     EXPECT_EQ(1u, editor->m_sourcesNotebook->GetPageCount());
     EXPECT_EQ("kept\n", editor->textOf(0));
+}
+
+} // namespace script_editor_commands_test
+
+namespace script_editor_commands_test
+{
+
+/// Records the file dialogs' styles and wildcards and cancels them (GTK's chooser reports no
+/// path it was not shown with, so an OK answer cannot carry one).
+class FileDialogRecorder : public wxModalDialogHook
+{
+public:
+    FileDialogRecorder() { Register(); }
+    ~FileDialogRecorder() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            styles.push_back(files->GetWindowStyle());
+            wildcards.push_back(files->GetWildcard());
+            titles.push_back(files->GetMessage());
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<long> styles;
+    std::vector<wxString> wildcards;
+    std::vector<wxString> titles;
+};
+
+TEST_F(ScriptEditorCommands, ImportAndExportCommandsAskForAFile)
+{
+    FileDialogRecorder recorder;
+    sendMenu(editor.get(), 1001); // no page: no dialog
+    EXPECT_TRUE(recorder.styles.empty());
+
+    editor->addPage("simulation.py", "first\n");
+    sendMenu(editor.get(), 1001);
+    sendMenu(editor.get(), 1002);
+    ASSERT_EQ(2u, recorder.styles.size());
+    EXPECT_TRUE(recorder.styles[0] & wxFD_OPEN);
+    EXPECT_TRUE(recorder.styles[1] & wxFD_SAVE);
+    EXPECT_TRUE(recorder.styles[1] & wxFD_OVERWRITE_PROMPT);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ("Python scripts (*.py)|*.py", recorder.wildcards[i]);
+        EXPECT_EQ("Select a file", recorder.titles[i]);
+    }
+    // Cancelled: nothing changes.
+    EXPECT_EQ("first\n", editor->textOf(0));
+    EXPECT_TRUE(editor->status().empty());
 }
 
 } // namespace script_editor_commands_test
