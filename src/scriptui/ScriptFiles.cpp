@@ -78,14 +78,22 @@ ScriptReadResult readScriptFile(const wxString& path, wxString& text)
     if (static_cast<unsigned long long>(info.st_size) > maxScriptFileBytes)
         return ScriptReadResult::tooLarge;
 
-    // Read at most one byte beyond the limit: a file that grows meanwhile is still caught.
-    std::string bytes(maxScriptFileBytes + 1, '\0');
-    const std::size_t got = std::fread(&bytes[0], 1, bytes.size(), file.get());
+    // Read in pieces until the end or just past the limit: a file that grows meanwhile is
+    // still caught.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char piece[65536];
+    while (bytes.size() <= maxScriptFileBytes)
+    {
+        const std::size_t got = std::fread(piece, 1, sizeof piece, file.get());
+        if (got == 0)
+            break;
+        bytes.append(piece, got);
+    }
     if (std::ferror(file.get()))
         return ScriptReadResult::cannotOpen;
-    if (got > maxScriptFileBytes)
+    if (bytes.size() > maxScriptFileBytes)
         return ScriptReadResult::tooLarge;
-    bytes.resize(got);
 
     // The editing control takes its text NUL-terminated: a NUL would cut the script short.
     if (bytes.find('\0') != std::string::npos || !isValidUtf8(bytes))
