@@ -367,9 +367,9 @@ void ScriptEditorMainFrame::OnOutputDClick(wxMouseEvent& event)
     if (hit == wxTE_HT_UNKNOWN || hit == wxTE_HT_BELOW || row < 0 ||
         row >= m_outputText->GetNumberOfLines())
         return;
-    // GTK maps a point below the text to its last line: such a click hits no line.
-    const wxPoint lastTop = m_outputText->PositionToCoords(
-        m_outputText->XYToPosition(0, m_outputText->GetNumberOfLines() - 1));
+    // GTK maps a point below the text to its last line: such a click hits no line. The end of
+    // the text lies on the last screen line, also when long lines wrap.
+    const wxPoint lastTop = m_outputText->PositionToCoords(m_outputText->GetLastPosition());
     if (lastTop != wxDefaultPosition && point.y >= lastTop.y + m_outputText->GetCharHeight())
         return;
 
