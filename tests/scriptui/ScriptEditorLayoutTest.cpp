@@ -6,6 +6,7 @@
 #include "ScriptEditorTestSupport.h"
 
 #include <wx/menu.h>
+#include <wx/translation.h>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,32 @@ TEST(ScriptEditorLayout, ScreenshotWithTwoPagesAndOutput)
     std::printf("screenshot: %s\n", static_cast<const char*>(out.utf8_str()));
     wxTheApp->ProcessIdle();
     EXPECT_EQ(500, editor->m_splitter->GetSashPosition());
+}
+
+TEST(ScriptEditorLayout, ItalianTexts)
+{
+    ASSERT_EQ(wxTranslations::Get(), nullptr);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage(wxLANGUAGE_ITALIAN);
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TERMIVO_TEST_LOCALE_DIR);
+    EXPECT_TRUE(translations->AddCatalog("termivo"));
+    {
+        InDataFolder inData;
+        EditorPtr editor = makeEditor();
+        EXPECT_EQ("Editor degli script", editor->GetTitle());
+        wxMenuBar* bar = editor->GetMenuBar();
+        const char* titles[] = {"File", "Modifica", "Esegui", "Aiuto"};
+        for (size_t m = 0; m < 4; ++m)
+            EXPECT_EQ(titles[m], bar->GetMenuLabelText(m));
+        EXPECT_EQ("Carica gli script predefiniti",
+                  bar->FindItem(ScriptEditor::MainFrame::ID_LOAD_DEFAULT_SCRIPTS)->GetItemLabel());
+        EXPECT_EQ("Annulla", editor->m_toolBar->GetToolShortHelp(wxID_UNDO));
+        editor->addPage("simulation.py", "x");
+        EXPECT_FALSE(editor->importScript("/nonexistent/x.py", editor->page(0)));
+        EXPECT_TRUE(editor->status().StartsWith("Impossibile leggere il file"));
+    }
+    wxTranslations::Set(nullptr);
 }
 
 } // namespace script_editor_layout_test
