@@ -37,6 +37,8 @@ termivo_wx_target(termivo_wx_core core base)
 termivo_wx_target(termivo_wx_richtext richtext html xml core base)
 # The AUI notebook of the material library window.
 termivo_wx_target(termivo_wx_aui aui core base)
+# The styled source editor and the dockable notebooks of the scripting windows.
+termivo_wx_target(termivo_wx_stc stc aui core base)
 
 # The embedded interpreter (scripting layer only).
 # Debian's interpreter even when another python3.11-config (e.g. pyenv's) comes first on PATH.
