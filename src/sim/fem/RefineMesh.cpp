@@ -1,13 +1,13 @@
 // Quality refinement under per-triangle area bounds, on CGAL's Delaunay mesher over a
-// constrained Delaunay triangulation that keeps track of how its constraints were split.
-// CGAL's headers stay in this file.
+// constrained Delaunay triangulation. The pieces a segment was split into are found afterwards
+// by walking its constrained edges: keeping a constraint hierarchy during the refinement costs
+// more than the walk. CGAL's headers stay in this file.
 
 #include "sim/fem/TriangleLocator.h"
 #include "sim/fem/Triangulation.h"
 #include "sim/fem/TriangulationChecks.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesher_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -54,12 +54,9 @@ using Fbb = CGAL::Triangulation_face_base_with_info_2<FaceData, K>;
 using Cfb = CGAL::Constrained_triangulation_face_base_2<K, Fbb>;
 using Fb = CGAL::Delaunay_mesh_face_base_2<K, Cfb>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
-// The "plus" layer records which input constraint every split piece belongs to.
-using Tr = CGAL::Constrained_triangulation_plus_2<Cdt>;
+using Tr = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
 using FaceHandle = Tr::Face_handle;
 using VertexHandle = Tr::Vertex_handle;
-using ConstraintId = Tr::Constraint_id;
 
 using detail::failure;
 
@@ -72,13 +69,18 @@ struct AreaField
 {
     std::unique_ptr<detail::TriangleLocator> locator;
     std::vector<double> bounds; // per input triangle; 0 for no bound
+    // The faces the mesher asks about come in groups around each new point.
+    mutable int last = -1;
 
     double boundAt(double x, double y) const
     {
         if (!locator)
             return 0.0;
-        const int t = locator->locate({x, y});
-        return t < 0 ? 0.0 : bounds[static_cast<std::size_t>(t)];
+        const int t = locator->locate({x, y}, last);
+        if (t < 0)
+            return 0.0;
+        last = t;
+        return bounds[static_cast<std::size_t>(t)];
     }
 };
 
@@ -219,6 +221,54 @@ int labelRegions(Tr& tr)
     return regions;
 }
 
+/// The output indices of the vertices from `a` to `b` along the constrained edges the segment
+/// a-b was split into. The mesher splits a constrained edge only at points on it, so each
+/// step goes to the constrained neighbour that lies on the segment (to rounding) and further
+/// along it. False when no such neighbour is found.
+bool segmentChain(const Tr& tr, VertexHandle a, VertexHandle b, std::vector<int>& chain)
+{
+    chain.clear();
+    chain.push_back(a->info().index);
+    const Point& pa = a->point();
+    const double dx = b->point().x() - pa.x(), dy = b->point().y() - pa.y();
+    const double length2 = dx * dx + dy * dy;
+    const double tolerance = 1e-9 * std::sqrt(length2);
+    VertexHandle current = a;
+    double along = 0.0;
+    for (std::size_t steps = 0; current != b; ++steps)
+    {
+        if (steps > tr.number_of_vertices())
+            return false;
+        VertexHandle next;
+        double nextAlong = 0.0, nextOff = tolerance;
+        Tr::Edge_circulator e = tr.incident_edges(current), end = e;
+        do
+        {
+            if (tr.is_infinite(*e) || !tr.is_constrained(*e))
+                continue;
+            const FaceHandle f = e->first;
+            const int i = e->second;
+            const VertexHandle w =
+                f->vertex(Tr::cw(i)) == current ? f->vertex(Tr::ccw(i)) : f->vertex(Tr::cw(i));
+            const double wx = w->point().x() - pa.x(), wy = w->point().y() - pa.y();
+            const double t = (wx * dx + wy * dy) / length2;
+            const double off = std::fabs(wx * dy - wy * dx) / std::sqrt(length2);
+            if (t > along && t <= 1.0 + 1e-12 && off <= nextOff)
+            {
+                next = w;
+                nextAlong = t;
+                nextOff = off;
+            }
+        } while (++e != end);
+        if (next == VertexHandle())
+            return false;
+        current = next;
+        along = nextAlong;
+        chain.push_back(current->info().index);
+    }
+    return true;
+}
+
 double twiceSignedArea(const ky::math::vec2<double>& a, const ky::math::vec2<double>& b,
                        const ky::math::vec2<double>& c)
 {
@@ -329,32 +379,31 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         return failure(TriangulationError::CollinearPoints, "all points lie on one line");
     const std::size_t usedCount = tr.number_of_vertices();
 
-    std::vector<ConstraintId> segmentIds(segmentCount);
     for (std::size_t s = 0; s < segmentCount; ++s)
-        segmentIds[s] =
-            tr.insert_constraint(vertices[static_cast<std::size_t>(in.segments[2 * s])],
-                                 vertices[static_cast<std::size_t>(in.segments[2 * s + 1])]);
-    std::vector<ConstraintId> extraIds;
-    extraIds.reserve(extraEdges.size());
+        tr.insert_constraint(vertices[static_cast<std::size_t>(in.segments[2 * s])],
+                             vertices[static_cast<std::size_t>(in.segments[2 * s + 1])]);
     for (const auto& e : extraEdges)
-        extraIds.push_back(tr.insert_constraint(vertices[static_cast<std::size_t>(e.first)],
-                                                vertices[static_cast<std::size_t>(e.second)]));
+        tr.insert_constraint(vertices[static_cast<std::size_t>(e.first)],
+                             vertices[static_cast<std::size_t>(e.second)]);
     // Crossing constraints are split at a constructed point, which shows as a new vertex;
-    // a constraint through an existing point or along another one has more than two vertices.
+    // a constraint through an existing point or along another one is no single edge.
     if (tr.number_of_vertices() != usedCount)
         return failure(TriangulationError::CrossingSegments,
                        "segments or triangle edges cross or overlap");
-    auto piecesOf = [&](ConstraintId id) {
-        return std::distance(tr.vertices_in_constraint_begin(id),
-                             tr.vertices_in_constraint_end(id));
+    auto isOneEdge = [&](int a, int b)
+    {
+        FaceHandle f;
+        int i = 0;
+        return tr.is_edge(vertices[static_cast<std::size_t>(a)],
+                          vertices[static_cast<std::size_t>(b)], f, i);
     };
     for (std::size_t s = 0; s < segmentCount; ++s)
-        if (piecesOf(segmentIds[s]) != 2)
+        if (!isOneEdge(in.segments[2 * s], in.segments[2 * s + 1]))
             return failure(TriangulationError::PointOnSegment,
                            "segment " + std::to_string(s) +
                                " passes through another point or overlaps another segment");
-    for (ConstraintId id : extraIds)
-        if (piecesOf(id) != 2)
+    for (const auto& e : extraEdges)
+        if (!isOneEdge(e.first, e.second))
             return failure(TriangulationError::InconsistentTriangles,
                            "an edge of the triangles passes through another point or overlaps a "
                            "segment");
@@ -480,14 +529,14 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         out.pointMarkers.push_back(0);
     }
 
+    std::vector<int> chain;
     for (std::size_t s = 0; s < segmentCount; ++s)
     {
-        std::vector<int> chain;
-        for (auto v = tr.vertices_in_constraint_begin(segmentIds[s]);
-             v != tr.vertices_in_constraint_end(segmentIds[s]); ++v)
-            chain.push_back((*v)->info().index);
-        if (chain.front() != in.segments[2 * s])
-            std::reverse(chain.begin(), chain.end());
+        if (!segmentChain(tr, vertices[static_cast<std::size_t>(in.segments[2 * s])],
+                          vertices[static_cast<std::size_t>(in.segments[2 * s + 1])], chain))
+            return failure(TriangulationError::Failed,
+                           "the pieces of segment " + std::to_string(s) +
+                               " could not be followed after the refinement");
         const int marker = in.segmentMarkers.empty() ? 0 : in.segmentMarkers[s];
         for (std::size_t k = 0; k + 1 < chain.size(); ++k)
         {

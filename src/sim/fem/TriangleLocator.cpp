@@ -140,6 +140,13 @@ int TriangleLocator::locate(const ky::math::vec2<double>& p) const
     return best;
 }
 
+int TriangleLocator::locate(const ky::math::vec2<double>& p, int hint) const
+{
+    if (hint >= 0 && static_cast<std::size_t>(hint) < boxes_.size() && insideness(hint, p) > 0.0)
+        return hint;
+    return locate(p);
+}
+
 } // namespace detail
 } // namespace triangulation
 } // namespace ky

@@ -26,6 +26,9 @@ public:
     /// lies on shared edges). When rounding leaves p just outside every triangle, the
     /// examined triangle that p lies least outside of; -1 when p is outside every box.
     int locate(const ky::math::vec2<double>& p) const;
+    /// The same answer, tried first in triangle `hint` (when p lies strictly inside it, no
+    /// other triangle holds p): successive queries close to each other skip the tree.
+    int locate(const ky::math::vec2<double>& p, int hint) const;
 
 private:
     struct Box
