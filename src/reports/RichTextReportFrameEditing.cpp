@@ -6,12 +6,14 @@
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextReportTagsDlg.h"
 
+#include <boost/make_shared.hpp>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtextformatdlg.h>
 #include <wx/richtext/richtextstyledlg.h>
 #include <wx/richtext/richtextstyles.h>

@@ -6,6 +6,7 @@
 #include "widgets/ControlsStyle.h"
 #include "widgets/ZavokParamsDlg.h"
 
+#include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtextprint.h>
 
@@ -49,8 +50,8 @@ bool askTableCounts(wxWindow* parent, const wxString& title, const ParameterVect
     if (dialog.ShowModal() != wxID_OK)
         return false;
     const parameter_map_t& values = dialog.getValues();
-    ky::getParameterInt("rows", values, rows);
-    ky::getParameterInt("cols", values, cols);
+    ::getParameterInt("rows", values, rows);
+    ::getParameterInt("cols", values, cols);
     return true;
 }
 
@@ -236,7 +237,7 @@ void RichTextReportFrame::loadPageMargins()
         parameter_map_t params;
         getReportParams(params);
         for (int k = 0; k < 4; ++k)
-            ky::getParameterInt(marginKeys[k], params, margins[k]);
+            ::getParameterInt(marginKeys[k], params, margins[k]);
     }
     wxPageSetupDialogData* data = printing->GetPageSetupData();
     data->SetMarginTopLeft(wxPoint(margins[0], margins[1]));

@@ -11,6 +11,7 @@
 #include <vector>
 
 class wxTreeCtrl;
+class wxWindow;
 class wxTreeEvent;
 class wxTreeItemId;
 

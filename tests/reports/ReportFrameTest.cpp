@@ -5,7 +5,12 @@
 
 #include "widgets/LayoutSupport.h"
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/ffile.h>
 #include <wx/mstream.h>
 #include <wx/notebook.h>
@@ -45,7 +50,7 @@ int countImages(wxRichTextCompositeObject* object, std::vector<wxSize>* sizes = 
         {
             ++n;
             if (sizes)
-                sizes->push_back(wxSize(image->GetImageBlock().GetWidth(),
+                sizes->push_back(wxSize(image->GetOriginalImageSize().x,
                                         image->GetAttributes().GetParagraphSpacingAfter()));
         }
         if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject))
