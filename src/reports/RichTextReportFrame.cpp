@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/cmdproc.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
@@ -238,7 +239,7 @@ bool RichTextReportFrame::loadTemplateFile(const wxString& path, int type)
     const int flags = buffer.GetHandlerFlags();
     m_templateText->SetFocusObject(&buffer, false);
     m_templateText->SelectNone();
-    buffer.ResetAndClearCommands();
+    buffer.GetCommandProcessor()->ClearCommands();
     buffer.Copy(loaded);
     buffer.SetStyleSheet(styleSheet.get());
     buffer.SetHandlerFlags(flags);
@@ -314,14 +315,16 @@ bool RichTextReportFrame::loadReport(const wxString& path)
     m_notebook->SetSelection(1);
     m_templatePanel->Enable(false);
     m_notebook->SetPageText(0, wxEmptyString);
-    return Show(true);
+    // Already shown is no failure: the report is there.
+    Show(true);
+    return true;
 }
 
 void RichTextReportFrame::newReport()
 {
     m_templateText->SetFocusObject(&m_templateText->GetBuffer(), false);
     m_templateText->Clear();
-    m_templateText->GetBuffer().ResetAndClearCommands();
+    m_templateText->GetBuffer().GetCommandProcessor()->ClearCommands();
     documentName = _("Untitled");
     loadDefaultTemplate();
 }
@@ -386,7 +389,7 @@ bool RichTextReportFrame::loadTemplateFromStream(wxInputStream& stream)
         const int flags = buffer.GetHandlerFlags();
         m_templateText->SetFocusObject(&buffer, false);
         m_templateText->SelectNone();
-        buffer.ResetAndClearCommands();
+        buffer.GetCommandProcessor()->ClearCommands();
         buffer.Copy(loaded);
         buffer.SetStyleSheet(styleSheet.get());
         buffer.SetHandlerFlags(flags);
@@ -422,7 +425,7 @@ bool RichTextReportFrame::Show(bool show)
         const int flags = buffer.GetHandlerFlags();
         m_templateText->SetFocusObject(&buffer, false);
         m_templateText->SelectNone();
-        buffer.ResetAndClearCommands();
+        buffer.GetCommandProcessor()->ClearCommands();
         buffer.Copy(*savedTemplate);
         buffer.SetStyleSheet(styleSheet.get());
         buffer.SetHandlerFlags(flags);
@@ -505,7 +508,7 @@ void RichTextReportFrame::generate()
     wxRichTextBuffer& report = m_reportText->GetBuffer();
     m_reportText->SetFocusObject(&report, false);
     m_reportText->SelectNone();
-    report.ResetAndClearCommands();
+    report.GetCommandProcessor()->ClearCommands();
     report.Copy(m_templateText->GetBuffer());
     report.SetStyleSheet(styleSheet.get());
     report.SetBasicStyle(m_templateText->GetBuffer().GetBasicStyle());
@@ -524,7 +527,7 @@ void RichTextReportFrame::generate()
     m_reportText->SetInsertionPoint(0);
     report.EndSuppressUndo();
     report.EndBatchUndo();
-    report.ResetAndClearCommands();
+    report.GetCommandProcessor()->ClearCommands();
     report.Invalidate(wxRICHTEXT_ALL);
     m_reportText->LayoutContent();
     m_reportText->Thaw();

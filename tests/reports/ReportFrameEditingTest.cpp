@@ -316,6 +316,9 @@ TEST(ReportTagPickers, DialogPicksAnyTagAndTheFrameWritesIt)
 class ReportFramePickerTest : public ReportFrameFixture
 {
 protected:
+    // The fixture's constructor built the plain tree; this one adds a result group.
+    ReportFramePickerTest() { rebuildTags(); }
+
     void rebuildTags() override
     {
         parameter_map_t results;
@@ -350,7 +353,9 @@ TEST_F(ReportFramePickerTest, TagCommandWritesThePickedPath)
                                     wxTreeCtrl* tree = picker->tagTree;
                                     wxTreeItemId item = pickerFind(tree, tree->GetRootItem(),
                                                                    "Elements (results|elements_1)");
-                                    ASSERT_TRUE(item.IsOk());
+                                    std::vector<wxString> all;
+                                    pickerItems(tree, tree->GetRootItem(), all);
+                                    ASSERT_TRUE(item.IsOk()) << wxJoin(wxArrayString(all.size(), all.data()), ';');
                                     tree->SelectItem(item);
                                 });
         sendMenu(1086);

@@ -50,8 +50,9 @@ int countImages(wxRichTextCompositeObject* object, std::vector<wxSize>* sizes = 
         {
             ++n;
             if (sizes)
-                sizes->push_back(wxSize(image->GetOriginalImageSize().x,
-                                        image->GetAttributes().GetParagraphSpacingAfter()));
+                sizes->push_back(
+                    wxSize(image->GetAttributes().GetTextBoxAttr().GetWidth().GetValue(),
+                           image->GetAttributes().GetTextBoxAttr().GetHeight().GetValue()));
         }
         if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject))
             n += countImages(composite, sizes);
@@ -160,8 +161,10 @@ TEST_F(ReportFrameCore, SavedReportsAndTemplates)
     picture.SetRGB(wxRect(0, 0, 40, 30), 200, 30, 30);
     setTemplate("Picture: ");
     editor()->WriteImage(picture, wxBITMAP_TYPE_PNG);
+    // The second shows at half its size, as the view pictures of high resolution do.
     wxRichTextAttr half;
-    half.SetParagraphSpacingAfter(2);
+    half.GetTextBoxAttr().GetWidth().SetValue(20, wxTEXT_ATTR_UNITS_PIXELS);
+    half.GetTextBoxAttr().GetHeight().SetValue(15, wxTEXT_ATTR_UNITS_PIXELS);
     editor()->WriteImage(picture, wxBITMAP_TYPE_PNG, half);
     editor()->WriteText(" <project_name>");
     frame->generate();
@@ -183,6 +186,7 @@ TEST_F(ReportFrameCore, SavedReportsAndTemplates)
     // Save as XML, open again: same pictures, same display sizes.
     std::vector<wxSize> before;
     ASSERT_EQ(countImages(&editor()->GetBuffer(), &before), 2);
+    ASSERT_EQ(before[1], wxSize(20, 15));
     chosenFile = folder + "/t.xml";
     sendMenu(wxID_SAVEAS);
     EXPECT_EQ(editor()->GetFilename(), chosenFile);

@@ -134,7 +134,8 @@ protected:
     {
         editor()->SetFocusObject(&editor()->GetBuffer());
         editor()->Clear();
-        editor()->WriteText(text);
+        if (!text.empty())
+            editor()->WriteText(text);
     }
 
     void sendMenu(int id)
