@@ -293,7 +293,9 @@ void RichTextReportFrame::collectContainers(wxRichTextCompositeObject* container
 
 bool RichTextReportFrame::loadReport(const wxString& path)
 {
-    const bool setAside = savedTemplate->IsEmpty();
+    // The flag, not the saved document's emptiness, tells report mode: an empty template
+    // set aside must come back too.
+    const bool setAside = !templateSetAside;
     if (setAside)
     {
         savedTemplate->Copy(m_templateText->GetBuffer());
@@ -307,6 +309,7 @@ bool RichTextReportFrame::loadReport(const wxString& path)
             savedTemplate->Clear();
         return false;
     }
+    templateSetAside = true;
     m_templateText->SetFilename(fileName);
     resetTextColours();
     generate();
@@ -417,8 +420,9 @@ bool RichTextReportFrame::Show(bool show)
         return RichTextReportFrameBase::Show(true);
     }
     const bool result = RichTextReportFrameBase::Show(false);
-    if (!savedTemplate->IsEmpty())
+    if (templateSetAside)
     {
+        templateSetAside = false;
         m_templatePanel->Enable(true);
         m_notebook->SetPageText(0, _("Template"));
         wxRichTextBuffer& buffer = m_templateText->GetBuffer();

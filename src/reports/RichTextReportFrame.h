@@ -218,6 +218,8 @@ private:
     boost::shared_ptr<wxRichTextPrinting> printing;
     bool needsRegeneration = true;
     std::unique_ptr<wxRichTextBuffer> savedTemplate;
+    /// savedTemplate holds the user's template (which may itself be empty).
+    bool templateSetAside = false;
     wxRichTextStyleComboCtrl* styleCombo = nullptr;
     wxRichTextStyleListCtrl* styleList = nullptr;
     bool firstShow = true;

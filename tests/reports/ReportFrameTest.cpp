@@ -7,12 +7,14 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dir.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/ffile.h>
 #include <wx/mstream.h>
+#include <wx/richtext/richtextprint.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextxml.h>
 #include <wx/stdpaths.h>
@@ -149,9 +151,20 @@ TEST_F(ReportFrameCore, HidingAfterLoadsRestoresTheUsersTemplate)
     ASSERT_TRUE(frame->loadReport(shipped));
     frame->Show(false);
     EXPECT_EQ(editor()->GetValue(), "mine");
+    EXPECT_TRUE(frame->templateEditor()->GetParent()->IsEnabled());
     EXPECT_EQ(editor()->GetFilename(), "/somewhere/mine.xml");
     EXPECT_FALSE(frame->isReportMode());
     EXPECT_EQ(frame->pagesNotebook()->GetPageText(0), wxGetTranslation("Template"));
+}
+
+TEST_F(ReportFrameCore, AnEmptyTemplateSetAsideComesBack)
+{
+    setTemplate("");
+    ASSERT_TRUE(frame->loadReport(dataFolder() + "/Reports/Sporvex/it_IT/report1.xml"));
+    EXPECT_NE(editor()->GetValue().Find("Relazione"), wxNOT_FOUND);
+    frame->Show(false);
+    EXPECT_FALSE(frame->isReportMode());
+    EXPECT_TRUE(editor()->GetValue().empty());
 }
 
 TEST_F(ReportFrameCore, SavedReportsAndTemplates)
@@ -383,31 +396,64 @@ TEST_F(ReportFrameCore, PagesAndMenusFollowTheMode)
 TEST_F(ReportFrameCore, Screenshots)
 {
     frame->SetSize(1000, 700);
-    ASSERT_TRUE(frame->loadReport(dataFolder() + "/Reports/Sporvex/en_US/report1.xml"));
+    parameter_map_t print;
+    print["favourite_templates"] = std::vector<std::wstring>{
+        L"/Reports/Sporvex/en_US/report1.xml", L"/Reports/Sporvex/en_US/areas.xml",
+        L"/Reports/Sporvex/en_US/boundary.xml"};
+    (*settings)["print"] = print;
+    frame->fillTemplateList();
     const wxString out = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     auto shoot = [this](const wxString& file)
     {
         frame->Move(0, 0);
         frame->Raise();
+        frame->Layout();
         frame->Refresh();
         frame->Update();
         for (int i = 0; i < 20; ++i)
+        {
             wxTheApp->Yield(true);
-        const wxSize size = frame->GetClientSize();
-        wxBitmap bitmap(size);
-        wxClientDC screen(frame);
+            frame->Update();
+        }
+        // The whole window with its menus and tool bar (no window manager draws a frame).
+        const wxRect rect = frame->GetScreenRect();
+        wxBitmap bitmap(rect.GetSize());
+        wxScreenDC screen;
         wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
         memory.SelectObject(wxNullBitmap);
         return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
     };
-    EXPECT_TRUE(shoot(out + "/RichTextReportFrame-report.png"));
-    frame->Show(false);
     frame->newReport();
     frame->Show(true);
     frame->pagesNotebook()->SetSelection(0);
+    EXPECT_EQ(frame->pagesNotebook()->GetPageText(0), "Template");
     EXPECT_TRUE(shoot(out + "/RichTextReportFrame-template.png"));
+    ASSERT_TRUE(frame->loadReport(dataFolder() + "/Reports/Sporvex/en_US/report1.xml"));
+    // The report as it prints: its first page, drawn by the printout the window uses.
+    wxRichTextPrintout printout("report");
+    printout.SetRichTextBuffer(&report()->GetBuffer());
+    printout.SetHeaderFooterData(frame->getPrinting()->GetHeaderFooterData());
+    printout.SetMargins(100, 100, 100, 100);
+    wxBitmap page(595, 842);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(72, 72);
+        printout.SetPPIPrinter(72, 72);
+        printout.SetPageSizePixels(595, 842);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetPaperRectPixels(wxRect(0, 0, 595, 842));
+        printout.OnPreparePrinting();
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        printout.SetDC(nullptr);
+    }
+    EXPECT_TRUE(page.ConvertToImage().SaveFile(out + "/RichTextReportFrame-report.png",
+                                               wxBITMAP_TYPE_PNG));
     frame->Show(false);
+    EXPECT_FALSE(frame->isReportMode());
 }
 
 } // namespace
