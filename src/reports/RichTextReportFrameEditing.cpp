@@ -159,6 +159,9 @@ bool RichTextReportFrame::ProcessEvent(wxEvent& event)
     // run when the offer returns. Other events are not affected.
     if (&event == forwardedEvent)
         return false;
+    // Events that climbed up from a child have been offered on their way already.
+    if (event.GetPropagatedFrom() != nullptr)
+        return RichTextReportFrameBase::ProcessEvent(event);
     wxWindow* focus = wxWindow::FindFocus();
     if (focus && focus != this && IsDescendant(focus))
     {

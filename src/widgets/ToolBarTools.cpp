@@ -20,12 +20,15 @@ void rescaleToolBarBitmaps(wxToolBar* toolBar, int width, int height)
         const wxBitmapBundle bundle = tool->GetNormalBitmapBundle();
         if (!bundle.IsOk())
             continue;
-        wxBitmap bitmap = bundle.GetBitmap(size);
-        if (!bitmap.IsOk())
+        const wxBitmap drawn = bundle.GetBitmap(size);
+        if (!drawn.IsOk())
             continue;
-        if (bitmap.GetSize() != size)
-            bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(width, height, wxIMAGE_QUALITY_HIGH));
-        toolBar->SetToolNormalBitmap(tool->GetId(), bitmap);
+        // Through an image: a bitmap drawn from a larger bundle keeps that bundle's scale
+        // and would still count as the larger size.
+        wxImage image = drawn.ConvertToImage();
+        if (image.GetSize() != size)
+            image.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
+        toolBar->SetToolNormalBitmap(tool->GetId(), wxBitmap(image));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "reports/StringTreeItemData.h"
 
 #include <wx/dcmemory.h>
+#include <wx/notebook.h>
 #include <wx/richtext/richtextprint.h>
 #include <wx/translation.h>
 #include <wx/treectrl.h>
@@ -412,6 +413,54 @@ TEST(ReportTagPickers, LabelFlavourShowsDrawableTagsOnly)
     EXPECT_EQ(picker->selectedTagPath, L"date");
     picker->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+} // namespace
+} // namespace report_frame_test
+
+namespace report_frame_test
+{
+namespace
+{
+
+TEST_F(ReportFrameEditing, CommandsReachTheFocusedEditorOnce)
+{
+    frame->Show(true);
+    frame->pagesNotebook()->SetSelection(0);
+    editor()->SetFocus();
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+    if (wxWindow::FindFocus() != editor())
+        GTEST_SKIP() << "the X server gave the editor no keyboard focus";
+
+    int offered = 0;
+    int fromEditor = 0;
+    auto countOffered = [&offered](wxCommandEvent& event)
+    {
+        ++offered;
+        event.Skip();
+    };
+    auto countOwn = [&fromEditor](wxCommandEvent& event)
+    {
+        ++fromEditor;
+        event.Skip();
+    };
+    editor()->Bind(wxEVT_MENU, countOffered, 4242);
+    editor()->Bind(wxEVT_MENU, countOwn, 4243);
+    sendMenu(4242);
+    EXPECT_EQ(offered, 1);
+    wxCommandEvent own(wxEVT_MENU, 4243);
+    own.SetEventObject(editor());
+    editor()->ProcessWindowEvent(own);
+    EXPECT_EQ(fromEditor, 1);
+
+    setTemplate("abc");
+    sendMenu(wxID_SELECTALL);
+    EXPECT_TRUE(editor()->GetStringSelection().StartsWith("abc"));
+    EXPECT_EQ(editor()->GetSelectionRange().GetStart(), 0);
+    editor()->Unbind(wxEVT_MENU, countOffered, 4242);
+    editor()->Unbind(wxEVT_MENU, countOwn, 4243);
+    frame->Show(false);
 }
 
 } // namespace
