@@ -20,8 +20,8 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/mstream.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/richtext/richtextctrl.h>
@@ -82,8 +82,8 @@ wxString defaultChooseFile(wxWindow* parent, const wxString& title, const wxStri
                            int& filterIndex, bool saving)
 {
     wxFileDialog dialog(parent, title, wxEmptyString, wxEmptyString, wildcard,
-                        saving ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
+                        saving ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
@@ -93,12 +93,12 @@ wxString defaultChooseFile(wxWindow* parent, const wxString& title, const wxStri
 
 } // namespace
 
-RichTextReportFrame::RichTextReportFrame(const boost::shared_ptr<ReportTagFactory>& factory_,
-                                         const boost::shared_ptr<parameter_map_t>& settings_,
-                                         std::function<void(parameter_map_t&)> getReportParams_,
-                                         std::function<void(const parameter_map_t&)> setReportParams_,
-                                         wxWindow* parent, wxWindowID id, const wxString& title,
-                                         const wxPoint& position, const wxSize& size, long style)
+RichTextReportFrame::RichTextReportFrame(
+    const boost::shared_ptr<ReportTagFactory>& factory_,
+    const boost::shared_ptr<parameter_map_t>& settings_,
+    std::function<void(parameter_map_t&)> getReportParams_,
+    std::function<void(const parameter_map_t&)> setReportParams_, wxWindow* parent, wxWindowID id,
+    const wxString& title, const wxPoint& position, const wxSize& size, long style)
     : RichTextReportFrameBase(parent, id, title, position, size, style), factory(factory_),
       settings(settings_ ? settings_ : boost::make_shared<parameter_map_t>()),
       savedTemplate(new wxRichTextBuffer), getReportParams(std::move(getReportParams_)),
@@ -114,12 +114,13 @@ RichTextReportFrame::RichTextReportFrame(const boost::shared_ptr<ReportTagFactor
     { wxMessageBox(message, caption, wxOK | wxICON_ERROR, this); };
     frameServices.confirm = [this](const wxString& message, const wxString& caption)
     { return wxMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT, this) == wxYES; };
-    frameServices.openUrl = [](const std::wstring& url) { return ky::platform::openInBrowser(url); };
+    frameServices.openUrl = [](const std::wstring& url)
+    { return ky::platform::openInBrowser(url); };
 
     wxIcon icon;
-    icon.CopyFromBitmap(ZavokInteractiveWidgets::loadIconBundle("Icons/richTextReport.png",
-                                                                wxSize(32, 32))
-                            .GetBitmap(wxSize(32, 32)));
+    icon.CopyFromBitmap(
+        ZavokInteractiveWidgets::loadIconBundle("Icons/richTextReport.png", wxSize(32, 32))
+            .GetBitmap(wxSize(32, 32)));
     SetIcon(icon);
 
     Bind(wxEVT_RICHTEXT_STYLESHEET_REPLACING, &RichTextReportFrame::OnStyleSheetReplacing, this,
@@ -142,8 +143,8 @@ RichTextReportFrame::RichTextReportFrame(const boost::shared_ptr<ReportTagFactor
     styleCombo->SetRichTextCtrl(m_templateText);
     styleCombo->UpdateStyles();
 
-    styleList = new wxRichTextStyleListCtrl(m_stylesPanel, wxID_ANY, wxDefaultPosition,
-                                            wxSize(150, 400));
+    styleList =
+        new wxRichTextStyleListCtrl(m_stylesPanel, wxID_ANY, wxDefaultPosition, wxSize(150, 400));
     m_stylesPanel->GetSizer()->Add(styleList, 1, wxEXPAND | wxALL, 0);
     styleList->SetStyleSheet(styleSheet.get());
     styleList->SetRichTextCtrl(m_templateText);
@@ -614,8 +615,8 @@ void RichTextReportFrame::OnOpenTemplate(wxCommandEvent& event)
     const wxString path = frameServices.chooseFile(_("Choose a filename"), filter, index, false);
     if (path.empty())
         return;
-    const int type = (index >= 0 && index < int(types.GetCount())) ? types[index]
-                                                                   : int(wxRICHTEXT_TYPE_TEXT);
+    const int type =
+        (index >= 0 && index < int(types.GetCount())) ? types[index] : int(wxRICHTEXT_TYPE_TEXT);
     if (loadTemplateFile(path, type))
         resetTextColours();
     else

@@ -130,12 +130,14 @@ void RichTextReportFrame::createStyleSheet()
         {
             long style = wxTEXT_ATTR_BULLET_STYLE_ARABIC | wxTEXT_ATTR_BULLET_STYLE_PERIOD;
             if (i == 1)
-                style = wxTEXT_ATTR_BULLET_STYLE_LETTERS_LOWER | wxTEXT_ATTR_BULLET_STYLE_PARENTHESES;
+                style =
+                    wxTEXT_ATTR_BULLET_STYLE_LETTERS_LOWER | wxTEXT_ATTR_BULLET_STYLE_PARENTHESES;
             else if (i == 2)
                 style = wxTEXT_ATTR_BULLET_STYLE_ROMAN_LOWER | wxTEXT_ATTR_BULLET_STYLE_PARENTHESES;
             else if (i == 3)
                 style = wxTEXT_ATTR_BULLET_STYLE_ROMAN_UPPER | wxTEXT_ATTR_BULLET_STYLE_PARENTHESES;
-            numbers->SetAttributes(i, 60 * (i + 1), 60, style | wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT);
+            numbers->SetAttributes(i, 60 * (i + 1), 60,
+                                   style | wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT);
         }
         styleSheet->AddListStyle(numbers);
     }
@@ -143,8 +145,9 @@ void RichTextReportFrame::createStyleSheet()
         auto* outline = new wxRichTextListStyleDefinition("Outline List 1");
         for (int i = 0; i < 10; ++i)
         {
-            const long style = i < 4 ? (wxTEXT_ATTR_BULLET_STYLE_OUTLINE | wxTEXT_ATTR_BULLET_STYLE_PERIOD)
-                                     : (wxTEXT_ATTR_BULLET_STYLE_ARABIC | wxTEXT_ATTR_BULLET_STYLE_PERIOD);
+            const long style =
+                i < 4 ? (wxTEXT_ATTR_BULLET_STYLE_OUTLINE | wxTEXT_ATTR_BULLET_STYLE_PERIOD)
+                      : (wxTEXT_ATTR_BULLET_STYLE_ARABIC | wxTEXT_ATTR_BULLET_STYLE_PERIOD);
             outline->SetAttributes(i, 120 * (i + 1), 120, style);
         }
         styleSheet->AddListStyle(outline);
@@ -372,11 +375,10 @@ void RichTextReportFrame::OnParagraphSpacingLess(wxCommandEvent& event)
 
 void RichTextReportFrame::OnManageStyles(wxCommandEvent& event)
 {
-    wxRichTextStyleOrganiserDialog dialog(wxRICHTEXT_ORGANISER_CREATE_STYLES |
-                                              wxRICHTEXT_ORGANISER_EDIT_STYLES,
-                                          styleSheet.get(), nullptr, this, wxID_ANY,
-                                          _("Style Manager"), wxDefaultPosition, wxSize(400, 300),
-                                          wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    wxRichTextStyleOrganiserDialog dialog(
+        wxRICHTEXT_ORGANISER_CREATE_STYLES | wxRICHTEXT_ORGANISER_EDIT_STYLES, styleSheet.get(),
+        nullptr, this, wxID_ANY, _("Style Manager"), wxDefaultPosition, wxSize(400, 300),
+        wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     dialog.ShowModal();
     if (styleCombo)
         styleCombo->UpdateStyles();
@@ -398,8 +400,7 @@ void RichTextReportFrame::OnNumberList(wxCommandEvent& event)
 {
     if (m_templateText->HasSelection())
         m_templateText->SetListStyle(m_templateText->GetSelectionRange(), "Numbered List 1",
-                                     wxRICHTEXT_SETSTYLE_WITH_UNDO |
-                                         wxRICHTEXT_SETSTYLE_RENUMBER);
+                                     wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_RENUMBER);
 }
 void RichTextReportFrame::OnItemList(wxCommandEvent& event)
 {
@@ -541,8 +542,7 @@ void RichTextReportFrame::OnLinkClicked(wxTextUrlEvent& event)
 void RichTextReportFrame::openLink(const wxString& url)
 {
     const wxString lower = url.Lower();
-    if (lower.StartsWith("http://") || lower.StartsWith("https://") ||
-        lower.StartsWith("mailto:"))
+    if (lower.StartsWith("http://") || lower.StartsWith("https://") || lower.StartsWith("mailto:"))
     {
         frameServices.openUrl(url.ToStdWstring());
         return;

@@ -100,9 +100,9 @@ void RichTextReportFrame::OnInsertTable(wxCommandEvent& event)
     tableAttr.SetTextColour(*wxBLACK);
     wxTextAttrDimensions& margins = tableAttr.GetTextBoxAttr().GetMargins();
     wxTextAttrDimensions& padding = tableAttr.GetTextBoxAttr().GetPadding();
-    for (wxTextAttrDimension* d : {&margins.GetLeft(), &margins.GetTop(), &margins.GetRight(),
-                                   &margins.GetBottom(), &padding.GetLeft(), &padding.GetTop(),
-                                   &padding.GetRight(), &padding.GetBottom()})
+    for (wxTextAttrDimension* d :
+         {&margins.GetLeft(), &margins.GetTop(), &margins.GetRight(), &margins.GetBottom(),
+          &padding.GetLeft(), &padding.GetTop(), &padding.GetRight(), &padding.GetBottom()})
         d->SetValue(0, wxTEXT_ATTR_UNITS_PIXELS);
     tableAttr.GetTextBoxAttr().GetBorder().SetColour(*wxBLACK);
     tableAttr.GetTextBoxAttr().GetBorder().SetWidth(1, wxTEXT_ATTR_UNITS_PIXELS);

@@ -7,9 +7,9 @@ RichTextReportTagsDlg::RichTextReportTagsDlg(wxWindow* parent,
                                              const std::vector<ReportTagPtr>& tags,
                                              const boost::shared_ptr<void>& keepAlive,
                                              bool labelTagsOnly)
-    : RichTextReportTagsWidget<wxDialog>(
-          parent, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, tags, keepAlive,
-          labelTagsOnly)
+    : RichTextReportTagsWidget<wxDialog>(parent,
+                                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER,
+                                         tags, keepAlive, labelTagsOnly)
 {
 }
 

@@ -26,9 +26,10 @@ template <> const char* pickerWindowName<wxFrame>()
 } // namespace
 
 template <class Window>
-RichTextReportTagsWidget<Window>::RichTextReportTagsWidget(
-    wxWindow* parent, long style, const std::vector<ReportTagPtr>& tags,
-    const boost::shared_ptr<void>& keepAlive, bool labelTagsOnly_)
+RichTextReportTagsWidget<Window>::RichTextReportTagsWidget(wxWindow* parent, long style,
+                                                           const std::vector<ReportTagPtr>& tags,
+                                                           const boost::shared_ptr<void>& keepAlive,
+                                                           bool labelTagsOnly_)
     : Window(parent, wxID_ANY, _("Report Tags"), wxDefaultPosition, wxDefaultSize, style,
              pickerWindowName<Window>()),
       labelTagsOnly(labelTagsOnly_)
@@ -47,8 +48,7 @@ RichTextReportTagsWidget<Window>::RichTextReportTagsWidget(
     fillTagTree(root, tags);
     tagTree->ExpandAll();
     tagTree->SelectItem(root);
-    tagTree->Bind(wxEVT_TREE_SEL_CHANGED, &RichTextReportTagsWidget::OnTagSelected, this,
-                  wxID_ANY);
+    tagTree->Bind(wxEVT_TREE_SEL_CHANGED, &RichTextReportTagsWidget::OnTagSelected, this, wxID_ANY);
 }
 
 template <class Window> RichTextReportTagsWidget<Window>::~RichTextReportTagsWidget()
@@ -70,9 +70,9 @@ void RichTextReportTagsWidget<Window>::fillTagTree(const wxTreeItemId& parent,
             continue;
         std::wstring name;
         tag->getName(name);
-        const wxTreeItemId item = tagTree->AppendItem(
-            parent, wxString(name) + " (" + wxString(tag->path) + ")", -1, -1,
-            new StringTreeItemData(tag));
+        const wxTreeItemId item =
+            tagTree->AppendItem(parent, wxString(name) + " (" + wxString(tag->path) + ")", -1, -1,
+                                new StringTreeItemData(tag));
         fillTagTree(item, tag->children);
         if (labelTagsOnly && !drawable && !tagTree->ItemHasChildren(item))
             tagTree->Delete(item);

@@ -346,19 +346,20 @@ TEST_F(ReportFramePickerTest, TagCommandWritesThePickedPath)
 {
     setTemplate("Value: ");
     {
-        ReportDialogAnswer pick(wxID_OK,
-                                [](wxDialog* dialog)
-                                {
-                                    auto* picker = dynamic_cast<Termivo::RichTextReportTagsDlg*>(dialog);
-                                    ASSERT_NE(picker, nullptr);
-                                    wxTreeCtrl* tree = picker->tagTree;
-                                    wxTreeItemId item = pickerFind(tree, tree->GetRootItem(),
-                                                                   "Elements (results|elements_1)");
-                                    std::vector<wxString> all;
-                                    pickerItems(tree, tree->GetRootItem(), all);
-                                    ASSERT_TRUE(item.IsOk()) << wxJoin(wxArrayString(all.size(), all.data()), ';');
-                                    tree->SelectItem(item);
-                                });
+        ReportDialogAnswer pick(
+            wxID_OK,
+            [](wxDialog* dialog)
+            {
+                auto* picker = dynamic_cast<Termivo::RichTextReportTagsDlg*>(dialog);
+                ASSERT_NE(picker, nullptr);
+                wxTreeCtrl* tree = picker->tagTree;
+                wxTreeItemId item =
+                    pickerFind(tree, tree->GetRootItem(), "Elements (results|elements_1)");
+                std::vector<wxString> all;
+                pickerItems(tree, tree->GetRootItem(), all);
+                ASSERT_TRUE(item.IsOk()) << wxJoin(wxArrayString(all.size(), all.data()), ';');
+                tree->SelectItem(item);
+            });
         sendMenu(1086);
     }
     EXPECT_EQ(editor()->GetValue(), "Value: <results|elements_1>");
@@ -398,8 +399,8 @@ TEST_F(ReportFramePickerTest, KeptTagsOutliveARebuild)
 TEST(ReportTagPickers, LabelFlavourShowsDrawableTagsOnly)
 {
     wxFrame owner(nullptr, wxID_ANY, "owner");
-    auto* picker = new Termivo::RichTextReportTagsFrame(&owner, pickerTree(),
-                                                        boost::shared_ptr<void>(), true);
+    auto* picker =
+        new Termivo::RichTextReportTagsFrame(&owner, pickerTree(), boost::shared_ptr<void>(), true);
     wxTreeCtrl* tree = picker->tagTree;
     std::vector<wxString> items;
     pickerItems(tree, tree->GetRootItem(), items);

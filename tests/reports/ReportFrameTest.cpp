@@ -9,15 +9,15 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/toolbar.h>
-#include <wx/ffile.h>
 #include <wx/mstream.h>
-#include <wx/richtext/richtextprint.h>
 #include <wx/notebook.h>
+#include <wx/richtext/richtextprint.h>
 #include <wx/richtext/richtextxml.h>
 #include <wx/stdpaths.h>
+#include <wx/toolbar.h>
 #include <wx/translation.h>
 
 #include <ctime>
@@ -33,14 +33,6 @@ std::wstring thisYear()
     wchar_t year[16];
     std::wcsftime(year, 16, L"%Y", std::localtime(&now));
     return year;
-}
-
-std::size_t countOf(const std::wstring& text, const std::wstring& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 int countImages(wxRichTextCompositeObject* object, std::vector<wxSize>* sizes = nullptr)
@@ -84,7 +76,8 @@ using ReportFrameCore = ReportFrameFixture;
 TEST_F(ReportFrameCore, TagsAreReplacedInMainTextBoxesAndCells)
 {
     const std::wstring year = thisYear();
-    setTemplate("A <date?format=%Y> <project name> x<y<date> <date?format=%Y><date?format=%Y>tail\n");
+    setTemplate(
+        "A <date?format=%Y> <project name> x<y<date> <date?format=%Y><date?format=%Y>tail\n");
     // A tag longer than a line wraps in the layout; nothing after it may be lost.
     editor()->WriteText("<project_name?" + wxString('w', 300) + ">after\n");
     wxRichTextAttr boxAttr;
@@ -295,8 +288,8 @@ TEST_F(ReportFrameCore, EveryShippedTemplateGeneratesWithoutKnownTagsLeft)
 TEST_F(ReportFrameCore, FavouriteTemplates)
 {
     parameter_map_t print;
-    print["favourite_templates"] = std::vector<std::wstring>{L"/Reports/Sporvex/en_US/areas.xml",
-                                                             L"/nowhere/caf\u00e9.xml"};
+    print["favourite_templates"] =
+        std::vector<std::wstring>{L"/Reports/Sporvex/en_US/areas.xml", L"/nowhere/caf\u00e9.xml"};
     (*settings)["print"] = print;
     const std::vector<std::string> expected{"/Reports/Sporvex/en_US/areas.xml",
                                             "/nowhere/caf\xc3\xa9.xml"};
@@ -450,8 +443,8 @@ TEST_F(ReportFrameCore, Screenshots)
         EXPECT_TRUE(printout.OnPrintPage(1));
         printout.SetDC(nullptr);
     }
-    EXPECT_TRUE(page.ConvertToImage().SaveFile(out + "/RichTextReportFrame-report.png",
-                                               wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(
+        page.ConvertToImage().SaveFile(out + "/RichTextReportFrame-report.png", wxBITMAP_TYPE_PNG));
     frame->Show(false);
     EXPECT_FALSE(frame->isReportMode());
 }

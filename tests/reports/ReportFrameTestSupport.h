@@ -10,8 +10,8 @@
 
 #include <boost/make_shared.hpp>
 #include <wx/app.h>
-#include <wx/filefn.h>
 #include <wx/dialog.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>

@@ -9,7 +9,7 @@ namespace Termivo
 namespace
 {
 
-struct ScanCase
+struct TemplateScanCase
 {
     const wchar_t* text;
     std::vector<std::pair<std::size_t, std::wstring>> tags; // first position, tag text
@@ -18,7 +18,7 @@ struct ScanCase
 TEST(TemplateScanner, FindsTagsWithinOneWord)
 {
     const wchar_t obj[] = {L'<', L'a', templateObjectChar, L'b', L'>', 0};
-    const ScanCase cases[] = {
+    const TemplateScanCase cases[] = {
         {L"Date: <date>.", {{6, L"date"}}},
         {L"<date><date> after", {{0, L"date"}, {6, L"date"}}},
         {L"<project name>", {}},
@@ -31,7 +31,7 @@ TEST(TemplateScanner, FindsTagsWithinOneWord)
         {obj, {}},
         {L"", {}},
     };
-    for (const ScanCase& c : cases)
+    for (const TemplateScanCase& c : cases)
     {
         const std::vector<TemplateTagSpan> spans = scanTemplateTags(c.text);
         ASSERT_EQ(spans.size(), c.tags.size()) << std::wstring(c.text).size();

@@ -48,7 +48,8 @@ TEST(ToolBarTools, SeparatorsReplacePlaceholdersInPlaceAndPicturesAreRescaled)
 
     ZavokInteractiveWidgets::rescaleToolBarBitmaps(bar, 16, 16);
     for (int id : {10, 11, 12})
-        EXPECT_EQ(bar->FindById(id)->GetNormalBitmapBundle().GetDefaultSize(), wxSize(16, 16)) << id;
+        EXPECT_EQ(bar->FindById(id)->GetNormalBitmapBundle().GetDefaultSize(), wxSize(16, 16))
+            << id;
     ZavokInteractiveWidgets::rescaleToolBarBitmaps(nullptr, 16, 16);
     ZavokInteractiveWidgets::rescaleToolBarBitmaps(bar, 0, 16);
     EXPECT_EQ(bar->FindById(10)->GetNormalBitmapBundle().GetDefaultSize(), wxSize(16, 16));
