@@ -313,14 +313,21 @@ bool RichTextReportFrame::loadReport(const wxString& path)
     templateSetAside = true;
     m_templateText->SetFilename(fileName);
     resetTextColours();
-    generate();
-    needsRegeneration = false;
+    loadPageMargins();
+    // Shown before generating, so that the report is laid out at the window's real size;
+    // the switch to the report page generates it once.
+    RichTextReportFrameBase::Show(true);
+    firstShow = false;
+    needsRegeneration = true;
     m_notebook->SetSelection(0);
     m_notebook->SetSelection(1);
+    if (needsRegeneration)
+    {
+        generate();
+        needsRegeneration = false;
+    }
     m_templatePanel->Enable(false);
     m_notebook->SetPageText(0, wxEmptyString);
-    // Already shown is no failure: the report is there.
-    Show(true);
     return true;
 }
 
@@ -412,13 +419,15 @@ bool RichTextReportFrame::Show(bool show)
     loadPageMargins();
     if (show)
     {
+        // Shown first, so that the report is laid out in a window of its real size.
+        const bool result = RichTextReportFrameBase::Show(true);
         if (firstShow || m_notebook->GetSelection() == 1)
         {
             m_notebook->SetSelection(0);
             m_notebook->SetSelection(1);
             firstShow = false;
         }
-        return RichTextReportFrameBase::Show(true);
+        return result;
     }
     const bool result = RichTextReportFrameBase::Show(false);
     if (templateSetAside)
