@@ -91,7 +91,7 @@ TEST_F(ReportFrameCore, TagsAreReplacedInMainTextBoxesAndCells)
     wxRichTextTable* table = editor()->WriteTable(1, 2, tableAttr, tableAttr);
     ASSERT_NE(table, nullptr);
     editor()->SetFocusObject(table->GetCell(0, 1));
-    editor()->WriteText("cell <date?format=%Y> <unknown_tag>");
+    editor()->WriteText("cell <date?format=%Y> <unknown_tag> <date>");
     editor()->SetFocusObject(&editor()->GetBuffer());
 
     frame->generate();
