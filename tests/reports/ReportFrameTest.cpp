@@ -386,6 +386,20 @@ TEST_F(ReportFrameCore, PagesAndMenusFollowTheMode)
     frame->Show(false);
 }
 
+TEST_F(ReportFrameCore, ClosingHidesAndEndsTheModalState)
+{
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "main");
+    other->Show();
+    frame->Show(true);
+    frame->makeModal();
+    EXPECT_FALSE(other->IsEnabled());
+    sendMenu(1062); // File "Close"
+    EXPECT_FALSE(frame->IsShown());
+    EXPECT_TRUE(other->IsEnabled());
+    EXPECT_FALSE(wxPendingDelete.Member(frame));
+    other->Destroy();
+}
+
 TEST_F(ReportFrameCore, Screenshots)
 {
     frame->SetSize(1000, 700);
