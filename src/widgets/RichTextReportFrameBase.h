@@ -117,12 +117,13 @@ protected:
     virtual void OnLoadFromList(wxCommandEvent& event);
     virtual void OnUpdateLoadFromList(wxUpdateUIEvent& event);
 
-private:
     // Ids the toolkit gave "Image...", "Text box" and "Table...", so that the destructor
     // unbinds exactly what the constructor bound.
     int m_insertImageId = wxID_ANY;
     int m_insertTextBoxId = wxID_ANY;
     int m_insertTableId = wxID_ANY;
+
+private:
 
     void buildMenus();
     void buildToolBar();

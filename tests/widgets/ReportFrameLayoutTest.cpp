@@ -163,10 +163,9 @@ ReportPtr makeReport()
                                                             { failures.Add(line); });
     ReportPtr frame(new ReportProbe(nullptr, wxID_ANY, "Print report"));
     ZavokInteractiveWidgets::setIconLogSink(previous);
-    // The open and save pictures are the main window's; every picture of this window loads.
+    // Every picture of this window loads.
     for (const wxString& line : failures)
-        EXPECT_TRUE(line.Contains("openProject") || line.Contains("saveProject"))
-            << line.utf8_str().data();
+        ADD_FAILURE() << line.utf8_str().data();
     return frame;
 }
 

@@ -1,0 +1,467 @@
+// The report window's core: generation replaces every tag in every container, template and
+// report files, the template that travels with the project, favourites and links.
+
+#include "ReportFrameTestSupport.h"
+
+#include "widgets/LayoutSupport.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/mstream.h>
+#include <wx/notebook.h>
+#include <wx/richtext/richtextprint.h>
+#include <wx/richtext/richtextxml.h>
+#include <wx/stdpaths.h>
+#include <wx/toolbar.h>
+#include <wx/translation.h>
+
+#include <ctime>
+
+namespace report_frame_test
+{
+namespace
+{
+
+std::wstring thisYear()
+{
+    std::time_t now = std::time(nullptr);
+    wchar_t year[16];
+    std::wcsftime(year, 16, L"%Y", std::localtime(&now));
+    return year;
+}
+
+int countImages(wxRichTextCompositeObject* object, std::vector<wxSize>* sizes = nullptr)
+{
+    int n = 0;
+    for (wxRichTextObject* child : object->GetChildren())
+    {
+        if (auto* image = wxDynamicCast(child, wxRichTextImage))
+        {
+            ++n;
+            if (sizes)
+                sizes->push_back(
+                    wxSize(image->GetAttributes().GetTextBoxAttr().GetWidth().GetValue(),
+                           image->GetAttributes().GetTextBoxAttr().GetHeight().GetValue()));
+        }
+        if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject))
+            n += countImages(composite, sizes);
+    }
+    return n;
+}
+
+wxString tempFolder(const char* name)
+{
+    wxString folder = wxFileName::GetTempDir() + "/termivo-report-" +
+                      wxString::Format("%ld-", wxGetProcessId()) + name;
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder;
+}
+
+wxString readAll(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+using ReportFrameCore = ReportFrameFixture;
+
+TEST_F(ReportFrameCore, TagsAreReplacedInMainTextBoxesAndCells)
+{
+    const std::wstring year = thisYear();
+    setTemplate(
+        "A <date?format=%Y> <project name> x<y<date> <date?format=%Y><date?format=%Y>tail\n");
+    // A tag longer than a line wraps in the layout; nothing after it may be lost.
+    editor()->WriteText("<project_name?" + wxString('w', 300) + ">after\n");
+    wxRichTextAttr boxAttr;
+    wxRichTextBox* box = editor()->WriteTextBox(boxAttr);
+    ASSERT_NE(box, nullptr);
+    editor()->SetFocusObject(box);
+    editor()->WriteText("box <date?format=%Y>");
+    editor()->SetFocusObject(&editor()->GetBuffer());
+    editor()->MoveEnd();
+    wxRichTextAttr tableAttr;
+    wxRichTextTable* table = editor()->WriteTable(1, 2, tableAttr, tableAttr);
+    ASSERT_NE(table, nullptr);
+    editor()->SetFocusObject(table->GetCell(0, 1));
+    editor()->WriteText("cell <date?format=%Y> <unknown_tag> <date>");
+    editor()->SetFocusObject(&editor()->GetBuffer());
+
+    frame->generate();
+    const std::wstring main = report()->GetBuffer().GetText().ToStdWstring();
+    EXPECT_NE(main.find(L"A " + year + L" <project name> x- " + year + year + L"tail"),
+              std::wstring::npos)
+        << main;
+    EXPECT_NE(main.find(L"Wallafter"), std::wstring::npos) << main;
+
+    const std::wstring all = allText(report()->GetBuffer());
+    EXPECT_NE(all.find(L"box " + year), std::wstring::npos) << all;
+    EXPECT_NE(all.find(L"cell " + year + L" -"), std::wstring::npos) << all;
+    EXPECT_EQ(all.find(L"<date"), std::wstring::npos) << all;
+    // The template keeps its tags and generation leaves no undo step in the report.
+    EXPECT_NE(allText(editor()->GetBuffer()).find(L"cell <date?format=%Y>"), std::wstring::npos);
+    EXPECT_FALSE(report()->CanUndo());
+}
+
+TEST_F(ReportFrameCore, MissingFileLeavesEverythingAsItWas)
+{
+    setTemplate("mine <date>");
+    editor()->SetFilename("/somewhere/mine.xml");
+    EXPECT_FALSE(frame->loadReport(dataFolder() + "/Reports/Sporvex/en_US/none.xml"));
+    EXPECT_EQ(editor()->GetValue(), "mine <date>");
+    EXPECT_EQ(editor()->GetFilename(), "/somewhere/mine.xml");
+    EXPECT_TRUE(report()->GetValue().empty());
+    EXPECT_FALSE(frame->isReportMode());
+    EXPECT_EQ(frame->pagesNotebook()->GetSelection(), 0);
+
+    // Nothing was set aside by the failed call: hiding later keeps newer edits.
+    setTemplate("newer");
+    frame->Show(true);
+    frame->Show(false);
+    EXPECT_EQ(editor()->GetValue(), "newer");
+}
+
+TEST_F(ReportFrameCore, HidingAfterLoadsRestoresTheUsersTemplate)
+{
+    const wxString shipped = dataFolder() + "/Reports/Sporvex/en_US/report1.xml";
+    setTemplate("mine");
+    editor()->SetFilename("/somewhere/mine.xml");
+    ASSERT_TRUE(frame->loadReport(shipped));
+    EXPECT_TRUE(frame->isReportMode());
+    EXPECT_EQ(frame->pagesNotebook()->GetSelection(), 1);
+    EXPECT_TRUE(frame->pagesNotebook()->GetPageText(0).empty());
+    EXPECT_NE(editor()->GetValue().Find("Thermal analysis report"), wxNOT_FOUND);
+    EXPECT_EQ(editor()->GetFilename(), "/somewhere/mine.xml");
+    EXPECT_NE(report()->GetValue().Find("Wall"), wxNOT_FOUND);
+
+    ASSERT_TRUE(frame->loadReport(shipped));
+    frame->Show(false);
+    EXPECT_EQ(editor()->GetValue(), "mine");
+    EXPECT_TRUE(frame->templateEditor()->GetParent()->IsEnabled());
+    EXPECT_EQ(editor()->GetFilename(), "/somewhere/mine.xml");
+    EXPECT_FALSE(frame->isReportMode());
+    EXPECT_EQ(frame->pagesNotebook()->GetPageText(0), wxGetTranslation("Template"));
+}
+
+TEST_F(ReportFrameCore, AnEmptyTemplateSetAsideComesBack)
+{
+    setTemplate("");
+    ASSERT_TRUE(frame->loadReport(dataFolder() + "/Reports/Sporvex/it_IT/report1.xml"));
+    EXPECT_NE(editor()->GetValue().Find("Relazione"), wxNOT_FOUND);
+    frame->Show(false);
+    EXPECT_FALSE(frame->isReportMode());
+    EXPECT_TRUE(editor()->GetValue().empty());
+}
+
+TEST_F(ReportFrameCore, SavedReportsAndTemplates)
+{
+    const wxString folder = tempFolder("save");
+    wxImage picture(40, 30);
+    picture.SetRGB(wxRect(0, 0, 40, 30), 200, 30, 30);
+    setTemplate("Picture: ");
+    editor()->WriteImage(picture, wxBITMAP_TYPE_PNG);
+    // The second shows at half its size, as the view pictures of high resolution do.
+    wxRichTextAttr half;
+    half.GetTextBoxAttr().GetWidth().SetValue(20, wxTEXT_ATTR_UNITS_PIXELS);
+    half.GetTextBoxAttr().GetHeight().SetValue(15, wxTEXT_ATTR_UNITS_PIXELS);
+    editor()->WriteImage(picture, wxBITMAP_TYPE_PNG, half);
+    editor()->WriteText(" <project_name>");
+    frame->generate();
+
+    const wxString html = folder + "/r.html";
+    ASSERT_TRUE(frame->saveReport(html));
+    EXPECT_NE(readAll(html).Find("data:image/png;base64,"), wxNOT_FOUND);
+    EXPECT_NE(readAll(html).Find("Wall"), wxNOT_FOUND);
+
+    // A folder that cannot be written: false, and the menu command says so with the path.
+    const wxString blocked = folder + "/missing/r.html";
+    EXPECT_FALSE(frame->saveReport(blocked));
+    editor()->SetFilename(folder + "/missing/t.xml");
+    sendMenu(wxID_SAVE);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].StartsWith(wxGetTranslation("Error")));
+    EXPECT_NE(errors[0].Find(folder + "/missing/t.xml"), wxNOT_FOUND);
+
+    // Save as XML, open again: same pictures, same display sizes.
+    std::vector<wxSize> before;
+    ASSERT_EQ(countImages(&editor()->GetBuffer(), &before), 2);
+    ASSERT_EQ(before[1], wxSize(20, 15));
+    chosenFile = folder + "/t.xml";
+    sendMenu(wxID_SAVEAS);
+    EXPECT_EQ(editor()->GetFilename(), chosenFile);
+    setTemplate("other");
+    chosenFilter = 2; // XML in the open dialog's list (text, HTML is not loadable, XML)
+    wxArrayInt types;
+    wxRichTextBuffer::GetExtWildcard(false, false, &types);
+    chosenFilter = types.Index(wxRICHTEXT_TYPE_XML);
+    sendMenu(wxID_OPEN);
+    std::vector<wxSize> after;
+    EXPECT_EQ(countImages(&editor()->GetBuffer(), &after), 2);
+    EXPECT_EQ(after, before);
+    EXPECT_NE(editor()->GetValue().Find("<project_name>"), wxNOT_FOUND);
+
+    // A damaged file changes nothing and is reported.
+    wxFFile damaged(folder + "/bad.xml", "wb");
+    damaged.Write(wxString("<?xml version=\"1.0\"?><richtext><paragraphlayout><paragraph>"));
+    damaged.Close();
+    chosenFile = folder + "/bad.xml";
+    errors.clear();
+    sendMenu(wxID_OPEN);
+    EXPECT_EQ(countImages(&editor()->GetBuffer()), 2);
+    EXPECT_EQ(errors.size(), 1u);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ReportFrameCore, TemplateTravelsWithTheProject)
+{
+    setTemplate("project template <date>");
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(frame->saveTemplateToStream(out));
+    const size_t size = out.GetSize();
+    std::vector<char> bytes(size);
+    out.CopyTo(bytes.data(), size);
+
+    setTemplate("changed");
+    editor()->SetFilename("/x/y.xml");
+    wxMemoryInputStream in(bytes.data(), size);
+    EXPECT_TRUE(frame->loadTemplateFromStream(in));
+    EXPECT_EQ(editor()->GetValue(), "project template <date>");
+    EXPECT_TRUE(editor()->GetFilename().empty());
+
+    // A stream cut in half, or one that is not XML, gives the default template whole.
+    for (size_t cut : {size / 2, size_t(7)})
+    {
+        setTemplate("changed");
+        wxMemoryInputStream partial(bytes.data(), cut);
+        EXPECT_FALSE(frame->loadTemplateFromStream(partial));
+        EXPECT_NE(editor()->GetValue().Find("Thermal analysis report"), wxNOT_FOUND);
+        EXPECT_NE(allText(editor()->GetBuffer()).find(L"<adv|bc|monthly_couplings>"),
+                  std::wstring::npos);
+    }
+}
+
+TEST_F(ReportFrameCore, LanguageChoosesTheDefaultTemplate)
+{
+    const struct
+    {
+        const char* language;
+        const char* title;
+    } cases[] = {{"it_IT", "Relazione di analisi termica"},
+                 {"en_US", "Thermal analysis report"},
+                 {"../../etc", "Thermal analysis report"},
+                 {"", "Thermal analysis report"}};
+    for (const auto& c : cases)
+    {
+        parameter_map_t localization;
+        localization["language"] = std::string(c.language);
+        (*settings)["localization"] = localization;
+        frame->newReport();
+        EXPECT_NE(editor()->GetValue().Find(c.title), wxNOT_FOUND) << c.language;
+        EXPECT_TRUE(editor()->GetFilename().empty());
+    }
+}
+
+TEST_F(ReportFrameCore, EveryShippedTemplateGeneratesWithoutKnownTagsLeft)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dataFolder() + "/Reports/Sporvex", &files, "*.xml");
+    ASSERT_GE(files.size(), 2u);
+    const std::wstring known[] = {L"<project_name", L"<date", L"_view>", L"<adv|bc|"};
+    for (const wxString& file : files)
+    {
+        ASSERT_TRUE(frame->loadReport(file)) << file;
+        const std::wstring text = allText(report()->GetBuffer());
+        for (const std::wstring& tag : known)
+            EXPECT_EQ(text.find(tag), std::wstring::npos) << file << " " << tag;
+        EXPECT_NE(text.find(L"Wall"), std::wstring::npos) << file;
+        frame->Show(false);
+    }
+}
+
+TEST_F(ReportFrameCore, FavouriteTemplates)
+{
+    parameter_map_t print;
+    print["favourite_templates"] =
+        std::vector<std::wstring>{L"/Reports/Sporvex/en_US/areas.xml", L"/nowhere/caf\u00e9.xml"};
+    (*settings)["print"] = print;
+    const std::vector<std::string> expected{"/Reports/Sporvex/en_US/areas.xml",
+                                            "/nowhere/caf\xc3\xa9.xml"};
+    EXPECT_EQ(frame->getFavouriteTemplates(), expected);
+    const parameter_map_t* stored = ky::findParameterMap("print", *settings);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(boost::any_cast<std::vector<std::string>>(&stored->at("favourite_templates")),
+              nullptr);
+    EXPECT_EQ(frame->getFavouriteTemplates(), expected);
+
+    // The list names each by its file name; loading reads from the program folder.
+    const wxString program = tempFolder("program");
+    wxFileName::Mkdir(program + "/Reports/Sporvex/en_US", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(wxCopyFile(dataFolder() + "/Reports/Sporvex/en_US/report1.xml",
+                           program + "/Reports/Sporvex/en_US/areas.xml"));
+    frame->setProgramFolder(program.ToStdWstring());
+    frame->fillTemplateList();
+    ASSERT_EQ(frame->templatesList()->GetCount(), 2u);
+    EXPECT_EQ(frame->templatesList()->GetString(0), "areas");
+    setTemplate("before");
+    frame->templatesList()->SetSelection(0);
+    wxCommandEvent load(wxEVT_BUTTON, 1102);
+    frame->templatesList()->GetParent()->FindWindow(1102)->ProcessWindowEvent(load);
+    EXPECT_NE(editor()->GetValue().Find("Thermal analysis report"), wxNOT_FOUND);
+    EXPECT_TRUE(errors.empty());
+
+    frame->templatesList()->SetSelection(1);
+    frame->templatesList()->GetParent()->FindWindow(1102)->ProcessWindowEvent(load);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], wxGetTranslation("Error") + ": " +
+                             wxGetTranslation("Unable to load template. Operation aborted."));
+
+    // Adding needs a file name; one inside the program folder is stored from there.
+    editor()->SetFilename(wxEmptyString);
+    wxUpdateUIEvent update(1100);
+    frame->templatesList()->GetParent()->FindWindow(1100)->ProcessWindowEvent(update);
+    EXPECT_FALSE(update.GetEnabled());
+    editor()->SetFilename(program + "/Reports/mine.xml");
+    wxCommandEvent add(wxEVT_BUTTON, 1100);
+    frame->templatesList()->GetParent()->FindWindow(1100)->ProcessWindowEvent(add);
+    EXPECT_EQ(frame->getFavouriteTemplates().back(), "/Reports/mine.xml");
+    EXPECT_EQ(frame->templatesList()->GetCount(), 3u);
+    wxFileName::Rmdir(program, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ReportFrameCore, LinksOpenOnlyWhatIsSafe)
+{
+    const std::wstring folder = dataFolder().ToStdWstring();
+    frame->openLink("http://x");
+    frame->openLink("mailto:a@b.c");
+    frame->openLink("help/a.shtml");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], L"http://x");
+    EXPECT_EQ(opened[2], L"file://" + folder + L"/help/a.shtml");
+    EXPECT_TRUE(confirmations.empty());
+
+    opened.clear();
+    for (const char* url : {"../../x.shtml", "file:///bin/sh", "help/A.SHTML", "/etc/x.flv"})
+        frame->openLink(url);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(confirmations.size(), 4u);
+
+    confirmAnswer = true;
+    frame->openLink("file:///bin/sh");
+    EXPECT_EQ(opened, std::vector<std::wstring>{L"file:///bin/sh"});
+}
+
+TEST_F(ReportFrameCore, PagesAndMenusFollowTheMode)
+{
+    frame->Show(true);
+    // The first show selects the report page and generates it.
+    EXPECT_EQ(frame->pagesNotebook()->GetSelection(), 1);
+    EXPECT_FALSE(frame->needsRegenerationFlag());
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_FALSE(bar->IsEnabled(wxID_OPEN));
+    EXPECT_TRUE(bar->IsEnabled(1060));
+    EXPECT_FALSE(bar->IsEnabled(1067));
+    EXPECT_TRUE(frame->toolBar()->GetToolEnabled(1061));
+    EXPECT_FALSE(frame->toolBar()->GetToolEnabled(1067));
+
+    frame->pagesNotebook()->SetSelection(0);
+    EXPECT_TRUE(frame->needsRegenerationFlag());
+    EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
+    EXPECT_FALSE(bar->IsEnabled(1060));
+    EXPECT_TRUE(bar->IsEnabled(frame->insertTableId()));
+    EXPECT_FALSE(frame->toolBar()->GetToolEnabled(1061));
+    // The separators of the layout became real ones.
+    for (int id = 1094; id <= 1098; ++id)
+        EXPECT_EQ(frame->toolBar()->FindById(id), nullptr);
+
+    setTemplate("again <project_name>");
+    frame->pagesNotebook()->SetSelection(1);
+    EXPECT_EQ(report()->GetValue(), "again Wall");
+    frame->Show(false);
+}
+
+TEST_F(ReportFrameCore, ClosingHidesAndEndsTheModalState)
+{
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "main");
+    other->Show();
+    frame->Show(true);
+    frame->makeModal();
+    EXPECT_FALSE(other->IsEnabled());
+    sendMenu(1062); // File "Close"
+    EXPECT_FALSE(frame->IsShown());
+    EXPECT_TRUE(other->IsEnabled());
+    EXPECT_FALSE(wxPendingDelete.Member(frame));
+    other->Destroy();
+}
+
+TEST_F(ReportFrameCore, Screenshots)
+{
+    frame->SetSize(1000, 700);
+    parameter_map_t print;
+    print["favourite_templates"] = std::vector<std::wstring>{
+        L"/Reports/Sporvex/en_US/report1.xml", L"/Reports/Sporvex/en_US/areas.xml",
+        L"/Reports/Sporvex/en_US/boundary.xml"};
+    (*settings)["print"] = print;
+    frame->fillTemplateList();
+    const wxString out = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    auto shoot = [this](const wxString& file)
+    {
+        frame->Move(0, 0);
+        frame->Raise();
+        frame->Layout();
+        frame->Refresh();
+        frame->Update();
+        for (int i = 0; i < 20; ++i)
+        {
+            wxTheApp->Yield(true);
+            frame->Update();
+        }
+        // The whole window with its menus and tool bar (no window manager draws a frame).
+        const wxRect rect = frame->GetScreenRect();
+        wxBitmap bitmap(rect.GetSize());
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
+    };
+    frame->newReport();
+    frame->Show(true);
+    frame->pagesNotebook()->SetSelection(0);
+    EXPECT_EQ(frame->pagesNotebook()->GetPageText(0), "Template");
+    EXPECT_TRUE(shoot(out + "/RichTextReportFrame-template.png"));
+    ASSERT_TRUE(frame->loadReport(dataFolder() + "/Reports/Sporvex/en_US/report1.xml"));
+    // The report as it prints: its first page, drawn by the printout the window uses.
+    wxRichTextPrintout printout("report");
+    printout.SetRichTextBuffer(&report()->GetBuffer());
+    printout.SetHeaderFooterData(frame->getPrinting()->GetHeaderFooterData());
+    printout.SetMargins(100, 100, 100, 100);
+    wxBitmap page(595, 842);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(72, 72);
+        printout.SetPPIPrinter(72, 72);
+        printout.SetPageSizePixels(595, 842);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetPaperRectPixels(wxRect(0, 0, 595, 842));
+        printout.OnPreparePrinting();
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        printout.SetDC(nullptr);
+    }
+    EXPECT_TRUE(
+        page.ConvertToImage().SaveFile(out + "/RichTextReportFrame-report.png", wxBITMAP_TYPE_PNG));
+    frame->Show(false);
+    EXPECT_FALSE(frame->isReportMode());
+}
+
+} // namespace
+} // namespace report_frame_test
