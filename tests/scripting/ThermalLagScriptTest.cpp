@@ -2,6 +2,7 @@
 // with adiabatic sides, against the standard's heat-transfer matrix of the layers computed here.
 
 #include "PythonTestSupport.h"
+#include "ThermalLagTestSupport.h"
 
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/ImageLibrary.h"
@@ -33,16 +34,10 @@ using namespace ky;
 using namespace ky::heat_conduction_2d;
 typedef math::vec2<double> vec2;
 typedef std::complex<double> cplx;
-typedef boost::shared_ptr<DynamicLagResults> LagPtr;
 
 const double period = 86400.0;
 const double rsi = 0.13, rse = 0.04, strip = 0.1;
 
-struct Layer
-{
-    const wchar_t* name;
-    double d, lambda, rho, c;
-};
 
 /// 2x2 complex matrix, row major.
 struct M2
@@ -94,9 +89,9 @@ std::string defaultScriptText(const char* name)
 
 double angleGap(double a, double b) { return std::fabs(std::remainder(a - b, 2 * M_PI)); }
 
-class ThermalLagScript : public TermivoTest::PythonTest
+/// A project of one wall strip run by scripts.
+struct LagProject
 {
-protected:
     boost::shared_ptr<Termivo::SimulationContext> context =
         boost::make_shared<Termivo::SimulationContext>(std::vector<ClimaticData>());
     boost::shared_ptr<TermivoTest::CollectingSink> sink =
@@ -106,6 +101,12 @@ protected:
     /// A 0.1 m strip of the wall, inside air (20 °C, Rsi) at y = 0, outside air (0 °C, Rse)
     /// at the last layer's face, adiabatic sides; "Compute thermal lag" on.
     void buildWall(const std::vector<Layer>& layers)
+    {
+        buildWallWith(layers, {defaultScriptText("simulation.py"), defaultScriptText("results.py")});
+    }
+
+    /// The same wall run by the scripts `texts`.
+    void buildWallWith(const std::vector<Layer>& layers, const std::vector<std::string>& texts)
     {
         section_fixtures::Section s;
         s.name = "wall";
@@ -122,13 +123,13 @@ protected:
         s.max = vec2(strip, y);
 
         ValidatorGraph<double>::task_list_t tasks;
-        const char* names[] = {"simulation.py", "results.py"};
-        for (int i = 0; i < 2; ++i)
+        for (std::size_t i = 0; i < texts.size(); ++i)
         {
-            const std::string text = defaultScriptText(names[i]);
-            ASSERT_FALSE(text.empty()) << names[i];
+            const std::string text = texts[i];
+            ASSERT_FALSE(text.empty()) << i;
             auto task = boost::make_shared<Termivo::SimulationTask>(
-                i, names[i], [text](std::string& out) { out = text; });
+                static_cast<int>(i), "script " + std::to_string(i),
+                [text](std::string& out) { out = text; });
             task->setOutputSink(sink);
             tasks.push_back(task);
         }
@@ -176,9 +177,22 @@ protected:
     }
 };
 
+class ThermalLagScript : public TermivoTest::PythonTest, protected LagProject
+{
+};
+
 const Layer brick{L"Brick", 0.30, 0.77, 1500, 1000};
 const Layer concrete{L"Concrete", 0.20, 2.3, 2300, 1000};
 const Layer eps{L"EPS", 0.10, 0.04, 25, 1450};
+
+LagPtr lagOfWall(const std::vector<Layer>& layers, const std::string& precision)
+{
+    TermivoTest::ensurePython();
+    LagProject project;
+    project.buildWall(layers);
+    project.settingsGroup("transient")["lag_precision"] = precision;
+    return project.lagResults();
+}
 
 struct WallCase
 {
@@ -251,5 +265,152 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"concrete_inside", {concrete, eps}},
                       WallCase{"insulation_inside", {eps, concrete}}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+
+// A slab at 0 °C whose outside air steps to -10 °C: the transient steps of the simulator
+// follow the one-dimensional series solution (Robin faces, eigenvalues found here) and end on
+// the steady field.
+const char* const stepScript = R"(
+parameters = {"boundary_variant": "flows", "new_boundary_conditions": True,
+              "progress_bar_multiplier": 0, "penetration_period": 86400.0}
+boundaries = Simulator.getBoundaryConditions(0, 0, 0)
+
+def at(outside):
+    out = []
+    for b in boundaries:
+        b = dict(b)
+        page = dict(b["flows"])
+        page["air_temperature"] = outside if b["id"] == 1 else 0.0
+        page["air_temperature_type"] = "fixed"
+        b["flows"] = page
+        out.append(b)
+    return out
+
+def face_flows(results):
+    tf = results["advanced_results"]["boundary"]["tf_analysis"]
+    return tf[0]["Q"], tf[1]["Q"]
+
+Simulator.simulate(0, 0, 0, [], at(0.0), parameters)
+dt = 900.0
+times, inside, outside = [], [], []
+for k in range(1, 401):
+    step = {"boundary_variant": "flows", "new_boundary_conditions": True,
+            "progress_bar_multiplier": 0, "dynamic": True, "dynamic_time_step": dt,
+            "dynamic_sub_steps": 3, "time": k * dt}
+    results, descriptors = Simulator.simulate(0, 0, 0, [], at(-10.0), step)
+    qi, qo = face_flows(results)
+    times.append(k * dt)
+    inside.append(qi)
+    outside.append(qo)
+Output = {"time": times, "inside": inside, "outside": outside,
+          "profile": [Simulator.sampleTemperature(0.05, y) for y in (0.0, 0.05, 0.1, 0.15, 0.2)]}
+OutputDescriptors = []
+)";
+
+/// Roots of (β² − Hi He) sin βL − β (Hi + He) cos βL below `count` · π / L, in order.
+std::vector<double> slabEigenvalues(double hi, double he, double length, int count)
+{
+    const auto f = [&](double b)
+    { return (b * b - hi * he) * std::sin(b * length) - b * (hi + he) * std::cos(b * length); };
+    std::vector<double> roots;
+    const double top = count * M_PI / length;
+    const int scan = 200 * count;
+    for (int i = 0; i < scan; ++i)
+    {
+        double a = top * i / scan + 1e-12, b = top * (i + 1) / scan;
+        if (f(a) * f(b) > 0)
+            continue;
+        for (int it = 0; it < 200; ++it)
+        {
+            const double m = 0.5 * (a + b);
+            (f(a) * f(m) <= 0 ? b : a) = m;
+        }
+        roots.push_back(0.5 * (a + b));
+    }
+    return roots;
+}
+
+std::vector<double> numberList(const parameter_map_t& map, const char* key)
+{
+    std::vector<double> out;
+    const auto it = map.find(key);
+    if (it != map.end())
+        if (const auto* list = boost::any_cast<std::vector<boost::any>>(&it->second))
+            for (const boost::any& v : *list)
+            {
+                double x = 0;
+                if (anyToDouble(v, x))
+                    out.push_back(x);
+            }
+    return out;
+}
+
+TEST_F(ThermalLagScript, StepOfTheOutsideAirFollowsTheSlabSeriesSolution)
+{
+    const Layer slab{L"Slab", 0.2, 1.0, 2000, 1000};
+    buildWallWith({slab}, {stepScript});
+    auto node = graph->getSimulatorValidator();
+    const bool valid = node->validate();
+    const std::wstring output = sink->text();
+    ASSERT_TRUE(valid) << std::string(output.begin(), output.end());
+    const parameter_map_t& out = node->getParameterMap();
+    const std::vector<double> times = numberList(out, "time"), inside = numberList(out, "inside"),
+                              outside = numberList(out, "outside"),
+                              profile = numberList(out, "profile");
+    ASSERT_EQ(times.size(), 400u);
+    ASSERT_EQ(inside.size(), times.size());
+    ASSERT_EQ(outside.size(), times.size());
+    ASSERT_EQ(profile.size(), 5u);
+
+    // u = T - T_steady with u' = Hi u at x = 0 (inside), u' = -He u at x = L, u(x, 0) =
+    // -T_steady(x); T_steady falls linearly from -q Rsi to -10 + q Rse.
+    const double L = slab.d, lambda = slab.lambda, alpha = lambda / (slab.rho * slab.c);
+    const double hi = 1.0 / (rsi * lambda), he = 1.0 / (rse * lambda);
+    const double q = 10.0 / (rsi + L / lambda + rse);
+    const auto steady = [&](double x) { return -q * (rsi + x / lambda); };
+    const std::vector<double> beta = slabEigenvalues(hi, he, L, 60);
+    ASSERT_GT(beta.size(), 50u);
+    std::vector<double> coefficient;
+    const int n = 2000;
+    for (double b : beta)
+    {
+        double num = 0, den = 0;
+        for (int i = 0; i <= n; ++i)
+        {
+            const double x = L * i / n, w = (i == 0 || i == n) ? 0.5 : 1.0;
+            const double X = std::cos(b * x) + hi / b * std::sin(b * x);
+            num += w * -steady(x) * X;
+            den += w * X * X;
+        }
+        coefficient.push_back(num / den);
+    }
+    const auto temperature = [&](double x, double t)
+    {
+        double u = 0;
+        for (std::size_t k = 0; k < beta.size(); ++k)
+            u += coefficient[k] * (std::cos(beta[k] * x) + hi / beta[k] * std::sin(beta[k] * x)) *
+                 std::exp(-alpha * beta[k] * beta[k] * t);
+        return steady(x) + u;
+    };
+    // Flows into the section per face (W/m over the strip): inside h (0 - T(0)), outside
+    // h (-10 - T(L)).
+    const double tau = 1.0 / (alpha * beta[0] * beta[0]);
+    ASSERT_LT(tau * 8, times.back());
+    int checked = 0;
+    for (std::size_t k = 0; k < times.size(); ++k)
+    {
+        const double t = times[k];
+        if (t < tau)
+            continue;
+        const double qi = -temperature(0.0, t) / rsi * strip;
+        const double qo = (-10.0 - temperature(L, t)) / rse * strip;
+        EXPECT_NEAR(inside[k], qi, 0.02 * std::fabs(qi)) << t;
+        EXPECT_NEAR(outside[k], qo, 0.02 * std::fabs(qo)) << t;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    // After many time constants the field is the steady one.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(profile[i], steady(0.05 * i), 0.01) << i;
+}
 
 } // namespace thermal_lag_script
