@@ -266,6 +266,29 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"insulation_inside", {eps, concrete}}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
+// "Discard lag simulation" off keeps the last step of each wave run after the cases; with the
+// lag off nothing of it is computed.
+TEST_F(ThermalLagScript, LagRunsAreKeptOnlyWhenAskedAndComputedOnlyWhenAsked)
+{
+    buildWall({eps, concrete});
+    settingsGroup("transient")["lag_precision"] = std::string("low");
+    settingsGroup("transient")["discard_lag_simulation"] = false;
+    ASSERT_TRUE(lagResults());
+    const parameter_map_t& results = graph->getSimulatorValidator()->getParameterMap();
+    for (const char* key : {"simulation_4", "simulation_5"})
+    {
+        const parameter_map_t* kept = findParameterMap(key, results);
+        ASSERT_TRUE(kept) << key;
+        EXPECT_TRUE(kept->count("periodic_response")) << key;
+    }
+    EXPECT_FALSE(findParameterMap("simulation_6", results));
+
+    settingsGroup("transient")["compute_lag"] = false;
+    graph->getSimulatorValidator()->invalidate();
+    EXPECT_FALSE(lagResults());
+    EXPECT_FALSE(findParameterMap("simulation_4", graph->getSimulatorValidator()->getParameterMap()));
+}
+
 // A slab at 0 °C whose outside air steps to -10 °C: the transient steps of the simulator
 // follow the one-dimensional series solution (Robin faces, eigenvalues found here) and end on
 // the steady field.
