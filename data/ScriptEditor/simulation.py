@@ -10,8 +10,17 @@
 #   3. "mold":  surface temperatures for mould growth (EN ISO 13788), section elements give
 #               their Glaser pages; with "Compute g factors" the table
 #               "advanced_results"/"boundary"/"g_table".
-# Simulations kept from the L- and g-factor runs (when the settings do not discard them)
-# follow all the cases. results.py derives the summary figures from these.
+# With "Compute thermal lag" (the "Dynamic" settings) the "flows" run also carries
+# "dynamic_lag", the periodic response of EN ISO 13786 between its warmest and coldest
+# environment (see thermal_lag below); "Thermal lag precision" sets its steps per day and when
+# the wave counts as settled. The periodic runs mesh every material finely against its
+# penetration depth sqrt(lambda T / (pi rho c)) for T = 24 h: the simulator refines the first
+# mesh of their steady start to a quarter of that depth per quadratic element (an eighth per
+# linear one) before the quality's own refinement.
+# Simulations kept from the L- and g-factor runs and the lag runs (when the settings do not
+# discard them) follow all the cases. results.py derives the summary figures from these.
+# Transient series driven by the boundaries' time curves are not run by this script yet: the
+# other "Dynamic" settings say so in their help.
 
 import cmath
 import math
