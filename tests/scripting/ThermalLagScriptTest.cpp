@@ -251,7 +251,7 @@ TEST_P(ThermalLagWalls, MatrixAdmittancesAndTransmittanceFollowTheLayerMatrices)
     EXPECT_EQ(lag->period_length, period);
 
     // The Z11 series is the inside wave: its peak of 1 K at the period's end (t = 0 mod T),
-    // and its inside flow peaks a quarter period or less before (an admittance leads).
+    // and the inside flow it drives peaks at |Y11| (sampled, so within the step's reach).
     const DynamicLagSubResults& s11 = lag->sub_results[0];
     ASSERT_FALSE(s11.in_t_samples.empty());
     EXPECT_NEAR(s11.in_t_max, 1.0, 1e-9);
