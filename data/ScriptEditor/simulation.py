@@ -10,8 +10,20 @@
 #   3. "mold":  surface temperatures for mould growth (EN ISO 13788), section elements give
 #               their Glaser pages; with "Compute g factors" the table
 #               "advanced_results"/"boundary"/"g_table".
-# Simulations kept from the L- and g-factor runs (when the settings do not discard them)
-# follow all the cases. results.py derives the summary figures from these.
+# With "Compute thermal lag" (the "Dynamic" settings) the "flows" run also carries
+# "dynamic_lag", the periodic response of EN ISO 13786 between its warmest and coldest
+# environment (see thermal_lag below); "Thermal lag precision" sets its steps per day and when
+# the wave counts as settled. The periodic runs mesh every material finely against its
+# penetration depth sqrt(lambda T / (pi rho c)) for T = 24 h: the simulator refines the first
+# mesh of their steady start to a quarter of that depth per quadratic element (an eighth per
+# linear one) before the quality's own refinement.
+# Simulations kept from the L- and g-factor runs and the lag runs (when the settings do not
+# discard them) follow all the cases. results.py derives the summary figures from these.
+# Transient series driven by the boundaries' time curves are not run by this script yet: the
+# other "Dynamic" settings say so in their help.
+
+import cmath
+import math
 
 global_parameters = Input.get("global_parameters", {})
 
@@ -74,14 +86,22 @@ def unit_boundaries(boundaries, envs, hot):
     """Copies of the boundary conditions with environment `hot` at 1 degree and every other
     environment at 0, constant on every page, so that whichever page a variant reads its
     temperature from, it reads these."""
-    hot_ids = set(envs[hot]["ids"])
-    all_ids = set(i for env in envs for i in env["ids"])
+    return valued_boundaries(boundaries, envs, {hot: 1.0})
+
+
+def valued_boundaries(boundaries, envs, values):
+    """Copies of the boundary conditions with environment k at values[k] degrees (0 when not
+    given), constant on every page."""
+    value_of = {}
+    for k, env in enumerate(envs):
+        for i in env["ids"]:
+            value_of[i] = values.get(k, 0.0)
     out = []
     for b in boundaries:
         b = dict(b)
         i = b.get("id", -1)
-        if i in all_ids:
-            value = 1.0 if i in hot_ids else 0.0
+        if i in value_of:
+            value = value_of[i]
             air = b.get("type") == "environment_air"
             for page in ("flows", "dew", "mold"):
                 p = dict(b.get(page, {}))
@@ -203,6 +223,159 @@ def g_factors(results, descriptors, group, fill, variant, boundaries, keep):
         column("min_t", "Min T.", "double", "\u00b0C", "%.3f"),
         column("g", "g", "double", "", "%.4f")])
 
+# Thermal lag (EN ISO 13786): steps per 24 h period and the relative change of the complex
+# amplitudes between two periods below which the periodic state counts as reached.
+LAG_PERIOD = 86400.0
+LAG_PRECISION = {"low": (48, 1.0e-2), "medium": (96, 1.0e-3), "high": (192, 1.0e-4),
+                 "very_high": (384, 1.0e-5)}
+LAG_MAX_PERIODS = 60
+
+
+def choice(settings, group, key, allowed, default):
+    value = settings.get(group, {}).get(key, default)
+    return value if value in allowed else default
+
+
+def env_length(results, env):
+    analysis = boundary_map(results).get("tf_analysis", [])
+    return sum(analysis[i].get("length", 0.0) for i in env["ids"] if 0 <= i < len(analysis))
+
+
+def amplitude(samples, times):
+    """Complex amplitude X of x(t) = Re(X e^(i w t)) from one period of samples."""
+    w = 2.0 * math.pi / LAG_PERIOD
+    n = len(samples)
+    return sum(x * cmath.exp(-1j * w * t) for x, t in zip(samples, times)) * 2.0 / n
+
+
+def periodic_run(group, fill, variant, boundaries, envs, pair, wave, precision):
+    """Side `wave` (0 the warm side envs[pair[0]], 1 the cold side envs[pair[1]]) follows
+    cos(2 pi t / 24 h) K, every other environment stays at 0; from the steady state at 0 the
+    simulator steps period after period until the amplitudes of the face flows change by
+    less than the precision's tolerance. Returns the last period's samples, the complex
+    amplitudes of (q1, q2) and the last step's results and descriptors; None when a side has
+    no face. A failed or stopped run raises, as every run of this script does."""
+    steps, tolerance = LAG_PRECISION[precision]
+    sides = [envs[pair[0]], envs[pair[1]]]
+    parameters = {
+        "boundary_variant": "flows",
+        "global_parameters": global_parameters,
+        "wave_ids": list(sides[wave]["ids"]),
+        "period": LAG_PERIOD,
+        "steps": steps,
+        "tolerance": tolerance,
+        "max_periods": LAG_MAX_PERIODS,
+    }
+    results, descriptors = Simulator.periodicRun(
+        group, fill, variant, valued_boundaries(boundaries, envs, {}), parameters)
+    response = results.get("periodic_response", {})
+    lengths = [env_length(results, env) for env in sides]
+    if min(lengths) <= 0.0:
+        return None
+    if not response.get("converged", False):
+        print("Thermal lag: the periodic state was not reached within %d periods; the last "
+              "period is used." % LAG_MAX_PERIODS)
+    flows = response.get("flows", [])
+
+    def face_flow(env):
+        # Flow into the section through the faces of `env` at each sample.
+        out = [0.0] * len(response.get("time", []))
+        for i in env["ids"]:
+            if 0 <= i < len(flows):
+                out = [a + b for a, b in zip(out, flows[i])]
+        return out
+
+    times = list(response.get("time", []))
+    values = list(response.get("wave", []))
+    zeros = [0.0] * len(times)
+    series = {
+        "time": times,
+        "in_t": values if wave == 0 else zeros,
+        "ex_t": values if wave == 1 else zeros,
+        # q1 enters the section at side 1, q2 leaves it at side 2 (per unit face length).
+        "in_qr": [q / lengths[0] for q in face_flow(sides[0])],
+        "ex_qr": [-q / lengths[1] for q in face_flow(sides[1])],
+    }
+    q = (amplitude(series["in_qr"], times), amplitude(series["ex_qr"], times))
+    return series, q, results, descriptors
+
+
+def extreme(values, times, pick):
+    i = pick(range(len(values)), key=lambda j: values[j])
+    return values[i], times[i]
+
+
+def sub_result(prefix, z, series, out):
+    out[prefix + "mod"] = abs(z)
+    out[prefix + "arg"] = cmath.phase(z)
+    times = series["time"]
+    out[prefix + "in_t_max"], out[prefix + "in_t_max_time"] = extreme(series["in_t"], times, max)
+    out[prefix + "in_qr_max"], out[prefix + "in_qr_max_time"] = extreme(series["in_qr"], times,
+                                                                       max)
+    out[prefix + "ex_t_max"], out[prefix + "ex_t_max_time"] = extreme(series["ex_t"], times, max)
+    out[prefix + "ex_qr_min"], out[prefix + "ex_qr_min_time"] = extreme(series["ex_qr"], times,
+                                                                       min)
+    for key in ("in_t", "ex_t", "in_qr", "ex_qr"):
+        out[prefix + key + "_samples"] = list(series[key])
+
+
+def thermal_lag(results, descriptors, group, fill, variant, boundaries, settings, title):
+    """EN ISO 13786 between the warmest (side 1) and the coldest (side 2) environment of the
+    design run: side 1 alone follows a daily wave of 1 K, then side 2 alone. With q1 the flow
+    density into the section at side 1 and q2 the one leaving it at side 2, the heat-transfer
+    matrix (theta2, q2) = Z (theta1, q1) follows from the two periodic states:
+    Z12 = 1/q1(side 2 wave), Z11 = -q1(side 1 wave) Z12, Z22 = q2(side 2 wave) Z12,
+    Z21 = q2(side 1 wave) - Z22 q1(side 1 wave); then Y11 = -Z11/Z12, Y22 = -Z22/Z12, the
+    periodic transmittance Y12 = -1/Z12, kappa_i = T/(2 pi) |(Zii - 1)/Z12|."""
+    envs = environments(results)
+    if len(envs) < 2:
+        print("No thermal lag for %s: it needs two environments." % title)
+        return None
+    pair = (0, len(envs) - 1)
+    precision = choice(settings, "transient", "lag_precision", LAG_PRECISION, "medium")
+    keep = not setting(settings, "transient", "discard_lag_simulation", True)
+    runs = []
+    for wave in (0, 1):
+        run = periodic_run(group, fill, variant, boundaries, envs, pair, wave, precision)
+        if run is None:
+            print("No thermal lag for %s: its environments have no faces." % title)
+            return None
+        runs.append(run)
+        if keep:
+            kept.append((run[2], run[3], "Thermal lag: %s, daily wave on %s"
+                         % (title, envs[pair[wave]]["name"])))
+    (sa, qa, _, _), (sb, qb, _, _) = runs
+    z12 = 1.0 / qb[0]
+    z11 = -qa[0] * z12
+    z22 = qb[1] * z12
+    z21 = qa[1] - z22 * qa[0]
+    y11 = -z11 / z12
+    y22 = -z22 / z12
+    y12 = -1.0 / z12
+    period = LAG_PERIOD
+    lag = {"period_length": period}
+    # Steady transmittance between the pair, per length of the warm side, for the decrement
+    # factor f = |Y12| / U.
+    dt = envs[pair[0]]["temperature"] - envs[pair[1]]["temperature"]
+    length = env_length(results, envs[pair[0]])
+    u = -inflow(results, envs[pair[1]]) / dt / length if dt > 0.0 and length > 0.0 else 0.0
+    lag["dynamic_u_modulus"] = abs(y12)
+    # Time by which the flow leaving side 2 follows the wave on side 1, in [0, T).
+    lag["dynamic_u_time_shift"] = (-cmath.phase(y12) / (2.0 * math.pi) * period) % period
+    lag["u_attenuation"] = abs(y12) / u if u > 0.0 else 0.0
+    lag["y_11_mod"], lag["y_11_arg"] = abs(y11), cmath.phase(y11)
+    lag["y_22_mod"], lag["y_22_arg"] = abs(y22), cmath.phase(y22)
+    lag["k_1"] = period / (2.0 * math.pi) * abs((z11 - 1.0) / z12)
+    lag["k_2"] = period / (2.0 * math.pi) * abs((z22 - 1.0) / z12)
+    sub_result("z_11_", z11, sa, lag)
+    sub_result("z_12_", z12, sb, lag)
+    sub_result("z_21_", z21, sa, lag)
+    sub_result("z_22_", z22, sb, lag)
+    results["dynamic_lag"] = lag
+    descriptors.append({"bind": "dynamic_lag", "name": "Thermal lag",
+                        "type": "hc2d_dynamic_lag_result_dlg", "__tag__": "dynamic_lag"})
+    return lag
+
 
 def store(number, results, descriptors, title):
     """Hands a run on as "simulation_<number>" with its descriptors."""
@@ -242,6 +415,10 @@ for number, (group, fill, variant) in enumerate(cases):
         if kind == "flows" and setting(settings, "flows", "compute_l", True):
             l_factors(results, descriptors, group, fill, variant, boundaries,
                       not setting(settings, "flows", "discard_l", True))
+        lag_title = "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1)
+        if kind == "flows" and setting(settings, "transient", "compute_lag", False):
+            thermal_lag(results, descriptors, group, fill, variant, boundaries, settings,
+                        lag_title)
         if kind == "mold" and setting(settings, "flows", "compute_g", False):
             g_factors(results, descriptors, group, fill, variant, boundaries,
                       not setting(settings, "flows", "discard_g", True))

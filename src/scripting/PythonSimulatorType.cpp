@@ -217,6 +217,50 @@ PyObject* PySimulator::simulate(PyObject* args)
         });
 }
 
+PyObject* PySimulator::periodicRun(PyObject* args)
+{
+    int group = 0, fill = 0, variant = 0;
+    PyObject* mapList = nullptr;
+    PyObject* parameters = nullptr;
+    if (!PyArg_ParseTuple(args, "iiiO!O!", &group, &fill, &variant, &PyList_Type, &mapList,
+                          &PyDict_Type, &parameters))
+        return nullptr;
+    return guarded(
+        [&]() -> PyObject*
+        {
+            ParameterVector maps;
+            parameter_map_t input;
+            if (!pythonToParameterVector(mapList, maps))
+                return argumentError("periodicRun: the list must hold convertible dicts only");
+            if (!pythonToParameterMap(parameters, input))
+                return argumentError("periodicRun: the parameters dict cannot be converted");
+
+            parameter_map_t results;
+            ParameterVector descriptors;
+            bool done = false;
+            {
+                PythonGilRelease release;
+                done = simulator->periodicRun(group, fill, variant, maps, input, results,
+                                              descriptors, progress);
+            }
+            if (!done)
+            {
+                PyErr_SetString(PyExc_RuntimeError, "Simulation failed");
+                return nullptr;
+            }
+            PyObject* resultsObject = pythonResult(module, results);
+            if (!resultsObject)
+                return nullptr;
+            PyObject* descriptorsObject = pythonResult(module, descriptors);
+            if (!descriptorsObject)
+            {
+                Py_DECREF(resultsObject);
+                return nullptr;
+            }
+            return Py_BuildValue("(NN)", resultsObject, descriptorsObject);
+        });
+}
+
 PyObject* PySimulator::sampleTemperature(PyObject* args)
 {
     double x = 0, y = 0;
@@ -265,6 +309,8 @@ PyMethodDef methods[] = {
     {"getBoundaryTiming", simulatorMethod<&PySimulator::getBoundaryTiming>, METH_VARARGS,
      "Get boundary timing."},
     {"simulate", simulatorMethod<&PySimulator::simulate>, METH_VARARGS, "Performs simulation."},
+    {"periodicRun", simulatorMethod<&PySimulator::periodicRun>, METH_VARARGS,
+     "Periodic response under a cosine wave on some boundaries."},
     {"sampleTemperature", simulatorMethod<&PySimulator::sampleTemperature>, METH_VARARGS,
      "Sample temperature."},
     {"sampleFlow", simulatorMethod<&PySimulator::sampleFlow>, METH_VARARGS, "Sample flow."},

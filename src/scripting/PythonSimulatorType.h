@@ -47,6 +47,7 @@ public:
     PyObject* getSimulationSettings(PyObject* args);
     PyObject* getBoundaryTiming(PyObject* args);
     PyObject* simulate(PyObject* args);
+    PyObject* periodicRun(PyObject* args);
     PyObject* sampleTemperature(PyObject* args);
     PyObject* sampleFlow(PyObject* args);
 

@@ -42,6 +42,24 @@ public:
                           const parameter_map_t& input, parameter_map_t& results,
                           ParameterVector& descriptors, task_progress_function_t progress) = 0;
 
+    /// The periodic response of (group, fill, variant): a steady run of `boundaries` meshed for
+    /// the period's penetration depth, then transient steps in which the boundaries of
+    /// "wave_ids" follow cos(2π t / "period") (K) while the others keep their values, period
+    /// after period until the complex amplitudes of the boundary flows change by no more than
+    /// "tolerance" (relative to the largest) or "max_periods" have run. `results` and
+    /// `descriptors` are those of the last step, with "periodic_response" added (see the
+    /// implementation). False when a run did not complete. An implementation without periodic
+    /// runs answers false.
+    virtual bool periodicRun(int group, int fill, int variant,
+                             const std::vector<parameter_map_t>& boundaries,
+                             const parameter_map_t& input, parameter_map_t& results,
+                             ParameterVector& descriptors, task_progress_function_t progress)
+    {
+        (void)group, (void)fill, (void)variant, (void)boundaries, (void)input, (void)results,
+            (void)descriptors, (void)progress;
+        return false;
+    }
+
     /// Temperature (°C) of the last run's field at (x, y); 0 before any run and outside it.
     virtual double sampleTemperature(double x, double y) = 0;
     /// Heat-flux magnitude (W/m²) of the last run's field at (x, y); 0 as above.

@@ -105,26 +105,52 @@ ParamDescriptor flowsGroup()
 
 ParamDescriptor transientGroup()
 {
+    // The default scripts give these their meaning; the help says what each one changes and
+    // which ones they do not read yet.
+    const auto withTip = [](ParamDescriptor d, const char* tip)
+    {
+        d["tooltip"] = std::wstring(translate(tip));
+        return d;
+    };
+    const char* const seriesOnly =
+        "Read by scripts that run transient series; the default scripts do not run transient "
+        "series from time curves yet, so this changes nothing there.";
     ParameterVector entries;
-    entries.push_back(precisionEntry("precision", "Precision", "medium"));
-    entries.push_back(makeDescriptor("compute_flows", "Compute flows", "bool", true));
-    entries.push_back(makeDescriptor("compute_condensation", "Compute mold", "bool", false));
-    entries.push_back(makeDescriptor("compute_dew", "Compute dew", "bool", false));
-    entries.push_back(makeDescriptor("compute_lag", "Compute thermal lag", "bool", false));
+    entries.push_back(withTip(precisionEntry("precision", "Precision", "medium"), seriesOnly));
     entries.push_back(
-        makeDescriptor("discard_lag_simulation", "Discard lag simulation", "bool", true));
-    entries.push_back(precisionEntry("lag_precision", "Thermal lag precision", "medium"));
-    entries.push_back(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit", "automatic",
-                                           {{"automatic", "Automatic"},
-                                            {"second", "Second"},
-                                            {"minute", "Minute"},
-                                            {"hour", "Hour"},
-                                            {"6_hours", "6 hours"},
-                                            {"day", "Day"},
-                                            {"month", "Month"},
-                                            {"year", "Year"}}));
+        withTip(makeDescriptor("compute_flows", "Compute flows", "bool", true), seriesOnly));
+    entries.push_back(withTip(
+        makeDescriptor("compute_condensation", "Compute mold", "bool", false), seriesOnly));
     entries.push_back(
-        makeDescriptor("graphs_time_unit_relative", "Graphs relative time unit", "bool", true));
+        withTip(makeDescriptor("compute_dew", "Compute dew", "bool", false), seriesOnly));
+    entries.push_back(withTip(
+        makeDescriptor("compute_lag", "Compute thermal lag", "bool", false),
+        "Periodic response (EN ISO 13786) between the warmest and the coldest environment: a "
+        "daily wave of 1 K on each side in turn, run until it repeats, gives the heat-transfer "
+        "matrix, the admittances, the areal heat capacities and the periodic transmittance in "
+        "the heat-flow simulation of each case."));
+    entries.push_back(withTip(
+        makeDescriptor("discard_lag_simulation", "Discard lag simulation", "bool", true),
+        "When off, the last step of each of the two wave runs is kept as a simulation after "
+        "the cases."));
+    entries.push_back(withTip(
+        precisionEntry("lag_precision", "Thermal lag precision", "medium"),
+        "Steps per day and the change between two days below which the wave has settled: Low "
+        "48 and 1 %, Medium 96 and 0.1 %, High 192 and 0.01 %, Very high 384 and 0.001 %."));
+    entries.push_back(withTip(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit",
+                                                   "automatic",
+                                                   {{"automatic", "Automatic"},
+                                                    {"second", "Second"},
+                                                    {"minute", "Minute"},
+                                                    {"hour", "Hour"},
+                                                    {"6_hours", "6 hours"},
+                                                    {"day", "Day"},
+                                                    {"month", "Month"},
+                                                    {"year", "Year"}}),
+                              seriesOnly));
+    entries.push_back(withTip(
+        makeDescriptor("graphs_time_unit_relative", "Graphs relative time unit", "bool", true),
+        seriesOnly));
     return group("transient", "__transient__", "Dynamic", nullptr, entries);
 }
 

@@ -77,6 +77,9 @@ public:
     progress_function_t progress;
     /// The mesh of the last step.
     mesh_ptr_t mesh;
+    /// Weight of the new time level in a continuation step: 2/3 (Galerkin) damps the
+    /// oscillations of a sudden change; periodic runs use 1/2 (Crank-Nicolson).
+    double transientWeight = 2.0 / 3.0;
     /// Shared pointer to the kind's transient solver, kept between continuation steps; empty
     /// after every fresh step.
     boost::any transientSolver;

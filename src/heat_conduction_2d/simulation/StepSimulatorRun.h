@@ -403,8 +403,8 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
         for (int i = 0; i < steps; ++i)
         {
             const sim::fem::solver::solve_report_t report =
-                transient->step(dt, domain, boundary, state, solveFixed, temperatures, 2.0 / 3.0,
-                                maxIterations, stop);
+                transient->step(dt, domain, boundary, state, solveFixed, temperatures,
+                                sim.transientWeight, maxIterations, stop);
             noteSolve(report);
             if (!report.singular_nodes.empty())
                 return false;

@@ -16,6 +16,9 @@
 //   8 more element modes than elements groups
 //   9 the section-element results could not be built
 //  10 the project has no such group, fill or boundary variant (or no project at all)
+// A steady run given "penetration_period" (s) first refines its mesh to the periodic
+// penetration depth of every material (penetrationAreaLimits), so that transient steps that
+// continue it resolve the field.
 // A run whose conjugate-gradient solve stopped before its tolerance still completes; it
 // publishes "cg_converged" false and leaves a warning in warningText(). A run throws
 // std::runtime_error when an area cannot be meshed or refined.
@@ -146,6 +149,18 @@ public:
                   const std::vector<parameter_map_t>& boundaries, const parameter_map_t& input,
                   parameter_map_t& results, ParameterVector& descriptors,
                   task_progress_function_t progress) override;
+    /// Input keys: "boundary_variant" and "global_parameters" as for simulate; "wave_ids"
+    /// (list of boundary ids); "period" (s, default 86400); "steps" per period (default 96,
+    /// made even, 8 to 100000); "tolerance" (default 1e-3); "max_periods" (default 60, 1 to
+    /// 1000). The steps use the Crank-Nicolson weight, whose periodic state is second-order
+    /// accurate in the step. "periodic_response" holds "period", "periods" (run), "converged"
+    /// (bool), "time" (the last period's sample times, s from its start), "wave" (the wave's
+    /// values) and "flows" (per boundary position, the flow into the section in W/m at each
+    /// sample time).
+    bool periodicRun(int group, int fill, int variant,
+                     const std::vector<parameter_map_t>& boundaries, const parameter_map_t& input,
+                     parameter_map_t& results, ParameterVector& descriptors,
+                     task_progress_function_t progress) override;
     double sampleTemperature(double x, double y) override;
     double sampleFlow(double x, double y) override;
 
@@ -212,6 +227,13 @@ private:
 };
 
 extern template class ValidatorGraphSimulator<double>;
+
+/// Per-triangle area limits under which every triangle of `mesh` is small against the periodic
+/// penetration depth sqrt(λ T / (π ρ c)) of its area's material for a period `period` (s), for
+/// elements of `order` (1 linear, 2 quadratic). Areas without conductivity or capacity, and a
+/// period that is not positive, impose nothing (DBL_MAX). A steady run given
+/// "penetration_period" refines its first mesh with these.
+std::vector<double> penetrationAreaLimits(const SimulationData& mesh, double period, int order);
 
 } // namespace heat_conduction_2d
 } // namespace ky

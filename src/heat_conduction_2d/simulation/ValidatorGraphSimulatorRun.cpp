@@ -22,6 +22,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -40,6 +41,38 @@ typedef boost::shared_ptr<SimulationResult<double>> result_ptr_t;
 typedef boost::shared_ptr<SimulationAnalysis> analysis_ptr_t;
 
 } // namespace
+
+std::vector<double> penetrationAreaLimits(const SimulationData& mesh, double period, int order)
+{
+    // Elements per penetration depth: a periodic field decays by e^-1 and turns by one radian
+    // over a depth, which quadratic elements follow with a quarter of it, linear ones with an
+    // eighth.
+    const double perDepth = order >= 2 ? 4.0 : 8.0;
+    // The floor keeps a wide section with a thin-skinned material from asking for millions of
+    // triangles: no triangle is asked to be smaller than 1/200000 of the meshed area.
+    double total = 0.0;
+    for (const auto& t : mesh.triangles())
+        total += t.area;
+    const double floor = total / 200000.0;
+    std::vector<double> limits(mesh.triangles().size(), DBL_MAX);
+    if (!(period > 0.0) || !std::isfinite(period))
+        return limits;
+    for (std::size_t i = 0; i < limits.size(); ++i)
+    {
+        const auto& t = mesh.triangles()[i];
+        if (t.cycle_id >= mesh.cycles().size())
+            continue;
+        const Material& m = mesh.cycles()[t.cycle_id].material;
+        const double lambda = std::min(m.conductivity.x, m.conductivity.y);
+        const double capacity = m.volumetricMass * m.specificThermalCapacity;
+        if (!(lambda > 0.0) || !(capacity > 0.0) || !std::isfinite(lambda / capacity))
+            continue;
+        const double depth = std::sqrt(lambda * period / (M_PI * capacity));
+        const double side = depth / perDepth;
+        limits[i] = std::max(std::sqrt(3.0) / 4.0 * side * side, floor);
+    }
+    return limits;
+}
 
 /// Everything a run hands from its solves to the publication.
 struct SimulationRunState
@@ -295,6 +328,15 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     {
         mesh_ptr_t mesh = boost::make_shared<SimulationData>(
             *run.graph, run.solver, s.cavityFlowDirection, s.cavityHeatTransmission, false);
+        // A run that starts a periodic or transient series is meshed finely enough for the
+        // field's penetration depth in every material; the steady estimate alone leaves a
+        // homogeneous layer in a few triangles.
+        double period = 0.0;
+        if (getDoubleParameter("penetration_period", input, period) && period > 0.0)
+        {
+            SimulationData::segment_split_t split;
+            mesh->refine(penetrationAreaLimits(*mesh, period, stepSimulator->order()), split);
+        }
         meshes.push_back(mesh);
         resultList.push_back(boost::make_shared<SimulationResult<double>>());
         analyses.push_back(boost::make_shared<SimulationAnalysis>());

@@ -169,6 +169,26 @@ TEST(SimulationSettings, LowQualityIsDescribedAsAPreview)
     EXPECT_NE(std::wstring::npos, tip.find(L"preview"));
 }
 
+// Every "Dynamic" setting says what it changes; those the default scripts do not read yet say
+// so instead of pretending to work.
+TEST(SimulationSettings, DynamicSettingsSayWhatTheyChange)
+{
+    SimulationSettingsValidator node("s");
+    node.transientSettingsDescriptor();
+    const ParameterVector& dynamic = entries(node.getDescriptors(), "__transient__");
+    ASSERT_EQ(dynamic.size(), 9u);
+    for (const parameter_map_t& d : dynamic)
+    {
+        const std::string bind = getParameterString("bind", d);
+        SCOPED_TRACE(bind);
+        ASSERT_TRUE(d.count("tooltip"));
+        const std::wstring tip = boost::any_cast<std::wstring>(d.at("tooltip"));
+        const bool lag = bind == "compute_lag" || bind == "discard_lag_simulation" ||
+                         bind == "lag_precision";
+        EXPECT_EQ(tip.find(L"changes nothing") == std::wstring::npos, lag);
+    }
+}
+
 TEST(SimulationSettings, StoredFormKeepsItsValues)
 {
     SimulationSettingsValidator node("s");

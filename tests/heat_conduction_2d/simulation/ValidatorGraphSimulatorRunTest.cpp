@@ -431,3 +431,71 @@ TEST(ValidatorGraphSimulatorRun, TransientStepContinuesTheStoredField)
 }
 
 } // namespace
+
+namespace penetration_mesh
+{
+
+using namespace vgs_test;
+
+// A steady run given "penetration_period" meshes every material finely against its periodic
+// penetration depth sqrt(λ T / (π ρ c)): brick and EPS get their own limits, and no triangle
+// of the solved mesh exceeds its material's limit.
+TEST(ValidatorGraphSimulatorRun, PenetrationPeriodRefinesEachMaterialToItsDepth)
+{
+    Material brick = section_fixtures::material(L"Brick", 0.77);
+    brick.volumetricMass = 1500;
+    brick.specificThermalCapacity = 1000;
+    Material eps = section_fixtures::material(L"EPS", 0.04);
+    eps.volumetricMass = 25;
+    eps.specificThermalCapacity = 1450;
+    section_fixtures::Section s;
+    s.name = "two layers";
+    s.min = vec2(0, 0);
+    s.max = vec2(0.4, 0.4);
+    s.regions.push_back({"brick", brick, section_fixtures::rectangle(0, 0, 0.4, 0.3), {}});
+    s.regions.push_back({"eps", eps, section_fixtures::rectangle(0, 0.3, 0.4, 0.4), {}});
+    const ParameterVector boundaries{sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)};
+
+    const auto solvedMesh = [&](double period)
+    {
+        Project project(s, sim_test::sides(0.4, 0.4, -1, -1, 0, 1));
+        project.setQuality("low");
+        parameter_map_t input, results;
+        if (period > 0)
+            input["penetration_period"] = period;
+        ParameterVector descriptors;
+        EXPECT_TRUE(project.run(boundaries, results, descriptors, input));
+        return boost::any_cast<boost::shared_ptr<SimulationData>>(results.at("simulation_data"));
+    };
+    const auto coarse = solvedMesh(0.0);
+    const auto fine = solvedMesh(86400.0);
+    ASSERT_TRUE(coarse && fine);
+    EXPECT_GT(fine->triangles().size(), 4 * coarse->triangles().size());
+
+    const auto limitOf = [](const Material& m)
+    {
+        const double depth = std::sqrt(m.conductivity.x * 86400.0 /
+                                       (kPi * m.volumetricMass * m.specificThermalCapacity));
+        return std::sqrt(3.0) / 4.0 * (depth / 4) * (depth / 4); // quadratic elements
+    };
+    const std::vector<double> limits = penetrationAreaLimits(*fine, 86400.0, 2);
+    ASSERT_EQ(limits.size(), fine->triangles().size());
+    int brickTriangles = 0, epsTriangles = 0;
+    for (std::size_t i = 0; i < limits.size(); ++i)
+    {
+        const auto& t = fine->triangles()[i];
+        const Material& m = fine->cycles().at(t.cycle_id).material;
+        const bool isBrick = m.name == L"Brick";
+        (isBrick ? brickTriangles : epsTriangles)++;
+        const double expected = limitOf(isBrick ? brick : eps);
+        EXPECT_NEAR(limits[i], expected, 1e-12 * expected);
+        EXPECT_LE(t.area, expected * (1 + 1e-9));
+    }
+    EXPECT_GT(brickTriangles, 0);
+    EXPECT_GT(epsTriangles, 0);
+    // No period, no limit.
+    for (double l : penetrationAreaLimits(*fine, 0.0, 2))
+        EXPECT_EQ(l, DBL_MAX);
+}
+
+} // namespace penetration_mesh
