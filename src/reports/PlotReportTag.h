@@ -34,10 +34,10 @@ public:
 
     const ZavokInteractiveWidgets::PlotInputPtr& getCachedInput() const { return cachedInput; }
 
-    static const int kDefaultWidth = 500;
-    static const int kDefaultHeight = 350;
-    static const int kMinSize = 64;
-    static const int kMaxSize = 2048;
+    static constexpr int kDefaultWidth = 500;
+    static constexpr int kDefaultHeight = 350;
+    static constexpr int kMinSize = 64;
+    static constexpr int kMaxSize = 2048;
 
     /// The tag's copy of the plot value.
     boost::any value;
