@@ -248,6 +248,8 @@ std::wstring GLCanvas::formatLength(double value) const
         shown = shown * unitsManager->getFactor(lengthUnit) + unitsManager->getOffset(lengthUnit);
         label = unitsManager->getUnitName(lengthUnit);
     }
+    else if (lengthUnit == L"mm" && baseUnit == L"m")
+        shown *= 1000.0; // drawing lengths are metres
     const std::wstring format =
         ky::isSinglePrintfConversion(lengthFormat, true, 30) ? lengthFormat : L"%.2f";
     wchar_t buffer[512];

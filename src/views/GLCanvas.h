@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -273,6 +274,9 @@ protected:
     void rebuildStaleCaches();
     void drawLines(const std::vector<ky::math::vec2<double>>& lines);
     void drawPoints(const std::vector<ky::math::vec2<double>>& points);
+    void drawTriangles(const std::vector<ky::math::vec3<double>>& positions,
+                       const std::vector<ky::math::vec4<float>>* colors,
+                       const std::vector<std::uint32_t>& indices);
     template <class Cache>
     void drawAreasOf(Cache& cache, bool outlines, const ky::math::vec3<float>& outlineColor,
                      bool includeCavities);

@@ -426,9 +426,58 @@ void GLCanvas::drawEditingLayer(const vec4<float>& red)
             drawBoundaryScene(boundaryManager->renderingData, *boundaryManager->getGraph(),
                               vec3<float>(linesColor.x, linesColor.y, linesColor.z), false);
         break;
+    case Triangulation:
+        if (resultsManager)
+        {
+            const auto& mesh = resultsManager->getMeshData();
+            if (!mesh.positions.empty() && mesh.indices.size() >= 3)
+            {
+                glDisable(GL_CULL_FACE);
+                glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+                setColor(linesColor);
+                drawTriangles(mesh.positions, nullptr, mesh.indices);
+                glEnable(GL_CULL_FACE);
+                glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            }
+        }
+        break;
+    case ErrorMap:
+        if (resultsManager)
+        {
+            const auto& map = resultsManager->getTriangleValueMapData();
+            if (!map.positions.empty() && map.colors.size() >= map.positions.size() &&
+                map.indices.size() >= 3)
+            {
+                glDisable(GL_CULL_FACE);
+                drawTriangles(map.positions, &map.colors, map.indices);
+                glEnable(GL_CULL_FACE);
+            }
+        }
+        break;
     default:
         break;
     }
+}
+
+void GLCanvas::drawTriangles(const std::vector<vec3<double>>& positions,
+                             const std::vector<vec4<float>>* colors,
+                             const std::vector<std::uint32_t>& indices)
+{
+    // Indices past the vertices would read outside the arrays: such a payload is not drawn.
+    const std::size_t n = positions.size();
+    for (std::uint32_t i : indices)
+        if (i >= n)
+            return;
+    glVertexPointer(3, GL_DOUBLE, 0, positions.data());
+    if (colors)
+    {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, colors->data());
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size() - indices.size() % 3),
+                   GL_UNSIGNED_INT, indices.data());
+    if (colors)
+        glDisableClientState(GL_COLOR_ARRAY);
 }
 
 void GLCanvas::render()
