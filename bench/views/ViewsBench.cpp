@@ -82,11 +82,11 @@ void makeAreas()
                 {
                     const std::uint32_t o = half * top, p = o + j * (nx + 1) + i;
                     if (half == 0)
-                        m.indices.insert(m.indices.end(), {p, p + 1, p + nx + 2, p, p + nx + 2,
-                                                           p + nx + 1});
+                        m.indices.insert(m.indices.end(),
+                                         {p, p + 1, p + nx + 2, p, p + nx + 2, p + nx + 1});
                     else
-                        m.indices.insert(m.indices.end(), {p + nx + 2, p + 1, p, p + nx + 1,
-                                                           p + nx + 2, p});
+                        m.indices.insert(m.indices.end(),
+                                         {p + nx + 2, p + 1, p, p + nx + 1, p + nx + 2, p});
                 }
         m.topVertexCount = top;
         m.topIndexCount = static_cast<std::uint32_t>(m.indices.size() / 2);
@@ -98,8 +98,9 @@ void makeAreas()
             const vec2<double> s = c[k], e = c[(k + 1) % 4];
             const std::uint32_t b = static_cast<std::uint32_t>(m.vertices.size());
             const vec3<double> n(e.y - s.y, s.x - e.x, 0);
-            for (const vec3<double>& p : {vec3<double>(s.x, s.y, 0), vec3<double>(e.x, e.y, 0),
-                                          vec3<double>(s.x, s.y, 0.05), vec3<double>(e.x, e.y, 0.05)})
+            for (const vec3<double>& p :
+                 {vec3<double>(s.x, s.y, 0), vec3<double>(e.x, e.y, 0),
+                  vec3<double>(s.x, s.y, 0.05), vec3<double>(e.x, e.y, 0.05)})
             {
                 m.vertices.push_back(p);
                 m.normals.push_back(n);
@@ -151,9 +152,21 @@ void modeAreas3D(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(modeLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(modeAreas2D)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(modeAreas3D)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(modeLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(modeAreas2D)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(modeAreas3D)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -164,8 +177,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no display: run under xvfb-run\n");
         return 1;
     }
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("Views benchmark"), wxDefaultPosition,
-                                 wxSize(W, H));
+    wxFrame* frame =
+        new wxFrame(nullptr, wxID_ANY, wxT("Views benchmark"), wxDefaultPosition, wxSize(W, H));
     canvas = createGLCanvas<Termivo::GLCanvas>(frame, wxID_ANY, GL_ATTR_DOUBLEBUFFER, 24, 0,
                                                wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     frame->SetClientSize(W, H);

@@ -156,13 +156,13 @@ void GLCanvas::drawAreasOf(Cache& cache, bool outlines, const vec3<float>& outli
     bool texturing = false;
     // Drawn in place: the meshes are not copied per frame.
     const std::vector<ky::geometry::RenderMesh>& meshes = cache.getMeshes();
-    const auto materialOf = [](const ky::geometry::RenderMesh& mesh) -> const Material* {
-        return static_cast<const Material*>(static_cast<const Cycle*>(mesh.cycle));
-    };
+    const auto materialOf = [](const ky::geometry::RenderMesh& mesh) -> const Material*
+    { return static_cast<const Material*>(static_cast<const Cycle*>(mesh.cycle)); };
     for (const auto& mesh : meshes)
     {
         const Material* m = materialOf(mesh);
-        if (!m || m->type == Material::transparent || (!includeCavities && m->type == Material::cavity))
+        if (!m || m->type == Material::transparent ||
+            (!includeCavities && m->type == Material::cavity))
             continue;
         drawAreaFill(mesh, *m, texturing);
     }
@@ -334,9 +334,10 @@ void GLCanvas::drawArchQuadsOf(const Graph& graph, const std::vector<ky::geometr
         glEnable(GL_DEPTH_TEST);
 }
 
-void GLCanvas::drawArchQuads(const ky::heat_conduction_2d::areas_graph_t& graph,
-                             const std::vector<ky::geometry::ArchQuad>& quads,
-                             const std::vector<ky::heat_conduction_2d::areas_graph_t::Arch*>& arches)
+void GLCanvas::drawArchQuads(
+    const ky::heat_conduction_2d::areas_graph_t& graph,
+    const std::vector<ky::geometry::ArchQuad>& quads,
+    const std::vector<ky::heat_conduction_2d::areas_graph_t::Arch*>& arches)
 {
     drawArchQuadsOf(graph, quads, arches);
 }

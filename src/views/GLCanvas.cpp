@@ -1,7 +1,7 @@
 #include "views/GLCanvas.h"
 
-#include "core/UnitsManager.h"
 #include "core/PrintfFormatCheck.h"
+#include "core/UnitsManager.h"
 #include "editing/BoxDimensionGUIManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
@@ -183,6 +183,11 @@ void GLCanvas::setViewMode(int mode, bool reset)
     updateActiveGUIManager();
 }
 
+ky::geometry::NodeSelection<ky::geometry::lines_graph_t>* GLCanvas::getLinesSelection()
+{
+    return linesManager ? &linesManager->selection : nullptr;
+}
+
 // ---- helpers -----------------------------------------------------------------------------
 
 void GLCanvas::refreshView()
@@ -269,9 +274,8 @@ void GLCanvas::buildColorScaleImages()
         vec4<float> a, b;
         ky::heat_conduction_2d::temperatureColor(t, a);
         ky::heat_conduction_2d::fluxColor(t, b);
-        const auto byte = [](float c) {
-            return static_cast<unsigned char>(std::min(std::max(c, 0.f), 1.f) * 255.f);
-        };
+        const auto byte = [](float c)
+        { return static_cast<unsigned char>(std::min(std::max(c, 0.f), 1.f) * 255.f); };
         for (int y = 0; y < 16; ++y)
         {
             temperature.SetRGB(x, y, byte(a.x), byte(a.y), byte(a.z));
@@ -588,7 +592,8 @@ void GLCanvas::OnMotion(wxMouseEvent& event)
         camera->screenToWorld(x, y, gp, gridOn, step);
         if (snappingEnabled && activeManager)
         {
-            vec2<double> working(workingPoint.x, workingPoint.y), marker(snapMarker.x, snapMarker.y);
+            vec2<double> working(workingPoint.x, workingPoint.y),
+                marker(snapMarker.x, snapMarker.y);
             if (activeManager->snap(mousePoint2D(), vec2<double>(gp.x, gp.y), working, marker,
                                     camera->screenToWorldLength(2 * pointSize), 0.2f,
                                     ky::boolParameter("grid", s), ky::boolParameter("vertices", s),
@@ -646,12 +651,11 @@ void GLCanvas::OnMotion(wxMouseEvent& event)
             consumed = boundaryManager && boundaryManager->onMouseMove(mouse, left, right, tol);
             break;
         default:
-            consumed =
-                (mouseInWindow && resultsManager &&
-                 resultsManager->onMouseMove(working, left, right, tol)) ||
-                (labelManager && labelManager->onMouseMove(working, left, right, tol)) ||
-                (viewMode == Temperature && boxManager &&
-                 boxManager->onMouseMove(working, left, right, tol));
+            consumed = (mouseInWindow && resultsManager &&
+                        resultsManager->onMouseMove(working, left, right, tol)) ||
+                       (labelManager && labelManager->onMouseMove(working, left, right, tol)) ||
+                       (viewMode == Temperature && boxManager &&
+                        boxManager->onMouseMove(working, left, right, tol));
             break;
         }
     }
@@ -849,10 +853,10 @@ void GLCanvas::resetCamera(bool use3DDefault, bool animate)
         CameraView view;
         const std::wstring name = use3DDefault ? L"default_3d" : L"default";
         if (!camera->getNamedView(name, view))
-            camera->setNamedView(name, use3DDefault ? CameraView(vec3<double>(0, 0, 0), 1.0, 1.0,
-                                                                 -1.0, 0.0, 0.0, true)
-                                                    : CameraView(vec3<double>(0, 0, 0), 1.0, 1.0,
-                                                                 0.0, 0.0, 0.0, false));
+            camera->setNamedView(
+                name, use3DDefault
+                          ? CameraView(vec3<double>(0, 0, 0), 1.0, 1.0, -1.0, 0.0, 0.0, true)
+                          : CameraView(vec3<double>(0, 0, 0), 1.0, 1.0, 0.0, 0.0, 0.0, false));
         camera->animateToNamedView(name);
         if (camera->getActiveCamera().is3D != was3D)
             zoomToExtent(false, 1.0);
@@ -1007,9 +1011,8 @@ bool GLCanvas::isCursorPointShown() const
     if (viewMode == ConstructionLines && linesManager->mode != lines_manager_t::Idle &&
         linesManager->mode != lines_manager_t::SelectNodes)
         return true;
-    if (viewMode >= Temperature &&
-        (resultsManager->getMode() != results_manager_t::NoProbe ||
-         (boxManager && boxManager->isDragging())))
+    if (viewMode >= Temperature && (resultsManager->getMode() != results_manager_t::NoProbe ||
+                                    (boxManager && boxManager->isDragging())))
         return true;
     if (viewMode == Elements && elementsManager)
     {
@@ -1101,8 +1104,8 @@ void GLCanvas::presentKeptFrame()
     // The kept image is upright (top row first): drawn downwards from the top left corner.
     glWindowPos2i(0, height);
     glPixelZoom(1.f, -1.f);
-    glDrawPixels(std::min(keptWidth, width), std::min(keptHeight, height), GL_RGB,
-                 GL_UNSIGNED_BYTE, keptFrame.data());
+    glDrawPixels(std::min(keptWidth, width), std::min(keptHeight, height), GL_RGB, GL_UNSIGNED_BYTE,
+                 keptFrame.data());
     glPixelZoom(1.f, 1.f);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }

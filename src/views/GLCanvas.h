@@ -43,6 +43,7 @@ template <class G> class CyclicRenderingDataManager;
 template <class G> class BoundaryRenderingDataManager;
 template <class L, class C> class Graph2DCyclicGUIManager;
 template <class G> class Graph2DBoundaryGUIManager;
+template <class G> class NodeSelection;
 class Graph2DGUIManager;
 class Graph2DElementsGUIManager;
 struct RenderMesh;
@@ -193,6 +194,8 @@ public:
     void setRulerMode(bool on) { rulerState = on ? 1 : 0; }
     int getRulerState() const { return rulerState; }
     std::set<const void*>& getMarkedAreas() { return markedAreas; }
+    /// The node selection of the construction-lines manager; null without one.
+    ky::geometry::NodeSelection<ky::geometry::lines_graph_t>* getLinesSelection();
     bool isSnappingEnabled() const { return snappingEnabled; }
     const ky::math::vec3<double>& getWorkingPoint() const { return workingPoint; }
     wxImageList& getColorScaleImages() { return colorScaleImages; }
@@ -221,8 +224,8 @@ public:
                          const ky::math::vec4<float>& color);
 
     // ---- area fills ------------------------------------------------------------------------
-    void drawAreaFill(const ky::geometry::RenderMesh& mesh, const ky::heat_conduction_2d::Material& m,
-                      bool& texturing);
+    void drawAreaFill(const ky::geometry::RenderMesh& mesh,
+                      const ky::heat_conduction_2d::Material& m, bool& texturing);
     void drawAreas(areas_cache_t& cache, bool outlines, const ky::math::vec3<float>& outlineColor,
                    bool includeCavities);
     void drawAreas(boundary_areas_cache_t& cache, bool outlines,

@@ -28,7 +28,8 @@ namespace Termivo
 
 namespace
 {
-vec4<float> settingsColor(const parameter_map_t& group, const char* key, const vec4<float>& fallback)
+vec4<float> settingsColor(const parameter_map_t& group, const char* key,
+                          const vec4<float>& fallback)
 {
     vec4<float> c = fallback;
     ky::getColorParameter(key, group, c);
@@ -84,10 +85,11 @@ void GLCanvas::initGL()
         if (const parameter_map_t* localization = ky::findParameterMap("localization", *settings))
             ky::getStringParameter("language", *localization, language);
     // Only a plain language code names a folder: nothing from the settings walks the tree.
-    const bool plain = !language.empty() && language.size() <= 16 &&
-                       std::all_of(language.begin(), language.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-                       });
+    const bool plain =
+        !language.empty() && language.size() <= 16 &&
+        std::all_of(language.begin(), language.end(),
+                    [](char c)
+                    { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; });
     if (!plain)
         language = "en_US";
     for (const auto& font : fonts)
@@ -142,7 +144,8 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
 {
     vec2<double> a(DBL_MAX, DBL_MAX), b(-DBL_MAX, -DBL_MAX);
     bool found = false;
-    const auto unite = [&](const vec2<double>& p, const vec2<double>& q) {
+    const auto unite = [&](const vec2<double>& p, const vec2<double>& q)
+    {
         if (p.x > q.x || p.y > q.y)
             return;
         a.x = std::min(a.x, p.x);
@@ -152,7 +155,8 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
         found = true;
     };
     bool recomputed = false;
-    const auto graphBox = [&](auto& graph) {
+    const auto graphBox = [&](auto& graph)
+    {
         vec2<double> p(DBL_MAX, DBL_MAX), q(-DBL_MAX, -DBL_MAX);
         recomputed = graph.getBoundingBox(p, q, true) || recomputed;
         unite(p, q);
@@ -221,7 +225,8 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
         if (recomputed || heights[viewMode] < 0)
         {
             double h = 0;
-            const auto thickest = [&h](const auto& graph) {
+            const auto thickest = [&h](const auto& graph)
+            {
                 for (const auto* cycle : graph.cycles)
                     if (cycle && std::isfinite(cycle->thickness))
                         h = std::max(h, cycle->thickness);
@@ -274,9 +279,9 @@ void GLCanvas::drawScreenText(const vec2<float>& p, const vec4<float>& textColor
         if (font)
             font->getTextExtent(text, w, h);
         w *= scale;
-        const vec4<float> box =
-            boxColor.x < 0 ? vec4<float>(1.f - textColor.x, 1.f - textColor.y, 1.f - textColor.z, 1.f)
-                           : boxColor;
+        const vec4<float> box = boxColor.x < 0 ? vec4<float>(1.f - textColor.x, 1.f - textColor.y,
+                                                             1.f - textColor.z, 1.f)
+                                               : boxColor;
         const float top = y - boxHeight * scale;
         glColor4f(box.x, box.y, box.z, box.w);
         glRectf(x - 2, top, x + w + 4 * scale, y);
@@ -306,8 +311,10 @@ void GLCanvas::drawScreenText(const vec2<float>& p, const vec4<float>& textColor
 void GLCanvas::drawEditingLayer(const vec4<float>& red)
 {
     const parameter_map_t empty;
-    const parameter_map_t* colorGroup = settings ? ky::findParameterMap("color", *settings) : nullptr;
-    const parameter_map_t* widthGroup = settings ? ky::findParameterMap("width", *settings) : nullptr;
+    const parameter_map_t* colorGroup =
+        settings ? ky::findParameterMap("color", *settings) : nullptr;
+    const parameter_map_t* widthGroup =
+        settings ? ky::findParameterMap("width", *settings) : nullptr;
     const parameter_map_t& colors = colorGroup ? *colorGroup : empty;
     const parameter_map_t& widths = widthGroup ? *widthGroup : empty;
     const vec4<float> linesColor =
@@ -490,7 +497,8 @@ void GLCanvas::render()
     camera->setViewportSize(width, height);
 
     const parameter_map_t empty;
-    const parameter_map_t* colorGroup = settings ? ky::findParameterMap("color", *settings) : nullptr;
+    const parameter_map_t* colorGroup =
+        settings ? ky::findParameterMap("color", *settings) : nullptr;
     const parameter_map_t* gridGroup =
         settings ? ky::findParameterMap("grid_and_axis", *settings) : nullptr;
     const parameter_map_t& colors = colorGroup ? *colorGroup : empty;
@@ -605,9 +613,9 @@ void GLCanvas::render()
         vec2<double> anchor;
         camera->drawScaleBar(gridScale, anchor);
         const vec2<double> s = camera->worldToScreen(anchor.x, anchor.y);
-        drawScreenText(vec2<float>(static_cast<float>(s.x),
-                                   static_cast<float>(s.y - 20 * renderScale)),
-                       gridColor, formatLength(gridScale * gridSize), 0, vec4<float>());
+        drawScreenText(
+            vec2<float>(static_cast<float>(s.x), static_cast<float>(s.y - 20 * renderScale)),
+            gridColor, formatLength(gridScale * gridSize), 0, vec4<float>());
     }
     if (rulerState == 2)
     {
@@ -624,8 +632,8 @@ void GLCanvas::render()
         wchar_t text[64];
         const int n = std::swprintf(text, 64, L"%.2f mm", 1000.0 * (end - rulerStart).length());
         drawScreenText(vec2<float>(static_cast<float>(mid.x), static_cast<float>(mid.y)),
-                       vec4<float>(1, 1, 1, 1), n > 0 ? std::wstring(text, n) : std::wstring(),
-                       18, vec4<float>(0, 0, 0, 1));
+                       vec4<float>(1, 1, 1, 1), n > 0 ? std::wstring(text, n) : std::wstring(), 18,
+                       vec4<float>(0, 0, 0, 1));
         if (cursorShown)
         {
             setColor(background);

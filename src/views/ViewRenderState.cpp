@@ -17,10 +17,10 @@ ViewRenderState ViewRenderState::interpolate(const ViewRenderState& a, const Vie
                                              double s)
 {
     ViewRenderState r;
-    const auto blend3 = [s](const ky::math::vec3<float>& u, const ky::math::vec3<float>& v) {
-        return ky::math::vec3<float>(blend(u.x, v.x, s), blend(u.y, v.y, s), blend(u.z, v.z, s));
-    };
-    const auto blend4 = [s](const ky::math::vec4<float>& u, const ky::math::vec4<float>& v) {
+    const auto blend3 = [s](const ky::math::vec3<float>& u, const ky::math::vec3<float>& v)
+    { return ky::math::vec3<float>(blend(u.x, v.x, s), blend(u.y, v.y, s), blend(u.z, v.z, s)); };
+    const auto blend4 = [s](const ky::math::vec4<float>& u, const ky::math::vec4<float>& v)
+    {
         return ky::math::vec4<float>(blend(u.x, v.x, s), blend(u.y, v.y, s), blend(u.z, v.z, s),
                                      blend(u.w, v.w, s));
     };
@@ -31,8 +31,7 @@ ViewRenderState ViewRenderState::interpolate(const ViewRenderState& a, const Vie
     r.gridColor = blend4(a.gridColor, b.gridColor);
     r.axisColor = blend4(a.axisColor, b.axisColor);
     r.specular = blend4(a.specular, b.specular);
-    r.resultStep =
-        static_cast<int>(std::floor((1.0 - s) * a.resultStep + s * b.resultStep + 0.5));
+    r.resultStep = static_cast<int>(std::floor((1.0 - s) * a.resultStep + s * b.resultStep + 0.5));
     r.alphaValue = blend(a.alphaValue, b.alphaValue, s);
     r.heightScale = (1.0 - s) * a.heightScale + s * b.heightScale;
     return r;

@@ -61,7 +61,8 @@ TEST_F(CanvasInputTest, LongPressDragAddsOneLineAndEveryMovePostsTwoStatusTexts)
     ASSERT_EQ(2u, status.texts.size());
     EXPECT_EQ(0, status.texts[0].first);
     const vec3<double>& w = canvas->getWorkingPoint();
-    EXPECT_EQ(canvas->formatLength(w.x) + L"; " + canvas->formatLength(w.y), status.texts[0].second);
+    EXPECT_EQ(canvas->formatLength(w.x) + L"; " + canvas->formatLength(w.y),
+              status.texts[0].second);
     EXPECT_NE(std::wstring::npos, status.texts[0].second.find(L" mm; "));
     EXPECT_EQ(1, status.texts[1].first);
 }
@@ -91,6 +92,10 @@ TEST_F(CanvasInputTest, QuickClickAddsNothingAndAZeroLineShowsTheErrorWithoutRef
 
 TEST_F(CanvasInputTest, RightReleaseBelowFivePixelsIsAClick)
 {
+    // Without a tool-reset callback a click only ends the pan.
+    mouse(wxEVT_RIGHT_DOWN, 200, 200, false, true);
+    mouse(wxEVT_RIGHT_UP, 200, 200);
+
     int resets = 0;
     canvas->setToolResetCallback([&] { ++resets; });
     const struct
@@ -115,7 +120,8 @@ TEST_F(CanvasInputTest, CameraKeysStayInTheViewAndOthersReachTheFrame)
 {
     for (int code : {'A', 'Q', 'W'})
         EXPECT_FALSE(key(wxEVT_KEY_DOWN, code)) << char(code);
-    for (int code : {int('B'), int('X'), int(WXK_ESCAPE), int(WXK_DELETE), int(WXK_F5), int(WXK_SHIFT)})
+    for (int code :
+         {int('B'), int('X'), int(WXK_ESCAPE), int(WXK_DELETE), int(WXK_F5), int(WXK_SHIFT)})
         EXPECT_TRUE(key(wxEVT_KEY_DOWN, code)) << code;
     EXPECT_EQ(ky::geometry::Graph2DGUIManagerBase<double>::LockShift, lines->axisLock);
     key(wxEVT_KEY_UP, WXK_SHIFT);
@@ -130,7 +136,8 @@ TEST_F(CanvasInputTest, CameraKeysStayInTheViewAndOthersReachTheFrame)
 TEST_F(CanvasInputTest, TransitionsFinishOnTheTickAfterPassingTheirTime)
 {
     wxTimer source(canvas, Termivo::GLCanvas::transitionTimerId);
-    const auto tick = [&](int n) {
+    const auto tick = [&](int n)
+    {
         for (int i = 0; i < n; ++i)
         {
             wxTimerEvent event(source);
@@ -169,8 +176,8 @@ TEST_F(CanvasInputTest, ResetToTheLinesViewBringsA3DCameraBackUnlessFromFlowDire
     {
         canvas->setViewMode(c.from, false);
         Termivo::Camera2DGUIManager& camera = canvas->getCameraManager();
-        camera.setNamedView(L"tilted", Termivo::CameraView(vec3<double>(0, 0, 0), 1.0, 1.0, -1.0,
-                                                           0.0, 0.0, true));
+        camera.setNamedView(
+            L"tilted", Termivo::CameraView(vec3<double>(0, 0, 0), 1.0, 1.0, -1.0, 0.0, 0.0, true));
         camera.animateToNamedView(L"tilted");
         canvas->finishCameraAnimation();
         canvas->setViewMode(0, true);
@@ -180,15 +187,30 @@ TEST_F(CanvasInputTest, ResetToTheLinesViewBringsA3DCameraBackUnlessFromFlowDire
     }
 }
 
+TEST_F(CanvasInputTest, AnEmptyViewDrawsNothing)
+{
+    const unsigned long renders = canvas->getRenderCount();
+    canvas->setSize(0, 600);
+    canvas->render();
+    canvas->setSize(800, 0);
+    canvas->render();
+    EXPECT_EQ(renders, canvas->getRenderCount());
+    canvas->setSize(800, 600);
+    canvas->render();
+    EXPECT_EQ(renders + 1, canvas->getRenderCount());
+}
+
 TEST_F(CanvasInputTest, WhileATaskRunsAPaintPresentsTheKeptFrameAndReadsNoGraph)
 {
     ASSERT_EQ(8u, lines->renderData.getLineVertices().size());
     canvas->setTaskRunning(true);
     // The worker rebuilds the graph meanwhile and says so through the atomic flag only.
-    std::thread worker([this] {
-        graph->clear();
-        canvas->markRenderingDataStale(Termivo::GLCanvas::StaleLines);
-    });
+    std::thread worker(
+        [this]
+        {
+            graph->clear();
+            canvas->markRenderingDataStale(Termivo::GLCanvas::StaleLines);
+        });
     worker.join();
     const unsigned long renders = canvas->getRenderCount();
     const unsigned long paints = canvas->getPaintCount();

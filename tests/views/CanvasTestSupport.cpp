@@ -16,10 +16,12 @@ namespace views_test
 
 StatusRecorder::StatusRecorder()
 {
-    Bind(Termivo::EVT_SIMULATOR, [this](Termivo::SimulatorEvent& e) {
-        if (e.kind == Termivo::SimulatorEvent::StatusText)
-            texts.emplace_back(e.value, e.message.ToStdWstring());
-    });
+    Bind(Termivo::EVT_SIMULATOR,
+         [this](Termivo::SimulatorEvent& e)
+         {
+             if (e.kind == Termivo::SimulatorEvent::StatusText)
+                 texts.emplace_back(e.value, e.message.ToStdWstring());
+         });
 }
 
 StatusRecorder::~StatusRecorder()
@@ -31,15 +33,15 @@ void CanvasTest::SetUp()
 {
     frame = new wxFrame(nullptr, wxID_ANY, wxT("Canvas test"), wxDefaultPosition, wxSize(800, 600));
     canvas = createGLCanvas<Termivo::GLCanvas>(frame, wxID_ANY, GL_ATTR_DOUBLEBUFFER, 24, 0,
-                                                wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+                                               wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     frame->SetClientSize(800, 600);
     settings = boost::make_shared<parameter_map_t>(Termivo::Settings().parameters);
     const std::string folder = termivo_test::programDir();
     canvas->setProgramFolder(std::wstring(folder.begin(), folder.end()));
     canvas->setRenderingSettings(settings);
     canvas->setStatusTarget(&status);
-    canvas->setMessageHook(
-        [this](const wxString& text, const wxString& caption) { messages.emplace_back(text, caption); });
+    canvas->setMessageHook([this](const wxString& text, const wxString& caption)
+                           { messages.emplace_back(text, caption); });
     frame->Show();
     for (int i = 0; i < 200 && !canvas->isInitialised(); ++i)
     {

@@ -64,7 +64,6 @@ protected:
 /// True when the pixel is within `tolerance` of (r, g, b) in every channel.
 bool pixelIs(const wxImage& image, int x, int y, int r, int g, int b, int tolerance = 2);
 /// Number of pixels of (r, g, b) within `tolerance` in the box of half side `half` around (x, y).
-int countNear(const wxImage& image, int x, int y, int half, int r, int g, int b,
-              int tolerance = 2);
+int countNear(const wxImage& image, int x, int y, int half, int r, int g, int b, int tolerance = 2);
 
 } // namespace views_test

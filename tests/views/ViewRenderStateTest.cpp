@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-using Termivo::TextPlacementMap;
-using Termivo::ViewRenderState;
 using ky::math::vec2;
 using ky::math::vec3;
 using ky::math::vec4;
+using Termivo::TextPlacementMap;
+using Termivo::ViewRenderState;
 
 TEST(ViewRenderStateTest, BlendIsLinearWithANormalisedLightAndARoundedStep)
 {
@@ -79,12 +79,10 @@ TEST(ViewRenderStateTest, TextBoxesKeepApartAndInsideTheViewport)
         double x, y, w;
         bool placed;
     } edges[] = {
-        {800, 10, 40, false}, // starts at the right edge
-        {799, 10, 40, true},
-        {-40, 10, 40, false}, // ends at the left edge
-        {-39, 10, 40, true},
-        {10, 600, 40, false}, // starts at the bottom edge
-        {10, -15, 40, false}, // ends at the top edge
+        {800, 10, 40, false},                       // starts at the right edge
+        {799, 10, 40, true},  {-40, 10, 40, false}, // ends at the left edge
+        {-39, 10, 40, true},  {10, 600, 40, false}, // starts at the bottom edge
+        {10, -15, 40, false},                       // ends at the top edge
         {10, -14, 40, true},
     };
     for (const auto& c : edges)
