@@ -590,22 +590,19 @@ void GLCanvas::OnMotion(wxMouseEvent& event)
         const double step = gridSize * scale;
         vec3<double> gp = workingPoint;
         camera->screenToWorld(x, y, gp, gridOn, step);
-        if (snappingEnabled && activeManager)
+        vec2<double> working(workingPoint.x, workingPoint.y), marker(snapMarker.x, snapMarker.y);
+        // A manager that finds nothing to snap to leaves the grid point to the view.
+        if (snappingEnabled && activeManager &&
+            activeManager->snap(
+                mousePoint2D(), vec2<double>(gp.x, gp.y), working, marker,
+                camera->screenToWorldLength(2 * pointSize), 0.2f, ky::boolParameter("grid", s),
+                ky::boolParameter("vertices", s), ky::boolParameter("lines", s),
+                ky::boolParameter("intersections", s), ky::boolParameter("ortho", s), &orthoSnap))
         {
-            vec2<double> working(workingPoint.x, workingPoint.y),
-                marker(snapMarker.x, snapMarker.y);
-            if (activeManager->snap(mousePoint2D(), vec2<double>(gp.x, gp.y), working, marker,
-                                    camera->screenToWorldLength(2 * pointSize), 0.2f,
-                                    ky::boolParameter("grid", s), ky::boolParameter("vertices", s),
-                                    ky::boolParameter("lines", s),
-                                    ky::boolParameter("intersections", s),
-                                    ky::boolParameter("ortho", s), &orthoSnap))
-            {
-                snapMarker.x = marker.x;
-                snapMarker.y = marker.y;
-            }
             workingPoint.x = working.x;
             workingPoint.y = working.y;
+            snapMarker.x = marker.x;
+            snapMarker.y = marker.y;
         }
         else if (!camera->is3D())
         {

@@ -6,9 +6,11 @@
 
 #include "editing/Graph2DGUIManager.h"
 #include "rendering/Camera2DGUIManager.h"
+#include "results/SimulationResultGUIManager.h"
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
 #include <thread>
 
 using ky::math::vec2;
@@ -42,6 +44,65 @@ protected:
     boost::shared_ptr<LinesGraph> graph;
     boost::shared_ptr<LinesManager> lines;
 };
+
+/// Stands in for the label manager of the result modes: consumes nothing.
+class IdleManager : public ky::geometry::Graph2DGUIManagerBase<double>
+{
+public:
+    IdleManager() : Graph2DGUIManagerBase<double>(nullptr) {}
+    void undo() override {}
+    void redo() override {}
+    void cancel() override {}
+    void invalidateRenderingData() override {}
+    void graphReplaced() override {}
+    void* getHighlightedItem() override { return nullptr; }
+    std::vector<point_t>& getPreviewPoints() override { return preview; }
+    bool snap(const point_t&, const point_t&, point_t&, point_t&, double, double, bool, bool, bool,
+              bool, bool, bool*) override
+    {
+        return false;
+    }
+    bool onLeftDown(const point_t&, double) override { return false; }
+    bool onLeftDoubleClick(const point_t&, double) override { return false; }
+    bool onRightDown(const point_t&, double) override { return false; }
+    bool onLeftUp(const point_t&, double) override { return false; }
+    bool onRightClick(const point_t&, double) override { return false; }
+    bool onMouseMove(const point_t&, bool, bool, double) override { return false; }
+    bool deleteSelection() override { return false; }
+    std::vector<point_t> preview;
+};
+
+TEST_F(CanvasInputTest, DrawingSnapsTheCursorToNodesAndTheGridUnlessSpaceIsHeld)
+{
+    canvas->setGUIManagers(boost::make_shared<IdleManager>());
+    canvas->setResultsManager(
+        boost::make_shared<ky::heat_conduction_2d::SimulationResultGUIManager>(nullptr, nullptr,
+                                                                               nullptr));
+    lines->setMode(LinesManager::Line);
+    ASSERT_TRUE(canvas->isCursorPointShown());
+
+    // Three pixels off the corner (1, 1): the corner itself.
+    const wxPoint corner = pixelOf(1, 1);
+    mouse(wxEVT_MOTION, corner.x - 3, corner.y + 2);
+    EXPECT_DOUBLE_EQ(1.0, canvas->getWorkingPoint().x);
+    EXPECT_DOUBLE_EQ(1.0, canvas->getWorkingPoint().y);
+
+    // Space held: no snapping at all, the raw point under the mouse.
+    key(wxEVT_KEY_DOWN, WXK_SPACE);
+    mouse(wxEVT_MOTION, corner.x - 3, corner.y + 2);
+    EXPECT_LT(canvas->getWorkingPoint().x, 1.0);
+    EXPECT_LT(canvas->getWorkingPoint().y, 1.0);
+    EXPECT_GT(canvas->getWorkingPoint().x, 0.99);
+    key(wxEVT_KEY_UP, WXK_SPACE);
+
+    // Far from every line, the working point lies on the drawn grid.
+    mouse(wxEVT_MOTION, 333, 277);
+    Termivo::Camera2DGUIManager& camera = canvas->getCameraManager();
+    // The grid size is a single-precision setting.
+    const double step = 0.001f * camera.getGridScale(0.001f, 10);
+    for (double v : {canvas->getWorkingPoint().x, canvas->getWorkingPoint().y})
+        EXPECT_NEAR(0.0, std::remainder(v, step), 1e-9) << v << " / " << step;
+}
 
 TEST_F(CanvasInputTest, LongPressDragAddsOneLineAndEveryMovePostsTwoStatusTexts)
 {
