@@ -4,6 +4,7 @@
 
 #include "CanvasTestSupport.h"
 
+#include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "results/SimulationResultGUIManager.h"
@@ -149,6 +150,46 @@ TEST_F(CanvasInputTest, QuickClickAddsNothingAndAZeroLineShowsTheErrorWithoutRef
     EXPECT_EQ(wxString("Error"), messages[0].second);
     EXPECT_EQ(refreshes, canvas->getRefreshCount());
     EXPECT_EQ(before, graph->arches.size());
+}
+
+TEST_F(CanvasInputTest, ElementGesturesThatWouldMakeNothingShowTheirOwnMessage)
+{
+    typedef ky::geometry::Graph2DElementsGUIManager ElementsManager;
+    const auto elementsGraph =
+        boost::make_shared<ky::heat_conduction_2d::elements_graph_t>(vec2<double>(16, 16), true);
+    const auto elements = boost::make_shared<ElementsManager>(nullptr, graph, elementsGraph, 40);
+    elements->clock = [this] { return clock.now; };
+    canvas->setElementsManager(elements);
+    canvas->setViewMode(1, false);
+    const struct
+    {
+        int tool;
+        std::vector<wxPoint> presses;
+        const char* message;
+    } cases[] = {
+        // A second press on the element's first point.
+        {ElementsManager::Place,
+         {{300, 300}, {300, 300}},
+         "Can't create item with zero dimensions. Operation aborted."},
+        // A polygon closed on two distinct points encloses nothing.
+        {ElementsManager::DrawPolygon,
+         {{300, 300}, {400, 300}, {300, 300}},
+         "Shape must not itersect itself. Operation aborted."},
+    };
+    for (const auto& c : cases)
+    {
+        messages.clear();
+        elements->selectTool(c.tool);
+        for (const wxPoint& p : c.presses)
+        {
+            mouse(wxEVT_MOTION, p.x, p.y);
+            mouse(wxEVT_LEFT_DOWN, p.x, p.y, true);
+            clock.advance(300);
+        }
+        ASSERT_EQ(1u, messages.size()) << c.tool;
+        EXPECT_EQ(wxString(c.message), messages[0].first);
+        EXPECT_TRUE(elementsGraph->cycles.empty());
+    }
 }
 
 TEST_F(CanvasInputTest, RightReleaseBelowFivePixelsIsAClick)
