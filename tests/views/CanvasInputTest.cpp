@@ -289,6 +289,27 @@ TEST_F(CanvasInputTest, ResetToTheLinesViewBringsA3DCameraBackUnlessFromFlowDire
     }
 }
 
+TEST_F(CanvasInputTest, ANewProjectStartsInTheLinesViewWithTheDefaultCamera)
+{
+    Termivo::Camera2DGUIManager& camera = canvas->getCameraManager();
+    canvas->setViewMode(9, false);
+    camera.setNamedView(L"tilted",
+                        Termivo::CameraView(vec3<double>(5, 5, 0), 3.0, 1.0, -1.0, 0.0, 0.0, true));
+    camera.animateToNamedView(L"tilted");
+    canvas->getMarkedAreas().insert(graph.get());
+    canvas->setRulerMode(true);
+    canvas->resetInteraction();
+    EXPECT_EQ(0, canvas->getRulerState());
+
+    canvas->getMarkedAreas().insert(graph.get());
+    canvas->resetForNewProject();
+    EXPECT_EQ(0, canvas->getViewMode());
+    EXPECT_EQ(lines.get(), canvas->getActiveManager());
+    EXPECT_TRUE(canvas->getMarkedAreas().empty());
+    EXPECT_FALSE(camera.getActiveCamera().is3D);
+    EXPECT_FALSE(canvas->isTransitionRunning());
+}
+
 TEST_F(CanvasInputTest, AnEmptyViewDrawsNothing)
 {
     const unsigned long renders = canvas->getRenderCount();
