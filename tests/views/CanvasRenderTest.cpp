@@ -102,6 +102,25 @@ TEST_F(CanvasRenderTest, LinesOverTheGridAndTheInactiveGridWhileSpaceIsHeld)
     key(wxEVT_KEY_UP, WXK_SPACE);
 }
 
+TEST_F(CanvasRenderTest, TheRulerShowsItsLengthInABoxAtItsMiddle)
+{
+    square(0, 0, 1);
+    ASSERT_TRUE(canvas->zoomToExtent(false, 1.0));
+    grab();
+    canvas->setRulerMode(true);
+    const wxPoint a = pixelOf(0.25, 0.25), b = pixelOf(0.75, 0.25);
+    mouse(wxEVT_MOTION, a.x, a.y);
+    mouse(wxEVT_LEFT_DOWN, a.x, a.y, true);
+    EXPECT_EQ(2, canvas->getRulerState());
+    mouse(wxEVT_MOTION, b.x, b.y);
+    const wxImage image = grab();
+    saveScreenshot(image, "canvas-ruler.png");
+    // White text on a black box just below the middle of the measured segment.
+    const wxPoint m((a.x + b.x) / 2, a.y);
+    EXPECT_GT(countNear(image, m.x + 30, m.y + 9, 8, 0, 0, 0, 3), 40);
+    EXPECT_GT(countNear(image, m.x + 30, m.y + 9, 30, 255, 255, 255, 60), 10);
+}
+
 TEST_F(CanvasRenderTest, AreasFillInTheirColourAndMarkedOnesStandOut)
 {
     square(0, 0, 1);
