@@ -52,9 +52,11 @@ float lineWidthOf(double renderScale)
 void GLCanvas::drawAreaFill(const ky::geometry::RenderMesh& mesh, const Material& material,
                             bool& texturing)
 {
-    if (mesh.vertices.empty() || mesh.indices.empty())
-        return;
     const bool is3D = camera->is3D();
+    // GL reads one normal per vertex from the client array.
+    if (mesh.vertices.empty() || mesh.indices.empty() ||
+        (is3D && mesh.normals.size() < mesh.vertices.size()))
+        return;
     if (!markedAreas.empty())
     {
         if (texturing)
