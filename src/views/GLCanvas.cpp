@@ -999,6 +999,37 @@ double GLCanvas::getHeightScale() const
     return 0.0;
 }
 
+void GLCanvas::prepareResultData()
+{
+    if (!resultsManager)
+        return;
+    const int simulation = resultsManager->getCurrentSimulation();
+    if (simulation < 0 || simulation >= resultsManager->getSimulationCount())
+        return;
+    switch (viewMode)
+    {
+    case Temperature:
+        resultsManager->getTemperatureMapData();
+        break;
+    case Isotherms:
+        resultsManager->getTemperatureMapData();
+        resultsManager->getIsothermsData(stepChanged);
+        break;
+    case FlowRate:
+        resultsManager->getFluxSurfaceData();
+        break;
+    case FlowDirection:
+        resultsManager->getFluxMapData();
+        break;
+    case DewMould:
+        resultsManager->getCondensationData();
+        resultsManager->getCondensationIsothermsData(stepChanged);
+        break;
+    default:
+        break;
+    }
+}
+
 bool GLCanvas::isCursorPointShown() const
 {
     if (!linesManager || !labelManager || !resultsManager)

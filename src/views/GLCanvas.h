@@ -161,6 +161,9 @@ public:
     bool zoomToExtent(bool solidOnly, double factor);
     bool isCursorPointShown() const;
     double getHeightScale() const;
+    /// Builds the result payloads the current view mode draws (nothing without a valid
+    /// current simulation).
+    void prepareResultData();
     /// The camera, for report pictures.
     Camera2DGUIManager& getCameraManager() { return *camera; }
     bool isTransitionRunning() const { return transitionTimer.IsRunning(); }
