@@ -14,7 +14,7 @@ using namespace ZavokInteractiveWidgets;
 namespace unit_field_text_test
 {
 
-std::unique_ptr<ky::UnitsManager> system(const wchar_t* name)
+std::unique_ptr<ky::UnitsManager> unitsOf(const wchar_t* name)
 {
     std::unique_ptr<ky::UnitsManager> units(new ky::UnitsManager());
     units->setUnitSystem(name);
@@ -27,8 +27,8 @@ using namespace unit_field_text_test;
 
 TEST(UnitFieldText, ShowsAndReadsInTheCurrentSystem)
 {
-    const auto si = system(L"SI");
-    const auto us = system(L"US");
+    const auto si = unitsOf(L"SI");
+    const auto us = unitsOf(L"US");
     struct Case
     {
         const ky::UnitsManager* units;
@@ -64,7 +64,7 @@ TEST(UnitFieldText, ShowsAndReadsInTheCurrentSystem)
 
 TEST(UnitFieldText, ReadsALeadingNumberAndRefusesTheRest)
 {
-    const auto us = system(L"US");
+    const auto us = unitsOf(L"US");
     struct Case
     {
         const wchar_t* text;
