@@ -14,6 +14,7 @@
 #include "LibraryTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -74,7 +75,15 @@ public:
 class BoundaryPanelProbe : public ZavokBoundaryPanel
 {
 public:
+    using ZavokBoundaryPanel::m_assignLineButton;
+    using ZavokBoundaryPanel::m_assignStripButton;
     using ZavokBoundaryPanel::m_boundaryList;
+    using ZavokBoundaryPanel::m_couplesList;
+    using ZavokBoundaryPanel::m_detectedCouplesGrid;
+    using ZavokBoundaryPanel::m_detectedGroupsGrid;
+    using ZavokBoundaryPanel::m_getBoundaryButton;
+    using ZavokBoundaryPanel::m_libraryButton;
+    using ZavokBoundaryPanel::m_mainCoupleChoice;
     using ZavokBoundaryPanel::m_colourPicker;
     using ZavokBoundaryPanel::m_groupText;
     using ZavokBoundaryPanel::m_increasedBoundaryChoice;
@@ -679,6 +688,86 @@ TEST_F(BoundaryPanelWindow, PageEditsReachTheBoundary)
     EXPECT_EQ(getParameterString("base", *stored), "flows");
     EXPECT_EQ(storedInt("base_boundary_id", *stored), 0);
     EXPECT_EQ(flows->visibleRowKeys(), std::vector<std::string>({"base"}));
+}
+
+TEST_F(BoundaryPanelWindow, ToolsListAndDetectedTables)
+{
+    // The clicked tool is highlighted and disabled until the tools are reset.
+    sendCommand(panel->m_assignLineButton, wxEVT_BUTTON);
+    sendCommand(panel->m_getBoundaryButton, wxEVT_BUTTON);
+    EXPECT_TRUE(panel->m_assignLineButton->IsEnabled());
+    EXPECT_FALSE(panel->m_getBoundaryButton->IsEnabled());
+    EXPECT_EQ(panel->m_getBoundaryButton->GetBackgroundColour(), wxColour(150, 150, 255));
+    panel->resetToolButtons();
+    for (wxWindow* tool :
+         {panel->m_assignLineButton, panel->m_assignStripButton, panel->m_getBoundaryButton})
+        EXPECT_TRUE(tool->IsEnabled());
+
+    // A picked boundary arrives as a queued list selection.
+    panel->setBoundaryNames({L"A", L"B", L"C"}, 0);
+    std::vector<int> selections;
+    int releases = 0;
+    host.get()->Bind(wxEVT_LISTBOX, [&selections](wxCommandEvent& e) { selections.push_back(e.GetInt()); });
+    panel->Bind(wxEVT_LISTBOX, [&selections](wxCommandEvent& e)
+                { selections.push_back(e.GetInt()); e.Skip(); });
+    panel->Bind(wxEVT_LEFT_UP, [&releases](wxMouseEvent& e) { ++releases; e.Skip(); });
+    panel->postBoundarySelection(2);
+    EXPECT_EQ(panel->m_boundaryList->GetSelection(), 2);
+    runPendingEvents();
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.front(), 2);
+
+    // A release ending a click that changed the selection stays in the list; a click on the
+    // selected entry travels on to the panel.
+    sendCommand(panel->m_boundaryList, wxEVT_LISTBOX);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetEventObject(panel->m_boundaryList);
+    panel->m_boundaryList->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(releases, 0);
+    wxMouseEvent again(wxEVT_LEFT_UP);
+    again.SetEventObject(panel->m_boundaryList);
+    panel->m_boundaryList->GetEventHandler()->ProcessEvent(again);
+    EXPECT_EQ(releases, 1);
+
+    panel->setCoupleChoices({L"A", L"B"}, 1);
+    EXPECT_EQ(panel->m_couplesList->GetCount(), 2u);
+    EXPECT_EQ(panel->m_mainCoupleChoice->GetStringSelection(), "B");
+    // Indices beyond the names show empty cells.
+    panel->setDetectedCouples({{0, 1}, {2, 7}}, {L"A", L"B", L"C"});
+    ASSERT_EQ(panel->m_detectedCouplesGrid->GetNumberRows(), 2);
+    EXPECT_EQ(panel->m_detectedCouplesGrid->GetCellValue(0, 1), "B");
+    EXPECT_EQ(panel->m_detectedCouplesGrid->GetCellValue(1, 0), "C");
+    EXPECT_TRUE(panel->m_detectedCouplesGrid->GetCellValue(1, 1).empty());
+    panel->setDetectedCouples({}, {});
+    EXPECT_EQ(panel->m_detectedCouplesGrid->GetNumberRows(), 0);
+    panel->setDetectedGroups({{0, 2}, {1}}, {L"North", L"South"}, {L"A", L"B", L"C"});
+    wxGrid* groups = panel->m_detectedGroupsGrid;
+    ASSERT_EQ(groups->GetNumberRows(), 3);
+    EXPECT_EQ(groups->GetCellValue(0, 0), "North");
+    EXPECT_TRUE(groups->GetCellValue(1, 0).empty());
+    EXPECT_EQ(groups->GetCellValue(1, 1), "C");
+    EXPECT_EQ(groups->GetCellValue(2, 0), "South");
+    EXPECT_EQ(groups->GetCellValue(2, 1), "B");
+}
+
+TEST_F(BoundaryPanelWindow, LibraryWindowWritesTheUserRootOnClose)
+{
+    ScratchFolder scratch;
+    panel->setDataFolders(scratch.wfolder(), scratch.wfolder(), L"");
+    ScriptedDialogs dialogs; // the missing files are reported once
+    {
+        ScopedWorkingDirectory cwd(dataFolder());
+        sendCommand(panel->m_libraryButton, wxEVT_BUTTON);
+    }
+    wxFrame* window = panel->getLibraryWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    panel->hideLibrary();
+    EXPECT_FALSE(window->IsShown());
+    window->Close();
+    EXPECT_EQ(panel->getLibraryWindow(), nullptr);
+    EXPECT_TRUE(fs::exists(fs::path(scratch.path("boundaries.bin"))));
+    runPendingEvents();
 }
 
 TEST_F(BoundaryPanelWindow, Screenshots)
