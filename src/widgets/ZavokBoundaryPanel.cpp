@@ -316,6 +316,13 @@ void ZavokBoundaryPanel::onPageChanged(const std::string& key, parameter_map_t& 
 {
     if (!hasValidId())
         return;
+    // A page still holding the map of another boundary (the list moved on before the new
+    // boundary arrived) must not write into this one.
+    int id = -1;
+    getParameterInt("id", boundary, id);
+    for (const auto& page : pages)
+        if (page.first == key && page.second->getBoundaryIndex() != id)
+            return;
     setParameter(key.c_str(), boundary, map);
     if (relayout)
         refreshControls(true);

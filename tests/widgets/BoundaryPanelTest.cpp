@@ -688,6 +688,15 @@ TEST_F(BoundaryPanelWindow, PageEditsReachTheBoundary)
     EXPECT_EQ(getParameterString("base", *stored), "flows");
     EXPECT_EQ(storedInt("base_boundary_id", *stored), 0);
     EXPECT_EQ(flows->visibleRowKeys(), std::vector<std::string>({"base"}));
+
+    // The list moves on to boundary 0 before its map arrives: the page, still holding the map
+    // of boundary 1, writes nothing into it.
+    panel->setBoundaryNames({L"Inside", L"Exterior wall"}, 0);
+    base->SetSelection(0);
+    sendCommand(base, wxEVT_CHOICE);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(getParameterString("base", *ky::findParameterMap("flows", panel->getBoundary())),
+              "flows");
 }
 
 TEST_F(BoundaryPanelWindow, ToolsListAndDetectedTables)
