@@ -100,6 +100,7 @@ public:
 /// A page of its own in a frame, as the panel would set it up, counting its reports.
 struct PageFixture
 {
+    GtkWarningCounter gtkWarnings;
     explicit PageFixture(const std::string& key, const wchar_t* system = L"SI")
         : units(new ZavokUnitsManager())
     {
@@ -518,6 +519,7 @@ protected:
         panel->setBoundaryChangedCallback([this] { ++changes; });
         panel->setUnitsManager(unitSystem(L"SI"));
     }
+    GtkWarningCounter gtkWarnings;
     HostFrame host;
     BoundaryPanelProbe* panel = nullptr;
     int changes = 0;
