@@ -210,6 +210,8 @@ private:
     void applyIndentRule(int command);
     void showFormattingDialog(long pages, bool charactersOnly);
     void resetAfterTableEdit();
+    /// Deletes the rows (or columns) of the cells under the caret.
+    void deleteCaretCells(bool rows);
     wxString language();
 
     boost::shared_ptr<ReportTagFactory> factory;

@@ -184,30 +184,32 @@ void RichTextReportFrame::OnAddRowsColumnsAfter(wxCommandEvent& event)
 
 void RichTextReportFrame::OnDeleteRow(wxCommandEvent& event)
 {
-    wxRichTextTable* table = getCaretTable();
-    if (!table)
-        return;
-    std::set<int> rows;
-    std::set<int> cols;
-    findCaretCell(table, rows, cols);
-    m_templateText->SetFocusObject(&m_templateText->GetBuffer(), false);
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        table->DeleteRows(*row, 1);
-    table->Invalidate(wxRICHTEXT_ALL);
-    resetAfterTableEdit();
+    deleteCaretCells(true);
 }
 
 void RichTextReportFrame::OnDeleteColumn(wxCommandEvent& event)
 {
+    deleteCaretCells(false);
+}
+
+void RichTextReportFrame::deleteCaretCells(bool rows)
+{
     wxRichTextTable* table = getCaretTable();
     if (!table)
         return;
-    std::set<int> rows;
-    std::set<int> cols;
-    findCaretCell(table, rows, cols);
+    std::set<int> rowSet;
+    std::set<int> colSet;
+    findCaretCell(table, rowSet, colSet);
     m_templateText->SetFocusObject(&m_templateText->GetBuffer(), false);
-    for (auto col = cols.rbegin(); col != cols.rend(); ++col)
-        table->DeleteColumns(*col, 1);
+    // From the last one, so that the indices still to delete stay valid.
+    const std::set<int>& doomed = rows ? rowSet : colSet;
+    for (auto i = doomed.rbegin(); i != doomed.rend(); ++i)
+    {
+        if (rows)
+            table->DeleteRows(*i, 1);
+        else
+            table->DeleteColumns(*i, 1);
+    }
     table->Invalidate(wxRICHTEXT_ALL);
     resetAfterTableEdit();
 }

@@ -71,6 +71,27 @@ PyObject* argumentError(const char* text)
     return nullptr;
 }
 
+/// A run's (results, descriptors) tuple, or RuntimeError "Simulation failed".
+PyObject* runOutcome(PyObject* module, bool done, const parameter_map_t& results,
+                     const ParameterVector& descriptors)
+{
+    if (!done)
+    {
+        PyErr_SetString(PyExc_RuntimeError, "Simulation failed");
+        return nullptr;
+    }
+    PyObject* resultsObject = pythonResult(module, results);
+    if (!resultsObject)
+        return nullptr;
+    PyObject* descriptorsObject = pythonResult(module, descriptors);
+    if (!descriptorsObject)
+    {
+        Py_DECREF(resultsObject);
+        return nullptr;
+    }
+    return Py_BuildValue("(NN)", resultsObject, descriptorsObject);
+}
+
 } // namespace
 
 PySimulator::PySimulator(PyObject* module_,
@@ -199,21 +220,7 @@ PyObject* PySimulator::simulate(PyObject* args)
                 done = simulator->simulate(group, fill, variant, ints, maps, input, results,
                                            descriptors, progress);
             }
-            if (!done)
-            {
-                PyErr_SetString(PyExc_RuntimeError, "Simulation failed");
-                return nullptr;
-            }
-            PyObject* resultsObject = pythonResult(module, results);
-            if (!resultsObject)
-                return nullptr;
-            PyObject* descriptorsObject = pythonResult(module, descriptors);
-            if (!descriptorsObject)
-            {
-                Py_DECREF(resultsObject);
-                return nullptr;
-            }
-            return Py_BuildValue("(NN)", resultsObject, descriptorsObject);
+            return runOutcome(module, done, results, descriptors);
         });
 }
 
@@ -243,21 +250,7 @@ PyObject* PySimulator::periodicRun(PyObject* args)
                 done = simulator->periodicRun(group, fill, variant, maps, input, results,
                                               descriptors, progress);
             }
-            if (!done)
-            {
-                PyErr_SetString(PyExc_RuntimeError, "Simulation failed");
-                return nullptr;
-            }
-            PyObject* resultsObject = pythonResult(module, results);
-            if (!resultsObject)
-                return nullptr;
-            PyObject* descriptorsObject = pythonResult(module, descriptors);
-            if (!descriptorsObject)
-            {
-                Py_DECREF(resultsObject);
-                return nullptr;
-            }
-            return Py_BuildValue("(NN)", resultsObject, descriptorsObject);
+            return runOutcome(module, done, results, descriptors);
         });
 }
 
