@@ -1,6 +1,7 @@
 #include "widgets_core/CurveImport.h"
 
 #include "core/Text.h"
+#include "widgets_core/CurveView.h"
 #include "heat_conduction_2d/Psychrometrics.h"
 
 #include <algorithm>
@@ -104,22 +105,12 @@ bool parseCsvNumber(const std::wstring& cell, double& value)
             return false;
         text.push_back(static_cast<char>(c));
     }
-    const char* p = text.data();
-    const char* end = p + text.size();
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-    {
-        negative = *p == '-';
-        ++p;
-    }
-    // Digits or a point next: no second sign, no "inf" or "nan".
-    if (p == end || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.'))
-        return false;
+    const char* stop = nullptr;
     double parsed = 0;
-    const auto result = std::from_chars(p, end, parsed, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed))
+    if (!parseDecimalNumber(text.data(), text.data() + text.size(), parsed, stop) ||
+        stop != text.data() + text.size())
         return false;
-    value = negative ? -parsed : parsed;
+    value = parsed;
     return true;
 }
 

@@ -185,20 +185,15 @@ float WheelZoom::add(int rotation, int delta)
     return 1;
 }
 
-bool parseLeadingNumber(const std::string& text, double& value)
+bool parseDecimalNumber(const char* p, const char* end, double& value, const char*& stop)
 {
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    while (p < end &&
-           (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
-        ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
     {
         negative = *p == '-';
         ++p;
     }
-    // Only decimal numbers: no "inf", "nan" or a second sign.
+    // Digits or a point next: no second sign, no "inf" or "nan".
     if (p == end || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.'))
         return false;
     double parsed = 0;
@@ -206,7 +201,19 @@ bool parseLeadingNumber(const std::string& text, double& value)
     if (result.ec != std::errc() || !std::isfinite(parsed))
         return false;
     value = negative ? -parsed : parsed;
+    stop = result.ptr;
     return true;
+}
+
+bool parseLeadingNumber(const std::string& text, double& value)
+{
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p < end &&
+           (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
+        ++p;
+    const char* stop = nullptr;
+    return parseDecimalNumber(p, end, value, stop);
 }
 
 CurveTimeUnit curveTimeUnitForWidth(double width)
