@@ -130,6 +130,14 @@ void finishPage(wxWindow* page, wxSizer* sizer)
     sizer->Fit(page);
 }
 
+// GTK takes a notebook page's size as the page's minimum: a scrolled page fitted to its whole
+// content would make the notebook taller than any screen. It scrolls instead.
+void finishScrolledPage(wxScrolledWindow* page, wxSizer* sizer)
+{
+    finishPage(page, sizer);
+    page->SetSize(wxSize(page->GetSize().x, std::min(page->GetSize().y, 100)));
+}
+
 } // namespace
 
 void MainFrameBase::buildSidePanel()
@@ -312,7 +320,7 @@ void MainFrameBase::buildAreasPage()
     sizer->Add(pageLine(m_areasPage), 0, wxEXPAND | wxALL, 5);
     m_areasParamsPanel = pageParamsPanel(m_areasPage, 15, 0, 0, 5, 5);
     sizer->Add(m_areasParamsPanel, 0, wxEXPAND, 5);
-    finishPage(m_areasPage, sizer);
+    finishScrolledPage(m_areasPage, sizer);
     addPage(m_areasPage, "Areas", false, "Icons/areasTab.png");
 }
 
@@ -337,7 +345,7 @@ void MainFrameBase::buildBoundaryPage()
     m_cavityColorsParamsPanel = pageParamsPanel(m_boundaryPage, 15, 0, 0, 5, 5);
     sizer->Add(m_cavityColorsParamsPanel, 0, wxEXPAND, 5);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
-    finishPage(m_boundaryPage, sizer);
+    finishScrolledPage(m_boundaryPage, sizer);
     addPage(m_boundaryPage, "Boundary", false, "Icons/boundaryTab.png");
 }
 
@@ -450,7 +458,7 @@ void MainFrameBase::buildSimulationPage()
     sizer->Add(pageLine(m_simulationPage), 0, wxEXPAND, 5);
     m_renderingExtraParamsPanel = pageParamsPanel(m_simulationPage, 10, 0, 0, 2, 0);
     sizer->Add(m_renderingExtraParamsPanel, 0, wxEXPAND, 5);
-    finishPage(m_simulationPage, sizer);
+    finishScrolledPage(m_simulationPage, sizer);
     addPage(m_simulationPage, "Simulation", true, "Icons/simulationTab.png");
 }
 

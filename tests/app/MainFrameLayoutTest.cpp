@@ -39,15 +39,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+extern "C"
+{
+    // GLib's structured log writer, through which GTK 3 reports its warnings (only GLib's
+    // run-time library is installed, not its headers).
+    typedef int (*termivo_GLogWriterFunc)(int level, const void* fields, std::size_t count,
+                                          void* data);
+    void g_log_set_writer_func(termivo_GLogWriterFunc func, void* data, void (*destroy)(void*));
+    int g_log_writer_default(int level, const void* fields, std::size_t count, void* data);
+}
+
 namespace main_frame_layout_test
 {
 
-using widgets_test::GtkWarningCounter;
+// GTK criticals and warnings seen so far in this process; they are still printed.
+int gtkWarnings = 0;
+
+int countGtkWarnings(int level, const void* fields, std::size_t count, void* data)
+{
+    // G_LOG_LEVEL_ERROR 1 << 2, CRITICAL 1 << 3, WARNING 1 << 4.
+    if (level & ((1 << 2) | (1 << 3) | (1 << 4)))
+        ++gtkWarnings;
+    return g_log_writer_default(level, fields, count, data);
+}
 using widgets_test::ScopedWorkingDirectory;
 
 // Set while a probe's destructor runs; handlers called then are counted as late.
@@ -359,6 +379,13 @@ protected:
         started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
         if (started)
             wxSetAssertHandler(failOnMainFrameAssert);
+        // GLib accepts one writer per process, set before anything is logged.
+        static const bool writerSet = []
+        {
+            g_log_set_writer_func(&countGtkWarnings, nullptr, nullptr);
+            return true;
+        }();
+        (void)writerSet;
     }
     static void TearDownTestSuite()
     {
@@ -371,12 +398,15 @@ protected:
     {
         if (!started)
             GTEST_SKIP() << "no display: run under xvfb-run";
-        warnings = std::make_unique<GtkWarningCounter>();
+        warningsBefore = gtkWarnings;
     }
-    void TearDown() override { warnings.reset(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(gtkWarnings, warningsBefore) << "GTK warned (see the lines above)";
+    }
 
     static bool started;
-    std::unique_ptr<GtkWarningCounter> warnings;
+    int warningsBefore = 0;
 };
 bool MainFrameLayout::started = false;
 
@@ -814,7 +844,9 @@ TEST_F(MainFrameLayout, AMissingTabPictureLeavesItsPageWithoutAnImageAndTheNextT
     {
         const wxString name = wxFileName(icon).GetFullName();
         if (name != "areasTab.svg")
+        {
             ASSERT_TRUE(wxCopyFile(icon, folder + "/Icons/" + name));
+        }
     }
     {
         MainProbePtr frame = makeMainProbe(folder);
