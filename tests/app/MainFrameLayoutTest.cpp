@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcscreen.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -334,32 +335,33 @@ std::vector<std::string> mainMenuLabels(wxMenu* menu)
     return labels;
 }
 
-/// Writes the client area of the shown `frame` as a PNG. The window is wider than Xvfb's
-/// 1280-pixel screen, and only what is on the screen can be read back: it is photographed in
-/// pieces, moved left and up piece by piece.
+/// Writes the whole shown `frame` (menus, tools, panes, status line) as a PNG. The window is
+/// wider than Xvfb's 1280-pixel screen, and only what is on the screen can be read back: it is
+/// photographed in pieces, moved left and up piece by piece.
 bool saveMainScreenshot(wxFrame* frame, const wxString& file)
 {
     frame->Move(0, 0);
     frame->Show();
     frame->Raise();
     settleMainFrame();
-    const wxSize size = frame->GetClientSize();
-    const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = frame->GetSize();
     const wxSize screen = wxGetDisplaySize();
-    const int bandX = std::max(1, screen.x - origin.x - 1);
-    const int bandY = std::max(1, screen.y - origin.y - 1);
     wxBitmap bitmap(size);
-    for (int top = 0; top < size.y; top += bandY)
-        for (int left = 0; left < size.x; left += bandX)
+    // Pieces of at most a screen; a piece past the screen's edge is read with the window moved
+    // just far enough back.
+    for (int top = 0; top < size.y; top += screen.y)
+        for (int left = 0; left < size.x; left += screen.x)
         {
-            frame->Move(-left, -top);
+            const int width = std::min(screen.x, size.x - left);
+            const int height = std::min(screen.y, size.y - top);
+            frame->Move(std::min(0, screen.x - left - width), std::min(0, screen.y - top - height));
             frame->Refresh();
             frame->Update();
             settleMainFrame();
-            wxClientDC client(frame);
+            const wxPoint origin = frame->GetScreenPosition();
+            wxScreenDC display;
             wxMemoryDC memory(bitmap);
-            memory.Blit(left, top, std::min(bandX, size.x - left), std::min(bandY, size.y - top),
-                        &client, left, top);
+            memory.Blit(left, top, width, height, &display, origin.x + left, origin.y + top);
         }
     frame->Move(0, 0);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -931,10 +933,10 @@ TEST_F(MainFrameLayout, ItalianCataloguesTranslateMenusPagesAndRows)
 TEST_F(MainFrameLayout, ScreenshotOfTheWholeWindow)
 {
     MainProbePtr frame = makeMainProbe();
-    frame->SetSize(wxSize(1296, 783));
     const wxString file = wxString(TERMIVO_TEST_OUTPUT) + "/main_frame_layout.png";
     EXPECT_TRUE(saveMainScreenshot(frame.get(), file));
     EXPECT_TRUE(wxFileExists(file));
+    EXPECT_EQ(frame->GetSize(), wxSize(1296, 783));
     EXPECT_EQ(frame->m_splitter->GetSashPosition(), 420);
 }
 
