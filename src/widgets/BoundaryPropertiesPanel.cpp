@@ -555,16 +555,12 @@ void BoundaryPropertiesPanel::OnHumidityButtonClick(wxCommandEvent& event)
         changed = editClimaticZone("humidity");
     else if (type == "per_month")
     {
-        std::vector<float> percent = twelveFloats(values, "humidity_per_month");
-        for (float& v : percent)
-            v *= 100.0f;
-        PerMonthHumidityDlg dialog(this, percent);
+        // The dialog itself shows the fractions as percentages and reads them back.
+        PerMonthHumidityDlg dialog(this, twelveFloats(values, "humidity_per_month"));
         if (dialog.ShowModal() == wxID_OK)
         {
             std::vector<float> fractions = dialog.getValues();
-            fractions.resize(12, 0.0f);
-            for (float& v : fractions)
-                v /= 100.0f;
+            fitToTwelveMonths(fractions);
             setParameter("humidity_per_month", values, fractions);
             changed = true;
         }

@@ -62,6 +62,8 @@ public:
 
     const parameter_map_t& getValues() const { return values; }
     int getPageMode() const { return pageMode; }
+    /// The index of the boundary whose map the page holds.
+    int getBoundaryIndex() const { return boundaryIndex; }
     const std::string& getPageKey() const { return pageKey; }
     const std::vector<BaseChoiceEntry>& getBaseEntries() const { return baseEntries; }
     /// The row keys of the last layout that show at least one window.

@@ -50,9 +50,10 @@ int colourComponent(float value)
 
 ZavokBoundaryPanel::ZavokBoundaryPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
                                        const wxSize& size, long style)
-    : ZavokBoundaryPanelBase(parent, id, position, size, style)
+    : ZavokBoundaryPanelBase(parent, id, position, size, style), alive(new bool(true))
 {
     unitsManager.reset(new ZavokUnitsManager());
+    const boost::shared_ptr<bool> living = alive;
 
     const char* const keys[] = {"flows", "dew", "mold"};
     const int modes[] = {boundaryFlowsMode, boundaryCondensationMode, boundaryCondensationMode};
@@ -62,8 +63,11 @@ ZavokBoundaryPanel::ZavokBoundaryPanel(wxWindow* parent, wxWindowID id, const wx
         const std::string key = keys[i];
         auto* page = new BoundaryPropertiesPanel(
             m_pagesNotebook, modes[i], key, unitsManager,
-            [this, key](parameter_map_t& map, bool relayout)
-            { onPageChanged(key, map, relayout); });
+            [this, key, living](parameter_map_t& map, bool relayout)
+            {
+                if (*living)
+                    onPageChanged(key, map, relayout);
+            });
         pages.emplace_back(key, page);
         m_pagesNotebook->AddPage(page, titles[i], false);
     }
@@ -87,11 +91,21 @@ ZavokBoundaryPanel::ZavokBoundaryPanel(wxWindow* parent, wxWindowID id, const wx
 
     m_groupingParams->setDescriptors(ky::heat_conduction_2d::boundaryGroupingDescriptor(),
                                      parameter_map_t());
-    m_groupingParams->setChangeCallback([this] { onGroupingChanged(); });
+    m_groupingParams->setChangeCallback(
+        [this, living]
+        {
+            if (*living)
+                onGroupingChanged();
+        });
     m_groupingParams->SetBackgroundColour(m_algorithmNotebook->GetBackgroundColour());
     m_timingParams->setDescriptors(ky::heat_conduction_2d::boundaryTimingDescriptor(),
                                    parameter_map_t());
-    m_timingParams->setChangeCallback([this] { onTimingChanged(); });
+    m_timingParams->setChangeCallback(
+        [this, living]
+        {
+            if (*living)
+                onTimingChanged();
+        });
     m_timingParams->SetBackgroundColour(m_algorithmNotebook->GetBackgroundColour());
 
     m_detectedCouplesGrid->SetRowLabelSize(0);
@@ -104,6 +118,7 @@ ZavokBoundaryPanel::ZavokBoundaryPanel(wxWindow* parent, wxWindowID id, const wx
 ZavokBoundaryPanel::~ZavokBoundaryPanel()
 {
     saveUserBoundaries();
+    *alive = false;
 }
 
 int ZavokBoundaryPanel::getTypeIndex() const
@@ -225,6 +240,12 @@ void ZavokBoundaryPanel::OnTypeChoice(wxCommandEvent& event)
 {
     if (hasValidId())
         onTypeChanged();
+    else
+    {
+        // No boundary to write to: the choice shows the stored type again.
+        const int index = getTypeIndex();
+        m_typeChoice->SetSelection(index >= 0 ? index : wxNOT_FOUND);
+    }
     event.Skip();
 }
 
@@ -295,6 +316,13 @@ void ZavokBoundaryPanel::onPageChanged(const std::string& key, parameter_map_t& 
 {
     if (!hasValidId())
         return;
+    // A page still holding the map of another boundary (the list moved on before the new
+    // boundary arrived) must not write into this one.
+    int id = -1;
+    getParameterInt("id", boundary, id);
+    for (const auto& page : pages)
+        if (page.first == key && page.second->getBoundaryIndex() != id)
+            return;
     setParameter(key.c_str(), boundary, map);
     if (relayout)
         refreshControls(true);
@@ -339,17 +367,16 @@ void ZavokBoundaryPanel::postBoundarySelection(int index)
 
 void ZavokBoundaryPanel::OnBoundaryListSelect(wxCommandEvent& event)
 {
-    lastListSelection = m_boundaryList->GetSelection();
+    listSelectionChanged = true;
     event.Skip();
 }
 
 void ZavokBoundaryPanel::OnBoundaryListLeftUp(wxMouseEvent& event)
 {
-    // A release that ends a click which changed the selection was already acted on through
-    // the selection event; only a click on the selected entry travels on.
-    const int current = m_boundaryList->GetSelection();
-    if (current != lastListSelection)
-        lastListSelection = current;
+    // GTK may not deliver the release at all, so the bridge acts on the selection event; the
+    // release travels on only for a click that left the selection as it was.
+    if (listSelectionChanged)
+        listSelectionChanged = false;
     else
         event.ResumePropagation(1);
     event.Skip();
@@ -560,12 +587,25 @@ void ZavokBoundaryPanel::openLibrary()
 {
     if (library)
         return;
+    const boost::shared_ptr<bool> living = alive;
     BoundaryLibraryCallbacks callbacks;
-    callbacks.sendToScene = [this](const LibraryBoundary& item) { applyLibraryItem(item); };
-    callbacks.getItemValue = [this](LibraryBoundary& item) { return copyToLibraryItem(item); };
-    callbacks.getEveryItem = [this](std::vector<LibraryBoundary>& items)
-    { collectLibraryItems(items); };
-    callbacks.closed = [this] { onLibraryClosed(); };
+    callbacks.sendToScene = [this, living](const LibraryBoundary& item)
+    {
+        if (*living)
+            applyLibraryItem(item);
+    };
+    callbacks.getItemValue = [this, living](LibraryBoundary& item)
+    { return *living && copyToLibraryItem(item); };
+    callbacks.getEveryItem = [this, living](std::vector<LibraryBoundary>& items)
+    {
+        if (*living)
+            collectLibraryItems(items);
+    };
+    callbacks.closed = [this, living]
+    {
+        if (*living)
+            onLibraryClosed();
+    };
     library = createBoundaryLibraryWindow(this, callbacks, sharedFolder, userFolder);
 }
 

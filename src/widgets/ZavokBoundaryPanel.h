@@ -154,7 +154,11 @@ protected:
     ZavokTreeLibraryWidget<wxFrame, LibraryBoundary>* library = nullptr;
     std::vector<ky::heat_conduction_2d::ClimaticData> climaticData;
     std::vector<std::wstring> boundaryNames;
-    int lastListSelection = -1;
+    /// A selection event came since the last left-button release on the list.
+    bool listSelectionChanged = false;
+    /// False from the start of the destructor: child windows (pages, editors, the library)
+    /// still report while they are torn down after the panel's own members.
+    boost::shared_ptr<bool> alive;
 
     layout_changed_callback_t layoutChangedCallback;
     boundary_changed_callback_t boundaryChangedCallback;

@@ -1,6 +1,7 @@
 #include "widgets_core/BoundaryPanelRules.h"
 
 #include "heat_conduction_2d/BoundaryParameters.h"
+#include "widgets_core/BoundaryDialogFormulas.h"
 
 namespace ZavokInteractiveWidgets
 {
@@ -58,7 +59,7 @@ template <class T> std::vector<T> twelve(const parameter_map_t& map, const char*
 {
     std::vector<T> values;
     getParameter(key, map, values);
-    values.resize(12, T(0));
+    fitToTwelveMonths(values);
     return values;
 }
 

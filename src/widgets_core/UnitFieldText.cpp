@@ -43,34 +43,6 @@ private:
 
 } // namespace
 
-bool readLeadingNumber(const std::wstring& text, double& out)
-{
-    std::size_t start = 0;
-    while (start < text.size() && std::iswspace(static_cast<wint_t>(text[start])))
-        ++start;
-    // Only plain decimal numbers: wcstod would also take "inf", "nan" and hexadecimal forms.
-    if (start == text.size())
-        return false;
-    const wchar_t first = text[start];
-    const bool digitFirst = std::iswdigit(static_cast<wint_t>(first)) || first == L'.' ||
-                            first == L'+' || first == L'-';
-    if (!digitFirst)
-        return false;
-    std::wstring rest = text.substr(start);
-    const std::size_t digits = (first == L'+' || first == L'-') ? 1 : 0;
-    if (rest.size() > digits + 1 && rest[digits] == L'0' &&
-        (rest[digits + 1] == L'x' || rest[digits + 1] == L'X'))
-        rest.resize(digits + 1); // "0x1p3" reads as its leading 0
-    CNumericLocale cLocale;
-    errno = 0;
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(rest.c_str(), &end);
-    if (end == rest.c_str() || errno == ERANGE || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
-}
-
 std::wstring printNumber(const std::wstring& format, double value)
 {
     const std::wstring used =

@@ -4,6 +4,8 @@
 // (shown − offset) / factor. Without a units manager nothing is converted (factor 1, offset
 // 0). Numbers are printed and read in the C numeric locale whatever the interface language.
 
+#include "widgets_core/BoundaryDialogFormulas.h"
+
 #include <string>
 
 namespace ky
@@ -13,11 +15,6 @@ class UnitsManager;
 
 namespace ZavokInteractiveWidgets
 {
-
-/// Reads the number at the start of `text` (leading blanks skipped, text behind it ignored).
-/// False, and `out` untouched, when the text does not begin with a number or the number is
-/// out of range or not finite.
-bool readLeadingNumber(const std::wstring& text, double& out);
 
 /// `format` (printf style, one floating conversion) applied to `value`; "%.3f" when the format
 /// is not exactly one floating conversion.
@@ -30,8 +27,9 @@ std::wstring shownUnitName(const ky::UnitsManager* units, const std::wstring& un
 std::wstring unitValueText(const ky::UnitsManager* units, const std::wstring& unit,
                            const std::wstring& format, double siValue);
 
-/// The SI value of a shown text; false (and `siValue` untouched) when the text is refused by
-/// readLeadingNumber or the unit's factor is 0.
+/// The SI value of a shown text, read with readLeadingNumber (BoundaryDialogFormulas.h); false
+/// (and `siValue` untouched) when the text does not begin with a number or the unit's factor
+/// is 0.
 bool readUnitValue(const ky::UnitsManager* units, const std::wstring& unit,
                    const std::wstring& text, double& siValue);
 
