@@ -172,6 +172,10 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
     for (int r = 0; r < propertyRows; ++r)
         keyRows[propertyKeys[r]] = r;
 
+    // GTK's entry frame takes most of a 40-pixel field: leave room for a scale such as "1.00".
+    const int scaleWidth = m_textureSizeText->GetSizeFromTextSize(m_textureSizeText->GetTextExtent("00.00")).x;
+    if (scaleWidth > m_textureSizeText->GetMinSize().x)
+        m_textureSizeText->SetMinSize(wxSize(scaleWidth, -1));
     const wxSize button = m_textureButton->GetSize();
     wxImage grey(std::max(button.x - 8, 16), std::max(button.y - 8, 16), false);
     std::memset(grey.GetData(), 200, static_cast<std::size_t>(grey.GetWidth()) * grey.GetHeight() * 3);
@@ -985,7 +989,10 @@ void ZavokConstructionMaterialsPanel::OnChangeTexture(wxCommandEvent& event)
     ZavokImageLibraryDlg dialog(this, [this](int l, int i) { onImageRemoved(l, i); });
     dialog.setLibraries(imageLibraries);
     int library = -1, image = -1;
-    if (dialog.ShowModal() == wxID_OK && dialog.getSelection(library, image))
+    if (dialog.ShowModal() == wxID_OK && dialog.getSelection(library, image) &&
+        library < static_cast<int>(imageLibraries.size()) &&
+        imageLibraries[static_cast<std::size_t>(library)].library &&
+        imageLibraries[static_cast<std::size_t>(library)].library->isSlotUsed(image))
     {
         if ((library == 1 || library == 2) && !imageLibraries.empty() &&
             imageLibraries[0].library &&
