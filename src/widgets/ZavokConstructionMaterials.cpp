@@ -1,6 +1,7 @@
 #include "widgets/ZavokConstructionMaterials.h"
 
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "widgets/LayoutSupport.h"
 #include "widgets/ZavokConstructionMaterialsHumidityUNI10456Dlg.h"
 #include "widgets/ZavokTreeLibraryPanel.h"
 
@@ -268,7 +269,7 @@ void ZavokConstructionMaterials::showDensityRange(wxTextCtrl* density, wxStaticT
     if (range.first == range.second)
         rangeLabel->SetLabel(wxEmptyString);
     else
-        rangeLabel->SetLabel(wxString::Format(_("(%.2f - %.2f kg/m\u00b3)"), range.first,
+        rangeLabel->SetLabel(wxString::Format(layout::tr("(%.2f - %.2f kg/m\xC2\xB3)"), range.first,
                                               range.second));
 }
 

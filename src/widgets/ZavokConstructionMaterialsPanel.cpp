@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "widgets/LayoutSupport.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokImageLibraryDlg.h"
@@ -184,10 +185,10 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
 
     const wxString conductivityUnit = _("W/mK");
     resistanceDescriptors = {
-        calculatorField(_("Resistance (R):"), "r", _("m\u00b2K/W"), "%.3f"),
+        calculatorField(_("Resistance (R):"), "r", layout::tr("m\xC2\xB2K/W"), "%.3f"),
         calculatorField(_("Thickness:"), "s", "cm", "%.3f")};
     screwDescriptors = {
-        calculatorField(_("Conductivity (\u03bbs):"), "lambda", conductivityUnit, "%.3f"),
+        calculatorField(layout::tr("Conductivity (\xCE\xBBs):"), "lambda", conductivityUnit, "%.3f"),
         calculatorField(_("Real diameter (Ds):"), "ds", "mm", "%.3f"),
         calculatorField(_("Screws distance (ls):"), "ls", "mm", "%.3f")};
     airThicknessDescriptors = {calculatorField(_("Eq. thickness (Sd):"), "sd", "m", nullptr),
