@@ -228,8 +228,13 @@ void ZavokConstructionMaterialsBridge::onPanelChoice(wxCommandEvent& event)
         event.GetEventObject() == p->getTypeChoice() || event.GetId() == p->getTypeChoice()->GetId();
     if (typeChoice && areas->getHighlightedItem())
     {
-        const int shown = p->currentMaterialRef().type;
-        if (isSegmentType(shown) != isSegmentType(areas->currentCell.type))
+        // The type chosen, whether or not the panel kept it.
+        const auto& codes = p->getTypeCodes();
+        const int position = event.GetInt();
+        const int chosen = position >= 0 && position < static_cast<int>(codes.size())
+                               ? codes[static_cast<std::size_t>(position)]
+                               : p->currentMaterialRef().type;
+        if (isSegmentType(chosen) != isSegmentType(areas->currentCell.type))
         {
             wxMessageBox(_("Can't set this type of material for selected item. Operation "
                            "aborted."),
