@@ -27,7 +27,8 @@ typedef ky::geometry::Graph2DCyclicGUIManager<ky::geometry::lines_graph_t,
 typedef ky::heat_conduction_2d::areas_graph_t::Cycle Cycle;
 typedef ky::heat_conduction_2d::areas_graph_t::Arch Arch;
 
-boost::shared_ptr<areas_manager_t> areasManager(const boost::shared_ptr<ky::geometry::Graph2DGUIManagerBase<double>>& m)
+boost::shared_ptr<areas_manager_t>
+areasManager(const boost::shared_ptr<ky::geometry::Graph2DGUIManagerBase<double>>& m)
 {
     return boost::dynamic_pointer_cast<areas_manager_t>(m);
 }
@@ -118,11 +119,12 @@ void ZavokConstructionMaterialsBridge::setGUIManager(boost::shared_ptr<manager_t
     auto* p = materialsPanel();
     if (!areas || !p)
         return;
-    areas->setMaterialPickedCallback([this](const Material& m)
-                                     {
-                                         if (auto* target = materialsPanel())
-                                             target->setMaterial(m);
-                                     });
+    areas->setMaterialPickedCallback(
+        [this](const Material& m)
+        {
+            if (auto* target = materialsPanel())
+                target->setMaterial(m);
+        });
     p->setMaterial(areas->currentCell);
     areas->setSelectionChangedCallback([this] { onModifyStarted(); });
 }
@@ -154,8 +156,8 @@ void ZavokConstructionMaterialsBridge::runUndoStep(bool redoStep)
         areas->undo();
     if (!modified)
         return;
-    const bool changed = areas->selectedCycle != modified ||
-                         !(static_cast<const Material&>(*modified) == before);
+    const bool changed =
+        areas->selectedCycle != modified || !(static_cast<const Material&>(*modified) == before);
     if (!changed)
         return;
     if (auto* p = materialsPanel())
@@ -224,8 +226,8 @@ void ZavokConstructionMaterialsBridge::onPanelChoice(wxCommandEvent& event)
     auto* p = materialsPanel();
     if (!areas || !p)
         return;
-    const bool typeChoice =
-        event.GetEventObject() == p->getTypeChoice() || event.GetId() == p->getTypeChoice()->GetId();
+    const bool typeChoice = event.GetEventObject() == p->getTypeChoice() ||
+                            event.GetId() == p->getTypeChoice()->GetId();
     if (typeChoice && areas->getHighlightedItem())
     {
         // The type chosen, whether or not the panel kept it.

@@ -58,9 +58,8 @@ ZavokConstructionMaterials::ZavokConstructionMaterials(
     current_material_t currentMaterial_, project_materials_t projectMaterials_)
     : ZavokConstructionMaterialsBase(parent, wxID_ANY, _("Material Library"), wxDefaultPosition,
                                      wxDefaultSize,
-                                     wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL |
-                                         wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT |
-                                         wxFRAME_NO_TASKBAR),
+                                     wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL | wxFRAME_TOOL_WINDOW |
+                                         wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR),
       computation(catalogue), defaultFolder(defaultFolder_), userFolder(userFolder_),
       applyMaterial(applyMaterial_), currentMaterial(currentMaterial_),
       projectMaterials(projectMaterials_)
@@ -71,12 +70,12 @@ ZavokConstructionMaterials::ZavokConstructionMaterials(
 
     auto* tree = m_treeLibraryPanel->getTree();
     typedef ZavokTreeLibraryPanel<Material>::Tree::Files Files;
-    m_treeLibraryPanel->setCallbacks(
-        [this](const Material& m) { sendToScene(m); },
-        [this](Material& m) { return takeCurrent(m); },
-        [this](std::vector<Material>& list) { collectProject(list); },
-        Files::text_load_hook_t(), Files::binary_load_hook_t(), Files::text_save_hook_t(),
-        Files::binary_save_hook_t(), Files::fallback_reader_t());
+    m_treeLibraryPanel->setCallbacks([this](const Material& m) { sendToScene(m); },
+                                     [this](Material& m) { return takeCurrent(m); },
+                                     [this](std::vector<Material>& list) { collectProject(list); },
+                                     Files::text_load_hook_t(), Files::binary_load_hook_t(),
+                                     Files::text_save_hook_t(), Files::binary_save_hook_t(),
+                                     Files::fallback_reader_t());
     images.install(tree->files());
     m_treeLibraryPanel->setCsvOptions(true, true);
     // The image hooks refer to members of this window, which die before the tree: the
@@ -269,8 +268,8 @@ void ZavokConstructionMaterials::showDensityRange(wxTextCtrl* density, wxStaticT
     if (range.first == range.second)
         rangeLabel->SetLabel(wxEmptyString);
     else
-        rangeLabel->SetLabel(wxString::Format(layout::tr("(%.2f - %.2f kg/m\xC2\xB3)"), range.first,
-                                              range.second));
+        rangeLabel->SetLabel(
+            wxString::Format(layout::tr("(%.2f - %.2f kg/m\xC2\xB3)"), range.first, range.second));
 }
 
 void ZavokConstructionMaterials::showNoData(wxTextCtrl* density, wxTextCtrl* moisture,

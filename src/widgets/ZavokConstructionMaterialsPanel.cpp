@@ -48,7 +48,11 @@ const MaterialTypeRow materialTypeRows[] = {
     {0x01, "Standard", Material::standard, "Standard", {1, 1, 0, 1}},
     {0x01, "Standard segment", Material::standard_segment, "Standard", {1, 1, 0, 1}},
     {0x02, "Adiabatic", Material::adiabatic, "Adiabatic", {0, 0.7f, 0, 1}},
-    {0x04, "10077-2 Insulation", Material::insulation_10077, "Insulation panel", {0.9f, 0.8f, 0, 1}},
+    {0x04,
+     "10077-2 Insulation",
+     Material::insulation_10077,
+     "Insulation panel",
+     {0.9f, 0.8f, 0, 1}},
     {0x08, "Cavity", Material::cavity, "Cavity", {0, 0.4f, 0, 1}},
     {0x10, "Gas", Material::gas, "Air", {0.4f, 0.4f, 0.4f, 1}},
     {0x20, "Transparent", Material::transparent, "Transparent", {0.5f, 0.5f, 0.5f, 1}},
@@ -131,8 +135,8 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
                                                                  const wxPoint& pos,
                                                                  const wxSize& size, int typesMask,
                                                                  long style, const wxString& name)
-    : ZavokConstructionMaterialsPanelBase(parent, id, pos, size, style),
-      typeIndex(11, -1), cavityIndex(11, -1), flowIndex(4, -1), material(new Material()),
+    : ZavokConstructionMaterialsPanelBase(parent, id, pos, size, style), typeIndex(11, -1),
+      cavityIndex(11, -1), flowIndex(4, -1), material(new Material()),
       unitsManager(new ZavokUnitsManager())
 {
     SetName(name);
@@ -159,8 +163,7 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
 
     for (const auto& entry : cavityEntries)
     {
-        cavityIndex[static_cast<std::size_t>(entry.second)] =
-            static_cast<int>(cavityCodes.size());
+        cavityIndex[static_cast<std::size_t>(entry.second)] = static_cast<int>(cavityCodes.size());
         cavityCodes.push_back(entry.second);
         m_cavityTypeChoice->Append(wxGetTranslation(entry.first));
     }
@@ -174,12 +177,14 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
         keyRows[propertyKeys[r]] = r;
 
     // GTK's entry frame takes most of a 40-pixel field: leave room for a scale such as "1.00".
-    const int scaleWidth = m_textureSizeText->GetSizeFromTextSize(m_textureSizeText->GetTextExtent("00.00")).x;
+    const int scaleWidth =
+        m_textureSizeText->GetSizeFromTextSize(m_textureSizeText->GetTextExtent("00.00")).x;
     if (scaleWidth > m_textureSizeText->GetMinSize().x)
         m_textureSizeText->SetMinSize(wxSize(scaleWidth, -1));
     const wxSize button = m_textureButton->GetSize();
     wxImage grey(std::max(button.x - 8, 16), std::max(button.y - 8, 16), false);
-    std::memset(grey.GetData(), 200, static_cast<std::size_t>(grey.GetWidth()) * grey.GetHeight() * 3);
+    std::memset(grey.GetData(), 200,
+                static_cast<std::size_t>(grey.GetWidth()) * grey.GetHeight() * 3);
     placeholder = wxBitmap(grey);
     m_textureButton->SetBitmap(placeholder);
 
@@ -187,10 +192,10 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
     resistanceDescriptors = {
         calculatorField(_("Resistance (R):"), "r", layout::tr("m\xC2\xB2K/W"), "%.3f"),
         calculatorField(_("Thickness:"), "s", "cm", "%.3f")};
-    screwDescriptors = {
-        calculatorField(layout::tr("Conductivity (\xCE\xBBs):"), "lambda", conductivityUnit, "%.3f"),
-        calculatorField(_("Real diameter (Ds):"), "ds", "mm", "%.3f"),
-        calculatorField(_("Screws distance (ls):"), "ls", "mm", "%.3f")};
+    screwDescriptors = {calculatorField(layout::tr("Conductivity (\xCE\xBBs):"), "lambda",
+                                        conductivityUnit, "%.3f"),
+                        calculatorField(_("Real diameter (Ds):"), "ds", "mm", "%.3f"),
+                        calculatorField(_("Screws distance (ls):"), "ls", "mm", "%.3f")};
     airThicknessDescriptors = {calculatorField(_("Eq. thickness (Sd):"), "sd", "m", nullptr),
                                calculatorField(_("Thickness:"), "s", "cm", nullptr)};
     permeabilityDescriptors = {
@@ -418,9 +423,9 @@ void ZavokConstructionMaterialsPanel::layoutRows()
     const int selected = m_typeChoice->GetSelection();
     if (selected >= 0 && selected < static_cast<int>(typeCodes.size()))
         material->type = static_cast<Material::Type>(typeCodes[static_cast<std::size_t>(selected)]);
-    const wxString conductivity =
-        material->isotropic || material->type == Material::gas ? _("Conductivity")
-                                                               : _("Conductivity X");
+    const wxString conductivity = material->isotropic || material->type == Material::gas
+                                      ? _("Conductivity")
+                                      : _("Conductivity X");
     m_conductivityLabel->SetLabel(conductivity + ":");
     m_conductivityCurveLabel->SetLabel(conductivity + ":");
 
@@ -470,8 +475,9 @@ void ZavokConstructionMaterialsPanel::writeControls()
     Freeze();
     auto choose = [](wxChoice* choice, const std::vector<int>& index, int code)
     {
-        const int position =
-            code >= 0 && code < static_cast<int>(index.size()) ? index[static_cast<std::size_t>(code)] : -1;
+        const int position = code >= 0 && code < static_cast<int>(index.size())
+                                 ? index[static_cast<std::size_t>(code)]
+                                 : -1;
         choice->SetSelection(position < 0 ? wxNOT_FOUND : position);
     };
     choose(m_cavityTypeChoice, cavityIndex, material->cavity_type);
@@ -772,17 +778,17 @@ void ZavokConstructionMaterialsPanel::OnSelectGasMaterial(wxCommandEvent& e)
 
 // Focus losses climb one level so that the owner, listening on the panel, sees them; Enter
 // runs the same code and travels on as command events do.
-#define TERMIVO_TEXT_HANDLERS(Name, store)                                                       \
-    void ZavokConstructionMaterialsPanel::On##Name##KillFocus(wxFocusEvent& event)                \
-    {                                                                                          \
-        store;                                                                                 \
-        event.ResumePropagation(1);                                                            \
-        event.Skip();                                                                          \
-    }                                                                                          \
-    void ZavokConstructionMaterialsPanel::On##Name##Enter(wxCommandEvent& event)                  \
-    {                                                                                          \
-        store;                                                                                 \
-        event.Skip();                                                                          \
+#define TERMIVO_TEXT_HANDLERS(Name, store)                                                         \
+    void ZavokConstructionMaterialsPanel::On##Name##KillFocus(wxFocusEvent& event)                 \
+    {                                                                                              \
+        store;                                                                                     \
+        event.ResumePropagation(1);                                                                \
+        event.Skip();                                                                              \
+    }                                                                                              \
+    void ZavokConstructionMaterialsPanel::On##Name##Enter(wxCommandEvent& event)                   \
+    {                                                                                              \
+        store;                                                                                     \
+        event.Skip();                                                                              \
     }
 
 TERMIVO_TEXT_HANDLERS(Name, storeName())
@@ -790,7 +796,8 @@ TERMIVO_TEXT_HANDLERS(Conductivity, storeConductivity(m_conductivityText, false)
 TERMIVO_TEXT_HANDLERS(EqConductivity, storeConductivity(m_eqConductivityText, false))
 TERMIVO_TEXT_HANDLERS(ConductivityY, storeConductivity(m_conductivityYText, true))
 TERMIVO_TEXT_HANDLERS(Emissivity, storeEmissivity())
-TERMIVO_TEXT_HANDLERS(VolumetricMass, storeNonNegative(m_volumetricMassText, material->volumetricMass))
+TERMIVO_TEXT_HANDLERS(VolumetricMass,
+                      storeNonNegative(m_volumetricMassText, material->volumetricMass))
 TERMIVO_TEXT_HANDLERS(DynamicViscosity,
                       storeNonNegative(m_dynamicViscosityText, material->dynamicViscosity))
 TERMIVO_TEXT_HANDLERS(GasConductivity, storeConductivity(m_gasConductivityText, false))
@@ -849,8 +856,7 @@ void ZavokConstructionMaterialsPanel::OnColourChanged(wxColourPickerEvent& event
 // ---- calculators -----------------------------------------------------------------------------
 
 bool ZavokConstructionMaterialsPanel::runCalculator(const ParameterVector& descriptors,
-                                                    const wxString& title,
-                                                    parameter_map_t& values)
+                                                    const wxString& title, parameter_map_t& values)
 {
     ZavokParamsDlg dialog(nullptr, descriptors, parameter_map_t(), ControlsStyle(), L"", units);
     dialog.SetTitle(title);
@@ -871,8 +877,8 @@ void ZavokConstructionMaterialsPanel::conductivityFromResistance(bool yDirection
     parameter_map_t v;
     if (!runCalculator(resistanceDescriptors, _("Conductivity"), v))
         return;
-    const auto lambda = calculators::conductivityFromResistance(calculatorValue("s", v),
-                                                                calculatorValue("r", v));
+    const auto lambda =
+        calculators::conductivityFromResistance(calculatorValue("s", v), calculatorValue("r", v));
     if (!lambda)
     {
         wxMessageBox(_("The values must be positive. Operation aborted."), _("Error"),
@@ -959,9 +965,9 @@ void ZavokConstructionMaterialsPanel::OnVapourDiffusionFromPermeability(wxComman
 
 void ZavokConstructionMaterialsPanel::editCurve(bool yDirection)
 {
-    ZCMPCurveEditorDlg dialog(this, yDirection ? material->dy_conductivity_y
-                                               : material->dy_conductivity_x,
-                              1, folders[2], units);
+    ZCMPCurveEditorDlg dialog(
+        this, yDirection ? material->dy_conductivity_y : material->dy_conductivity_x, 1, folders[2],
+        units);
     if (dialog.ShowModal() != wxID_OK)
         return;
     if (yDirection)
@@ -996,8 +1002,7 @@ void ZavokConstructionMaterialsPanel::OnChangeTexture(wxCommandEvent& event)
         imageLibraries[static_cast<std::size_t>(library)].library->isSlotUsed(image))
     {
         if ((library == 1 || library == 2) && !imageLibraries.empty() &&
-            imageLibraries[0].library &&
-            library < static_cast<int>(imageLibraries.size()) &&
+            imageLibraries[0].library && library < static_cast<int>(imageLibraries.size()) &&
             imageLibraries[static_cast<std::size_t>(library)].library)
         {
             const auto& entry =

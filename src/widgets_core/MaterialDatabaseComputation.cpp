@@ -88,7 +88,8 @@ MaterialDatabaseComputation::compute(const MaterialDatabaseInputs& in, bool forc
     else
     {
         if (!inRange(in.group, catalogue.groupNames.size()) ||
-            !inRange(in.subType, catalogue.subTypeNames[static_cast<std::size_t>(in.group)].size()) ||
+            !inRange(in.subType,
+                     catalogue.subTypeNames[static_cast<std::size_t>(in.group)].size()) ||
             in.usage < 0)
             return Outcome::stopped;
         if (!catalogue.hasData(in.group, in.subType))
@@ -141,8 +142,7 @@ MaterialDatabaseComputation::compute(const MaterialDatabaseInputs& in, bool forc
         const auto& references = catalogue.moistureReference[g];
         if (!references.empty() && s < references.size() &&
             s < catalogue.moistureCoefficient[g].size())
-            correction +=
-                catalogue.moistureCoefficient[g][s] * (in.moisture - references[s]) * 100;
+            correction += catalogue.moistureCoefficient[g][s] * (in.moisture - references[s]) * 100;
         mu = in.dry ? catalogue.dryDiffusionCurves[g][s].evaluate(rho)
                     : catalogue.wetDiffusionCurves[g][s].evaluate(rho);
         out.fields.name = catalogue.groupNames[g];

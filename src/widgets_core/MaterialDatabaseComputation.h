@@ -58,7 +58,7 @@ public:
         bool densityOutOfRange = false;
         double minDensity = 0; ///< the selected curve's density range
         double maxDensity = 0;
-        double density = 0; ///< the density computed at (clamped into the range)
+        double density = 0;  ///< the density computed at (clamped into the range)
         bool noData = false; ///< the selected row has no published numbers
     };
 
@@ -73,9 +73,10 @@ public:
     /// from the texts (so the shown rounding applies), thickness 0.05. A vapour field that is
     /// not a positive number leaves vapourDiffusion at `keptVapourDiffusion` and clears
     /// `vapourAvailable`.
-    static ky::heat_conduction_2d::Material
-    materialFromFields(const MaterialDatabaseFields& fields, double density,
-                       double keptVapourDiffusion, bool& vapourAvailable);
+    static ky::heat_conduction_2d::Material materialFromFields(const MaterialDatabaseFields& fields,
+                                                               double density,
+                                                               double keptVapourDiffusion,
+                                                               bool& vapourAvailable);
 
     /// Formats with a fixed number of decimals, always with a decimal point.
     static std::wstring fixed(double value, int decimals);

@@ -105,10 +105,7 @@ protected:
                 return c;
         return nullptr;
     }
-    const Material& material(double x) const
-    {
-        return static_cast<const Material&>(*areaAt(x));
-    }
+    const Material& material(double x) const { return static_cast<const Material&>(*areaAt(x)); }
     void click(wxWindow* button) const
     {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());

@@ -40,18 +40,6 @@ typedef ky::heat_conduction_2d::Material Material;
 class Window : public ZavokConstructionMaterials
 {
 public:
-    using ZavokConstructionMaterials::ZavokConstructionMaterials;
-    using ZavokConstructionMaterials::OnComputeWithIso10456;
-    using ZavokConstructionMaterials::OnDryCheck;
-    using ZavokConstructionMaterials::OnP50Selected;
-    using ZavokConstructionMaterials::OnUni10351DensityEnter;
-    using ZavokConstructionMaterials::OnUni10351MoistureEnter;
-    using ZavokConstructionMaterials::OnUni10351SubTypeSelected;
-    using ZavokConstructionMaterials::OnUni10351TypeSelected;
-    using ZavokConstructionMaterials::OnUni1745DensityEnter;
-    using ZavokConstructionMaterials::OnUni1745MoistureEnter;
-    using ZavokConstructionMaterials::OnUni1745TypeSelected;
-    using ZavokConstructionMaterials::OnUsageChoice;
     using ZavokConstructionMaterials::m_computeWithIso10456Button;
     using ZavokConstructionMaterials::m_conductivityText;
     using ZavokConstructionMaterials::m_correctionText;
@@ -72,6 +60,18 @@ public:
     using ZavokConstructionMaterials::m_uni1745TypeList;
     using ZavokConstructionMaterials::m_usageChoice;
     using ZavokConstructionMaterials::m_vapourDiffusionText;
+    using ZavokConstructionMaterials::OnComputeWithIso10456;
+    using ZavokConstructionMaterials::OnDryCheck;
+    using ZavokConstructionMaterials::OnP50Selected;
+    using ZavokConstructionMaterials::OnUni10351DensityEnter;
+    using ZavokConstructionMaterials::OnUni10351MoistureEnter;
+    using ZavokConstructionMaterials::OnUni10351SubTypeSelected;
+    using ZavokConstructionMaterials::OnUni10351TypeSelected;
+    using ZavokConstructionMaterials::OnUni1745DensityEnter;
+    using ZavokConstructionMaterials::OnUni1745MoistureEnter;
+    using ZavokConstructionMaterials::OnUni1745TypeSelected;
+    using ZavokConstructionMaterials::OnUsageChoice;
+    using ZavokConstructionMaterials::ZavokConstructionMaterials;
 };
 
 ky::image::bmp_image grey(unsigned char level)
@@ -140,7 +140,8 @@ protected:
         window->OnUni10351TypeSelected(e);
         if (!subType.empty())
         {
-            window->m_uni10351SubTypeList->SetSelection(find(window->m_uni10351SubTypeList, subType));
+            window->m_uni10351SubTypeList->SetSelection(
+                find(window->m_uni10351SubTypeList, subType));
             wxCommandEvent s(wxEVT_LISTBOX);
             window->OnUni10351SubTypeSelected(s);
         }

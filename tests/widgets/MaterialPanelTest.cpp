@@ -204,11 +204,10 @@ TEST_F(MaterialPanelTest, NonPhysicalValuesAreRefusedAndTheFieldRestored)
         {"negative conductivity", [&] { return panel->conductivityText(); }, "-1", true, lx, 0.5},
         {"zero conductivity", [&] { return panel->conductivityText(); }, "0", true, lx, 0.5},
         {"zero conductivity y", [&] { return panel->conductivityYText(); }, "0", true, ly, 0.5},
-        {"negative screw conductivity", [&] { return panel->eqConductivityText(); }, "-3", true,
-         lx, 0.5},
+        {"negative screw conductivity", [&] { return panel->eqConductivityText(); }, "-3", true, lx,
+         0.5},
         {"no number", [&] { return panel->conductivityText(); }, "abc", false, lx, 0.5},
-        {"good conductivity", [&] { return panel->conductivityText(); }, "1.25 W", false, lx,
-         1.25},
+        {"good conductivity", [&] { return panel->conductivityText(); }, "1.25 W", false, lx, 1.25},
         {"negative density", [&] { return panel->volumetricMassText(); }, "-5", true,
          [](const Material& m) { return m.volumetricMass; }, 1.0},
         {"negative specific heat", [&] { return panel->specificHeatText(); }, "-1", true,
@@ -253,15 +252,16 @@ TEST_F(MaterialPanelTest, NonPhysicalValuesAreRefusedAndTheFieldRestored)
 TEST_F(MaterialPanelTest, RowsFollowTheTypeAndTheConductivityFlags)
 {
     make();
-    const std::vector<std::string> before{"name",  "isotropic", "conductivity_x", "emissivity",
-                                          "vapour_diffusion", "color", "texture", "thickness",
-                                          "notes"};
+    const std::vector<std::string> before{"name",       "isotropic",        "conductivity_x",
+                                          "emissivity", "vapour_diffusion", "color",
+                                          "texture",    "thickness",        "notes"};
     EXPECT_EQ(panel->visibleKeys(), before);
     panel->refreshFromMaterial();
     const std::vector<std::string> standard{
-        "name",  "isotropic", "constant_conductivity", "conductivity_x", "volumetric_mass",
-        "specific_thermal_capacity", "emissivity", "vapour_diffusion", "color", "texture",
-        "thickness", "notes"};
+        "name",           "isotropic",        "constant_conductivity",
+        "conductivity_x", "volumetric_mass",  "specific_thermal_capacity",
+        "emissivity",     "vapour_diffusion", "color",
+        "texture",        "thickness",        "notes"};
     ASSERT_EQ(panel->visibleKeys(), standard);
     // The grid packs the rows from the top in that order; label rows of the base layout:
     const int baseRow[] = {2, 3, 4, 5, 11, 14, 10, 15, 16, 17, 18, 20};
@@ -302,7 +302,8 @@ TEST_F(MaterialPanelTest, PickStateKeepsAreaAndSegmentTypesApartAndOkAppliesTheO
     make();
     panel->refreshFromMaterial();
     std::vector<std::string> applied;
-    panel->applyToSameName = [&](const Material& m) { applied.push_back("name " + std::to_string(m.type)); };
+    panel->applyToSameName = [&](const Material& m)
+    { applied.push_back("name " + std::to_string(m.type)); };
     panel->applyToSameAppearance = [&](const Material&) { applied.push_back("appearance"); };
     panel->applyThicknessToAll = [&] { applied.push_back("thickness"); };
 
@@ -368,25 +369,64 @@ TEST_F(MaterialPanelTest, CalculatorsWriteTheirResultThroughTheField)
     auto ly = [](const Material& m) { return m.conductivity.y; };
     auto mu = [](const Material& m) { return m.vapourDiffusion; };
     const Case cases[] = {
-        {"R x", &Panel::OnConductivityFromResistance, {{"r", 0.5}, {"s", 0.2}}, wxID_OK, lx, 0.4,
+        {"R x",
+         &Panel::OnConductivityFromResistance,
+         {{"r", 0.5}, {"s", 0.2}},
+         wxID_OK,
+         lx,
+         0.4,
          false},
-        {"R y", &Panel::OnConductivityYFromResistance, {{"r", 0.5}, {"s", 0.2}}, wxID_OK, ly,
-         0.4, false},
+        {"R y",
+         &Panel::OnConductivityYFromResistance,
+         {{"r", 0.5}, {"s", 0.2}},
+         wxID_OK,
+         ly,
+         0.4,
+         false},
         // 0.006·π/(4·0.2)·50 = 1.17810, shown with three decimals.
-        {"screw", &Panel::OnScrewEqConductivity, {{"lambda", 50.0}, {"ds", 0.006}, {"ls", 0.2}},
-         wxID_OK, lx, 1.178, false},
-        {"Sd", &Panel::OnVapourDiffusionFromSd, {{"sd", 2.0}, {"s", 0.1}}, wxID_OK, mu, 20,
+        {"screw",
+         &Panel::OnScrewEqConductivity,
+         {{"lambda", 50.0}, {"ds", 0.006}, {"ls", 0.2}},
+         wxID_OK,
+         lx,
+         1.178,
          false},
-        {"delta", &Panel::OnVapourDiffusionFromPermeability, {{"delta", 19.3}}, wxID_OK, mu, 10,
+        {"Sd", &Panel::OnVapourDiffusionFromSd, {{"sd", 2.0}, {"s", 0.1}}, wxID_OK, mu, 20, false},
+        {"delta",
+         &Panel::OnVapourDiffusionFromPermeability,
+         {{"delta", 19.3}},
+         wxID_OK,
+         mu,
+         10,
          false},
-        {"R zero", &Panel::OnConductivityFromResistance, {{"r", 0.0}, {"s", 0.2}}, wxID_OK, lx,
-         0.5, true},
-        {"Sd over no thickness", &Panel::OnVapourDiffusionFromSd, {{"sd", 2.0}, {"s", 0.0}},
-         wxID_OK, mu, 5, true},
-        {"delta zero", &Panel::OnVapourDiffusionFromPermeability, {{"delta", 0.0}}, wxID_OK, mu,
-         5, true},
-        {"cancelled", &Panel::OnConductivityFromResistance, {{"r", 0.5}, {"s", 0.2}},
-         wxID_CANCEL, lx, 0.5, false},
+        {"R zero",
+         &Panel::OnConductivityFromResistance,
+         {{"r", 0.0}, {"s", 0.2}},
+         wxID_OK,
+         lx,
+         0.5,
+         true},
+        {"Sd over no thickness",
+         &Panel::OnVapourDiffusionFromSd,
+         {{"sd", 2.0}, {"s", 0.0}},
+         wxID_OK,
+         mu,
+         5,
+         true},
+        {"delta zero",
+         &Panel::OnVapourDiffusionFromPermeability,
+         {{"delta", 0.0}},
+         wxID_OK,
+         mu,
+         5,
+         true},
+        {"cancelled",
+         &Panel::OnConductivityFromResistance,
+         {{"r", 0.5}, {"s", 0.2}},
+         wxID_CANCEL,
+         lx,
+         0.5,
+         false},
     };
     for (const Case& c : cases)
     {

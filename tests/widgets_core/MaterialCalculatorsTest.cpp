@@ -123,12 +123,12 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
     const Case cases[] = {
         {"water", material(water, 0, 0, 1000, 0), L"0.600", L"0.000", L"Unavailable", L"0.930",
          L"Water", 0.6},
-        {"air", material(air, 0, 0, 1.3, 0), L"0.026", L"0.000", L"1.00", L"0.930", L"Air",
-         0.026},
+        {"air", material(air, 0, 0, 1.3, 0), L"0.026", L"0.000", L"1.00", L"0.930", L"Air", 0.026},
         // 0.15 raised by 10 % for concrete expanded in place; correction replaced by 40 %.
-        {"aac", material(concrete, aac,
-                         usage(concrete, aac, L"External walls with 6-7% moisture (expanded in place)"),
-                         600, 0),
+        {"aac",
+         material(concrete, aac,
+                  usage(concrete, aac, L"External walls with 6-7% moisture (expanded in place)"),
+                  600, 0),
          L"0.165", L"40.000", L"10.70", L"0.930", L"Concrete", 0.165 * 1.4},
         // Reference moisture 1 %, 5 % per point above it: 10 % + 2 × 5 %.
         {"fibres", material(fibres, 0, 0, 11, 0.03), L"0.048", L"20.000", L"1.30", L"0.930",
@@ -138,8 +138,8 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
         // exp(10 × 0.012) − 1 = 0.127497 (EN ISO 10456 moisture conversion).
         {"brick wet", brick(1500, 0.012, false), L"0.370", L"12.750", L"5.00", L"0.900",
          L"Fired clay", 0.370 * 1.1275},
-        {"brick dry", brick(1500, 0, true), L"0.370", L"0.000", L"10.00", L"0.900",
-         L"Fired clay", 0.37},
+        {"brick dry", brick(1500, 0, true), L"0.370", L"0.000", L"10.00", L"0.900", L"Fired clay",
+         0.37},
     };
     for (const Case& c : cases)
     {
@@ -153,8 +153,8 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
         EXPECT_EQ(r.fields.emissivity, c.emissivity);
         EXPECT_EQ(r.fields.name, c.name);
         bool available = false;
-        const auto m = MaterialDatabaseComputation::materialFromFields(r.fields, r.density, 7.5,
-                                                                       available);
+        const auto m =
+            MaterialDatabaseComputation::materialFromFields(r.fields, r.density, 7.5, available);
         EXPECT_NEAR(m.conductivity.x, c.conductivity, 1e-12);
         EXPECT_EQ(m.conductivity.y, m.conductivity.x);
         EXPECT_EQ(m.volumetricMass, c.in.density);
@@ -254,7 +254,8 @@ TEST(MaterialDatabaseComputationFields, ARockWithoutVapourFactorKeepsTheMaterial
     ASSERT_EQ(computation.compute(in, true, r), Outcome::computed);
     EXPECT_EQ(r.fields.base, L"3.500");
     bool available = true;
-    const auto m = MaterialDatabaseComputation::materialFromFields(r.fields, r.density, 42, available);
+    const auto m =
+        MaterialDatabaseComputation::materialFromFields(r.fields, r.density, 42, available);
     EXPECT_FALSE(available);
     EXPECT_EQ(m.vapourDiffusion, 42);
 }
@@ -267,7 +268,7 @@ TEST(MaterialDatabaseComputationFields, NumbersAreReadWholeAndWrittenWithAPoint)
         bool ok;
         double value;
     };
-    const Case cases[] = {{L"12.5", true, 12.5}, {L" 3 ", true, 3},    {L"-", false, 0},
+    const Case cases[] = {{L"12.5", true, 12.5}, {L" 3 ", true, 3},   {L"-", false, 0},
                           {L"", false, 0},       {L"1.5x", false, 0}, {L"nan", false, 0},
                           {L"1e400", false, 0},  {L"-2", true, -2}};
     for (const Case& c : cases)
