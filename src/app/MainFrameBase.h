@@ -33,8 +33,8 @@ class wxToolBar;
 
 namespace ZavokInteractiveWidgets
 {
-class ZavokBoundaryPanelBase;
-class ZavokConstructionMaterialsPanelBase;
+class ZavokBoundaryPanel;
+class ZavokConstructionMaterialsPanel;
 class ZavokGraph2DPrimitivesPanel;
 class ZavokParamsPanel;
 } // namespace ZavokInteractiveWidgets
@@ -155,12 +155,12 @@ protected:
 
     // Page "Areas".
     wxScrolledWindow* m_areasPage;
-    ZavokInteractiveWidgets::ZavokConstructionMaterialsPanelBase* m_materialsPanel;
+    ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel* m_materialsPanel;
     ZavokInteractiveWidgets::ZavokParamsPanel* m_areasParamsPanel;
 
     // Page "Boundary".
     wxScrolledWindow* m_boundaryPage;
-    ZavokInteractiveWidgets::ZavokBoundaryPanelBase* m_boundaryPanel;
+    ZavokInteractiveWidgets::ZavokBoundaryPanel* m_boundaryPanel;
     ZavokInteractiveWidgets::ZavokParamsPanel* m_cavityColorsParamsPanel;
 
     // Page "Simulation".

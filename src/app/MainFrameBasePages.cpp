@@ -5,8 +5,8 @@
 #include "app/MainFramePanels.h"
 #include "widgets/IconLoader.h"
 #include "widgets/LayoutSupport.h"
-#include "widgets/ZavokBoundaryPanelBase.h"
-#include "widgets/ZavokConstructionMaterialsPanelBase.h"
+#include "widgets/ZavokBoundaryPanel.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokGraph2DPrimitivesPanel.h"
 #include "widgets/ZavokParamsPanel.h"
 

@@ -1,22 +1,22 @@
 #include "app/MainFramePanels.h"
 
-#include "widgets/ZavokBoundaryPanelBase.h"
-#include "widgets/ZavokConstructionMaterialsPanelBase.h"
+#include "widgets/ZavokBoundaryPanel.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 
 namespace Termivo
 {
 
-ZavokInteractiveWidgets::ZavokConstructionMaterialsPanelBase* newMaterialsPanel(wxWindow* parent)
+ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel* newMaterialsPanel(wxWindow* parent)
 {
-    auto* panel = new ZavokInteractiveWidgets::ZavokConstructionMaterialsPanelBase(
-        parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    panel->SetName("ZavokConstructionMaterialsPanel");
-    return panel;
+    return new ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel(
+        parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 255, wxTAB_TRAVERSAL,
+        "ZavokConstructionMaterialsPanel");
 }
 
-ZavokInteractiveWidgets::ZavokBoundaryPanelBase* newBoundaryPanel(wxWindow* parent)
+ZavokInteractiveWidgets::ZavokBoundaryPanel* newBoundaryPanel(wxWindow* parent)
 {
-    auto* panel = new ZavokInteractiveWidgets::ZavokBoundaryPanelBase(
+    // The panel's constructor takes no window name.
+    auto* panel = new ZavokInteractiveWidgets::ZavokBoundaryPanel(
         parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     panel->SetName("ZavokBoundaryPanel");
     return panel;

@@ -6,8 +6,8 @@ class wxWindow;
 
 namespace ZavokInteractiveWidgets
 {
-class ZavokBoundaryPanelBase;
-class ZavokConstructionMaterialsPanelBase;
+class ZavokBoundaryPanel;
+class ZavokConstructionMaterialsPanel;
 } // namespace ZavokInteractiveWidgets
 
 namespace Termivo
@@ -15,10 +15,10 @@ namespace Termivo
 
 /// The material editor of the "Areas" page: every material kind (mask 255), style
 /// wxTAB_TRAVERSAL, window name "ZavokConstructionMaterialsPanel". Owned by `parent`.
-ZavokInteractiveWidgets::ZavokConstructionMaterialsPanelBase* newMaterialsPanel(wxWindow* parent);
+ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel* newMaterialsPanel(wxWindow* parent);
 
 /// The boundary-condition editor of the "Boundary" page: style wxTAB_TRAVERSAL, window name
 /// "ZavokBoundaryPanel". Owned by `parent`.
-ZavokInteractiveWidgets::ZavokBoundaryPanelBase* newBoundaryPanel(wxWindow* parent);
+ZavokInteractiveWidgets::ZavokBoundaryPanel* newBoundaryPanel(wxWindow* parent);
 
 } // namespace Termivo

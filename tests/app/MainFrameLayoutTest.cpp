@@ -5,8 +5,8 @@
 
 #include "app/MainFrameBase.h"
 #include "widgets/IconLoader.h"
-#include "widgets/ZavokBoundaryPanelBase.h"
-#include "widgets/ZavokConstructionMaterialsPanelBase.h"
+#include "widgets/ZavokBoundaryPanel.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokGraph2DPrimitivesPanel.h"
 #include "widgets/ZavokParamsPanel.h"
 
@@ -780,6 +780,11 @@ TEST_F(MainFrameLayout, PagesHoldTheirPanelsAndStartAsTheLayoutLeavesThem)
     EXPECT_EQ(f.m_materialsPanel->GetName(), "ZavokConstructionMaterialsPanel");
     EXPECT_EQ(f.m_boundaryPanel->GetName(), "ZavokBoundaryPanel");
     EXPECT_EQ(f.m_materialsPanel->GetParent(), f.m_areasPage);
+    // Mask 255: each of the eight material kinds is offered.
+    const wxChoice* types = f.m_materialsPanel->getTypeChoice();
+    for (const char* kind : {"Standard", "Adiabatic", "10077-2 Insulation", "Cavity", "Gas",
+                             "Transparent", "13947 Screw", "10077 r.s.b. segment"})
+        EXPECT_NE(types->FindString(kind, true), wxNOT_FOUND) << kind;
     EXPECT_EQ(f.m_boundaryPanel->GetParent(), f.m_boundaryPage);
     const wxWindow* paramsPanels[] = {f.m_elementsParamsPanel,    f.m_areasParamsPanel,
                                       f.m_cavityColorsParamsPanel, f.m_resultsParamsPanel,
