@@ -69,8 +69,7 @@ const MainToolEntry mainTools[] = {
     {1024, "tool", "Icons/viewsTool32.png", wxITEM_NORMAL, "Open views window"},
     {1025, "tool", mainToolSeparator, wxITEM_NORMAL, ""},
     {1026, "tool", "Icons/resultsFlowAreas.png", wxITEM_NORMAL, "Show areas list"},
-    {1027, "tool", "Icons/resultsFlowBoundaries.png", wxITEM_NORMAL,
-     "Show flow boundary analysis"},
+    {1027, "tool", "Icons/resultsFlowBoundaries.png", wxITEM_NORMAL, "Show flow boundary analysis"},
     {1028, "tool", "Icons/resultsCondensationBoundaries.png", wxITEM_NORMAL,
      "Show condensation boundary analysis"},
     {1029, "tool", "Icons/resultsLFactors.png", wxITEM_NORMAL, "Show L factors result"},
@@ -242,8 +241,8 @@ void MainFrameBase::buildProgressRow(wxBoxSizer* sideSizer)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_progressText = new wxStaticText(m_sidePanel, wxID_ANY, layout::tr("Done"),
-                                      wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    m_progressText = new wxStaticText(m_sidePanel, wxID_ANY, layout::tr("Done"), wxDefaultPosition,
+                                      wxDefaultSize, 0, "staticText");
     m_progressText->Wrap(-1);
     column->Add(m_progressText, 0, wxEXPAND, 5);
     m_progressGauge = new wxGauge(m_sidePanel, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 10),
@@ -266,8 +265,9 @@ void MainFrameBase::buildProgressRow(wxBoxSizer* sideSizer)
 
 void MainFrameBase::buildViewPanel()
 {
-    m_viewPanel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "panel");
+    m_viewPanel =
+        new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                    wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "panel");
     m_viewPanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_viewSizer = new wxBoxSizer(wxVERTICAL);
     m_timeSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -285,8 +285,8 @@ void MainFrameBase::buildViewPanel()
                                      wxSize(60, -1), wxALIGN_CENTRE, "staticText");
     m_timeMinText->Wrap(-1);
     m_timeSizer->Add(m_timeMinText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_timeSlider = new wxSlider(m_viewPanel, wxID_ANY, 0, 0, 1000, wxDefaultPosition,
-                                wxDefaultSize, wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+    m_timeSlider = new wxSlider(m_viewPanel, wxID_ANY, 0, 0, 1000, wxDefaultPosition, wxDefaultSize,
+                                wxSL_HORIZONTAL, wxDefaultValidator, "slider");
     m_timeSlider->Enable(false);
     m_timeSizer->Add(m_timeSlider, 1, wxEXPAND, 5);
     m_timeMaxText = new wxStaticText(m_viewPanel, wxID_ANY, layout::tr("-"), wxDefaultPosition,

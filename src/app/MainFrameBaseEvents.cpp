@@ -19,8 +19,8 @@ namespace
 
 /// The scroll event types a slider reports, in the order they are connected.
 const wxEventTypeTag<wxScrollEvent>* const mainScrollTypes[] = {
-    &wxEVT_SCROLL_TOP,      &wxEVT_SCROLL_BOTTOM,     &wxEVT_SCROLL_LINEUP,
-    &wxEVT_SCROLL_LINEDOWN, &wxEVT_SCROLL_PAGEUP,     &wxEVT_SCROLL_PAGEDOWN,
+    &wxEVT_SCROLL_TOP,        &wxEVT_SCROLL_BOTTOM,       &wxEVT_SCROLL_LINEUP,
+    &wxEVT_SCROLL_LINEDOWN,   &wxEVT_SCROLL_PAGEUP,       &wxEVT_SCROLL_PAGEDOWN,
     &wxEVT_SCROLL_THUMBTRACK, &wxEVT_SCROLL_THUMBRELEASE, &wxEVT_SCROLL_CHANGED,
 };
 
@@ -105,27 +105,37 @@ void MainFrameBase::connectEvents(bool bind)
     mainCommand(bind, this, m_settingsId, &Self::OnSettings);
     mainCommand(bind, this, m_documentationId, &Self::OnDocumentation);
     mainConnect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGED, &Self::OnNotebookPageChanged, this);
-    mainConnect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGING, &Self::OnNotebookPageChanging, this);
-    mainConnect(bind, m_flowHintTopToBottomButton, wxEVT_BUTTON, &Self::OnFlowHintTopToBottom, this);
-    mainConnect(bind, m_flowHintBottomToTopButton, wxEVT_BUTTON, &Self::OnFlowHintBottomToTop, this);
-    mainConnect(bind, m_flowHintRightToLeftButton, wxEVT_BUTTON, &Self::OnFlowHintRightToLeft, this);
-    mainConnect(bind, m_flowHintLeftToRightButton, wxEVT_BUTTON, &Self::OnFlowHintLeftToRight, this);
-    mainConnect(bind, m_cavityFlowHorizontalButton, wxEVT_BUTTON, &Self::OnCavityFlowHorizontal, this);
+    mainConnect(bind, m_notebook, wxEVT_NOTEBOOK_PAGE_CHANGING, &Self::OnNotebookPageChanging,
+                this);
+    mainConnect(bind, m_flowHintTopToBottomButton, wxEVT_BUTTON, &Self::OnFlowHintTopToBottom,
+                this);
+    mainConnect(bind, m_flowHintBottomToTopButton, wxEVT_BUTTON, &Self::OnFlowHintBottomToTop,
+                this);
+    mainConnect(bind, m_flowHintRightToLeftButton, wxEVT_BUTTON, &Self::OnFlowHintRightToLeft,
+                this);
+    mainConnect(bind, m_flowHintLeftToRightButton, wxEVT_BUTTON, &Self::OnFlowHintLeftToRight,
+                this);
+    mainConnect(bind, m_cavityFlowHorizontalButton, wxEVT_BUTTON, &Self::OnCavityFlowHorizontal,
+                this);
     mainConnect(bind, m_cavityFlowUpwardsButton, wxEVT_BUTTON, &Self::OnCavityFlowUpwards, this);
-    mainConnect(bind, m_cavityFlowDownwardsButton, wxEVT_BUTTON, &Self::OnCavityFlowDownwards, this);
+    mainConnect(bind, m_cavityFlowDownwardsButton, wxEVT_BUTTON, &Self::OnCavityFlowDownwards,
+                this);
     mainConnect(bind, m_autoAdiabaticCheck, wxEVT_CHECKBOX, &Self::OnAutoAdiabatic, this);
     mainConnect(bind, m_groupChoice, wxEVT_CHOICE, &Self::OnGroupChoice, this);
     mainConnect(bind, m_addGroupButton, wxEVT_BUTTON, &Self::OnAddElementsGroup, this);
     mainConnect(bind, m_removeGroupButton, wxEVT_BUTTON, &Self::OnRemoveElementsGroup, this);
     mainConnect(bind, m_newSectionElementButton, wxEVT_BUTTON, &Self::OnNewSectionElement, this);
-    mainConnect(bind, m_removeSectionElementButton, wxEVT_BUTTON, &Self::OnRemoveSectionElement, this);
+    mainConnect(bind, m_removeSectionElementButton, wxEVT_BUTTON, &Self::OnRemoveSectionElement,
+                this);
     mainConnect(bind, m_moveSectionElementButton, wxEVT_BUTTON, &Self::OnMoveSectionElement, this);
-    mainConnect(bind, m_modifySectionElementButton, wxEVT_BUTTON, &Self::OnModifySectionElement, this);
+    mainConnect(bind, m_modifySectionElementButton, wxEVT_BUTTON, &Self::OnModifySectionElement,
+                this);
     mainScroll(bind, m_alphaSlider, &Self::OnGradientAlphaScroll, this);
     mainConnect(bind, m_alphaLessButton, wxEVT_BUTTON, &Self::OnGradientAlphaLess, this);
     mainConnect(bind, m_alphaEqualButton, wxEVT_BUTTON, &Self::OnGradientAlphaEqual, this);
     mainConnect(bind, m_alphaMoreButton, wxEVT_BUTTON, &Self::OnGradientAlphaMore, this);
-    mainConnect(bind, m_currentSimulationChoice, wxEVT_CHOICE, &Self::OnCurrentSimulationChoice, this);
+    mainConnect(bind, m_currentSimulationChoice, wxEVT_CHOICE, &Self::OnCurrentSimulationChoice,
+                this);
     mainConnect(bind, m_visualizationChoice, wxEVT_CHOICE, &Self::OnVisualizationChoice, this);
     mainConnect(bind, m_updateSimulationButton, wxEVT_BUTTON, &Self::OnUpdateSimulation, this);
     mainConnect(bind, m_simulationSampleButton, wxEVT_BUTTON, &Self::OnSimulationSample, this);
@@ -137,11 +147,12 @@ void MainFrameBase::connectEvents(bool bind)
     mainConnect(bind, m_timeText, wxEVT_KILL_FOCUS, &Self::OnTimeKillFocus, this);
     mainConnect(bind, m_timeText, wxEVT_TEXT_ENTER, &Self::OnTimeTextEnter, this);
     mainScroll(bind, m_timeSlider, &Self::OnTimeScroll, this);
-    mainConnect(bind, m_timeSlider, wxEVT_SCROLL_THUMBRELEASE, &Self::OnTimeScrollThumbRelease, this);
+    mainConnect(bind, m_timeSlider, wxEVT_SCROLL_THUMBRELEASE, &Self::OnTimeScrollThumbRelease,
+                this);
     mainConnect(bind, m_timeSlider, wxEVT_SCROLL_THUMBTRACK, &Self::OnTimeScrollThumbTrack, this);
 }
 
-#define MAIN_FRAME_SKIP(Name, Event)                                                             \
+#define MAIN_FRAME_SKIP(Name, Event)                                                               \
     void MainFrameBase::Name(Event& event)                                                         \
     {                                                                                              \
         event.Skip();                                                                              \

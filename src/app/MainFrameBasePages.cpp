@@ -41,7 +41,7 @@ namespace
 
 const wxSize pageButtonIconSize(24, 24);
 
-// Centred texts: style wxALIGN_CENTRE, with wxCLIP_CHILDREN where `clipping`.
+// A static text, never wrapped; `style` centres (wxALIGN_CENTRE) and clips as a page asks.
 wxStaticText* pageText(wxWindow* parent, const char* label, long style = 0)
 {
     auto* text = new wxStaticText(parent, wxID_ANY, layout::tr(label), wxDefaultPosition,
@@ -95,8 +95,8 @@ wxCheckBox* pageCheck(wxWindow* parent, const wxString& label)
 // which is what the selection 0 of no item amounts to.
 wxChoice* pageChoice(wxWindow* parent)
 {
-    auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                0, wxDefaultValidator, "choice");
+    auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                wxDefaultValidator, "choice");
     if (choice->GetCount() > 0)
         choice->SetSelection(0);
     return choice;
@@ -116,9 +116,9 @@ ZavokParamsPanel* pageParamsPanel(wxWindow* parent, int flags, int orientation,
 
 ZavokGraph2DPrimitivesPanel* pagePrimitivesPanel(wxWindow* parent, int tools)
 {
-    auto* panel = new ZavokGraph2DPrimitivesPanel(parent, wxID_ANY, wxDefaultPosition,
-                                                  wxDefaultSize, tools, wxTAB_TRAVERSAL,
-                                                  "ZavokGraph2DPrimitivesPanel");
+    auto* panel =
+        new ZavokGraph2DPrimitivesPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, tools,
+                                        wxTAB_TRAVERSAL, "ZavokGraph2DPrimitivesPanel");
     panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     return panel;
 }
@@ -143,14 +143,15 @@ void finishScrolledPage(wxScrolledWindow* page, wxSizer* sizer)
 void MainFrameBase::buildSidePanel()
 {
     m_mainSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxSP_3D | wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN,
-                                      "splitter");
+    m_splitter =
+        new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxSP_3D | wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN, "splitter");
     m_splitter->SetSashGravity(0.0);
     m_splitter->Bind(wxEVT_IDLE, &MainFrameBase::OnSplitterIdle, this);
 
-    m_sidePanel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "panel");
+    m_sidePanel =
+        new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                    wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "panel");
     auto* sideSizer = new wxBoxSizer(wxVERTICAL);
 
     // wxNB_MULTILINE has no effect on GTK (tabs scroll instead).
@@ -179,9 +180,8 @@ void MainFrameBase::addPage(wxWindow* page, const char* title, bool select, cons
         ZavokInteractiveWidgets::loadIconBundle(picture, wxSize(24, 24), &loaded);
     if (!loaded)
         return;
-    const wxImage image = bundle.GetBitmap(wxSize(24, 24))
-                              .ConvertToImage()
-                              .Scale(24, 24, wxIMAGE_QUALITY_NORMAL);
+    const wxImage image =
+        bundle.GetBitmap(wxSize(24, 24)).ConvertToImage().Scale(24, 24, wxIMAGE_QUALITY_NORMAL);
     m_notebook->GetImageList()->Add(wxBitmap(image));
     m_notebook->SetPageImage(m_notebook->GetPageCount() - 1, m_nextPageImage++);
 }
@@ -222,8 +222,7 @@ void MainFrameBase::buildLinesPage()
     sizer->Add(flowHints, 0, wxALIGN_CENTER, 5);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
 
-    sizer->Add(pageText(m_linesPage,
-                        "Please choose the default\nflow direction used for cavities.",
+    sizer->Add(pageText(m_linesPage, "Please choose the default\nflow direction used for cavities.",
                         wxALIGN_CENTRE),
                0, wxALIGN_CENTER | wxALL, 5);
     auto* cavityFlows = new wxBoxSizer(wxHORIZONTAL);
@@ -340,8 +339,7 @@ void MainFrameBase::buildBoundaryPage()
     sizer->Add(m_boundaryPanel, 0, wxEXPAND, 5);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
     sizer->Add(pageLine(m_boundaryPage), 0, wxEXPAND | wxALL, 5);
-    sizer->Add(pageText(m_boundaryPage, "Detected cavities colors:"), 0, wxALIGN_CENTER | wxALL,
-               5);
+    sizer->Add(pageText(m_boundaryPage, "Detected cavities colors:"), 0, wxALIGN_CENTER | wxALL, 5);
     m_cavityColorsParamsPanel = pageParamsPanel(m_boundaryPage, 15, 0, 0, 5, 5);
     sizer->Add(m_cavityColorsParamsPanel, 0, wxEXPAND, 5);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
@@ -351,8 +349,8 @@ void MainFrameBase::buildBoundaryPage()
 
 void MainFrameBase::buildSimulationPage()
 {
-    m_simulationPage = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition,
-                                            wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel");
+    m_simulationPage = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            wxHSCROLL | wxVSCROLL, "panel");
     m_simulationPage->SetScrollRate(5, 5);
     m_simulationPage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -366,12 +364,12 @@ void MainFrameBase::buildSimulationPage()
     auto* legendColumn = new wxBoxSizer(wxVERTICAL);
     m_legendTopText = legendText(m_simulationPage);
     legendColumn->Add(m_legendTopText, 0, wxALIGN_CENTER | wxALL, 5);
-    m_legendBitmap = new wxStaticBitmap(m_simulationPage, wxID_ANY, wxNullBitmap,
-                                        wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    m_legendBitmap = new wxStaticBitmap(m_simulationPage, wxID_ANY, wxNullBitmap, wxDefaultPosition,
+                                        wxDefaultSize, 0, "staticBitmap");
     legendColumn->Add(m_legendBitmap, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT, 10);
-    m_alphaSlider = new wxSlider(m_simulationPage, wxID_ANY, 100, 0, 100, wxDefaultPosition,
-                                 wxDefaultSize, wxSL_HORIZONTAL | wxSL_TOP, wxDefaultValidator,
-                                 "slider");
+    m_alphaSlider =
+        new wxSlider(m_simulationPage, wxID_ANY, 100, 0, 100, wxDefaultPosition, wxDefaultSize,
+                     wxSL_HORIZONTAL | wxSL_TOP, wxDefaultValidator, "slider");
     // 20 pixels high, unless the theme's slider needs more (GTK cannot draw it in less).
     m_alphaSlider->SetMinSize(wxSize(-1, std::max(20, m_alphaSlider->GetBestSize().y)));
     legendColumn->Add(m_alphaSlider, 0, wxEXPAND, 5);
@@ -408,11 +406,9 @@ void MainFrameBase::buildSimulationPage()
     m_visualizationChoice = pageChoice(m_simulationPage);
     m_resultsGridSizer->Add(m_visualizationChoice, wxGBPosition(1, 1), wxGBSpan(1, 1),
                             wxEXPAND | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
-    m_updateSimulationButton =
-        pageBitmapButton(m_simulationPage, "Icons/updateSimulation.png", "");
+    m_updateSimulationButton = pageBitmapButton(m_simulationPage, "Icons/updateSimulation.png", "");
     m_resultsGridSizer->Add(m_updateSimulationButton, wxGBPosition(1, 3), wxGBSpan(1, 1), 0, 5);
-    m_simulationSampleButton =
-        pageBitmapButton(m_simulationPage, "Icons/simulationSample.png", "");
+    m_simulationSampleButton = pageBitmapButton(m_simulationPage, "Icons/simulationSample.png", "");
     m_resultsGridSizer->Add(m_simulationSampleButton, wxGBPosition(1, 2), wxGBSpan(1, 1),
                             wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     m_boxLockButton = pageBitmapButton(m_simulationPage, "Icons/boxDimensionsLock.png",
@@ -426,8 +422,8 @@ void MainFrameBase::buildSimulationPage()
     sizer->Add(0, 10, 0, wxEXPAND, 5);
 
     sizer->Add(pageLine(m_simulationPage), 0, wxEXPAND, 5);
-    auto* resultsStrip = new wxPanel(m_simulationPage, wxID_ANY, wxDefaultPosition,
-                                     wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* resultsStrip = new wxPanel(m_simulationPage, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxTAB_TRAVERSAL, "panel");
     resultsStrip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     auto* resultsStripSizer = new wxBoxSizer(wxVERTICAL);
     resultsStripSizer->Add(pageText(resultsStrip, "Results"), 0, wxALIGN_CENTER, 5);
@@ -440,13 +436,12 @@ void MainFrameBase::buildSimulationPage()
     sizer->Add(0, 10, 0, wxEXPAND, 5);
 
     sizer->Add(pageLine(m_simulationPage), 0, wxEXPAND, 5);
-    auto* renderingStrip = new wxPanel(m_simulationPage, wxID_ANY, wxDefaultPosition,
-                                       wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* renderingStrip = new wxPanel(m_simulationPage, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxTAB_TRAVERSAL, "panel");
     renderingStrip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     auto* renderingStripSizer = new wxBoxSizer(wxHORIZONTAL);
     renderingStripSizer->Add(0, 0, 1, wxEXPAND, 5);
-    renderingStripSizer->Add(pageText(renderingStrip, "Rendering settings"), 0, wxALIGN_CENTER,
-                             5);
+    renderingStripSizer->Add(pageText(renderingStrip, "Rendering settings"), 0, wxALIGN_CENTER, 5);
     renderingStripSizer->Add(0, 0, 1, wxEXPAND, 5);
     m_renderingDefaultButton = pageButton(renderingStrip, "Default");
     renderingStripSizer->Add(m_renderingDefaultButton, 0, 0, 5);

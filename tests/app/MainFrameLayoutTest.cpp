@@ -320,8 +320,8 @@ void sendMainScroll(wxSlider* slider, wxEventType type)
 }
 
 const wxEventType mainScrollTypes[] = {
-    wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,        wxEVT_SCROLL_LINEUP,
-    wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,        wxEVT_SCROLL_PAGEDOWN,
+    wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,       wxEVT_SCROLL_LINEUP,
+    wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
     wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED,
 };
 
@@ -495,8 +495,7 @@ TEST_F(MainFrameLayout, MenusHoldTheirItemsWithTheGreekLetterAndTheTwoAccelerato
     ASSERT_EQ(frame->GetMenuBar(), frame->m_menubar);
     ASSERT_EQ(frame->m_menubar->GetMenuCount(), 4u);
     const char* titles[] = {"File", "Edit", "View", "Help"};
-    wxMenu* menus[] = {frame->m_menuFile, frame->m_menuEdit, frame->m_menuView,
-                       frame->m_menuHelp};
+    wxMenu* menus[] = {frame->m_menuFile, frame->m_menuEdit, frame->m_menuView, frame->m_menuHelp};
     for (size_t m = 0; m < 4; ++m)
     {
         EXPECT_EQ(frame->m_menubar->GetMenuLabelText(m), titles[m]);
@@ -504,21 +503,19 @@ TEST_F(MainFrameLayout, MenusHoldTheirItemsWithTheGreekLetterAndTheTwoAccelerato
     }
 
     using Labels = std::vector<std::string>;
-    EXPECT_EQ(mainMenuLabels(frame->m_menuFile),
-              (Labels{"New", "Open...", "Save", "Save as...", "Save compact version...",
-                      "Import...", "Export...", "Merge...", "Run batch script...", "-", "Print",
-                      "-", "Exit"}));
+    EXPECT_EQ(
+        mainMenuLabels(frame->m_menuFile),
+        (Labels{"New", "Open...", "Save", "Save as...", "Save compact version...", "Import...",
+                "Export...", "Merge...", "Run batch script...", "-", "Print", "-", "Exit"}));
     EXPECT_EQ(frame->m_menuFile->FindItemByPosition(10)->GetSubMenu(), frame->m_menuPrint);
     EXPECT_EQ(mainMenuLabels(frame->m_menuPrint),
               (Labels{"Report...", "Areas...", "Boundary...", "Isotherms...", "Viewport..."}));
     EXPECT_EQ(mainMenuLabels(frame->m_menuEdit),
               (Labels{"Undo\tCTRL+Z", "Redo\tCTRL+Y", "-", "Transform..."}));
     EXPECT_EQ(mainMenuLabels(frame->m_menuView),
-              (Labels{"Zoom In", "Zoom Out", "Zoom Rectangle", "Zoom Extent", "-",
-                      "Used Materials", "Used Boundaries", "\xCE\xBB"
-                                                           "eq",
-                      "-", "Label tool", "Views", "Script Editor", "Python console", "-",
-                      "Settings"}));
+              (Labels{"Zoom In", "Zoom Out", "Zoom Rectangle", "Zoom Extent", "-", "Used Materials",
+                      "Used Boundaries", "λeq", "-", "Label tool", "Views", "Script Editor",
+                      "Python console", "-", "Settings"}));
     EXPECT_EQ(mainMenuLabels(frame->m_menuHelp), (Labels{"Documentation...", "-"}));
 
     // Fixed ids of the File menu, with the stock one of "Exit".
@@ -565,7 +562,8 @@ TEST_F(MainFrameLayout, EveryRowOfTheHandlerTableIsReachedByItsEventAndNothingEl
     auto commandRow = [](const char* handler, wxWindow* control, wxEventType type) {
         return Row{handler, [control, type] { widgets_test::sendCommand(control, type); }, {}};
     };
-    auto scrollRow = [](const char* handler, wxSlider* slider, std::vector<std::string> expected) {
+    auto scrollRow = [](const char* handler, wxSlider* slider, std::vector<std::string> expected)
+    {
         return Row{handler,
                    [slider]
                    {
@@ -574,7 +572,8 @@ TEST_F(MainFrameLayout, EveryRowOfTheHandlerTableIsReachedByItsEventAndNothingEl
                    },
                    expected};
     };
-    auto notebookRow = [&f](const char* handler, wxEventType type) {
+    auto notebookRow = [&f](const char* handler, wxEventType type)
+    {
         return Row{handler,
                    [&f, type]
                    {
@@ -692,7 +691,8 @@ TEST_F(MainFrameLayout, EveryRowOfTheHandlerTableIsReachedByItsEventAndNothingEl
         {"OnTimeScrollThumbRelease",
          [&f] { sendMainScroll(f.m_timeSlider, wxEVT_SCROLL_THUMBRELEASE); },
          {"OnTimeScroll", "OnTimeScrollThumbRelease"}},
-        {"OnTimeScrollThumbTrack", [&f] { sendMainScroll(f.m_timeSlider, wxEVT_SCROLL_THUMBTRACK); },
+        {"OnTimeScrollThumbTrack",
+         [&f] { sendMainScroll(f.m_timeSlider, wxEVT_SCROLL_THUMBTRACK); },
          {"OnTimeScroll", "OnTimeScrollThumbTrack"}},
         // Last: a skipped close lets the frame's default close destroy it.
         {"OnClose",
@@ -786,9 +786,9 @@ TEST_F(MainFrameLayout, PagesHoldTheirPanelsAndStartAsTheLayoutLeavesThem)
                              "Transparent", "13947 Screw", "10077 r.s.b. segment"})
         EXPECT_NE(types->FindString(kind, true), wxNOT_FOUND) << kind;
     EXPECT_EQ(f.m_boundaryPanel->GetParent(), f.m_boundaryPage);
-    const wxWindow* paramsPanels[] = {f.m_elementsParamsPanel,    f.m_areasParamsPanel,
+    const wxWindow* paramsPanels[] = {f.m_elementsParamsPanel,     f.m_areasParamsPanel,
                                       f.m_cavityColorsParamsPanel, f.m_resultsParamsPanel,
-                                      f.m_renderingParamsPanel,   f.m_renderingExtraParamsPanel};
+                                      f.m_renderingParamsPanel,    f.m_renderingExtraParamsPanel};
     for (const wxWindow* panel : paramsPanels)
         EXPECT_EQ(panel->GetName(), "ZavokParamsPanel");
 
@@ -919,9 +919,9 @@ TEST_F(MainFrameLayout, ItalianCataloguesTranslateMenusPagesAndRows)
     {
         MainProbePtr frame = makeMainProbe();
         EXPECT_EQ(frame->m_menubar->GetMenuLabelText(2), "Vista");
-        EXPECT_EQ(frame->m_menuEdit->FindItemByPosition(0)->GetItemLabel(),
-                  "Annulla\tCTRL+Z");
-        EXPECT_EQ(frame->m_menuFile->FindItemByPosition(3)->GetItemLabelText(), "Salva con nome...");
+        EXPECT_EQ(frame->m_menuEdit->FindItemByPosition(0)->GetItemLabel(), "Annulla\tCTRL+Z");
+        EXPECT_EQ(frame->m_menuFile->FindItemByPosition(3)->GetItemLabelText(),
+                  "Salva con nome...");
         EXPECT_EQ(frame->m_notebook->GetPageText(2), "Aree");
         EXPECT_EQ(frame->m_progressText->GetLabel(), "Fatto");
         EXPECT_EQ(frame->m_stopButton->GetLabel(), "Ferma");
