@@ -1,0 +1,104 @@
+#pragma once
+// The "Material Library" tool window of the construction-materials panel: the material tree
+// library ("Default materials" read-only, "User materials" saved when the window is destroyed)
+// and two calculators over the built-in UNI 1745 and UNI 10351 tables, each computation being
+// sent to the panel at once. Textures follow materials between the project's image library
+// (entry 0) and those of the library roots (entries 1 and 2).
+
+#include "widgets/ZavokConstructionMaterialsBase.h"
+#include "widgets_core/MaterialCatalogue.h"
+#include "widgets_core/MaterialDatabaseComputation.h"
+#include "widgets_core/MaterialLibrary.h"
+
+#include <boost/function.hpp>
+
+#include <string>
+#include <vector>
+
+namespace ZavokInteractiveWidgets
+{
+
+class ZavokConstructionMaterials : public ZavokConstructionMaterialsBase
+{
+public:
+    typedef ky::heat_conduction_2d::Material Material;
+    typedef boost::function<void(const Material&)> apply_material_t;
+    typedef boost::function<bool(Material&)> current_material_t;
+    typedef boost::function<void(std::vector<Material>&)> project_materials_t;
+
+    /// Root files are "customMaterials.bin" of the two folders. `imageLibraries` must hold the
+    /// project's, the default root's and the user root's libraries, in that order.
+    ZavokConstructionMaterials(wxWindow* parent, const std::wstring& defaultFolder,
+                               const std::wstring& userFolder,
+                               const std::vector<ImageLibraryEntry>& imageLibraries,
+                               apply_material_t applyMaterial, current_material_t currentMaterial,
+                               project_materials_t projectMaterials);
+    /// Writes "User materials" (kept unchanged when its file could not be read).
+    ~ZavokConstructionMaterials() override;
+
+    /// The computation of the selected standard page; without `force` unchanged inputs send
+    /// nothing.
+    void recompute(bool force);
+
+    /// Calls `f` on the material of every node of the library, the top folder first.
+    void forEachLibraryMaterial(const boost::function<void(Material&)>& f);
+
+    /// Gives the library panel's `sendOnSelect` flag.
+    void setSendOnSelect(bool send);
+
+    // The library panel's callbacks.
+    void sendToScene(const Material& material);
+    bool takeCurrent(Material& material);
+    void collectProject(std::vector<Material>& materials);
+    /// A project texture (entry 0) is copied into the user root's images (entry 2), the only
+    /// ones saved; when that fails the material loses its texture.
+    void moveTextureToLibrary(Material& material);
+
+    const std::vector<ImageLibraryEntry>& getImageLibraries() const
+    {
+        return images.imageLibraries;
+    }
+    const MaterialDatabaseComputation& getComputation() const { return computation; }
+
+protected:
+    void OnClose(wxCloseEvent& event) override;
+    void OnNotebookPageChanged(wxAuiNotebookEvent& event) override;
+    void OnUni1745TypeSelected(wxCommandEvent& event) override;
+    void OnP50Selected(wxCommandEvent& event) override;
+    void OnP90Selected(wxCommandEvent& event) override;
+    void OnUni1745DensityKillFocus(wxFocusEvent& event) override;
+    void OnUni1745DensityEnter(wxCommandEvent& event) override;
+    void OnUni1745MoistureKillFocus(wxFocusEvent& event) override;
+    void OnUni1745MoistureEnter(wxCommandEvent& event) override;
+    void OnComputeWithIso10456(wxCommandEvent& event) override;
+    void OnUni10351TypeSelected(wxCommandEvent& event) override;
+    void OnUni10351SubTypeSelected(wxCommandEvent& event) override;
+    void OnUni10351DensityKillFocus(wxFocusEvent& event) override;
+    void OnUni10351DensityEnter(wxCommandEvent& event) override;
+    void OnUni10351MoistureKillFocus(wxFocusEvent& event) override;
+    void OnUni10351MoistureEnter(wxCommandEvent& event) override;
+    void OnUsageChoice(wxCommandEvent& event) override;
+    void OnDryCheck(wxCommandEvent& event) override;
+
+private:
+    void showSummary();
+    /// The density range of a curve as the range label shows it.
+    void showDensityRange(wxTextCtrl* density, wxStaticText* rangeLabel,
+                          const MaterialCatalogue::builder_t& keys);
+    /// A table row without published numbers: fields disabled, the note says so.
+    void showNoData(wxTextCtrl* density, wxTextCtrl* moisture, wxStaticText* rangeLabel);
+    /// The image `id` of entry `from` added to entry `to`; -1 when there is none or it fails.
+    int copyImage(int from, int id, int to) const;
+
+    MaterialCatalogue catalogue;
+    MaterialDatabaseComputation computation;
+    std::wstring defaultFolder;
+    std::wstring userFolder;
+    apply_material_t applyMaterial;
+    current_material_t currentMaterial;
+    project_materials_t projectMaterials;
+    MaterialLibraryImages images;
+    Material scratch;
+};
+
+} // namespace ZavokInteractiveWidgets

@@ -1,0 +1,1161 @@
+#include "widgets/ZavokConstructionMaterialsPanel.h"
+
+#include "core/Translate.h"
+#include "heat_conduction_2d/ImageLibrary.h"
+#include "widgets/LayoutSupport.h"
+#include "widgets/ZCMPCurveEditorDlg.h"
+#include "widgets/ZavokConstructionMaterials.h"
+#include "widgets/ZavokImageLibraryDlg.h"
+#include "widgets/ZavokParamsDlg.h"
+#include "widgets/ZavokUnitsManager.h"
+#include "widgets_core/MaterialPropertyCalculators.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/gbsizer.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+namespace ZavokInteractiveWidgets
+{
+
+namespace
+{
+
+typedef ky::heat_conduction_2d::Material Material;
+
+struct MaterialTypeRow
+{
+    int maskBit;
+    const char* label;
+    int code;
+    const char* name;
+    float colour[4];
+};
+
+const MaterialTypeRow materialTypeRows[] = {
+    {0x01, "Standard", Material::standard, "Standard", {1, 1, 0, 1}},
+    {0x01, "Standard segment", Material::standard_segment, "Standard", {1, 1, 0, 1}},
+    {0x02, "Adiabatic", Material::adiabatic, "Adiabatic", {0, 0.7f, 0, 1}},
+    {0x04,
+     "10077-2 Insulation",
+     Material::insulation_10077,
+     "Insulation panel",
+     {0.9f, 0.8f, 0, 1}},
+    {0x08, "Cavity", Material::cavity, "Cavity", {0, 0.4f, 0, 1}},
+    {0x10, "Gas", Material::gas, "Air", {0.4f, 0.4f, 0.4f, 1}},
+    {0x20, "Transparent", Material::transparent, "Transparent", {0.5f, 0.5f, 0.5f, 1}},
+    {0x40, "13947 Screw", Material::screw_13947, "Screw", {0.7f, 0.1f, 0, 1}},
+    {0x80, "10077 r.s.b. segment", Material::rsb_segment_10077, "R.s.b. segment", {1, 0.5f, 0, 1}},
+};
+
+const std::pair<const char*, int> cavityEntries[] = {
+    {"6946 unventilated", 0},         {"10077 unventilated", 3},
+    {"10077 slightly ventilated", 4}, {"10077 (2012) unventilated", 7},
+    {"10077 r.s.b. unventilated", 9}, {"10077 r.s.b. slightly ventilated", 10}};
+
+const std::pair<const char*, int> flowEntries[] = {
+    {"Use default", 0}, {"Horizontal", 1}, {"Upwards", 2}, {"Downwards", 3}};
+
+/// The property keys in the order of the grid's rows.
+const char* const propertyKeys[] = {"cavity_type",
+                                    "flow_direction",
+                                    "name",
+                                    "isotropic",
+                                    "constant_conductivity",
+                                    "conductivity_x",
+                                    "conductivity_y",
+                                    "dy_conductivity_x",
+                                    "dy_conductivity_y",
+                                    "screw_eq_conductivity",
+                                    "emissivity",
+                                    "volumetric_mass",
+                                    "dynamic_viscosity",
+                                    "gas_conductivity",
+                                    "specific_thermal_capacity",
+                                    "vapour_diffusion",
+                                    "color",
+                                    "texture",
+                                    "thickness",
+                                    "layer_thickness",
+                                    "notes"};
+constexpr int propertyRows = 21;
+
+bool isSegmentType(int type)
+{
+    return type == Material::standard_segment || type == Material::rsb_segment_10077;
+}
+
+/// The number at the start of the text (C locale); false when there is none.
+bool leadingNumber(const wxString& text, double& value)
+{
+    std::istringstream in(text.utf8_string());
+    in.imbue(std::locale::classic());
+    double v = 0;
+    if (!(in >> v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+double calculatorValue(const char* key, const parameter_map_t& values)
+{
+    double v = 0;
+    ky::getDoubleParameter(key, values, v);
+    return v;
+}
+
+ParamDescriptor calculatorField(const wxString& name, const char* bind, const wxString& unit,
+                                const char* format)
+{
+    ParamDescriptor d;
+    d["name"] = name.ToStdWstring();
+    d["bind"] = std::string(bind);
+    d["type"] = std::string("double");
+    d["unit"] = unit.ToStdWstring();
+    if (format)
+        d["format"] = std::wstring(wxString(format).ToStdWstring());
+    return d;
+}
+
+} // namespace
+
+ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* parent, wxWindowID id,
+                                                                 const wxPoint& pos,
+                                                                 const wxSize& size, int typesMask,
+                                                                 long style, const wxString& name)
+    : ZavokConstructionMaterialsPanelBase(parent, id, pos, size, style), typeIndex(11, -1),
+      cavityIndex(11, -1), flowIndex(4, -1), material(new Material()),
+      unitsManager(new ZavokUnitsManager())
+{
+    SetName(name);
+    for (const MaterialTypeRow& row : materialTypeRows)
+        if (typesMask & row.maskBit)
+        {
+            typeIndex[static_cast<std::size_t>(row.code)] = static_cast<int>(typeCodes.size());
+            typeCodes.push_back(row.code);
+            m_typeChoice->Append(wxGetTranslation(row.label));
+        }
+
+    int columns = 0;
+    for (const wxSizerItem* item : m_propertiesSizer->GetChildren())
+    {
+        const auto* gb = static_cast<const wxGBSizerItem*>(item);
+        columns = std::max(columns, gb->GetPos().GetCol() + gb->GetSpan().GetColspan());
+    }
+    cellWindows.assign(propertyRows, std::vector<wxWindow*>(static_cast<std::size_t>(columns)));
+    for (int r = 0; r < propertyRows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (wxGBSizerItem* item = m_propertiesSizer->FindItemAtPosition(wxGBPosition(r, c)))
+                cellWindows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                    item->GetWindow();
+
+    for (const auto& entry : cavityEntries)
+    {
+        cavityIndex[static_cast<std::size_t>(entry.second)] = static_cast<int>(cavityCodes.size());
+        cavityCodes.push_back(entry.second);
+        m_cavityTypeChoice->Append(wxGetTranslation(entry.first));
+    }
+    for (const auto& entry : flowEntries)
+    {
+        flowIndex[static_cast<std::size_t>(entry.second)] = static_cast<int>(flowCodes.size());
+        flowCodes.push_back(entry.second);
+        m_flowDirectionChoice->Append(wxGetTranslation(entry.first));
+    }
+    for (int r = 0; r < propertyRows; ++r)
+        keyRows[propertyKeys[r]] = r;
+
+    // GTK's entry frame takes most of a 40-pixel field: leave room for a scale such as "1.00".
+    const int scaleWidth =
+        m_textureSizeText->GetSizeFromTextSize(m_textureSizeText->GetTextExtent("00.00")).x;
+    if (scaleWidth > m_textureSizeText->GetMinSize().x)
+        m_textureSizeText->SetMinSize(wxSize(scaleWidth, -1));
+    const wxSize button = m_textureButton->GetSize();
+    wxImage grey(std::max(button.x - 8, 16), std::max(button.y - 8, 16), false);
+    std::memset(grey.GetData(), 200,
+                static_cast<std::size_t>(grey.GetWidth()) * grey.GetHeight() * 3);
+    placeholder = wxBitmap(grey);
+    m_textureButton->SetBitmap(placeholder);
+
+    const wxString conductivityUnit = _("W/mK");
+    resistanceDescriptors = {
+        calculatorField(_("Resistance (R):"), "r", layout::tr("m\xC2\xB2K/W"), "%.3f"),
+        calculatorField(_("Thickness:"), "s", "cm", "%.3f")};
+    screwDescriptors = {calculatorField(layout::tr("Conductivity (\xCE\xBBs):"), "lambda",
+                                        conductivityUnit, "%.3f"),
+                        calculatorField(_("Real diameter (Ds):"), "ds", "mm", "%.3f"),
+                        calculatorField(_("Screws distance (ls):"), "ls", "mm", "%.3f")};
+    airThicknessDescriptors = {calculatorField(_("Eq. thickness (Sd):"), "sd", "m", nullptr),
+                               calculatorField(_("Thickness:"), "s", "cm", nullptr)};
+    permeabilityDescriptors = {
+        calculatorField(_("Vapour permeability:"), "delta", "E-12 kg/msPa", nullptr)};
+
+    unitsManager->addControl(m_conductivityText, m_conductivityUnitLabel, L"%.5f");
+    unitsManager->addControl(m_conductivityYText, m_conductivityYUnitLabel, L"%.5f");
+    unitsManager->addControl(m_eqConductivityText, m_eqConductivityUnitLabel, L"%.3f");
+    unitsManager->addControl(m_volumetricMassText, m_volumetricMassUnitLabel, L"%.4G");
+    unitsManager->addControl(m_dynamicViscosityText, m_dynamicViscosityUnitLabel, L"%.4G");
+    unitsManager->addControl(m_gasConductivityText, m_gasConductivityUnitLabel, L"%.4G");
+    unitsManager->addControl(m_specificHeatText, m_specificHeatUnitLabel, L"%.4G");
+    unitsManager->addControl(m_thicknessText, m_thicknessUnitLabel, L"%.3f");
+    unitsManager->addControl(m_layerThicknessText, m_layerThicknessUnitLabel, L"%.3f");
+
+    writeControls();
+    m_sameNameCheck->Hide();
+    m_sameColourOrTextureCheck->Hide();
+    m_thicknessToAllCheck->Hide();
+    m_okButton->Hide();
+    Layout();
+}
+
+ZavokConstructionMaterialsPanel::~ZavokConstructionMaterialsPanel()
+{
+    // The library window is a child: it goes with the panel, writing its user root.
+    if (libraryWindow)
+        delete libraryWindow.get();
+}
+
+void ZavokConstructionMaterialsPanel::refreshFromMaterial()
+{
+    if (initialised)
+        return;
+    initialised = true;
+    writeControls();
+    layoutRows();
+}
+
+Material ZavokConstructionMaterialsPanel::getMaterial(bool moveTexture)
+{
+    Material copy = *material;
+    if (moveTexture)
+        moveTextureToCurrentLibrary(copy);
+    ky::heat_conduction_2d::sharedPanelMaterial() = copy;
+    return copy;
+}
+
+void ZavokConstructionMaterialsPanel::setMaterial(const Material& m)
+{
+    *material = m;
+    if (material->type == Material::gas && std::isfinite(material->gasConductivity) &&
+        material->gasConductivity > 0)
+        material->conductivity = {material->gasConductivity, material->gasConductivity};
+    writeControls();
+}
+
+void ZavokConstructionMaterialsPanel::refreshControls()
+{
+    Freeze();
+    for (int tool = toolAssign; tool <= toolEraseAll; ++tool)
+    {
+        toolButton(tool)->SetBackgroundColour(wxNullColour);
+        toolButton(tool)->Enable(true);
+    }
+    m_sameNameCheck->Hide();
+    m_sameColourOrTextureCheck->Hide();
+    m_thicknessToAllCheck->Hide();
+    m_okButton->Hide();
+    Layout();
+    if (layoutChanged)
+        layoutChanged();
+    pickState = false;
+    Thaw();
+}
+
+void ZavokConstructionMaterialsPanel::enterPickMode()
+{
+    Freeze();
+    for (int tool = toolAssign; tool <= toolEraseAll; ++tool)
+        toolButton(tool)->Enable(false);
+    m_sameNameCheck->Show();
+    m_sameColourOrTextureCheck->Show();
+    m_thicknessToAllCheck->SetValue(false);
+    m_thicknessToAllCheck->Show();
+    m_okButton->Show();
+    Layout();
+    if (layoutChanged)
+        layoutChanged();
+    pickState = true;
+    Thaw();
+}
+
+void ZavokConstructionMaterialsPanel::setUnitsManager(boost::shared_ptr<ky::UnitsManager> units_)
+{
+    units = units_;
+    unitsManager->setUnitsManager(units);
+    unitsManager->updateControls();
+    writeControls();
+    Layout();
+}
+
+void ZavokConstructionMaterialsPanel::setDataFolders(const std::wstring& dataFolder,
+                                                     const std::wstring& userFolder,
+                                                     const std::wstring& fontsFolder)
+{
+    folders = {dataFolder, userFolder, fontsFolder};
+}
+
+bool ZavokConstructionMaterialsPanel::SetBackgroundColour(const wxColour& colour)
+{
+    if (m_texturePanel)
+        m_texturePanel->SetBackgroundColour(colour);
+    return ZavokConstructionMaterialsPanelBase::SetBackgroundColour(colour);
+}
+
+wxBitmapButton* ZavokConstructionMaterialsPanel::toolButton(int tool) const
+{
+    switch (tool)
+    {
+    case toolAssign:
+        return m_assignMaterialsButton;
+    case toolModify:
+        return m_modifyMaterialButton;
+    case toolGet:
+        return m_getMaterialsButton;
+    case toolErase:
+        return m_eraseMaterialsButton;
+    case toolEraseSegment:
+        return m_eraseSegmentMaterialsButton;
+    default:
+        return m_eraseAllMaterialsButton;
+    }
+}
+
+bool ZavokConstructionMaterialsPanel::toolHighlighted(int tool) const
+{
+    const wxBitmapButton* button = toolButton(tool);
+    return button->UseBackgroundColour() && !button->IsEnabled();
+}
+
+void ZavokConstructionMaterialsPanel::highlightTool(int tool)
+{
+    for (int t = toolAssign; t <= toolEraseSegment; ++t)
+    {
+        toolButton(t)->SetBackgroundColour(wxNullColour);
+        toolButton(t)->Enable(true);
+    }
+    toolButton(tool)->SetBackgroundColour(wxColour(150, 150, 255));
+    toolButton(tool)->Enable(false);
+}
+
+wxWindow* ZavokConstructionMaterialsPanel::cellWindow(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(cellWindows.size()) || column < 0 ||
+        column >= static_cast<int>(cellWindows[static_cast<std::size_t>(row)].size()))
+        return nullptr;
+    return cellWindows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+std::vector<std::string> ZavokConstructionMaterialsPanel::visibleKeys() const
+{
+    const int type = material->type;
+    std::vector<std::string> conductivity;
+    const bool single = material->isotropic || type == Material::gas;
+    if (!material->constant_conductivity && initialised)
+        conductivity = single ? std::vector<std::string>{"dy_conductivity_x"}
+                              : std::vector<std::string>{"dy_conductivity_x", "dy_conductivity_y"};
+    else
+        conductivity = single ? std::vector<std::string>{"conductivity_x"}
+                              : std::vector<std::string>{"conductivity_x", "conductivity_y"};
+    std::vector<std::string> keys;
+    auto add = [&keys](std::initializer_list<const char*> list)
+    {
+        for (const char* k : list)
+            keys.push_back(k);
+    };
+    auto later = [&](std::initializer_list<const char*> list)
+    {
+        if (initialised)
+            add(list);
+    };
+    switch (type)
+    {
+    case Material::standard:
+        add({"name", "isotropic"});
+        later({"constant_conductivity"});
+        keys.insert(keys.end(), conductivity.begin(), conductivity.end());
+        later({"volumetric_mass", "specific_thermal_capacity"});
+        add({"emissivity", "vapour_diffusion", "color", "texture", "thickness", "notes"});
+        break;
+    case Material::standard_segment:
+    case Material::rsb_segment_10077:
+        add({"name", "emissivity", "vapour_diffusion", "color", "layer_thickness", "notes"});
+        break;
+    case Material::insulation_10077:
+        add({"name"});
+        later({"specific_thermal_capacity"});
+        add({"color", "texture", "thickness", "notes"});
+        break;
+    case Material::cavity:
+        add({"cavity_type", "flow_direction", "name"});
+        later({"specific_thermal_capacity"});
+        add({"color", "texture", "thickness", "notes"});
+        break;
+    case Material::gas:
+        add({"name", "volumetric_mass", "dynamic_viscosity", "gas_conductivity",
+             "specific_thermal_capacity", "vapour_diffusion", "color", "texture", "thickness",
+             "notes"});
+        break;
+    case Material::screw_13947:
+        add({"name", "screw_eq_conductivity"});
+        later({"specific_thermal_capacity"});
+        add({"color", "texture", "thickness", "notes"});
+        break;
+    default: // adiabatic, transparent
+        add({"name", "color", "texture", "thickness", "notes"});
+        break;
+    }
+    return keys;
+}
+
+void ZavokConstructionMaterialsPanel::layoutRows()
+{
+    const int selected = m_typeChoice->GetSelection();
+    if (selected >= 0 && selected < static_cast<int>(typeCodes.size()))
+        material->type = static_cast<Material::Type>(typeCodes[static_cast<std::size_t>(selected)]);
+    const wxString conductivity = material->isotropic || material->type == Material::gas
+                                      ? _("Conductivity")
+                                      : _("Conductivity X");
+    m_conductivityLabel->SetLabel(conductivity + ":");
+    m_conductivityCurveLabel->SetLabel(conductivity + ":");
+
+    m_propertiesSizer->Clear(false);
+    for (const auto& row : cellWindows)
+        for (wxWindow* w : row)
+            if (w)
+                w->Hide();
+    int display = 0;
+    for (const std::string& key : visibleKeys())
+    {
+        const auto found = keyRows.find(key);
+        if (found == keyRows.end())
+            continue;
+        const auto& row = cellWindows[static_cast<std::size_t>(found->second)];
+        for (std::size_t c = 0; c < row.size();)
+        {
+            std::size_t span = 1;
+            while (c + span < row.size() && row[c + span] == row[c])
+                ++span;
+            if (wxWindow* w = row[c])
+            {
+                w->Show();
+                int flags = 0;
+                if (c <= 1)
+                    flags |= wxALL;
+                if (span > 1 || c == 1)
+                    flags |= wxEXPAND;
+                else
+                    flags |= wxALIGN_CENTER_VERTICAL;
+                m_propertiesSizer->Add(w, wxGBPosition(display, static_cast<int>(c)),
+                                       wxGBSpan(1, static_cast<int>(span)), flags, 5);
+            }
+            c += span;
+        }
+        ++display;
+    }
+    Layout();
+    if (m_mainSizer)
+        m_mainSizer->Fit(this);
+    if (layoutChanged)
+        layoutChanged();
+}
+
+void ZavokConstructionMaterialsPanel::writeControls()
+{
+    Freeze();
+    auto choose = [](wxChoice* choice, const std::vector<int>& index, int code)
+    {
+        const int position = code >= 0 && code < static_cast<int>(index.size())
+                                 ? index[static_cast<std::size_t>(code)]
+                                 : -1;
+        choice->SetSelection(position < 0 ? wxNOT_FOUND : position);
+    };
+    choose(m_cavityTypeChoice, cavityIndex, material->cavity_type);
+    choose(m_flowDirectionChoice, flowIndex, material->flow_direction);
+    m_nameText->ChangeValue(wxString(material->name));
+    m_isotropicCheck->SetValue(material->isotropic);
+    const bool constantBefore = m_constConductivityCheck->GetValue();
+    m_constConductivityCheck->SetValue(material->constant_conductivity);
+
+    unitsManager->setValue(m_conductivityText, material->conductivity.x);
+    unitsManager->setValue(m_conductivityYText, material->conductivity.y);
+    unitsManager->setValue(m_eqConductivityText, material->conductivity.x);
+    unitsManager->setValue(m_volumetricMassText, material->volumetricMass);
+    unitsManager->setValue(m_dynamicViscosityText, material->dynamicViscosity);
+    unitsManager->setValue(m_gasConductivityText, material->gasConductivity);
+    unitsManager->setValue(m_specificHeatText, material->specificThermalCapacity);
+    unitsManager->setValue(m_thicknessText, material->thickness);
+    unitsManager->setValue(m_layerThicknessText, material->layer_thickness);
+
+    m_emissivityText->ChangeValue(wxString::FromCDouble(material->emissivity, 3));
+    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(material->vapourDiffusion, 3));
+    m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
+
+    auto channel = [](float v)
+    { return static_cast<unsigned char>(std::min(255.f, std::max(0.f, v * 255.f))); };
+    m_colourPicker->SetColour(wxColour(channel(material->color.x), channel(material->color.y),
+                                       channel(material->color.z), 255));
+    showTexture();
+    m_notesText->ChangeValue(wxString(material->notes));
+
+    const int type = material->type;
+    if (type >= 0 && type < static_cast<int>(typeIndex.size()) &&
+        typeIndex[static_cast<std::size_t>(type)] >= 0)
+    {
+        const int before = m_typeChoice->GetSelection();
+        m_typeChoice->SetSelection(typeIndex[static_cast<std::size_t>(type)]);
+        if (before != m_typeChoice->GetSelection() ||
+            constantBefore != m_constConductivityCheck->GetValue())
+            layoutRows();
+    }
+    Thaw();
+}
+
+bool ZavokConstructionMaterialsPanel::textureValid(const Material& m) const
+{
+    const int library = m.textureLibraryID;
+    if (library < 0 || library >= static_cast<int>(imageLibraries.size()) || m.textureID < 0)
+        return false;
+    const auto& lib = imageLibraries[static_cast<std::size_t>(library)].library;
+    return lib && m.textureID < lib->size() && lib->isSlotUsed(m.textureID);
+}
+
+void ZavokConstructionMaterialsPanel::showTexture()
+{
+    const wxSize size = m_textureButton->GetSize();
+    const int w = std::max(size.x - 8, 16), h = std::max(size.y - 8, 16);
+    if (textureValid(*material))
+    {
+        const auto& image = imageLibraries[static_cast<std::size_t>(material->textureLibraryID)]
+                                .library->getImage(material->textureID)
+                                .image;
+        const int bytes = ky::image::bmp_image::bytesPerPixel(image.format());
+        const long long pixels = static_cast<long long>(image.width()) * image.height();
+        if (bytes >= 3 && pixels > 0 &&
+            static_cast<long long>(image.pixels().size()) >= pixels * bytes)
+        {
+            wxImage picture(image.width(), image.height(), false);
+            unsigned char* rgb = picture.GetData();
+            for (long long i = 0; i < pixels; ++i)
+                std::memcpy(rgb + 3 * i, image.pixels().data() + bytes * i, 3);
+            picture.Rescale(w, h, wxIMAGE_QUALITY_NORMAL);
+            m_textureButton->SetBitmap(wxBitmap(picture));
+            placeholderShown = false;
+            return;
+        }
+    }
+    m_textureButton->SetBitmap(placeholder);
+    placeholderShown = true;
+}
+
+void ZavokConstructionMaterialsPanel::moveTextureToCurrentLibrary(Material& m) const
+{
+    if (m.textureLibraryID == -1 || m.textureID == -1 || currentImageLibrary < 0 ||
+        currentImageLibrary >= static_cast<int>(imageLibraries.size()))
+        return;
+    int id = -1;
+    const auto& target = imageLibraries[static_cast<std::size_t>(currentImageLibrary)].library;
+    if (textureValid(m) && target)
+    {
+        const auto& entry =
+            imageLibraries[static_cast<std::size_t>(m.textureLibraryID)].library->getImage(
+                m.textureID);
+        id = target->addImage(entry.image, entry.identity, false);
+    }
+    // A texture that cannot be carried over is dropped, never left pointing elsewhere.
+    m.textureLibraryID = id < 0 ? -1 : currentImageLibrary;
+    m.textureID = id;
+}
+
+// ---- messages and reading ------------------------------------------------------------------
+
+void ZavokConstructionMaterialsPanel::refuse(const wxString& message)
+{
+    wxMessageBox(message, _("Error"), wxOK | wxCENTRE);
+    writeControls();
+}
+
+bool ZavokConstructionMaterialsPanel::unitValue(wxTextCtrl* text, double& value)
+{
+    return unitsManager->getValue(text, value) && std::isfinite(value);
+}
+
+void ZavokConstructionMaterialsPanel::storeConductivity(wxTextCtrl* text, bool yDirection)
+{
+    double v = 0;
+    if (!unitValue(text, v))
+        return;
+    if (!(v > 0))
+    {
+        refuse(_("The conductivity must be a positive number. Operation aborted."));
+        return;
+    }
+    (yDirection ? material->conductivity.y : material->conductivity.x) = v;
+}
+
+void ZavokConstructionMaterialsPanel::storeNonNegative(wxTextCtrl* text, double& field)
+{
+    double v = 0;
+    if (!unitValue(text, v))
+        return;
+    if (v < 0)
+    {
+        refuse(_("The value must not be negative. Operation aborted."));
+        return;
+    }
+    field = v;
+}
+
+void ZavokConstructionMaterialsPanel::storeEmissivity()
+{
+    double v = 0;
+    if (!leadingNumber(m_emissivityText->GetValue(), v))
+        return;
+    if (v < 0 || v > 1)
+    {
+        material->emissivity = v < 0 ? 0.0 : 1.0;
+        wxMessageBox(_("Emissivity value must be between 0 and 1"), _("Error"), wxOK | wxCENTRE);
+        return;
+    }
+    material->emissivity = v;
+}
+
+void ZavokConstructionMaterialsPanel::storeVapourDiffusion()
+{
+    double v = 0;
+    if (leadingNumber(m_vapourDiffusionText->GetValue(), v))
+        material->vapourDiffusion = v;
+}
+
+void ZavokConstructionMaterialsPanel::storeTextureSize()
+{
+    double v = 0;
+    if (!leadingNumber(m_textureSizeText->GetValue(), v))
+        return;
+    if (!(v > 0))
+    {
+        refuse(_("The texture scale must be a positive number. Operation aborted."));
+        return;
+    }
+    material->textureSize = v;
+}
+
+void ZavokConstructionMaterialsPanel::storeName()
+{
+    material->name = m_nameText->GetValue().ToStdWstring();
+}
+
+void ZavokConstructionMaterialsPanel::storeNotes()
+{
+    material->notes = m_notesText->GetValue().ToStdWstring();
+}
+
+// ---- tools and type --------------------------------------------------------------------------
+
+void ZavokConstructionMaterialsPanel::OnAssignMaterials(wxCommandEvent& event)
+{
+    highlightTool(toolAssign);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnModifyMaterial(wxCommandEvent& event)
+{
+    highlightTool(toolModify);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnGetMaterials(wxCommandEvent& event)
+{
+    highlightTool(toolGet);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnEraseMaterials(wxCommandEvent& event)
+{
+    highlightTool(toolErase);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnEraseSegmentMaterials(wxCommandEvent& event)
+{
+    highlightTool(toolEraseSegment);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnTypeChoice(wxCommandEvent& event)
+{
+    event.Skip();
+    const int selected = m_typeChoice->GetSelection();
+    if (selected < 0 || selected >= static_cast<int>(typeCodes.size()))
+        return;
+    const int n = typeCodes[static_cast<std::size_t>(selected)];
+    if (pickState && isSegmentType(n) != isSegmentType(material->type))
+    {
+        const int type = material->type;
+        if (type >= 0 && type < static_cast<int>(typeIndex.size()))
+            m_typeChoice->SetSelection(typeIndex[static_cast<std::size_t>(type)]);
+        return;
+    }
+    Freeze();
+    const double thickness = material->thickness;
+    *material = Material();
+    material->thickness = thickness;
+    material->type = static_cast<Material::Type>(n);
+    for (const MaterialTypeRow& row : materialTypeRows)
+        if (row.code == n)
+        {
+            material->name = ky::translate(row.name);
+            material->color = {row.colour[0], row.colour[1], row.colour[2], row.colour[3]};
+        }
+    if (n == Material::gas)
+    {
+        material->volumetricMass = 1.232;
+        material->dynamicViscosity = 1.761e-05;
+        material->gasConductivity = 0.02496;
+        material->specificThermalCapacity = 1008.0;
+    }
+    material->textureLibraryID = -1;
+    material->textureID = -1;
+    writeControls();
+    layoutRows();
+    Thaw();
+}
+
+void ZavokConstructionMaterialsPanel::selectTypeByButton(int code, wxCommandEvent& event)
+{
+    event.Skip();
+    const int position = typeIndex[static_cast<std::size_t>(code)];
+    if (position < 0)
+        return;
+    wxCommandEvent choice(wxEVT_CHOICE, m_typeChoice->GetId());
+    choice.SetEventObject(m_typeChoice);
+    choice.SetInt(position);
+    GetEventHandler()->AddPendingEvent(choice);
+    m_typeChoice->SetSelection(position);
+    OnTypeChoice(choice);
+}
+
+void ZavokConstructionMaterialsPanel::OnSelectStandardMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::standard, e);
+}
+void ZavokConstructionMaterialsPanel::OnSelectAdiabaticMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::adiabatic, e);
+}
+void ZavokConstructionMaterialsPanel::OnSelectInsulationPanelMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::insulation_10077, e);
+}
+void ZavokConstructionMaterialsPanel::OnSelectStandardSegmentMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::standard_segment, e);
+}
+void ZavokConstructionMaterialsPanel::OnSelectTransparentMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::transparent, e);
+}
+void ZavokConstructionMaterialsPanel::OnSelectCavityMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::cavity, e);
+}
+void ZavokConstructionMaterialsPanel::OnSelectGasMaterial(wxCommandEvent& e)
+{
+    selectTypeByButton(Material::gas, e);
+}
+
+// ---- texts -------------------------------------------------------------------------------------
+
+// Focus losses climb one level so that the owner, listening on the panel, sees them; Enter
+// runs the same code and travels on as command events do.
+#define TERMIVO_TEXT_HANDLERS(Name, store)                                                         \
+    void ZavokConstructionMaterialsPanel::On##Name##KillFocus(wxFocusEvent& event)                 \
+    {                                                                                              \
+        store;                                                                                     \
+        event.ResumePropagation(1);                                                                \
+        event.Skip();                                                                              \
+    }                                                                                              \
+    void ZavokConstructionMaterialsPanel::On##Name##Enter(wxCommandEvent& event)                   \
+    {                                                                                              \
+        store;                                                                                     \
+        event.Skip();                                                                              \
+    }
+
+TERMIVO_TEXT_HANDLERS(Name, storeName())
+TERMIVO_TEXT_HANDLERS(Conductivity, storeConductivity(m_conductivityText, false))
+TERMIVO_TEXT_HANDLERS(EqConductivity, storeConductivity(m_eqConductivityText, false))
+TERMIVO_TEXT_HANDLERS(ConductivityY, storeConductivity(m_conductivityYText, true))
+TERMIVO_TEXT_HANDLERS(Emissivity, storeEmissivity())
+TERMIVO_TEXT_HANDLERS(VolumetricMass,
+                      storeNonNegative(m_volumetricMassText, material->volumetricMass))
+TERMIVO_TEXT_HANDLERS(DynamicViscosity,
+                      storeNonNegative(m_dynamicViscosityText, material->dynamicViscosity))
+TERMIVO_TEXT_HANDLERS(GasConductivity, storeConductivity(m_gasConductivityText, false))
+TERMIVO_TEXT_HANDLERS(SpecificHeat,
+                      storeNonNegative(m_specificHeatText, material->specificThermalCapacity))
+TERMIVO_TEXT_HANDLERS(VapourDiffusion, storeVapourDiffusion())
+TERMIVO_TEXT_HANDLERS(TextureSize, storeTextureSize())
+TERMIVO_TEXT_HANDLERS(Thickness, storeNonNegative(m_thicknessText, material->thickness))
+TERMIVO_TEXT_HANDLERS(LayerThickness,
+                      storeNonNegative(m_layerThicknessText, material->layer_thickness))
+TERMIVO_TEXT_HANDLERS(Notes, storeNotes())
+
+#undef TERMIVO_TEXT_HANDLERS
+
+void ZavokConstructionMaterialsPanel::OnIsotropicCheck(wxCommandEvent& event)
+{
+    material->isotropic = m_isotropicCheck->GetValue();
+    layoutRows();
+    event.ResumePropagation(1);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnConstConductivityCheck(wxCommandEvent& event)
+{
+    material->constant_conductivity = m_constConductivityCheck->GetValue();
+    layoutRows();
+    event.ResumePropagation(1);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnCavityTypeChoice(wxCommandEvent& event)
+{
+    const int p = m_cavityTypeChoice->GetSelection();
+    if (p >= 0 && p < static_cast<int>(cavityCodes.size()))
+        material->cavity_type = cavityCodes[static_cast<std::size_t>(p)];
+    event.ResumePropagation(1);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnFlowDirectionChoice(wxCommandEvent& event)
+{
+    const int p = m_flowDirectionChoice->GetSelection();
+    if (p >= 0 && p < static_cast<int>(flowCodes.size()))
+        material->flow_direction = flowCodes[static_cast<std::size_t>(p)];
+    event.ResumePropagation(1);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnColourChanged(wxColourPickerEvent& event)
+{
+    const wxColour c = m_colourPicker->GetColour();
+    material->color = {c.Red() / 255.f, c.Green() / 255.f, c.Blue() / 255.f, 1.f};
+    event.Skip();
+}
+
+// ---- calculators -----------------------------------------------------------------------------
+
+bool ZavokConstructionMaterialsPanel::runCalculator(const ParameterVector& descriptors,
+                                                    const wxString& title, parameter_map_t& values)
+{
+    ZavokParamsDlg dialog(nullptr, descriptors, parameter_map_t(), ControlsStyle(), L"", units);
+    dialog.SetTitle(title);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    values = dialog.getValues();
+    for (const ParamDescriptor& d : descriptors)
+    {
+        double v = 0;
+        if (!ky::getDoubleParameter(getParameterString("bind", d).c_str(), values, v))
+            return false;
+    }
+    return true;
+}
+
+void ZavokConstructionMaterialsPanel::conductivityFromResistance(bool yDirection)
+{
+    parameter_map_t v;
+    if (!runCalculator(resistanceDescriptors, _("Conductivity"), v))
+        return;
+    const auto lambda =
+        calculators::conductivityFromResistance(calculatorValue("s", v), calculatorValue("r", v));
+    if (!lambda)
+    {
+        wxMessageBox(_("The values must be positive. Operation aborted."), _("Error"),
+                     wxOK | wxCENTRE);
+        return;
+    }
+    wxTextCtrl* text = yDirection ? m_conductivityYText : m_conductivityText;
+    unitsManager->setValue(text, *lambda);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, text->GetId());
+    enter.SetEventObject(text);
+    if (yDirection)
+        OnConductivityYEnter(enter);
+    else
+        OnConductivityEnter(enter);
+}
+
+void ZavokConstructionMaterialsPanel::OnConductivityFromResistance(wxCommandEvent& event)
+{
+    conductivityFromResistance(false);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnConductivityYFromResistance(wxCommandEvent& event)
+{
+    conductivityFromResistance(true);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnScrewEqConductivity(wxCommandEvent& event)
+{
+    event.Skip();
+    parameter_map_t v;
+    if (!runCalculator(screwDescriptors, _("Screw Eq. Conductivity"), v))
+        return;
+    const auto lambda = calculators::screwEquivalentConductivity(
+        calculatorValue("lambda", v), calculatorValue("ds", v), calculatorValue("ls", v));
+    if (!lambda)
+    {
+        wxMessageBox(_("The values must be positive. Operation aborted."), _("Error"),
+                     wxOK | wxCENTRE);
+        return;
+    }
+    unitsManager->setValue(m_eqConductivityText, *lambda);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, m_eqConductivityText->GetId());
+    OnEqConductivityEnter(enter);
+}
+
+void ZavokConstructionMaterialsPanel::OnVapourDiffusionFromSd(wxCommandEvent& event)
+{
+    event.Skip();
+    parameter_map_t v;
+    if (!runCalculator(airThicknessDescriptors, _("Hygroscopic resistance"), v))
+        return;
+    const auto mu = calculators::diffusionFactorFromAirThickness(calculatorValue("sd", v),
+                                                                 calculatorValue("s", v));
+    if (!mu)
+    {
+        wxMessageBox(_("The values must be positive. Operation aborted."), _("Error"),
+                     wxOK | wxCENTRE);
+        return;
+    }
+    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(*mu, 3));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, m_vapourDiffusionText->GetId());
+    OnVapourDiffusionEnter(enter);
+}
+
+void ZavokConstructionMaterialsPanel::OnVapourDiffusionFromPermeability(wxCommandEvent& event)
+{
+    event.Skip();
+    parameter_map_t v;
+    if (!runCalculator(permeabilityDescriptors, _("Hygroscopic resistance"), v))
+        return;
+    const auto mu = calculators::diffusionFactorFromPermeability(calculatorValue("delta", v));
+    if (!mu)
+    {
+        wxMessageBox(_("The values must be positive. Operation aborted."), _("Error"),
+                     wxOK | wxCENTRE);
+        return;
+    }
+    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(*mu, 3));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, m_vapourDiffusionText->GetId());
+    OnVapourDiffusionEnter(enter);
+}
+
+void ZavokConstructionMaterialsPanel::editCurve(bool yDirection)
+{
+    ZCMPCurveEditorDlg dialog(
+        this, yDirection ? material->dy_conductivity_y : material->dy_conductivity_x, 1, folders[2],
+        units);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    if (yDirection)
+        material->setConductivityYCurve(dialog.getCurve());
+    else
+        material->setConductivityXCurve(dialog.getCurve());
+}
+
+void ZavokConstructionMaterialsPanel::OnEditConductivityCurve(wxCommandEvent& event)
+{
+    editCurve(false);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnEditConductivityYCurve(wxCommandEvent& event)
+{
+    editCurve(true);
+    event.Skip();
+}
+
+// ---- textures and library --------------------------------------------------------------------
+
+void ZavokConstructionMaterialsPanel::OnChangeTexture(wxCommandEvent& event)
+{
+    event.Skip();
+    ZavokImageLibraryDlg dialog(this, [this](int l, int i) { onImageRemoved(l, i); });
+    dialog.setLibraries(imageLibraries);
+    int library = -1, image = -1;
+    if (dialog.ShowModal() == wxID_OK && dialog.getSelection(library, image) &&
+        library < static_cast<int>(imageLibraries.size()) &&
+        imageLibraries[static_cast<std::size_t>(library)].library &&
+        imageLibraries[static_cast<std::size_t>(library)].library->isSlotUsed(image))
+    {
+        if ((library == 1 || library == 2) && !imageLibraries.empty() &&
+            imageLibraries[0].library && library < static_cast<int>(imageLibraries.size()) &&
+            imageLibraries[static_cast<std::size_t>(library)].library)
+        {
+            const auto& entry =
+                imageLibraries[static_cast<std::size_t>(library)].library->getImage(image);
+            image = imageLibraries[0].library->addImage(entry.image, entry.identity, false);
+            library = 0;
+        }
+        if (image >= 0)
+        {
+            material->textureLibraryID = library;
+            material->textureID = image;
+            material->color = {1.f, 1.f, 1.f, 1.f};
+        }
+    }
+    writeControls();
+}
+
+void ZavokConstructionMaterialsPanel::queueEnter(wxTextCtrl* text)
+{
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, text->GetId());
+    enter.SetEventObject(text);
+    GetEventHandler()->AddPendingEvent(enter);
+}
+
+void ZavokConstructionMaterialsPanel::OnTextureSizeDown(wxSpinEvent& event)
+{
+    if (material->textureSize > 0.01)
+        material->textureSize *= 0.5;
+    m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
+    queueEnter(m_textureSizeText);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnTextureSizeUp(wxSpinEvent& event)
+{
+    material->textureSize *= 2;
+    m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
+    queueEnter(m_textureSizeText);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnClearTexture(wxCommandEvent& event)
+{
+    m_textureButton->SetBitmap(placeholder);
+    placeholderShown = true;
+    material->textureLibraryID = -1;
+    material->textureID = -1;
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::onImageRemoved(int library, int image)
+{
+    auto forget = [library, image](Material& m)
+    {
+        if (m.textureLibraryID == library && m.textureID == image)
+        {
+            m.textureLibraryID = -1;
+            m.textureID = -1;
+        }
+    };
+    forget(*material);
+    if (libraryWindow)
+        libraryWindow->forEachLibraryMaterial(forget);
+    if (imageRemoved)
+        imageRemoved(library, image);
+}
+
+void ZavokConstructionMaterialsPanel::setImageLibraries(
+    const std::vector<ImageLibraryEntry>& libraries, int currentLibrary)
+{
+    imageLibraries = libraries;
+    currentImageLibrary = currentLibrary;
+}
+
+void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibraryEntry>& libraries,
+                                                  int currentLibrary)
+{
+    if (libraryWindow)
+    {
+        libraryWindow->Hide();
+        delete libraryWindow.get();
+    }
+    setImageLibraries(libraries, currentLibrary);
+    auto* window = new ZavokConstructionMaterials(
+        this, folders[0], folders[1], imageLibraries,
+        [this](const Material& m) { applyMaterial(m); },
+        [this](Material& m) { return currentMaterial(m); },
+        [this](std::vector<Material>& list) { projectMaterials(list); });
+    libraryWindow = window;
+    wxPoint position = window->GetPosition();
+    position.x = GetScreenPosition().x + GetSize().x;
+    window->Move(position);
+}
+
+void ZavokConstructionMaterialsPanel::hideLibrary()
+{
+    if (libraryWindow)
+        libraryWindow->Hide();
+}
+
+void ZavokConstructionMaterialsPanel::setLibraryOption(int sendOnSelect)
+{
+    if (libraryWindow)
+        libraryWindow->setSendOnSelect(sendOnSelect != 0);
+}
+
+void ZavokConstructionMaterialsPanel::applyMaterial(const Material& m)
+{
+    *material = m;
+    writeControls();
+    if (materialTakenFromLibrary)
+        materialTakenFromLibrary();
+}
+
+bool ZavokConstructionMaterialsPanel::currentMaterial(Material& m)
+{
+    m = *material;
+    moveTextureToCurrentLibrary(m);
+    return true;
+}
+
+void ZavokConstructionMaterialsPanel::projectMaterials(std::vector<Material>& materials)
+{
+    if (projectMaterialsCallback)
+        projectMaterialsCallback(materials);
+    for (Material& m : materials)
+        moveTextureToCurrentLibrary(m);
+}
+
+void ZavokConstructionMaterialsPanel::OnOpenLibrary(wxCommandEvent& event)
+{
+    if (libraryWindow && !libraryWindow->IsShown())
+        libraryWindow->Show();
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnOK(wxCommandEvent& event)
+{
+    static Material scratch;
+    if (m_sameNameCheck->GetValue() && applyToSameName)
+    {
+        scratch = *material;
+        applyToSameName(scratch);
+    }
+    if (m_sameColourOrTextureCheck->GetValue() && applyToSameAppearance)
+    {
+        scratch = *material;
+        applyToSameAppearance(scratch);
+    }
+    if (m_thicknessToAllCheck->GetValue() && applyThicknessToAll)
+        applyThicknessToAll();
+    refreshControls();
+    event.Skip();
+}
+
+} // namespace ZavokInteractiveWidgets
