@@ -147,9 +147,9 @@ void BoundaryPropertiesPanel::setHidden(wxWindow* window, bool hidden)
 
 void BoundaryPropertiesPanel::fillBaseChoice()
 {
-    baseEntries = boundaryBaseEntries(boundaryNames, boundaryIndex, pageKey,
-                                      _("Dedicated").ToStdWstring(),
-                                      ky::heat_conduction_2d::boundaryResultKindLabels());
+    baseEntries =
+        boundaryBaseEntries(boundaryNames, boundaryIndex, pageKey, _("Dedicated").ToStdWstring(),
+                            ky::heat_conduction_2d::boundaryResultKindLabels());
 }
 
 bool BoundaryPropertiesPanel::updateFromValues(bool)
@@ -252,8 +252,8 @@ void BoundaryPropertiesPanel::showClimaticLocation(const std::string& prefix, wx
     if (altitude == 0)
         altitude = place.altitude;
     const ky::UnitsManager* units = unitsManager ? unitsManager->getUnitsManager().get() : nullptr;
-    const std::wstring altitudeText = unitValueText(units, L"m", L"%.0f", altitude) + L" " +
-                                      shownUnitName(units, L"m");
+    const std::wstring altitudeText =
+        unitValueText(units, L"m", L"%.0f", altitude) + L" " + shownUnitName(units, L"m");
     std::wstring location = place.name + L" (" + altitudeText + L"), " + data.countryName;
     if (town >= 0 && town < static_cast<int>(data.towns.size()))
         location = data.towns[static_cast<std::size_t>(town)].name + L", " + location;
@@ -304,8 +304,7 @@ void BoundaryPropertiesPanel::updateLayout(const std::string& boundaryType)
         // wxEXPAND never goes with an alignment flag (GTK asserts); a separator spans the form.
         const int flags = p.span >= 2 ? (wxALL | wxEXPAND) : (wxALL | wxALIGN_CENTER_VERTICAL);
         window->Show();
-        m_propertiesGrid->Add(window, wxGBPosition(p.row, p.column), wxGBSpan(1, p.span), flags,
-                              5);
+        m_propertiesGrid->Add(window, wxGBPosition(p.row, p.column), wxGBSpan(1, p.span), flags, 5);
     }
     Layout();
     m_mainSizer->Fit(this);
@@ -355,11 +354,10 @@ void BoundaryPropertiesPanel::storeFactor(wxTextCtrl* text, const char* key)
 void BoundaryPropertiesPanel::storeType(wxChoice* choice, const char* key)
 {
     const int selection = choice->GetSelection();
-    if (!hasValidBoundary() || selection < 0 ||
-        selection >= static_cast<int>(choice->GetCount()))
+    if (!hasValidBoundary() || selection < 0 || selection >= static_cast<int>(choice->GetCount()))
         return;
-    auto* data = dynamic_cast<wxStringClientData*>(choice->GetClientObject(
-        static_cast<unsigned>(selection)));
+    auto* data = dynamic_cast<wxStringClientData*>(
+        choice->GetClientObject(static_cast<unsigned>(selection)));
     if (!data)
         return;
     setParameter(key, values, std::string(data->GetData().utf8_str().data()));
@@ -403,13 +401,13 @@ void BoundaryPropertiesPanel::OnFlowRateTypeChoice(wxCommandEvent& event)
     event.Skip();
 }
 
-#define TERMIVO_PAGE_FIELD(Name, store, control, key)                                             \
-    void BoundaryPropertiesPanel::On##Name##KillFocus(wxFocusEvent& event)                        \
+#define TERMIVO_PAGE_FIELD(Name, store, control, key)                                              \
+    void BoundaryPropertiesPanel::On##Name##KillFocus(wxFocusEvent& event)                         \
     {                                                                                              \
         store(control, key);                                                                       \
         event.Skip();                                                                              \
     }                                                                                              \
-    void BoundaryPropertiesPanel::On##Name##TextEnter(wxCommandEvent& event)                      \
+    void BoundaryPropertiesPanel::On##Name##TextEnter(wxCommandEvent& event)                       \
     {                                                                                              \
         store(control, key);                                                                       \
         event.Skip();                                                                              \
@@ -471,9 +469,9 @@ bool BoundaryPropertiesPanel::editCurve(const std::string& prefix, int kind)
         boundaryListCallback(boundaries);
     const parameter_map_t coupling =
         couplingParametersCallback ? couplingParametersCallback() : parameter_map_t();
-    CurveEditorDlg dialog(this, pageKey, curve, kind, climaticData, boundaries, coupling,
-                          fontsFolder, unitsManager ? unitsManager->getUnitsManager()
-                                                    : boost::shared_ptr<ky::UnitsManager>());
+    CurveEditorDlg dialog(
+        this, pageKey, curve, kind, climaticData, boundaries, coupling, fontsFolder,
+        unitsManager ? unitsManager->getUnitsManager() : boost::shared_ptr<ky::UnitsManager>());
     if (dialog.ShowModal() != wxID_OK)
         return false;
     setParameter((prefix + "_curve").c_str(), values, dialog.getCurve());
@@ -523,8 +521,7 @@ bool BoundaryPropertiesPanel::editTemperatureSource(const std::string& prefix)
         SurroundingEnvironmentDlg dialog(this);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        setParameter((prefix + "_factor").c_str(), values,
-                         static_cast<double>(dialog.getFactor()));
+        setParameter((prefix + "_factor").c_str(), values, static_cast<double>(dialog.getFactor()));
         return true;
     }
     return false;

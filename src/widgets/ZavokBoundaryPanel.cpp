@@ -61,13 +61,13 @@ ZavokBoundaryPanel::ZavokBoundaryPanel(wxWindow* parent, wxWindowID id, const wx
     for (int i = 0; i < 3; ++i)
     {
         const std::string key = keys[i];
-        auto* page = new BoundaryPropertiesPanel(
-            m_pagesNotebook, modes[i], key, unitsManager,
-            [this, key, living](parameter_map_t& map, bool relayout)
-            {
-                if (*living)
-                    onPageChanged(key, map, relayout);
-            });
+        auto* page =
+            new BoundaryPropertiesPanel(m_pagesNotebook, modes[i], key, unitsManager,
+                                        [this, key, living](parameter_map_t& map, bool relayout)
+                                        {
+                                            if (*living)
+                                                onPageChanged(key, map, relayout);
+                                        });
         pages.emplace_back(key, page);
         m_pagesNotebook->AddPage(page, titles[i], false);
     }
@@ -303,16 +303,15 @@ void ZavokBoundaryPanel::OnColourChanged(wxColourPickerEvent& event)
     {
         const wxColour colour = event.GetColour();
         setParameter("color", boundary,
-                         ky::math::vec4<float>(colour.Red() / 255.0f, colour.Green() / 255.0f,
-                                               colour.Blue() / 255.0f, 1.0f));
+                     ky::math::vec4<float>(colour.Red() / 255.0f, colour.Green() / 255.0f,
+                                           colour.Blue() / 255.0f, 1.0f));
         if (boundaryChangedCallback)
             boundaryChangedCallback();
     }
     event.Skip();
 }
 
-void ZavokBoundaryPanel::onPageChanged(const std::string& key, parameter_map_t& map,
-                                       bool relayout)
+void ZavokBoundaryPanel::onPageChanged(const std::string& key, parameter_map_t& map, bool relayout)
 {
     if (!hasValidId())
         return;

@@ -7,34 +7,33 @@ namespace ZavokInteractiveWidgets
 
 const std::vector<std::string>& boundaryPageRowKeys()
 {
-    static const std::vector<std::string> keys = {
-        "base",
-        "air_temperature_type_text",
-        "air_temperature_type",
-        "air_temperature_info",
-        "air_temperature",
-        "air_temperature_factor",
-        "temperature_type_text",
-        "temperature_type",
-        "temperature_info",
-        "temperature",
-        "temperature_factor",
-        "separator_1",
-        "surface_resistance_type_text",
-        "surface_resistance_type",
-        "surface_resistance",
-        "separator_2",
-        "humidity_type_text",
-        "humidity_type",
-        "humidity_info",
-        "humidity",
-        "phi_sat",
-        "separator_3",
-        "flow_rate_type_text",
-        "flow_rate_type",
-        "flow_rate",
-        "separator_4",
-        "analysis_group"};
+    static const std::vector<std::string> keys = {"base",
+                                                  "air_temperature_type_text",
+                                                  "air_temperature_type",
+                                                  "air_temperature_info",
+                                                  "air_temperature",
+                                                  "air_temperature_factor",
+                                                  "temperature_type_text",
+                                                  "temperature_type",
+                                                  "temperature_info",
+                                                  "temperature",
+                                                  "temperature_factor",
+                                                  "separator_1",
+                                                  "surface_resistance_type_text",
+                                                  "surface_resistance_type",
+                                                  "surface_resistance",
+                                                  "separator_2",
+                                                  "humidity_type_text",
+                                                  "humidity_type",
+                                                  "humidity_info",
+                                                  "humidity",
+                                                  "phi_sat",
+                                                  "separator_3",
+                                                  "flow_rate_type_text",
+                                                  "flow_rate_type",
+                                                  "flow_rate",
+                                                  "separator_4",
+                                                  "analysis_group"};
     return keys;
 }
 
@@ -50,11 +49,26 @@ const std::map<std::string, std::vector<std::string>>& rowListsByType()
 {
     static const std::map<std::string, std::vector<std::string>> lists = {
         {"environment_air",
-         {"base", "air_temperature_type_text", "air_temperature_type", "air_temperature_info",
-          "air_temperature", "air_temperature_factor", "separator_1", "surface_resistance",
-          "separator_2", "humidity_type_text", "humidity_type", "humidity", "humidity_info",
-          "phi_sat", "separator_3", "flow_rate_type_text", "flow_rate_type", "flow_rate",
-          "separator_4", "analysis_group"}},
+         {"base",
+          "air_temperature_type_text",
+          "air_temperature_type",
+          "air_temperature_info",
+          "air_temperature",
+          "air_temperature_factor",
+          "separator_1",
+          "surface_resistance",
+          "separator_2",
+          "humidity_type_text",
+          "humidity_type",
+          "humidity",
+          "humidity_info",
+          "phi_sat",
+          "separator_3",
+          "flow_rate_type_text",
+          "flow_rate_type",
+          "flow_rate",
+          "separator_4",
+          "analysis_group"}},
         {"fixed_temperature",
          {"base", "temperature_type_text", "temperature_type", "temperature_info", "temperature",
           "temperature_factor", "separator_1", "humidity_type_text", "humidity_type", "humidity",
@@ -86,8 +100,8 @@ std::vector<std::string> boundaryPageRows(const std::string& boundaryType, int p
     {
         if (reference)
             return {"base"};
-        removeRows(rows, {"humidity_type_text", "humidity_type", "humidity", "humidity_info",
-                          "phi_sat"});
+        removeRows(rows,
+                   {"humidity_type_text", "humidity_type", "humidity", "humidity_info", "phi_sat"});
     }
     if (pageMode & boundaryCondensationMode)
     {
@@ -96,8 +110,7 @@ std::vector<std::string> boundaryPageRows(const std::string& boundaryType, int p
                               "air_temperature_info", "air_temperature", "air_temperature_factor",
                               "temperature_type_text", "temperature_type", "temperature_info",
                               "temperature", "temperature_factor", "separator_1",
-                              "flow_rate_type_text", "flow_rate_type", "flow_rate",
-                              "separator_4"});
+                              "flow_rate_type_text", "flow_rate_type", "flow_rate", "separator_4"});
         if (base == "dew")
         {
             removeRows(rows, {"humidity_type_text", "humidity_type", "humidity", "humidity_info"});
@@ -163,8 +176,8 @@ std::vector<BoundaryGridPlacement> packBoundaryRows(const std::vector<std::vecto
             const int window = row[column];
             if (window != 0 && hidden.count(window) == 0)
             {
-                placed.push_back({window, target, static_cast<int>(column),
-                                  static_cast<int>(end - column)});
+                placed.push_back(
+                    {window, target, static_cast<int>(column), static_cast<int>(end - column)});
                 any = true;
             }
             column = end;
@@ -204,8 +217,8 @@ std::vector<BaseChoiceEntry> boundaryBaseEntries(const std::vector<std::wstring>
             continue;
         for (std::size_t k = 0; k < 3; ++k)
             if (pageKey == kinds[k])
-                entries.push_back({i, kinds[k],
-                                   kindLabel(k) + L" - " + shortBoundaryName(names[i])});
+                entries.push_back(
+                    {i, kinds[k], kindLabel(k) + L" - " + shortBoundaryName(names[i])});
     }
     // The condensation pages may also take the page before them of any boundary.
     std::size_t previous = 3;
@@ -215,8 +228,8 @@ std::vector<BaseChoiceEntry> boundaryBaseEntries(const std::vector<std::wstring>
         previous = 1;
     if (previous < 3)
         for (int i = 0; i < count; ++i)
-            entries.push_back({i, kinds[previous],
-                               kindLabel(previous) + L" - " + shortBoundaryName(names[i])});
+            entries.push_back(
+                {i, kinds[previous], kindLabel(previous) + L" - " + shortBoundaryName(names[i])});
     return entries;
 }
 

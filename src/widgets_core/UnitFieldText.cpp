@@ -4,11 +4,8 @@
 #include "core/Text.h"
 #include "core/UnitsManager.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cwchar>
-#include <cwctype>
 #include <vector>
 
 #include <locale.h>
@@ -68,7 +65,8 @@ std::wstring shownUnitName(const ky::UnitsManager* units, const std::wstring& un
 std::wstring unitValueText(const ky::UnitsManager* units, const std::wstring& unit,
                            const std::wstring& format, double siValue)
 {
-    const double shown = units ? siValue * units->getFactor(unit) + units->getOffset(unit) : siValue;
+    const double shown =
+        units ? siValue * units->getFactor(unit) + units->getOffset(unit) : siValue;
     return printNumber(format, shown);
 }
 

@@ -75,20 +75,20 @@ public:
 class BoundaryPanelProbe : public ZavokBoundaryPanel
 {
 public:
+    using ZavokBoundaryPanel::m_activeCheck;
     using ZavokBoundaryPanel::m_assignLineButton;
     using ZavokBoundaryPanel::m_assignStripButton;
     using ZavokBoundaryPanel::m_boundaryList;
+    using ZavokBoundaryPanel::m_boundaryToIncreaseChoice;
+    using ZavokBoundaryPanel::m_colourPicker;
     using ZavokBoundaryPanel::m_couplesList;
     using ZavokBoundaryPanel::m_detectedCouplesGrid;
     using ZavokBoundaryPanel::m_detectedGroupsGrid;
     using ZavokBoundaryPanel::m_getBoundaryButton;
-    using ZavokBoundaryPanel::m_libraryButton;
-    using ZavokBoundaryPanel::m_mainCoupleChoice;
-    using ZavokBoundaryPanel::m_colourPicker;
     using ZavokBoundaryPanel::m_groupText;
     using ZavokBoundaryPanel::m_increasedBoundaryChoice;
-    using ZavokBoundaryPanel::m_boundaryToIncreaseChoice;
-    using ZavokBoundaryPanel::m_activeCheck;
+    using ZavokBoundaryPanel::m_libraryButton;
+    using ZavokBoundaryPanel::m_mainCoupleChoice;
     using ZavokBoundaryPanel::m_nameText;
     using ZavokBoundaryPanel::m_notesText;
     using ZavokBoundaryPanel::m_pagesNotebook;
@@ -106,11 +106,11 @@ struct PageFixture
     {
         units->setUnitsManager(unitSystem(system));
         page = new BoundaryPageProbe(host.get(), key == "flows" ? 1 : 2, key, units,
-                             [this](parameter_map_t& map, bool relayout)
-                             {
-                                 reported.push_back(map);
-                                 relayouts.push_back(relayout);
-                             });
+                                     [this](parameter_map_t& map, bool relayout)
+                                     {
+                                         reported.push_back(map);
+                                         relayouts.push_back(relayout);
+                                     });
         units->updateControls();
         page->setBoundaryNames({L"Inside", L"Outside"});
     }
@@ -171,7 +171,9 @@ TEST(BoundaryUnitsRegistry, ShowsReadsAndRelabels)
 {
     HostFrame host;
     auto* text = new wxTextCtrl(host.get(), wxID_ANY);
-    auto* label = new wxStaticText(host.get(), wxID_ANY, wxString::FromUTF8("\xC2\xB0" "C"));
+    auto* label = new wxStaticText(host.get(), wxID_ANY,
+                                   wxString::FromUTF8("\xC2\xB0"
+                                                      "C"));
     auto* kgText = new wxTextCtrl(host.get(), wxID_ANY);
     auto* kgLabel = new wxStaticText(host.get(), wxID_ANY, "kg");
     struct Case
@@ -184,10 +186,16 @@ TEST(BoundaryUnitsRegistry, ShowsReadsAndRelabels)
         double read;
     };
     const Case cases[] = {
-        {L"SI", 20.0, "20.00", "\xC2\xB0" "C", "25", 25.0},
+        {L"SI", 20.0, "20.00",
+         "\xC2\xB0"
+         "C",
+         "25", 25.0},
         {L"US", 20.0, "68.00", "F", "68", 20.0},
         {L"US", -40.0, "-40.00", "F", "212 F", 100.0},
-        {L"SI", 0.0, "0.00", "\xC2\xB0" "C", "12.5 kg", 12.5},
+        {L"SI", 0.0, "0.00",
+         "\xC2\xB0"
+         "C",
+         "12.5 kg", 12.5},
     };
     for (const Case& c : cases)
     {
@@ -222,7 +230,9 @@ TEST(BoundaryUnitsRegistry, RefusedTextAndSecondRegistration)
 {
     HostFrame host;
     auto* text = new wxTextCtrl(host.get(), wxID_ANY);
-    auto* label = new wxStaticText(host.get(), wxID_ANY, wxString::FromUTF8("\xC2\xB0" "C"));
+    auto* label = new wxStaticText(host.get(), wxID_ANY,
+                                   wxString::FromUTF8("\xC2\xB0"
+                                                      "C"));
     ZavokUnitsManager registry;
     registry.addControl(text, label, L"%.2f");
     registry.addControl(text, label, L"%.0f"); // the second entry wins
@@ -255,10 +265,10 @@ TEST(BoundaryPropertiesPage, EmptyMapShowsDefaults)
     // No kind of flow rate is offered: the choice stays empty and hidden.
     EXPECT_EQ(f.page->m_flowRateTypeChoice->GetCount(), 0u);
     EXPECT_FALSE(f.page->m_flowRateTypeChoice->IsShown());
-    for (wxTextCtrl* text : {f.page->m_airTemperatureText, f.page->m_airTemperatureFactorText,
-                             f.page->m_temperatureText, f.page->m_temperatureFactorText,
-                             f.page->m_resistanceText, f.page->m_humidityText,
-                             f.page->m_phiSatText, f.page->m_flowRateText})
+    for (wxTextCtrl* text :
+         {f.page->m_airTemperatureText, f.page->m_airTemperatureFactorText,
+          f.page->m_temperatureText, f.page->m_temperatureFactorText, f.page->m_resistanceText,
+          f.page->m_humidityText, f.page->m_phiSatText, f.page->m_flowRateText})
         EXPECT_EQ(text->GetValue(), "0.000");
     for (wxTextCtrl* info : {f.page->m_airTemperatureInfoText, f.page->m_temperatureInfoText,
                              f.page->m_humidityInfoText})
@@ -282,32 +292,51 @@ TEST(BoundaryPropertiesPage, RowsFollowTypeBaseAndKindOfValue)
     parameter_map_t missingBase = mapWith({{"base", "flows"}});
     setParameter("base_boundary_id", missingBase, 9);
     const Case cases[] = {
-        {"flows", "environment_air", parameter_map_t(),
+        {"flows",
+         "environment_air",
+         parameter_map_t(),
          {"base", "air_temperature_type", "air_temperature", "surface_resistance", "flow_rate"},
-         {"humidity", "humidity_type", "phi_sat", "air_temperature_info",
-          "air_temperature_factor", "flow_rate_type"}},
-        {"dew", "environment_air", parameter_map_t(),
+         {"humidity", "humidity_type", "phi_sat", "air_temperature_info", "air_temperature_factor",
+          "flow_rate_type"}},
+        {"dew",
+         "environment_air",
+         parameter_map_t(),
          {"air_temperature", "surface_resistance", "humidity_type", "humidity", "flow_rate"},
          {"phi_sat"}},
-        {"mold", "environment_air", parameter_map_t(),
+        {"mold",
+         "environment_air",
+         parameter_map_t(),
          {"air_temperature", "surface_resistance", "humidity", "phi_sat", "flow_rate"},
          {}},
-        {"flows", "environment_air", mapWith({{"base", "dew"}}), {"base"},
+        {"flows",
+         "environment_air",
+         mapWith({{"base", "dew"}}),
+         {"base"},
          {"air_temperature", "surface_resistance", "analysis_group"}},
-        {"mold", "environment_air", mapWith({{"base", "dew"}}),
+        {"mold",
+         "environment_air",
+         mapWith({{"base", "dew"}}),
          {"base", "phi_sat", "separator_3", "analysis_group"},
          {"surface_resistance", "humidity", "air_temperature"}},
-        {"flows", "environment_air", mapWith({{"air_temperature_type", "int_ext_prop"}}),
+        {"flows",
+         "environment_air",
+         mapWith({{"air_temperature_type", "int_ext_prop"}}),
          {"air_temperature_type", "air_temperature_factor"},
          {"air_temperature", "air_temperature_info"}},
-        {"flows", "environment_air", mapWith({{"air_temperature_type", "climatic_zone"}}),
+        {"flows",
+         "environment_air",
+         mapWith({{"air_temperature_type", "climatic_zone"}}),
          {"air_temperature_type", "air_temperature_info"},
          {"air_temperature", "air_temperature_factor"}},
         // An unknown kind selects nothing and hides every window that depends on it.
-        {"flows", "environment_air", mapWith({{"air_temperature_type", "tidal"}}),
+        {"flows",
+         "environment_air",
+         mapWith({{"air_temperature_type", "tidal"}}),
          {"air_temperature_type"},
          {"air_temperature", "air_temperature_info", "air_temperature_factor"}},
-        {"flows", "fixed_temperature", parameter_map_t(),
+        {"flows",
+         "fixed_temperature",
+         parameter_map_t(),
          {"temperature_type", "temperature", "analysis_group"},
          {"air_temperature", "surface_resistance", "flow_rate"}},
         {"mold", "wall", parameter_map_t(), {}, {"base", "analysis_group"}},
@@ -538,8 +567,8 @@ TEST_F(BoundaryPanelWindow, EditingBlockFollowsTheType)
         const char* type; // empty: no "type"
         bool shown;
     };
-    for (const Case& c : {Case{"fixed_temperature", true}, Case{"", false},
-                          Case{"wall", false}, Case{"environment_air", true}})
+    for (const Case& c : {Case{"fixed_temperature", true}, Case{"", false}, Case{"wall", false},
+                          Case{"environment_air", true}})
     {
         parameter_map_t map = fixtureBoundary(1);
         if (*c.type)
@@ -618,7 +647,8 @@ TEST_F(BoundaryPanelWindow, LibraryItems)
     LibraryBoundary item;
     EXPECT_TRUE(panel->copyToLibraryItem(item));
     ASSERT_TRUE(ky::findParameterMap("dew", item.parameterMap));
-    EXPECT_FALSE(ky::hasParameter("base_boundary_id", *ky::findParameterMap("dew", item.parameterMap)));
+    EXPECT_FALSE(
+        ky::hasParameter("base_boundary_id", *ky::findParameterMap("dew", item.parameterMap)));
     EXPECT_TRUE(dialogs.texts.empty());
 
     // A dependency on another boundary is refused with the error box.
@@ -718,10 +748,20 @@ TEST_F(BoundaryPanelWindow, ToolsListAndDetectedTables)
     panel->setBoundaryNames({L"A", L"B", L"C"}, 0);
     std::vector<int> selections;
     int releases = 0;
-    host.get()->Bind(wxEVT_LISTBOX, [&selections](wxCommandEvent& e) { selections.push_back(e.GetInt()); });
-    panel->Bind(wxEVT_LISTBOX, [&selections](wxCommandEvent& e)
-                { selections.push_back(e.GetInt()); e.Skip(); });
-    panel->Bind(wxEVT_LEFT_UP, [&releases](wxMouseEvent& e) { ++releases; e.Skip(); });
+    host.get()->Bind(wxEVT_LISTBOX,
+                     [&selections](wxCommandEvent& e) { selections.push_back(e.GetInt()); });
+    panel->Bind(wxEVT_LISTBOX,
+                [&selections](wxCommandEvent& e)
+                {
+                    selections.push_back(e.GetInt());
+                    e.Skip();
+                });
+    panel->Bind(wxEVT_LEFT_UP,
+                [&releases](wxMouseEvent& e)
+                {
+                    ++releases;
+                    e.Skip();
+                });
     panel->postBoundarySelection(2);
     EXPECT_EQ(panel->m_boundaryList->GetSelection(), 2);
     runPendingEvents();

@@ -47,9 +47,9 @@ TEST(BoundaryPanelRules, LibraryItemsCarryNoDependency)
     };
     const Case cases[] = {
         {boundaryWithBases(3, {}), true},
-        {boundaryWithBases(3, {{"dew", 3}}), true},            // its own flows
+        {boundaryWithBases(3, {{"dew", 3}}), true}, // its own flows
         {boundaryWithBases(3, {{"dew", -1}, {"mold", 3}}), true},
-        {boundaryWithBases(3, {{"dew", 2}}), false},           // another boundary's
+        {boundaryWithBases(3, {{"dew", 2}}), false}, // another boundary's
         {boundaryWithBases(3, {{"dew", 3}, {"mold", 0}}), false},
     };
     for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)

@@ -28,12 +28,26 @@ using namespace boundary_row_layout_test;
 
 TEST(BoundaryRowLayout, RowsFollowTypePageAndBase)
 {
-    const Keys airFull = {"base", "air_temperature_type_text", "air_temperature_type",
-                          "air_temperature_info", "air_temperature", "air_temperature_factor",
-                          "separator_1", "surface_resistance", "separator_2",
-                          "humidity_type_text", "humidity_type", "humidity", "humidity_info",
-                          "phi_sat", "separator_3", "flow_rate_type_text", "flow_rate_type",
-                          "flow_rate", "separator_4", "analysis_group"};
+    const Keys airFull = {"base",
+                          "air_temperature_type_text",
+                          "air_temperature_type",
+                          "air_temperature_info",
+                          "air_temperature",
+                          "air_temperature_factor",
+                          "separator_1",
+                          "surface_resistance",
+                          "separator_2",
+                          "humidity_type_text",
+                          "humidity_type",
+                          "humidity",
+                          "humidity_info",
+                          "phi_sat",
+                          "separator_3",
+                          "flow_rate_type_text",
+                          "flow_rate_type",
+                          "flow_rate",
+                          "separator_4",
+                          "analysis_group"};
     struct Case
     {
         const char* type;
@@ -42,18 +56,24 @@ TEST(BoundaryRowLayout, RowsFollowTypePageAndBase)
         Keys rows;
     };
     const Case cases[] = {
-        {"environment_air", "flows", "none",
+        {"environment_air",
+         "flows",
+         "none",
          {"base", "air_temperature_type_text", "air_temperature_type", "air_temperature_info",
           "air_temperature", "air_temperature_factor", "separator_1", "surface_resistance",
           "separator_2", "separator_3", "flow_rate_type_text", "flow_rate_type", "flow_rate",
           "separator_4", "analysis_group"}},
         // An empty base is no base.
-        {"environment_air", "flows", "",
+        {"environment_air",
+         "flows",
+         "",
          {"base", "air_temperature_type_text", "air_temperature_type", "air_temperature_info",
           "air_temperature", "air_temperature_factor", "separator_1", "surface_resistance",
           "separator_2", "separator_3", "flow_rate_type_text", "flow_rate_type", "flow_rate",
           "separator_4", "analysis_group"}},
-        {"environment_air", "dew", "none",
+        {"environment_air",
+         "dew",
+         "none",
          {"base", "air_temperature_type_text", "air_temperature_type", "air_temperature_info",
           "air_temperature", "air_temperature_factor", "separator_1", "surface_resistance",
           "separator_2", "humidity_type_text", "humidity_type", "humidity", "humidity_info",
@@ -61,13 +81,19 @@ TEST(BoundaryRowLayout, RowsFollowTypePageAndBase)
         {"environment_air", "mold", "none", airFull},
         {"environment_air", "flows", "dew", {"base"}},
         {"environment_air", "mold", "dew", {"base", "phi_sat", "separator_3", "analysis_group"}},
-        {"environment_air", "dew", "flows",
+        {"environment_air",
+         "dew",
+         "flows",
          {"base", "surface_resistance", "separator_2", "humidity_type_text", "humidity_type",
           "humidity", "humidity_info", "analysis_group"}},
-        {"environment_air", "mold", "flows",
+        {"environment_air",
+         "mold",
+         "flows",
          {"base", "surface_resistance", "separator_2", "humidity_type_text", "humidity_type",
           "humidity", "humidity_info", "phi_sat", "separator_3", "analysis_group"}},
-        {"fixed_temperature", "flows", "none",
+        {"fixed_temperature",
+         "flows",
+         "none",
          {"base", "temperature_type_text", "temperature_type", "temperature_info", "temperature",
           "temperature_factor", "separator_1", "separator_3", "analysis_group"}},
         {"flow_rate", "dew", "dew", {"base", "analysis_group"}},
@@ -77,16 +103,16 @@ TEST(BoundaryRowLayout, RowsFollowTypePageAndBase)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.type) + " / " + c.page + " / " + c.base);
-        const int mode = std::string(c.page) == "flows" ? boundaryFlowsMode
-                                                         : boundaryCondensationMode;
+        const int mode =
+            std::string(c.page) == "flows" ? boundaryFlowsMode : boundaryCondensationMode;
         EXPECT_EQ(boundaryPageRows(c.type, mode, c.page, c.base), c.rows);
     }
     // The resistance type never shows.
     for (const char* type : {"environment_air", "fixed_temperature", "flow_rate"})
         for (const char* page : {"flows", "dew", "mold"})
         {
-            const Keys rows = boundaryPageRows(type, std::string(page) == "flows" ? 1 : 2, page,
-                                               "none");
+            const Keys rows =
+                boundaryPageRows(type, std::string(page) == "flows" ? 1 : 2, page, "none");
             EXPECT_EQ(std::count(rows.begin(), rows.end(), "surface_resistance_type"), 0);
             EXPECT_EQ(std::count(rows.begin(), rows.end(), "surface_resistance_type_text"), 0);
         }
@@ -95,13 +121,13 @@ TEST(BoundaryRowLayout, RowsFollowTypePageAndBase)
 TEST(BoundaryRowLayout, KindOfValueDecidesTheTypedWindows)
 {
     typedef BoundaryTypedWindow W;
-    const W order[] = {W::Info, W::Value, W::TemperatureButton, W::Factor, W::HumidityButton,
-                       W::FlowRateButton};
+    const W order[] = {W::Info,   W::Value,          W::TemperatureButton,
+                       W::Factor, W::HumidityButton, W::FlowRateButton};
     // One letter per window of `order`: 1 shown, 0 hidden.
     const std::pair<const char*, const char*> cases[] = {
-        {"fixed", "010000"},         {"climatic_zone", "101010"}, {"houses", "001000"},
-        {"per_month", "001011"},     {"curve", "001011"},         {"int_ext_prop", "001100"},
-        {"ext_prop", "000100"},      {"storages", "000000"},      {"", "000000"},
+        {"fixed", "010000"},        {"climatic_zone", "101010"}, {"houses", "001000"},
+        {"per_month", "001011"},    {"curve", "001011"},         {"int_ext_prop", "001100"},
+        {"ext_prop", "000100"},     {"storages", "000000"},      {"", "000000"},
         {"no_such_kind", "000000"},
     };
     for (const auto& c : cases)
@@ -120,8 +146,7 @@ TEST(BoundaryRowLayout, PacksVisibleWindowsWithoutGaps)
     std::vector<std::string> placedRows;
     const std::vector<BoundaryGridPlacement> placed =
         packBoundaryRows(cells, index, {"c", "b", "unknown", "d", "a"}, {3, 5, 6}, &placedRows);
-    const std::vector<BoundaryGridPlacement> expected = {
-        {4, 0, 0, 4}, {1, 1, 0, 1}, {2, 1, 1, 2}};
+    const std::vector<BoundaryGridPlacement> expected = {{4, 0, 0, 4}, {1, 1, 0, 1}, {2, 1, 1, 2}};
     EXPECT_EQ(placed, expected);
     EXPECT_EQ(placedRows, Keys({"c", "a"}));
     EXPECT_TRUE(packBoundaryRows(cells, index, {}, {}).empty());
@@ -190,7 +215,7 @@ TEST(BoundaryRowLayout, StoredBaseSelection)
         {-1, "none", 0, false},
         {2, "dew", 2, false},
         {1, "flows", 4, false},
-        {1, "", 0, false},    // nothing stored: "Dedicated"
+        {1, "", 0, false},     // nothing stored: "Dedicated"
         {5, "none", 0, false}, // "none" is no reference, whatever the id
         // A base that names no entry (a removed boundary) is shown as such.
         {7, "flows", 6, true},
