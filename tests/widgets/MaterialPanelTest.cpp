@@ -2,6 +2,7 @@
 // refusal of non-physical values, the pick state, the calculators, textures and the library
 // button. Forms and message boxes are answered by a modal-dialog hook.
 
+#include "widgets/ZCMPCurveEditorDlg.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokImageLibraryDlg.h"
@@ -449,6 +450,49 @@ TEST_F(MaterialPanelTest, CalculatorsWriteTheirResultThroughTheField)
         EXPECT_NEAR(c.value(panel->currentMaterialRef()), c.expected, 1e-12);
         EXPECT_EQ(dialogs.texts.size(), c.refused ? 1u : 0u);
         EXPECT_FALSE(title.empty());
+    }
+    dialogs.other = nullptr;
+}
+
+TEST_F(MaterialPanelTest, CurveEditorsReplaceTheCurveOnlyOnOk)
+{
+    make();
+    panel->setDataFolders(L"", L"", L"" TERMIVO_PROGRAM_DIR "/Fonts/en_US");
+    Material m;
+    m.dy_conductivity_x.addPoint(0, 0.5);
+    m.dy_conductivity_x.addPoint(20, 0.6);
+    panel->setMaterial(m);
+    struct Case
+    {
+        bool y;
+        int answer;
+        bool replaced;
+    };
+    for (const Case& c :
+         {Case{false, wxID_CANCEL, false}, Case{false, wxID_OK, true}, Case{true, wxID_OK, true}})
+    {
+        Material start = panel->currentMaterialRef();
+        start.curves_changed = false;
+        panel->setMaterial(start);
+        std::size_t keys = 0;
+        dialogs.other = [&](wxDialog* d) -> int
+        {
+            auto* editor = dynamic_cast<ZCMPCurveEditorDlg*>(d);
+            if (!editor)
+                return wxID_CANCEL;
+            keys = editor->getCurve().keys.size();
+            return c.answer;
+        };
+        wxCommandEvent click(wxEVT_BUTTON);
+        if (c.y)
+            panel->OnEditConductivityYCurve(click);
+        else
+            panel->OnEditConductivityCurve(click);
+        const Material& after = panel->currentMaterialRef();
+        // The editor starts on a copy of that direction's curve.
+        EXPECT_EQ(keys, (c.y ? m.dy_conductivity_y : m.dy_conductivity_x).keys.size());
+        EXPECT_EQ(after.dy_conductivity_x, m.dy_conductivity_x);
+        EXPECT_EQ(after.curves_changed, c.replaced);
     }
     dialogs.other = nullptr;
 }
