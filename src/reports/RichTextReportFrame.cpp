@@ -282,12 +282,12 @@ void RichTextReportFrame::collectContainers(wxRichTextCompositeObject* container
         return;
     for (wxRichTextObject* child : container->GetChildren())
     {
-        if (auto* box = wxDynamicCast(child, wxRichTextBox))
+        if (auto* box = dynamic_cast<wxRichTextBox*>(child))
         {
             if (std::find(set.begin(), set.end(), box) == set.end())
                 set.push_back(box);
         }
-        if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject))
+        if (auto* composite = dynamic_cast<wxRichTextCompositeObject*>(child))
             collectContainers(composite, set);
     }
 }
@@ -467,7 +467,7 @@ void RichTextReportFrame::scanContainer(wxRichTextParagraphLayoutBox* container)
     std::wstring text(static_cast<std::size_t>(end) + 1, L'\n');
     for (wxRichTextObject* paragraph : container->GetChildren())
     {
-        auto* para = wxDynamicCast(paragraph, wxRichTextParagraph);
+        auto* para = dynamic_cast<wxRichTextParagraph*>(paragraph);
         if (!para)
             continue;
         for (wxRichTextObject* child : para->GetChildren())
@@ -475,7 +475,7 @@ void RichTextReportFrame::scanContainer(wxRichTextParagraphLayoutBox* container)
             const wxRichTextRange range = child->GetRange();
             if (range.GetStart() < 0 || range.GetEnd() >= static_cast<long>(text.size()))
                 continue;
-            if (auto* plain = wxDynamicCast(child, wxRichTextPlainText))
+            if (auto* plain = dynamic_cast<wxRichTextPlainText*>(child))
             {
                 const std::wstring chunk = plain->GetText().ToStdWstring();
                 for (std::size_t k = 0; k < chunk.size() && range.GetStart() + long(k) <= end; ++k)

@@ -63,10 +63,10 @@ const char* const marginKeys[] = {"page_margin_left", "page_margin_top", "page_m
 wxRichTextTable* RichTextReportFrame::getCaretTable()
 {
     wxRichTextParagraphLayoutBox* focus = m_templateText->GetFocusObject();
-    if (auto* table = wxDynamicCast(focus, wxRichTextTable))
+    if (auto* table = dynamic_cast<wxRichTextTable*>(focus))
         return table;
-    if (auto* cell = wxDynamicCast(focus, wxRichTextCell))
-        return wxDynamicCast(cell->GetParent(), wxRichTextTable);
+    if (auto* cell = dynamic_cast<wxRichTextCell*>(focus))
+        return dynamic_cast<wxRichTextTable*>(cell->GetParent());
     return nullptr;
 }
 

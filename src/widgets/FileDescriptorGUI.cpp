@@ -74,7 +74,7 @@ void FileDescriptorGUI::onBrowse(wxCommandEvent& event)
     }
     else
     {
-        auto* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* button = dynamic_cast<wxWindow*>(event.GetEventObject());
         wxFileDialog dialog(button ? button->GetParent() : nullptr, _("Select a file"),
                             wxEmptyString, wxEmptyString, _("all files (*.*)|*.*"), wxFD_OPEN,
                             wxDefaultPosition, wxDefaultSize, "filedlg");

@@ -473,7 +473,7 @@ void ZavokParamsPanel::callAfterGuarded(std::function<void(ZavokParamsPanel&)> w
 
 void ZavokParamsPanel::onAlternativeChosen(wxCommandEvent& event)
 {
-    auto* choice = wxDynamicCast(event.GetEventObject(), wxChoice);
+    auto* choice = dynamic_cast<wxChoice*>(event.GetEventObject());
     if (!choice)
         return;
     ParamDescriptorGUIPtr editor;
@@ -682,7 +682,7 @@ void ZavokParamsPanel::onEnterNested(wxCommandEvent& event)
 {
     if (!treeCtrl)
         return;
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     auto* data = window ? dynamic_cast<wxStringClientData*>(window->GetClientObject()) : nullptr;
     if (!data)
         return;

@@ -93,12 +93,16 @@ public:
             app->ProcessPendingEvents();
             app->ProcessIdle();
             app->OnExit();
+            aboutItemAfterExit = app->isAboutMenuItemAdded();
         }
+        // The toolkit's clean-up deletes the application object.
         wxEntryCleanup();
+        app = nullptr;
         entered = false;
     }
 
     Termivo::TermivoApp* app = nullptr;
+    bool aboutItemAfterExit = false;
     bool entered = false;
     bool initialised = false;
     std::string output;
@@ -332,7 +336,7 @@ TEST(TermivoApp, AboutItemOpensTheAboutDialog)
         frame->ProcessWindowEvent(select);
         EXPECT_EQ(dialogs.messages.size(), 1u) << "the About dialog was shown once";
         start.exit();
-        EXPECT_FALSE(start.app->isAboutMenuItemAdded()) << "unbound at exit";
+        EXPECT_FALSE(start.aboutItemAfterExit) << "unbound at exit";
     }
     Termivo::TermivoApp::setFrameFactory(
         [](const Termivo::StartContext&) -> wxFrame*

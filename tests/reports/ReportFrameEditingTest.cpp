@@ -25,7 +25,7 @@ wxRichTextTable* firstTable(wxRichTextBuffer& buffer)
     Termivo::RichTextContainers containers;
     Termivo::RichTextReportFrame::collectContainers(&buffer, containers);
     for (wxRichTextParagraphLayoutBox* box : containers)
-        if (auto* table = wxDynamicCast(box, wxRichTextTable))
+        if (auto* table = dynamic_cast<wxRichTextTable*>(box))
             return table;
     return nullptr;
 }

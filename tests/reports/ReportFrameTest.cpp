@@ -40,7 +40,7 @@ int countImages(wxRichTextCompositeObject* object, std::vector<wxSize>* sizes = 
     int n = 0;
     for (wxRichTextObject* child : object->GetChildren())
     {
-        if (auto* image = wxDynamicCast(child, wxRichTextImage))
+        if (auto* image = dynamic_cast<wxRichTextImage*>(child))
         {
             ++n;
             if (sizes)
@@ -48,7 +48,7 @@ int countImages(wxRichTextCompositeObject* object, std::vector<wxSize>* sizes = 
                     wxSize(image->GetAttributes().GetTextBoxAttr().GetWidth().GetValue(),
                            image->GetAttributes().GetTextBoxAttr().GetHeight().GetValue()));
         }
-        if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject))
+        if (auto* composite = dynamic_cast<wxRichTextCompositeObject*>(child))
             n += countImages(composite, sizes);
     }
     return n;
