@@ -23,7 +23,7 @@ bool initializePython()
         return false;
     startedOnce = true;
     // The type's method table is fixed when the module is first imported.
-    setMainFrameMethods(mainFrameMethods());
+    setMainFrameMethods(mainFrameMethodTable());
     if (PyImport_AppendInittab("Termivo", initContextFunc) < 0)
         return false;
     Py_Initialize();

@@ -661,7 +661,7 @@ namespace
 // The entry points: the native object of `self`, kept alive for the whole call (a script may
 // drop its last reference meanwhile).
 template <PyObject* (PyMainFrame::*method)(PyObject*)>
-PyObject* entry(PyObject* self, PyObject* args)
+PyObject* mainFrameMethod(PyObject* self, PyObject* args)
 {
     boost::shared_ptr<PyMainFrame> object = mainFrameOf(self);
     if (!object)
@@ -669,10 +669,10 @@ PyObject* entry(PyObject* self, PyObject* args)
     return ((*object).*method)(args);
 }
 
-#define TERMIVO_MAINFRAME_METHOD(name, doc)                                                        \
-    {                                                                                              \
-#name, entry < &PyMainFrame::name>, METH_VARARGS, doc                                      \
-    }
+// clang-format off
+#define TERMIVO_MAINFRAME_METHOD(name, doc) \
+    {#name, mainFrameMethod<&PyMainFrame::name>, METH_VARARGS, doc}
+// clang-format on
 
 PyMethodDef methodTable[] = {
     TERMIVO_MAINFRAME_METHOD(getScriptFolder, "Get the folder of current running script."),
@@ -700,7 +700,7 @@ PyMethodDef methodTable[] = {
     TERMIVO_MAINFRAME_METHOD(generateReport, "Generate report."),
     TERMIVO_MAINFRAME_METHOD(saveReport, "Save report to file."),
     TERMIVO_MAINFRAME_METHOD(assignBoundary, "Assign a boundary condition to a specified point."),
-    {"assignBoundaryStrip", entry<&PyMainFrame::assignBoundary>, METH_VARARGS,
+    {"assignBoundaryStrip", mainFrameMethod<&PyMainFrame::assignBoundary>, METH_VARARGS,
      "Assign a boundary condition to a specified point (same as assignBoundary)."},
     TERMIVO_MAINFRAME_METHOD(updateBoundaryVariant,
                              "Update a boundary's variant with new parameters."),
@@ -716,7 +716,7 @@ PyMethodDef methodTable[] = {
 
 } // namespace
 
-PyMethodDef* mainFrameMethods()
+PyMethodDef* mainFrameMethodTable()
 {
     return methodTable;
 }

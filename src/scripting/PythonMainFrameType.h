@@ -80,6 +80,6 @@ private:
 };
 
 /// The method table of the type "MainFrame" (30 methods); initializePython installs it.
-PyMethodDef* mainFrameMethods();
+PyMethodDef* mainFrameMethodTable();
 
 } // namespace Termivo
