@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -208,6 +210,37 @@ TEST_F(PythonConsole, StopDuringAWaitAndNothingNewStartsMeanwhile)
     EXPECT_TRUE(console->output().EndsWith("results False False\n")) << console->output();
     EXPECT_EQ(1, waits) << "no call reaches the frame after the stop";
     EXPECT_FALSE(console->isScriptRunning());
+}
+
+/// Records the file dialogs and cancels them (GTK's chooser returns no path it was not shown
+/// with).
+class ConsoleFileDialogHook : public wxModalDialogHook
+{
+public:
+    ConsoleFileDialogHook() { Register(); }
+    ~ConsoleFileDialogHook() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            asked.push_back(files->GetMessage() + " " + files->GetWildcard() + " " +
+                            (files->HasFlag(wxFD_OPEN) ? "open" : "other"));
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<wxString> asked;
+};
+
+TEST_F(PythonConsole, RunScriptAsksForAFileUnlessAScriptRuns)
+{
+    ConsoleFileDialogHook hook;
+    sendMenu(console, Termivo::PythonConsoleBaseFrame::ID_RUN_SCRIPT);
+    EXPECT_EQ(std::vector<wxString>{"Select a file Python files (*.py)|*.py open"}, hook.asked);
+    EXPECT_TRUE(frame.enableCalls.empty()) << "cancelled: nothing runs";
+
+    frame.onWait = [&] { sendMenu(console, Termivo::PythonConsoleBaseFrame::ID_RUN_SCRIPT); };
+    console->enter("MainFrame.setVerbose(1)");
+    EXPECT_EQ(1u, hook.asked.size()) << "no dialog while a line waits";
+    EXPECT_NE(wxNOT_FOUND, console->output().Find("A script is running"));
 }
 
 TEST_F(PythonConsole, ClosingHidesAndKeepsTheOutput)
