@@ -43,7 +43,9 @@ public:
 
     /// Joins every running task of the frame's task manager while serving the GUI thread's
     /// events (TaskManager::waitAllYielding), finished events included. Called without the
-    /// interpreter lock: tasks may run Python meanwhile.
+    /// interpreter lock: tasks may run Python meanwhile. The events it serves must not destroy
+    /// the frame (a close request has to wait until the script ends); a handler that closes
+    /// it calls PyMainFrame::detachAll first.
     virtual void waitForTasks() = 0;
     /// The success flag of the last finished event of `taskId` handled since such a task was
     /// last started; false when none has finished since.
