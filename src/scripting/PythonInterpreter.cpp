@@ -2,6 +2,7 @@
 
 #include "scripting/PythonInterpreter.h"
 
+#include "scripting/PythonMainFrameType.h"
 #include "scripting/PythonModule.h"
 
 namespace Termivo
@@ -21,6 +22,8 @@ bool initializePython()
     if (startedOnce || Py_IsInitialized())
         return false;
     startedOnce = true;
+    // The type's method table is fixed when the module is first imported.
+    setMainFrameMethods(mainFrameMethodTable());
     if (PyImport_AppendInittab("Termivo", initContextFunc) < 0)
         return false;
     Py_Initialize();

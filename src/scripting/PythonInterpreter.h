@@ -8,9 +8,10 @@
 namespace Termivo
 {
 
-/// Registers the module "Termivo" and starts the interpreter; then releases the interpreter lock
-/// on the calling thread. Call once, from the thread that will later call finalizePython.
-/// Returns false (and does nothing) when the interpreter is already running.
+/// Registers the module "Termivo" (with the "MainFrame" methods) and starts the interpreter;
+/// then releases the interpreter lock on the calling thread. Call once, from the thread that
+/// will later call finalizePython. Returns false (and does nothing) when the interpreter is
+/// already running.
 bool initializePython();
 
 /// Ends the interpreter started by initializePython, on the same thread. Every context must be

@@ -23,9 +23,9 @@ class PyMainFrame;
 /// The module's init function (registered by initializePython under the name "Termivo").
 PyObject* initContextFunc();
 
-/// Methods of the type "MainFrame", supplied by the application shell (until then the type has
-/// none). Must be called before the module is first imported; the table must outlive the
-/// interpreter.
+/// Methods of the type "MainFrame" (initializePython installs those of PythonMainFrameType.h;
+/// until then the type has none). Must be called before the module is first imported; the
+/// table must outlive the interpreter.
 void setMainFrameMethods(PyMethodDef* methods);
 
 /// New instances (new references); null with a Python error set on failure.

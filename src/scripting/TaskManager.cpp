@@ -117,6 +117,34 @@ void TaskManager::waitAll()
     }
 }
 
+void TaskManager::waitAllYielding(const std::function<void()>& dispatch)
+{
+    auto firstRunning = [this]() -> boost::shared_ptr<TaskThread>
+    {
+        for (const auto& thread : threads)
+        {
+            if (thread->wasStarted() && !thread->hasEnded())
+                return thread;
+        }
+        return {};
+    };
+    if (!firstRunning())
+        return;
+    for (;;)
+    {
+        // Looked at before dispatching: a thread that ends meanwhile has posted its finished
+        // event already, and the next round hands it over.
+        boost::shared_ptr<TaskThread> running = firstRunning();
+        if (dispatch)
+            dispatch();
+        if (!running)
+            break;
+        running->waitForEnd(std::chrono::milliseconds(10));
+    }
+    // Every body has returned: this joins the operating-system threads at once.
+    waitAll();
+}
+
 void TaskManager::stopAll()
 {
     for (const auto& thread : threads)

@@ -8,6 +8,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ public:
     bool startPending();
     /// Waits, in list order, for every thread that is still alive; threads stay listed.
     void waitAll();
+    /// waitAll that keeps the calling (GUI) thread serving its events: while a listed thread
+    /// is alive, runs `dispatch` and then waits at most 10 ms for a thread to end; once none
+    /// is alive, runs `dispatch` one last time, so the finished events of the tasks are
+    /// handled before it returns (a handler that starts a task makes it wait on). Returns at
+    /// once, without dispatching, when no thread is alive. `dispatch` may be empty; it may
+    /// start tasks but must not destroy the manager. The toolkit's own yielding wait does not
+    /// serve events on every platform, hence this loop.
+    void waitAllYielding(const std::function<void()>& dispatch);
     /// Asks every listed thread's task to stop, alive or not.
     void stopAll();
     /// True when a listed thread is alive and its task can be stopped.

@@ -120,7 +120,26 @@ wxThread::ExitCode TaskThread::Entry()
 
     post(SimulatorEvent::TaskFinished, taskId, std::wstring(), success);
     post(SimulatorEvent::Progress, 100, ky::translate("Done"), false);
+    {
+        std::lock_guard<std::mutex> lock(endMutex);
+        ended = true;
+    }
+    endSignal.notify_all();
     return 0;
+}
+
+bool TaskThread::hasEnded()
+{
+    std::lock_guard<std::mutex> lock(endMutex);
+    return ended;
+}
+
+bool TaskThread::waitForEnd(std::chrono::milliseconds timeout)
+{
+    if (!started)
+        return true;
+    std::unique_lock<std::mutex> lock(endMutex);
+    return endSignal.wait_for(lock, timeout, [this] { return ended; });
 }
 
 void TaskThread::post(int kind, int value, const std::wstring& text, bool success)

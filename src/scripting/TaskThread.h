@@ -5,6 +5,9 @@
 #include <boost/shared_ptr.hpp>
 #include <wx/thread.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,13 @@ public:
     void stop();
     bool isStoppable();
 
+    /// Whether Entry() has returned (any thread). The thread may still be winding down and
+    /// IsAlive() may say so for a moment; Wait() then returns at once.
+    bool hasEnded();
+    /// Waits at most `timeout` for Entry() to return; true when it has (at once when the
+    /// thread was never started: nothing will end).
+    bool waitForEnd(std::chrono::milliseconds timeout);
+
     int getTaskId() const { return taskId; }
     const boost::shared_ptr<ky::AlgorithmValidator>& getValidator() const { return validator; }
 
@@ -71,6 +81,10 @@ private:
     std::vector<boost::shared_ptr<SimulationTask>> capturedScripts;
     // GUI-thread state.
     bool started = false;
+    // Set by the worker as Entry() returns; read by waiting threads.
+    std::mutex endMutex;
+    std::condition_variable endSignal;
+    bool ended = false;
 };
 
 } // namespace Termivo

@@ -67,7 +67,7 @@ bool isValidUtf8(const std::string& bytes)
 
 } // namespace
 
-ScriptReadResult readScriptFile(const wxString& path, wxString& text)
+ScriptReadResult readScriptFile(const wxString& path, wxString& text, std::size_t maxBytes)
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.fn_str(), "rb"));
     if (!file)
@@ -75,7 +75,7 @@ ScriptReadResult readScriptFile(const wxString& path, wxString& text)
     struct stat info;
     if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return ScriptReadResult::cannotOpen;
-    if (static_cast<unsigned long long>(info.st_size) > maxScriptFileBytes)
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return ScriptReadResult::tooLarge;
 
     // Read in pieces until the end or just past the limit: a file that grows meanwhile is
@@ -83,7 +83,7 @@ ScriptReadResult readScriptFile(const wxString& path, wxString& text)
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char piece[65536];
-    while (bytes.size() <= maxScriptFileBytes)
+    while (bytes.size() <= maxBytes)
     {
         const std::size_t got = std::fread(piece, 1, sizeof piece, file.get());
         if (got == 0)
@@ -92,7 +92,7 @@ ScriptReadResult readScriptFile(const wxString& path, wxString& text)
     }
     if (std::ferror(file.get()))
         return ScriptReadResult::cannotOpen;
-    if (bytes.size() > maxScriptFileBytes)
+    if (bytes.size() > maxBytes)
         return ScriptReadResult::tooLarge;
 
     // The editing control takes its text NUL-terminated: a NUL would cut the script short.

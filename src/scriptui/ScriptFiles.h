@@ -21,8 +21,10 @@ enum class ScriptReadResult
     notText ///< not valid UTF-8, or holds a NUL byte
 };
 
-/// Reads a UTF-8 script: "\r\n" becomes "\n". `text` is written only on success.
-ScriptReadResult readScriptFile(const wxString& path, wxString& text);
+/// Reads a UTF-8 script of at most `maxBytes` bytes: "\r\n" becomes "\n". `text` is written
+/// only on success.
+ScriptReadResult readScriptFile(const wxString& path, wxString& text,
+                                std::size_t maxBytes = maxScriptFileBytes);
 
 /// Writes `text` as UTF-8 through a temporary file in the same folder that then replaces
 /// `path`, so a failure never leaves a truncated file. False when it could not be written.

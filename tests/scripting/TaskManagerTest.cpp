@@ -339,3 +339,43 @@ TEST(TaskManager, DestroyingTheManagerJoinsItsThreads)
     EXPECT_EQ(task->runs, 1);
     EXPECT_EQ(owner.recorder.drain().size(), 4u);
 }
+
+// The yielding join serves events while it waits: a task that waits for something only the
+// GUI thread's event handling gives (here: the dispatch opens its gate) still ends, the
+// finished events are handled before the join returns, and a task that a finished event
+// starts is joined too.
+TEST(TaskManager, YieldingJoinDispatchesUntilEveryTaskAndItsEventsAreDone)
+{
+    FakeOwner owner;
+    TaskManager manager(&owner);
+    int dispatched = 0;
+    manager.waitAllYielding([&] { ++dispatched; });
+    EXPECT_EQ(0, dispatched) << "nothing runs: no dispatch";
+
+    ScriptedPtr first = scripted(1);
+    first->gate = std::make_shared<Gate>();
+    ScriptedPtr second = scripted(1);
+    second->gate = std::make_shared<Gate>();
+    manager.run(first, 4, L"Preparing construction lines", kJoin);
+    bool secondStarted = false;
+    manager.waitAllYielding(
+        [&]
+        {
+            ++dispatched;
+            first->gate->open();
+            second->gate->open();
+            // As the frame does on a finished event: start the next task.
+            if (!owner.recorder.ofKind(SimulatorEvent::TaskFinished).empty() && !secondStarted)
+            {
+                secondStarted = true;
+                manager.run(second, 5, L"Performing PSLG Fill algorithm", 0);
+            }
+        });
+    EXPECT_FALSE(manager.isRunning());
+    EXPECT_EQ(1, first->runs);
+    EXPECT_EQ(1, second->runs);
+    EXPECT_GE(dispatched, 2);
+    const auto finished = owner.recorder.ofKind(SimulatorEvent::TaskFinished);
+    ASSERT_EQ(2u, finished.size()) << "the last finished event is handled inside the join";
+    EXPECT_EQ(5, finished.back().value);
+}

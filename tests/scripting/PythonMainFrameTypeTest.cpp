@@ -1,0 +1,470 @@
+// The script type "MainFrame" in a batch context, against a recording frame: the common frame
+// of every call (join first, nothing once detached), paths tried in the script's folder first,
+// the transformation and element maps, boundary edits, real results instead of a constant
+// True, native errors turned into False, and waits that let other threads run Python.
+
+#include "scripting/PythonApi.h"
+
+#include "../support/FakeScriptableFrame.h"
+#include "PythonTestSupport.h"
+
+#include "core/Vec.h"
+#include "scripting/PythonBatchContext.h"
+#include "scripting/PythonInterpreter.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace python_main_frame_test
+{
+
+using termivo_fake::FakeScriptableFrame;
+typedef ky::math::vec2<float> Vec2f;
+
+class MainFrameType : public TermivoTest::PythonTest
+{
+protected:
+    void SetUp() override
+    {
+        frame.boundaries[0] = {{"id", 0}, {"name", std::string("inside")}};
+        parameter_map_t flows{{"air_temperature", 20.0}, {"resistance", 0.13}};
+        frame.boundaries[1] = {{"id", 1}, {"name", std::string("outside")}, {"flows", flows}};
+        frame.descriptors = {
+            {{"__descriptor_name__", std::string("__bridge_section_elements__")}},
+            {{"__descriptor_name__", std::string("__10077-2_insulation_panel__")}}};
+        open("/a/b/script.py");
+    }
+    void TearDown() override { context.reset(); }
+
+    void open(const std::string& scriptPath)
+    {
+        context.reset();
+        context.reset(new Termivo::PythonBatchContext(sink, scriptPath, &frame));
+    }
+
+    /// Runs `code`; fails the test with the output when it raises.
+    void run(const std::string& code)
+    {
+        ASSERT_TRUE(context->run(std::wstring(code.begin(), code.end()))) << output();
+    }
+
+    /// repr() of the Python expression `expression`.
+    std::string value(const std::string& expression)
+    {
+        run("__probe = repr(" + expression + ")");
+        Termivo::PythonGilLock lock;
+        PyObject* probe = PyDict_GetItemString(context->getGlobals(), "__probe");
+        return probe ? PyUnicode_AsUTF8(probe) : "<none>";
+    }
+
+    std::string output() const
+    {
+        const std::wstring text = sink->text();
+        return std::string(text.begin(), text.end());
+    }
+
+    FakeScriptableFrame frame;
+    boost::shared_ptr<TermivoTest::CollectingSink> sink =
+        boost::make_shared<TermivoTest::CollectingSink>();
+    std::unique_ptr<Termivo::PythonBatchContext> context;
+};
+
+// Every call of the type, with arguments the fake accepts.
+const char* const kEveryCall[] = {
+    "setVerbose(0)",
+    "clearProject()",
+    "loadProject('w.svs')",
+    "saveProjectAs('out.svs')",
+    "mergeProject('m.svs', 1.0, 2.0, 1)",
+    "getResults()",
+    "invalidateProject()",
+    "simulate()",
+    "sampleTemperature(1.0, 2.0)",
+    "addSectionElement(0, 0, 1, 0)",
+    "setElementsGroupBridgeSectionElements()",
+    "setElementsGroup10077Insulation()",
+    "translateProject(1, 2)",
+    "rotateProject(30)",
+    "scaleProject(2, 2)",
+    "horizontalMirrorProject()",
+    "verticalMirrorProject()",
+    "setFlowDirectionHint(2)",
+    "generateReport()",
+    "saveReport('r.rtf')",
+    "assignBoundary(0.5, 0, 1)",
+    "assignBoundaryStrip(0.5, 0, 1)",
+    "updateBoundaryVariant({'a': 1.0}, 'flows', 1)",
+    "getNumBoundaries()",
+    "getBoundary(0)",
+    "expandBoundaries()",
+    "setMaterialByName({'name': 'brick'})",
+    "removeAdiabatic()",
+    "close(0)",
+};
+
+TEST_F(MainFrameType, EveryCallJoinsFirstAndDoesNothingOnceDetached)
+{
+    for (const char* call : kEveryCall)
+    {
+        SCOPED_TRACE(call);
+        frame.calls.clear();
+        run(std::string("MainFrame.") + call);
+        ASSERT_FALSE(frame.calls.empty());
+        EXPECT_EQ("waitForTasks", frame.calls.front());
+    }
+    frame.calls.clear();
+    EXPECT_EQ("'/a/b'", value("MainFrame.getScriptFolder()"));
+    EXPECT_TRUE(frame.calls.empty()) << "no join for the folder";
+
+    open("/a/b/script.py");
+    context->detachMainFrame();
+    for (const char* call : kEveryCall)
+    {
+        SCOPED_TRACE(call);
+        EXPECT_EQ("False", value(std::string("MainFrame.") + call));
+    }
+    EXPECT_EQ("'/a/b'", value("MainFrame.getScriptFolder()"));
+    EXPECT_TRUE(frame.calls.empty()) << frame.calls.front();
+}
+
+TEST_F(MainFrameType, PathsAreTriedInTheScriptFolderFirstOnlyWhenThereIsOne)
+{
+    struct Case
+    {
+        const char* scriptPath;
+        const char* call;
+        std::vector<std::string> accepted;
+        std::vector<std::string> attempts;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"/a/b/s.py",
+         "loadProject('w.svs')",
+         {},
+         {"loadProject /a/b/w.svs verbose=0 allowScripts=1",
+          "loadProject w.svs verbose=1 allowScripts=1"},
+         "False"},
+        {"/a/b/s.py",
+         "loadProject('w.svs')",
+         {"/a/b/w.svs"},
+         {"loadProject /a/b/w.svs verbose=0 allowScripts=1"},
+         "True"},
+        {"/a/b/s.py",
+         "loadProject('w.svs')",
+         {"w.svs"},
+         {"loadProject /a/b/w.svs verbose=0 allowScripts=1",
+          "loadProject w.svs verbose=1 allowScripts=1"},
+         "True"},
+        {"",
+         "loadProject('w.svs')",
+         {"w.svs"},
+         {"loadProject w.svs verbose=1 allowScripts=1"},
+         "True"},
+        {"/a/b/s.py",
+         "mergeProject('m.svs')",
+         {"m.svs"},
+         {"mergeProject /a/b/m.svs outline=0 hold=0", "mergeProject m.svs outline=0 hold=0"},
+         "True"},
+        {"", "generateReport('t.xml')", {"t.xml"}, {"openReport t.xml 1"}, "True"},
+        {"/a/b/s.py",
+         "generateReport('t.xml')",
+         {},
+         {"openReport /a/b/t.xml 0", "openReport t.xml 1"},
+         "False"},
+        {"/a/b/s.py", "generateReport()", {""}, {"openReport  1"}, "True"},
+        {"", "saveProjectAs('out.svs')", {}, {"saveProject out.svs 0"}, "True"},
+        {"/a/b/s.py", "saveProjectAs('out.svs')", {}, {"saveProject /a/b/out.svs 0"}, "True"},
+        {"/a/b/s.py", "saveProjectAs('/x/out.svs')", {}, {"saveProject /x/out.svs 0"}, "True"},
+        {"/a/b/s.py", "saveReport('r.rtf')", {}, {"saveReport /a/b/r.rtf"}, "True"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.scriptPath) + " " + c.call);
+        open(c.scriptPath);
+        frame.acceptedPaths = std::set<std::string>(c.accepted.begin(), c.accepted.end());
+        frame.verbose = true;
+        frame.calls.clear();
+        EXPECT_EQ(c.result, value(std::string("MainFrame.") + c.call));
+        std::vector<std::string> attempts;
+        for (const auto& call : frame.calls)
+            if (call.rfind("loadProject", 0) == 0 || call.rfind("mergeProject", 0) == 0 ||
+                call.rfind("openReport", 0) == 0 || call.rfind("save", 0) == 0)
+                attempts.push_back(call);
+        EXPECT_EQ(c.attempts, attempts);
+        EXPECT_TRUE(frame.verbose) << "the script's verbose flag comes back";
+    }
+}
+
+TEST_F(MainFrameType, ResultsAreTheRealOutcomes)
+{
+    struct Case
+    {
+        const char* call;
+        std::function<void(FakeScriptableFrame&)> arrange;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"saveProjectAs('x.svs')", [](FakeScriptableFrame& f) { f.saveResult = false; }, "False"},
+        {"saveReport('x.rtf')", [](FakeScriptableFrame& f) { f.saveResult = false; }, "False"},
+        {"simulate()", [](FakeScriptableFrame& f) { f.succeededTasks[7] = false; }, "False"},
+        {"simulate()", [](FakeScriptableFrame&) {}, "True"},
+        // Started, but the file was not read.
+        {"loadProject('w.svs')",
+         [](FakeScriptableFrame& f)
+         {
+             f.acceptedPaths = {"/a/b/w.svs", "w.svs"};
+             f.succeededTasks[0] = false;
+         },
+         "False"},
+        {"mergeProject('m.svs')",
+         [](FakeScriptableFrame& f)
+         {
+             f.acceptedPaths = {"m.svs"};
+             f.succeededTasks[8] = false;
+         },
+         "False"},
+        {"assignBoundary(0, 0, 5)", [](FakeScriptableFrame&) {}, "False"},
+        {"sampleTemperature(1.5, 2.0)", [](FakeScriptableFrame&) {}, "17.0"},
+        {"getNumBoundaries()", [](FakeScriptableFrame&) {}, "2"},
+        {"getResults()",
+         [](FakeScriptableFrame& f) {
+             f.results = {{"flow", 1.25}};
+         },
+         "{'flow': 1.25}"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        frame.saveResult = true;
+        frame.succeededTasks.clear();
+        frame.acceptedPaths.clear();
+        c.arrange(frame);
+        EXPECT_EQ(c.result, value(std::string("MainFrame.") + c.call));
+    }
+}
+
+TEST_F(MainFrameType, TransformationAndElementMaps)
+{
+    struct Case
+    {
+        const char* call;
+        const char* descriptor;
+        std::map<std::string, Vec2f> vectors;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"rotateProject(90)", "__rotation__", {{"center", Vec2f(0, 0)}}, 90.0f},
+        {"rotateProject(-45, 1, 2)", "__rotation__", {{"center", Vec2f(1, 2)}}, -45.0f},
+        {"scaleProject(2, 0.5, 1, 1)",
+         "__scale__",
+         {{"scale", Vec2f(2, 0.5f)}, {"center", Vec2f(1, 1)}},
+         0},
+        {"translateProject(3, -4)", "__traslation__", {{"traslation", Vec2f(3, -4)}}, 0},
+        {"mergeProject('m.svs', 3, -4)", "__traslation__", {{"traslation", Vec2f(3, -4)}}, 0},
+        {"horizontalMirrorProject()", "__h_mirror__", {}, 0},
+        {"verticalMirrorProject()", "__v_mirror__", {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        frame.lastMap.clear();
+        run(std::string("MainFrame.") + c.call);
+        ASSERT_EQ(1u, frame.lastMap.size());
+        parameter_map_t nested;
+        ASSERT_TRUE(getParameter<parameter_map_t>("transformation", frame.lastMap, nested));
+        EXPECT_EQ(c.descriptor, getParameterString("__descriptor_name__", nested));
+        const std::size_t expectedSize = 1 + c.vectors.size() + (c.rotation != 0 ? 1 : 0);
+        EXPECT_EQ(expectedSize, nested.size());
+        for (const auto& vector : c.vectors)
+        {
+            Vec2f held;
+            ASSERT_TRUE(getParameter(vector.first, nested, held)) << vector.first;
+            EXPECT_EQ(vector.second, held) << vector.first;
+        }
+        float rotation = 0;
+        if (c.rotation != 0)
+        {
+            ASSERT_TRUE(getParameter("rotation", nested, rotation));
+            EXPECT_EQ(c.rotation, rotation);
+        }
+    }
+
+    frame.calls.clear();
+    run("MainFrame.addSectionElement(0, 0.1, 0.3, 0.1, 0, 0, 0, 0.5, 0, 'a')");
+    const std::vector<std::string> expectedCalls = {
+        "closeReportWindow",   "closeReportWindow", "selectPage 1",
+        "handlePageChanged 1", "enableInterface 1", "addSectionElement 0,0.1 0.3,0.1 0 0 0"};
+    EXPECT_EQ(expectedCalls, frame.operations());
+    bool autoU = true;
+    double u = 0;
+    std::wstring name;
+    EXPECT_EQ(3u, frame.lastMap.size());
+    EXPECT_TRUE(getParameter("auto_u", frame.lastMap, autoU));
+    EXPECT_FALSE(autoU);
+    EXPECT_TRUE(getParameter("u", frame.lastMap, u));
+    EXPECT_EQ(0.5, u);
+    EXPECT_TRUE(getParameter("name", frame.lastMap, name));
+    EXPECT_EQ(L"a", name);
+    EXPECT_EQ(0u, frame.lastMap.count("psi"));
+
+    run("MainFrame.addSectionElement(0, 0, 1, 0, 0, 0, 0, 0, 0.2)");
+    double psi = 0;
+    EXPECT_EQ(1u, frame.lastMap.size());
+    EXPECT_TRUE(getParameter("psi", frame.lastMap, psi));
+    EXPECT_EQ(0.2, psi);
+}
+
+TEST_F(MainFrameType, BoundaryEditsAndElementKinds)
+{
+    EXPECT_EQ("True",
+              value("MainFrame.updateBoundaryVariant({'air_temperature': -5.0}, 'flows', 1)"));
+    const parameter_map_t& updated = frame.boundaries[1];
+    EXPECT_EQ("outside", getParameterString("name", updated));
+    parameter_map_t flows;
+    ASSERT_TRUE(getParameter<parameter_map_t>("flows", updated, flows));
+    double temperature = 0, resistance = 0;
+    EXPECT_TRUE(getParameter("air_temperature", flows, temperature));
+    EXPECT_EQ(-5.0, temperature);
+    EXPECT_TRUE(getParameter("resistance", flows, resistance));
+    EXPECT_EQ(0.13, resistance);
+    EXPECT_EQ("True", value("MainFrame.updateBoundaryVariant({'x': 1.0}, 'new', 0)"));
+    EXPECT_EQ(3u, frame.boundaries[0].size());
+
+    frame.calls.clear();
+    EXPECT_EQ("False", value("MainFrame.updateBoundaryVariant({'x': 1.0}, 'flows', 7)"));
+    for (const auto& call : frame.calls)
+        EXPECT_EQ(std::string::npos, call.find("setBoundary")) << "nothing written";
+    EXPECT_EQ("False", value("MainFrame.getBoundary(-1)"));
+    EXPECT_EQ("False", value("MainFrame.getBoundary(2)"));
+    EXPECT_EQ("'inside'", value("MainFrame.getBoundary(0)['name']"));
+    run("try:\n"
+        "    MainFrame.updateBoundaryVariant({'a': None}, 'flows', 1)\n"
+        "    refused = 'no'\n"
+        "except TypeError:\n"
+        "    refused = 'TypeError'\n");
+    EXPECT_EQ("'TypeError'", value("refused")) << "a value without native form";
+
+    // The kind replaces the whole parameter map of the elements group.
+    frame.elementsParameters = {{"element", parameter_map_t{{"width", 0.1}}}, {"other", 1}};
+    EXPECT_EQ("True", value("MainFrame.setElementsGroup10077Insulation()"));
+    parameter_map_t element;
+    ASSERT_EQ(1u, frame.elementsParameters.size());
+    ASSERT_TRUE(getParameter<parameter_map_t>("element", frame.elementsParameters, element));
+    EXPECT_EQ("__10077-2_insulation_panel__", getParameterString("__descriptor_name__", element));
+    EXPECT_EQ(2u, element.size());
+
+    frame.descriptors.pop_back();
+    frame.calls.clear();
+    EXPECT_EQ("False", value("MainFrame.setElementsGroup10077Insulation()"));
+    EXPECT_EQ("True", value("MainFrame.setElementsGroupBridgeSectionElements()"));
+    frame.descriptors.clear();
+    EXPECT_EQ("False", value("MainFrame.setElementsGroupBridgeSectionElements()"));
+
+    frame.midpoints = {{1, 0}, {0, 2}};
+    frame.page = 2;
+    frame.calls.clear();
+    run("MainFrame.removeAdiabatic()");
+    const std::vector<std::string> removed = {"closeReportWindow", "removeLineAt 1,0 1e-05 0",
+                                              "removeLineAt 0,2 1e-05 0", "closeReportWindow"};
+    EXPECT_EQ(removed, frame.operations());
+}
+
+TEST_F(MainFrameType, WaitsLetOtherThreadsRunPythonAndNativeErrorsBecomeFalse)
+{
+    int ranOnWorker = 0;
+    frame.onWait = [&ranOnWorker]
+    {
+        std::thread worker(
+            [&ranOnWorker]
+            {
+                Termivo::PythonGilLock lock;
+                PyObject* result = PyRun_String("6 * 7", Py_eval_input, PyEval_GetBuiltins(),
+                                                PyEval_GetBuiltins());
+                if (result && PyLong_AsLong(result) == 42)
+                    ++ranOnWorker;
+                Py_XDECREF(result);
+            });
+        worker.join();
+    };
+    EXPECT_EQ("True", value("MainFrame.simulate()"));
+    EXPECT_GE(ranOnWorker, 2);
+    frame.onWait = nullptr;
+
+    EXPECT_EQ("False", value("MainFrame.setFlowDirectionHint(7)"));
+    EXPECT_NE(std::string::npos,
+              output().find("MainFrame.setFlowDirectionHint: flow direction hint out of range"))
+        << output();
+    EXPECT_EQ("True", value("MainFrame.setFlowDirectionHint(3)"));
+}
+
+TEST_F(MainFrameType, StopDuringAWaitAndCloseDetach)
+{
+    frame.onWait = [this] { context->detachMainFrame(); };
+    EXPECT_EQ("False", value("MainFrame.clearProject()"));
+    frame.onWait = nullptr;
+    frame.calls.clear();
+    EXPECT_EQ("False", value("MainFrame.setVerbose(1)"));
+    EXPECT_TRUE(frame.calls.empty());
+
+    // close() detaches every object, a kept one from an earlier context included.
+    open("/a/b/script.py");
+    run("kept = MainFrame");
+    open("/c/script.py");
+    EXPECT_EQ("True", value("MainFrame.close(3)"));
+    EXPECT_EQ(3, frame.exitCode);
+    frame.calls.clear();
+    EXPECT_EQ("False", value("MainFrame.getNumBoundaries()"));
+    EXPECT_EQ("False", value("kept.getNumBoundaries()"));
+    EXPECT_TRUE(frame.calls.empty());
+    run("del kept");
+}
+
+TEST_F(MainFrameType, ContextOwnsItsNameAndTheTypeListsThirtyMethods)
+{
+    run("import pydoc\n"
+        "page = pydoc.render_doc(type(MainFrame), renderer=pydoc.plaintext)\n"
+        "methods = [m for m in dir(type(MainFrame)) if not m.startswith('_')]\n"
+        "assert all(m in page for m in methods)\n");
+    EXPECT_EQ("30", value("len(methods)"));
+    EXPECT_EQ("'Assign a boundary condition to a specified point (same as assignBoundary).'",
+              value("type(MainFrame).assignBoundaryStrip.__doc__"));
+    EXPECT_EQ("'Get the folder of current running script.'",
+              value("type(MainFrame).getScriptFolder.__doc__"));
+    EXPECT_EQ("True", value("MainFrame.clearProject('ignored', 1)"));
+
+    // The context removes its own object, never a name the script rebound.
+    run("MainFrame = 5");
+    open("/a/b/s.py");
+    context.reset();
+    open("");
+    run("assert 'MainFrame' in globals()");
+    context.reset();
+    {
+        Termivo::PythonContext plain(sink, "");
+        EXPECT_TRUE(plain.run(L"assert 'MainFrame' not in globals()")) << output();
+    }
+    open("/a/b/s.py");
+    run("del MainFrame");
+    context->detachMainFrame(); // the object is gone: nothing happens
+    context.reset();
+
+    struct Folder
+    {
+        const char* path;
+        const char* folder;
+    };
+    const Folder folders[] = {
+        {"/a/b/s.py", "/a/b"}, {"", ""}, {"s.py", ""}, {"sub/s.py", "sub"}, {"/s.py", "/"}};
+    for (const Folder& f : folders)
+        EXPECT_EQ(f.folder, Termivo::PythonBatchContext::folderOf(f.path)) << f.path;
+}
+
+} // namespace python_main_frame_test
