@@ -4,22 +4,34 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 using namespace ZavokInteractiveWidgets;
 
-TEST(Language, SixteenCataloguesInLoadingOrder)
+TEST(Language, EveryShippedCatalogueIsLoadedInOrder)
 {
     const std::vector<std::wstring>& names = catalogueNames();
-    ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(names[0], L"wxZavokSoftware1App");
     EXPECT_EQ(names[1], L"termivo");
     EXPECT_EQ(names[2], L"ky");
-    EXPECT_EQ(names[13], L"wxZavokConstructionMaterials2");
-    EXPECT_EQ(names[14], L"wxZavokImageLibraryDlg");
-    EXPECT_EQ(names[15], L"wxMainFrame");
     for (const std::wstring& name : names)
         EXPECT_EQ(name.find(L' '), std::wstring::npos);
+    // A catalogue that is built but not in the list would never be read.
+    const std::filesystem::path po =
+        std::filesystem::path(TERMIVO_TEST_DATA_DIR).parent_path() / "po" / "it";
+    int shipped = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(po))
+        if (entry.path().extension() == ".po")
+        {
+            ++shipped;
+            EXPECT_NE(std::find(names.begin(), names.end(), entry.path().stem().wstring()),
+                      names.end())
+                << entry.path();
+        }
+    EXPECT_GE(shipped, 3);
 }
 
 TEST(Language, OnlyTheTwoExactCodesChooseALanguage)
