@@ -8,6 +8,7 @@
 #include "scripting/PythonModule.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace Termivo
@@ -217,7 +218,8 @@ PyObject* PySimulator::simulate(PyObject* args)
         });
 }
 
-PyObject* PySimulator::periodicRun(PyObject* args)
+template <class Run>
+PyObject* PySimulator::seriesRun(PyObject* args, const char* name, Run run)
 {
     int group = 0, fill = 0, variant = 0;
     PyObject* mapList = nullptr;
@@ -231,17 +233,18 @@ PyObject* PySimulator::periodicRun(PyObject* args)
             ParameterVector maps;
             parameter_map_t input;
             if (!pythonToParameterVector(mapList, maps))
-                return argumentError("periodicRun: the list must hold convertible dicts only");
+                return argumentError(
+                    (std::string(name) + ": the list must hold convertible dicts only").c_str());
             if (!pythonToParameterMap(parameters, input))
-                return argumentError("periodicRun: the parameters dict cannot be converted");
+                return argumentError(
+                    (std::string(name) + ": the parameters dict cannot be converted").c_str());
 
             parameter_map_t results;
             ParameterVector descriptors;
             bool done = false;
             {
                 PythonGilRelease release;
-                done = simulator->periodicRun(group, fill, variant, maps, input, results,
-                                              descriptors, progress);
+                done = run(group, fill, variant, maps, input, results, descriptors, progress);
             }
             if (!done)
             {
@@ -259,6 +262,18 @@ PyObject* PySimulator::periodicRun(PyObject* args)
             }
             return Py_BuildValue("(NN)", resultsObject, descriptorsObject);
         });
+}
+
+PyObject* PySimulator::periodicRun(PyObject* args)
+{
+    return seriesRun(args, "periodicRun", [this](auto&&... a)
+                     { return simulator->periodicRun(std::forward<decltype(a)>(a)...); });
+}
+
+PyObject* PySimulator::transientRun(PyObject* args)
+{
+    return seriesRun(args, "transientRun", [this](auto&&... a)
+                     { return simulator->transientRun(std::forward<decltype(a)>(a)...); });
 }
 
 PyObject* PySimulator::sampleTemperature(PyObject* args)
@@ -311,6 +326,8 @@ PyMethodDef methods[] = {
     {"simulate", simulatorMethod<&PySimulator::simulate>, METH_VARARGS, "Performs simulation."},
     {"periodicRun", simulatorMethod<&PySimulator::periodicRun>, METH_VARARGS,
      "Periodic response under a cosine wave on some boundaries."},
+    {"transientRun", simulatorMethod<&PySimulator::transientRun>, METH_VARARGS,
+     "Transient series over the period of the boundaries' time curves."},
     {"sampleTemperature", simulatorMethod<&PySimulator::sampleTemperature>, METH_VARARGS,
      "Sample temperature."},
     {"sampleFlow", simulatorMethod<&PySimulator::sampleFlow>, METH_VARARGS, "Sample flow."},
