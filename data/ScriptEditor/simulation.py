@@ -442,8 +442,7 @@ def make_plot(title, unit, xs, lines):
 
 def add_plot(results, descriptors, bind, name, plot):
     results[bind] = plot
-    descriptors.append({"bind": bind, "name": name, "type": "plot", "__tag__": bind,
-                        "size": [600, 300]})
+    descriptors.append({"bind": bind, "name": name, "type": "plot", "__tag__": bind})
 
 
 def transient_series(group, fill, variant, boundaries, settings, kind, title):

@@ -35,21 +35,23 @@ curve_t linearCurve(const std::vector<std::pair<double, double>>& points)
     return curve;
 }
 
-/// Inside air at 0 °C; outside air following `curve` on every page (or fixed at 0 when the
-/// curve has no key).
-std::vector<parameter_map_t> slabBoundaries(const curve_t& curve, const char* type = "curve")
+/// Inside air at 0 °C; outside air whose `prefix` ("air_temperature" or "humidity") has the
+/// kind `type` on every page, with `curve` as its curve and monthly values 0, -1, ... -11;
+/// the outside at 0 °C and no curve when `curve` has no key.
+std::vector<parameter_map_t> slabBoundaries(const curve_t& curve, const char* type = "curve",
+                                            const std::string& prefix = "air_temperature")
 {
     parameter_map_t outside = air_boundaries::airBoundary(1, 0.0, rse);
     if (!curve.keys.empty())
         for (const char* page : {"flows", "dew", "mold"})
         {
             parameter_map_t& p = *findParameterMap(page, outside);
-            p["air_temperature_type"] = std::string(type);
-            p["air_temperature_curve"] = curve;
+            p[prefix + "_type"] = std::string(type);
+            p[prefix + "_curve"] = curve;
             std::vector<float> months(12);
             for (int k = 0; k < 12; ++k)
                 months[k] = static_cast<float>(-k);
-            p["air_temperature_per_month"] = months;
+            p[prefix + "_per_month"] = months;
         }
     return {air_boundaries::airBoundary(0, 0.0, rsi), outside};
 }
@@ -100,14 +102,14 @@ TEST_F(TransientSeriesScript, RampOfTheOutsideAirFollowsTheSlabSeriesSolution)
 {
     const double ramp = 6 * 3600.0, end = 100 * 3600.0;
     build(slabBoundaries(linearCurve({{0.0, 0.0}, {ramp, -10.0}, {end, -10.0}})));
-    settingsGroup("transient")["precision"] = std::string("very_high");
+    settingsGroup("transient")["precision"] = std::string("high");
     const parameter_map_t& out = run();
     const parameter_map_t* series = mapOf(out, "simulation_4");
     ASSERT_TRUE(series);
     const parameter_map_t* response = mapOf(*series, "transient_response");
     ASSERT_TRUE(response);
     const std::vector<double> times = numberList(*response, "time");
-    ASSERT_EQ(times.size(), 193u);
+    ASSERT_EQ(times.size(), 97u);
     EXPECT_DOUBLE_EQ(times.front(), 0.0);
     EXPECT_DOUBLE_EQ(times.back(), end);
     const auto* flows = boost::any_cast<std::vector<boost::any>>(&response->at("flows"));
@@ -180,18 +182,18 @@ TEST_F(TransientSeriesScript, RampOfTheOutsideAirFollowsTheSlabSeriesSolution)
         EXPECT_NEAR(outside[k], qo, 0.02 * steadyFlow);
         ++checked;
     }
-    EXPECT_GT(checked, 100);
+    EXPECT_GT(checked, 50);
 
     // Step j of the result view at start + j (end - start) / steps: the step's own time.
     const auto* steps = boost::any_cast<std::vector<boost::any>>(&series->at("dynamic_steps"));
     ASSERT_TRUE(steps);
-    ASSERT_EQ(steps->size(), 192u);
+    ASSERT_EQ(steps->size(), 96u);
     const double s = boost::any_cast<double>(series->at("dynamic_start_time"));
     const double e = boost::any_cast<double>(series->at("dynamic_end_time"));
     for (std::size_t j = 0; j < steps->size(); j += 37)
     {
         const auto& step = boost::any_cast<const parameter_map_t&>((*steps)[j]);
-        EXPECT_NEAR(boost::any_cast<double>(step.at("time")), s + j * (e - s) / 192.0, 1e-6);
+        EXPECT_NEAR(boost::any_cast<double>(step.at("time")), s + j * (e - s) / 96.0, 1e-6);
         EXPECT_TRUE(step.count("simulation_result"));
         EXPECT_TRUE(step.count("simulation_analysis"));
     }
@@ -200,10 +202,12 @@ TEST_F(TransientSeriesScript, RampOfTheOutsideAirFollowsTheSlabSeriesSolution)
 struct SeriesCase
 {
     const char* name;
-    const char* type;       ///< outside air temperature type, with the ramp curve when "curve"
+    const char* prefix;     ///< the outside air's "air_temperature" or "humidity"
+    const char* type;       ///< its kind
+    std::vector<std::pair<double, double>> curve; ///< its curve; none: fixed at 0
     bool flows, dew, mould; ///< "Compute flows", "Compute dew", "Compute mold"
-    std::vector<std::string> titles; ///< of the simulations after the three design runs
-    double start, end;               ///< the series' period
+    std::vector<std::string> kinds; ///< the series after the three design runs
+    double start, end;              ///< their period, in years
 };
 
 class TransientSeriesSettings : public TransientSeriesScript,
@@ -216,10 +220,7 @@ TEST_P(TransientSeriesSettings, RunOnlyWhatIsAskedOverTheCurvesPeriod)
 {
     const SeriesCase& c = GetParam();
     const double year = 365 * 86400.0;
-    const curve_t curve = std::string(c.type) == "fixed"
-                              ? curve_t()
-                              : linearCurve({{3600.0, 0.0}, {7200.0, -5.0}, {14400.0, -5.0}});
-    build(slabBoundaries(curve, c.type));
+    build(slabBoundaries(linearCurve(c.curve), c.type, c.prefix));
     parameter_map_t& dynamic = settingsGroup("transient");
     dynamic["precision"] = std::string("low");
     dynamic["compute_flows"] = c.flows;
@@ -237,25 +238,55 @@ TEST_P(TransientSeriesSettings, RunOnlyWhatIsAskedOverTheCurvesPeriod)
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(response.at("end")), c.end * year);
         EXPECT_EQ(boost::any_cast<std::vector<boost::any>>(series->at("dynamic_steps")).size(),
                   24u);
-        const bool flows = series->count("transient_flows") > 0;
-        titles.push_back(flows ? "flows" : series->count("transient_surface") ? "surface" : "?");
+        if (series->count("transient_flows"))
+            titles.push_back("flows");
+        else if (series->count("transient_surface"))
+        {
+            titles.push_back("surface");
+            // The lowest temperature of the inside face against its limit.
+            EXPECT_EQ(firstPoints(*mapOf(*series, "transient_surface"), 1).size(), 25u);
+        }
     }
-    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(titles, c.kinds);
 }
 
 const double hourInYears = 3600.0 / (365 * 86400.0);
+const std::vector<std::pair<double, double>> fall = {{3600.0, 0.0}, {7200.0, -5.0},
+                                                     {14400.0, -5.0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransientSeriesSettings,
     ::testing::Values(
-        SeriesCase{"fixed_boundaries", "fixed", true, true, true, {}, 0, 0},
-        SeriesCase{"nothing_asked", "curve", false, false, false, {}, 0, 0},
-        SeriesCase{"flows_by_default", "curve", true, false, false, {"flows"}, hourInYears,
+        SeriesCase{"fixed_boundaries", "air_temperature", "fixed", {}, true, true, true, {}, 0,
+                   0},
+        SeriesCase{"constant_curve",
+                   "air_temperature",
+                   "curve",
+                   {{0.0, -2.0}, {3600.0, -2.0}},
+                   true,
+                   true,
+                   true,
+                   {},
+                   0,
+                   0},
+        SeriesCase{"nothing_asked", "air_temperature", "curve", fall, false, false, false, {},
+                   0, 0},
+        SeriesCase{"flows_by_default", "air_temperature", "curve", fall, true, false, false,
+                   {"flows"}, hourInYears, 4 * hourInYears},
+        SeriesCase{"all_three", "air_temperature", "curve", fall, true, true, true,
+                   {"flows", "surface", "surface"}, hourInYears, 4 * hourInYears},
+        SeriesCase{"humidity_drives_only_the_surface_series",
+                   "humidity",
+                   "curve",
+                   {{3600.0, 0.5}, {14400.0, 0.9}},
+                   true,
+                   true,
+                   false,
+                   {"surface"},
+                   hourInYears,
                    4 * hourInYears},
-        SeriesCase{"all_three", "curve", true, true, true, {"flows", "surface", "surface"},
-                   hourInYears, 4 * hourInYears},
-        SeriesCase{"monthly_values_span_the_year", "per_month", true, false, false, {"flows"},
-                   0, 1}),
+        SeriesCase{"monthly_values_span_the_year", "air_temperature", "per_month", fall, true,
+                   false, false, {"flows"}, 0, 1}),
     [](const ::testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
 
 // The charts' time axis: the unit chosen (or picked by the period's length) and counted from

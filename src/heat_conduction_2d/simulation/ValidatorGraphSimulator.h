@@ -163,7 +163,8 @@ public:
                      task_progress_function_t progress) override;
     /// Input keys: "boundary_variant" and "global_parameters" as for simulate; "steps" over
     /// the period (default 48, 1 to 10000) and "sub_steps" per step (default 1, 1 to 1000).
-    /// The steps use the Galerkin weight of a plain transient step.
+    /// The steps use the Galerkin weight of a plain transient step. Unless
+    /// "progress_bar_multiplier" is 0 the series announces its own progress total.
     /// The boundaries that vary are those timeVaryingSpan finds for the run's kind; without
     /// any nothing runs and the results hold only "transient_response" with an empty
     /// "varying_ids". Otherwise the steady run at the period's start (time = start, meshed

@@ -3,6 +3,7 @@
 
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
 
+#include "core/Translate.h"
 #include "heat_conduction_2d/BoundarySolver.h"
 #include "heat_conduction_2d/simulation/SimulationAnalysis.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
@@ -175,6 +176,13 @@ bool ValidatorGraphSimulator<T>::transientRun(int group, int fill, int variant,
         results["transient_response"] = response;
         return true;
     }
+
+    // The series announces its own total: every solve reports up to 125 (its iterations and
+    // its end), the steady start up to its quality's few solves.
+    int multiplier = 1;
+    getParameterInt("progress_bar_multiplier", input, multiplier);
+    if (multiplier != 0 && progress)
+        progress(125 * (steps * subSteps + 3), 0, translate("Performing simulation..."));
 
     // The steady state at the start, meshed for the curves' period.
     parameter_map_t runInput = input;
