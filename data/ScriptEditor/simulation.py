@@ -17,7 +17,7 @@
 # penetration depth sqrt(lambda T / (pi rho c)) for T = 24 h: the simulator refines the first
 # mesh of their steady start to a quarter of that depth per quadratic element (an eighth per
 # linear one) before the quality's own refinement.
-# When boundaries of a case vary in time, the "Dynamic" settings "Compute flows", "Compute dew"
+# When boundaries of a case follow time curves, the "Dynamic" settings "Compute flows", "Compute dew"
 # and "Compute mold" each add a transient series over the period of their curves (see
 # transient_series below): its steps walk with the result view's time slider, and its charts
 # ("Graphs time unit", "Graphs relative time unit") plot the face flows and boundary
@@ -382,9 +382,10 @@ def thermal_lag(results, descriptors, group, fill, variant, boundaries, settings
 
 
 # Transient series (the "Dynamic" settings "Compute flows", "Compute dew", "Compute mold"):
-# when boundaries of a case vary in time (a temperature, flow-rate or, for dew and mould,
-# humidity curve, or a monthly kind, which spans the year), the simulator runs the steady state
-# at the start of their period and then implicit steps to its end. "Precision" sets the steps
+# when boundaries of a case follow time curves (a temperature, flow-rate or, for dew and mould,
+# humidity of the kind "curve" whose values change; monthly kinds stay the steady month of the
+# timing), the simulator runs the steady state at the start of the curves' period, from their
+# first key to their last, and then implicit steps to its end. "Precision" sets the steps
 # over the period, which the result view and the charts show, and the implicit sub-steps of
 # each step, each of which takes the boundaries at its own end:
 TRANSIENT_PRECISION = {"low": (24, 1), "medium": (48, 2), "high": (96, 4), "very_high": (192, 8)}

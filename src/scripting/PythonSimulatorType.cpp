@@ -218,8 +218,7 @@ PyObject* PySimulator::simulate(PyObject* args)
         });
 }
 
-template <class Run>
-PyObject* PySimulator::seriesRun(PyObject* args, const char* name, Run run)
+template <class Run> PyObject* PySimulator::seriesRun(PyObject* args, const char* name, Run run)
 {
     int group = 0, fill = 0, variant = 0;
     PyObject* mapList = nullptr;
@@ -266,13 +265,15 @@ PyObject* PySimulator::seriesRun(PyObject* args, const char* name, Run run)
 
 PyObject* PySimulator::periodicRun(PyObject* args)
 {
-    return seriesRun(args, "periodicRun", [this](auto&&... a)
+    return seriesRun(args, "periodicRun",
+                     [this](auto&&... a)
                      { return simulator->periodicRun(std::forward<decltype(a)>(a)...); });
 }
 
 PyObject* PySimulator::transientRun(PyObject* args)
 {
-    return seriesRun(args, "transientRun", [this](auto&&... a)
+    return seriesRun(args, "transientRun",
+                     [this](auto&&... a)
                      { return simulator->transientRun(std::forward<decltype(a)>(a)...); });
 }
 

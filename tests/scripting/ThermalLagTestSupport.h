@@ -61,7 +61,6 @@ inline std::string defaultScriptText(const char* name)
     return text.str();
 }
 
-
 /// A project of one wall strip run by scripts.
 struct LagProject
 {
@@ -75,7 +74,8 @@ struct LagProject
     /// at the last layer's face, adiabatic sides; "Compute thermal lag" on.
     void buildWall(const std::vector<Layer>& layers)
     {
-        buildWallWith(layers, {defaultScriptText("simulation.py"), defaultScriptText("results.py")});
+        buildWallWith(layers,
+                      {defaultScriptText("simulation.py"), defaultScriptText("results.py")});
     }
 
     /// The same wall run by the scripts `texts`; `boundaries` (ids 0 inside, 1 outside) in
@@ -91,7 +91,8 @@ struct LagProject
             Material m = section_fixtures::material(l.name, l.lambda);
             m.volumetricMass = l.rho;
             m.specificThermalCapacity = l.c;
-            s.regions.push_back({"layer", m, section_fixtures::rectangle(0, y, strip, y + l.d), {}});
+            s.regions.push_back(
+                {"layer", m, section_fixtures::rectangle(0, y, strip, y + l.d), {}});
             y += l.d;
         }
         s.min = vec2(0, 0);
@@ -154,7 +155,6 @@ struct LagProject
     }
 };
 
-
 /// Roots of (β² − Hi He) sin βL − β (Hi + He) cos βL below `count` · π / L, in order.
 inline std::vector<double> slabEigenvalues(double hi, double he, double length, int count)
 {
@@ -192,6 +192,5 @@ inline std::vector<double> numberList(const parameter_map_t& map, const char* ke
             }
     return out;
 }
-
 
 } // namespace thermal_lag_script

@@ -61,8 +61,7 @@ class TransientSeriesScript : public TermivoTest::PythonTest, protected LagProje
 protected:
     void build(const std::vector<parameter_map_t>& boundaries)
     {
-        buildWallWith({slab},
-                      {defaultScriptText("simulation.py"), defaultScriptText("results.py")},
+        buildWallWith({slab}, {defaultScriptText("simulation.py"), defaultScriptText("results.py")},
                       boundaries);
         settingsGroup("transient")["compute_lag"] = false;
     }
@@ -90,8 +89,8 @@ std::vector<double> firstPoints(const parameter_map_t& plot, int coordinate)
         return out;
     const auto& curve = boost::any_cast<const parameter_map_t&>(curves->front());
     for (const boost::any& p : boost::any_cast<const std::vector<boost::any>&>(curve.at("points")))
-        out.push_back(boost::any_cast<double>(boost::any_cast<const std::vector<boost::any>&>(p)
-                                                  .at(static_cast<std::size_t>(coordinate))));
+        out.push_back(boost::any_cast<double>(boost::any_cast<const std::vector<boost::any>&>(p).at(
+            static_cast<std::size_t>(coordinate))));
     return out;
 }
 
@@ -202,12 +201,12 @@ TEST_F(TransientSeriesScript, RampOfTheOutsideAirFollowsTheSlabSeriesSolution)
 struct SeriesCase
 {
     const char* name;
-    const char* prefix;     ///< the outside air's "air_temperature" or "humidity"
-    const char* type;       ///< its kind
+    const char* prefix; ///< the outside air's "air_temperature" or "humidity"
+    const char* type;   ///< its kind
     std::vector<std::pair<double, double>> curve; ///< its curve; none: fixed at 0
-    bool flows, dew, mould; ///< "Compute flows", "Compute dew", "Compute mold"
+    bool flows, dew, mould;         ///< "Compute flows", "Compute dew", "Compute mold"
     std::vector<std::string> kinds; ///< the series after the three design runs
-    double start, end;              ///< their period, in years
+    double start, end;              ///< their period (s)
 };
 
 class TransientSeriesSettings : public TransientSeriesScript,
@@ -219,7 +218,6 @@ class TransientSeriesSettings : public TransientSeriesScript,
 TEST_P(TransientSeriesSettings, RunOnlyWhatIsAskedOverTheCurvesPeriod)
 {
     const SeriesCase& c = GetParam();
-    const double year = 365 * 86400.0;
     build(slabBoundaries(linearCurve(c.curve), c.type, c.prefix));
     parameter_map_t& dynamic = settingsGroup("transient");
     dynamic["precision"] = std::string("low");
@@ -234,8 +232,8 @@ TEST_P(TransientSeriesSettings, RunOnlyWhatIsAskedOverTheCurvesPeriod)
         if (!series)
             break;
         const parameter_map_t& response = *mapOf(*series, "transient_response");
-        EXPECT_DOUBLE_EQ(boost::any_cast<double>(response.at("start")), c.start * year);
-        EXPECT_DOUBLE_EQ(boost::any_cast<double>(response.at("end")), c.end * year);
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(response.at("start")), c.start);
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(response.at("end")), c.end);
         EXPECT_EQ(boost::any_cast<std::vector<boost::any>>(series->at("dynamic_steps")).size(),
                   24u);
         if (series->count("transient_flows"))
@@ -250,15 +248,13 @@ TEST_P(TransientSeriesSettings, RunOnlyWhatIsAskedOverTheCurvesPeriod)
     EXPECT_EQ(titles, c.kinds);
 }
 
-const double hourInYears = 3600.0 / (365 * 86400.0);
-const std::vector<std::pair<double, double>> fall = {{3600.0, 0.0}, {7200.0, -5.0},
-                                                     {14400.0, -5.0}};
+const std::vector<std::pair<double, double>> fall = {
+    {3600.0, 0.0}, {7200.0, -5.0}, {14400.0, -5.0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransientSeriesSettings,
     ::testing::Values(
-        SeriesCase{"fixed_boundaries", "air_temperature", "fixed", {}, true, true, true, {}, 0,
-                   0},
+        SeriesCase{"fixed_boundaries", "air_temperature", "fixed", {}, true, true, true, {}, 0, 0},
         SeriesCase{"constant_curve",
                    "air_temperature",
                    "curve",
@@ -269,12 +265,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    0,
                    0},
-        SeriesCase{"nothing_asked", "air_temperature", "curve", fall, false, false, false, {},
-                   0, 0},
-        SeriesCase{"flows_by_default", "air_temperature", "curve", fall, true, false, false,
-                   {"flows"}, hourInYears, 4 * hourInYears},
-        SeriesCase{"all_three", "air_temperature", "curve", fall, true, true, true,
-                   {"flows", "surface", "surface"}, hourInYears, 4 * hourInYears},
+        SeriesCase{
+            "nothing_asked", "air_temperature", "curve", fall, false, false, false, {}, 0, 0},
+        SeriesCase{"flows_by_default",
+                   "air_temperature",
+                   "curve",
+                   fall,
+                   true,
+                   false,
+                   false,
+                   {"flows"},
+                   3600.0,
+                   14400.0},
+        SeriesCase{"all_three",
+                   "air_temperature",
+                   "curve",
+                   fall,
+                   true,
+                   true,
+                   true,
+                   {"flows", "surface", "surface"},
+                   3600.0,
+                   14400.0},
         SeriesCase{"humidity_drives_only_the_surface_series",
                    "humidity",
                    "curve",
@@ -283,10 +295,18 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    {"surface"},
-                   hourInYears,
-                   4 * hourInYears},
-        SeriesCase{"monthly_values_span_the_year", "air_temperature", "per_month", fall, true,
-                   false, false, {"flows"}, 0, 1}),
+                   3600.0,
+                   14400.0},
+        SeriesCase{"monthly_values_stay_steady",
+                   "air_temperature",
+                   "per_month",
+                   fall,
+                   true,
+                   true,
+                   true,
+                   {},
+                   0,
+                   0}),
     [](const ::testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
 
 // The charts' time axis: the unit chosen (or picked by the period's length) and counted from

@@ -119,17 +119,18 @@ ParamDescriptor transientGroup()
         "192 and 8."));
     entries.push_back(withTip(
         makeDescriptor("compute_flows", "Compute flows", "bool", true),
-        "When boundaries vary in time (time curves or monthly values), a transient heat-flow "
-        "simulation over their period, from the steady state at its start, follows the cases, "
-        "with charts of the face flows and boundary temperatures."));
+        "When boundaries follow time curves, a transient heat-flow simulation over the curves' "
+        "period, from the steady state at its start, follows the cases, with charts of the "
+        "face flows and boundary temperatures."));
     entries.push_back(withTip(
         makeDescriptor("compute_condensation", "Compute mold", "bool", false),
-        "When boundaries vary in time, a transient mould-growth simulation over their period, "
-        "with a chart of the lowest surface temperatures against their mould limits."));
+        "When boundaries follow time curves, a transient mould-growth simulation over their "
+        "period, with a chart of the lowest surface temperatures against their mould limits."));
     entries.push_back(withTip(
         makeDescriptor("compute_dew", "Compute dew", "bool", false),
-        "When boundaries vary in time, a transient surface-condensation simulation over their "
-        "period, with a chart of the lowest surface temperatures against their dew limits."));
+        "When boundaries follow time curves, a transient surface-condensation simulation over "
+        "their period, with a chart of the lowest surface temperatures against their dew "
+        "limits."));
     entries.push_back(withTip(
         makeDescriptor("compute_lag", "Compute thermal lag", "bool", false),
         "Periodic response (EN ISO 13786) between the warmest and the coldest environment: a "
@@ -144,19 +145,19 @@ ParamDescriptor transientGroup()
         precisionEntry("lag_precision", "Thermal lag precision", "medium"),
         "Steps per day and the change between two days below which the wave has settled: Low "
         "48 and 1 %, Medium 96 and 0.1 %, High 192 and 0.01 %, Very high 384 and 0.001 %."));
-    entries.push_back(withTip(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit",
-                                                   "automatic",
-                                                   {{"automatic", "Automatic"},
-                                                    {"second", "Second"},
-                                                    {"minute", "Minute"},
-                                                    {"hour", "Hour"},
-                                                    {"6_hours", "6 hours"},
-                                                    {"day", "Day"},
-                                                    {"month", "Month"},
-                                                    {"year", "Year"}}),
-                              "Time unit of the charts of the transient simulations; "
-                              "Automatic takes days, hours, minutes or seconds by the length "
-                              "of the simulated period."));
+    entries.push_back(
+        withTip(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit", "automatic",
+                                     {{"automatic", "Automatic"},
+                                      {"second", "Second"},
+                                      {"minute", "Minute"},
+                                      {"hour", "Hour"},
+                                      {"6_hours", "6 hours"},
+                                      {"day", "Day"},
+                                      {"month", "Month"},
+                                      {"year", "Year"}}),
+                "Time unit of the charts of the transient simulations; "
+                "Automatic takes days, hours, minutes or seconds by the length "
+                "of the simulated period."));
     entries.push_back(withTip(
         makeDescriptor("graphs_time_unit_relative", "Graphs relative time unit", "bool", true),
         "When on, the charts count time from the start of the transient simulation; when off, "

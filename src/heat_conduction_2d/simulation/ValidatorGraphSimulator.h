@@ -249,11 +249,11 @@ private:
 
 extern template class ValidatorGraphSimulator<double>;
 
-/// The boundaries of `solver` (those its filter accepts) whose curves vary in time for the
+/// The boundaries of `solver` (those its filter accepts) whose time curves vary for the
 /// analysis `kind`: the temperature (or imposed flow rate) and, for "dew" and "mold", the
-/// humidity, when their keys hold different values. Their period runs from the earliest to the
-/// latest key of a "curve" and over the year for the monthly kinds. False, with `ids` empty,
-/// when nothing varies.
+/// humidity, when its kind is "curve" and its keys hold different values. Their period runs
+/// from the earliest to the latest key of those curves. Monthly kinds stay the steady month
+/// of the timing. False, with `ids` empty, when nothing varies.
 bool timeVaryingSpan(const BoundarySolver& solver, const std::string& kind, std::vector<int>& ids,
                      double& start, double& end);
 

@@ -27,7 +27,6 @@ bool timeVaryingSpan(const BoundarySolver& solver, const std::string& kind, std:
     end = -DBL_MAX;
     const ParameterVector& list = solver.getBoundaries();
     const std::vector<BoundarySolverPrecomputation>& curves = solver.getPrecomputations();
-    const std::vector<double>& months = solver.getMonthTimes();
     for (std::size_t i = 0; i < list.size() && i < curves.size(); ++i)
     {
         const int id = static_cast<int>(i);
@@ -50,22 +49,19 @@ bool timeVaryingSpan(const BoundarySolver& solver, const std::string& kind, std:
         bool varies = false;
         for (const auto& u : used)
         {
+            // Monthly kinds keep their meaning of a steady month (the timing's); only curves
+            // drawn over time drive a series.
+            if (getParameterString(u.second.c_str(), b) != "curve")
+                continue;
             const auto& keys = u.first->builder.keys;
             if (keys.size() < 2)
                 continue;
-            const auto range = std::minmax_element(
-                keys.begin(), keys.end(),
-                [](const auto& a, const auto& b) { return a.value < b.value; });
-            if (!(range.first->value < range.second->value))
-                continue;
-            double s = keys.front().time, e = keys.back().time;
-            // Monthly kinds describe the year, whichever months carry keys.
-            if (getParameterString(u.second.c_str(), b) != "curve" && months.size() >= 2)
-            {
-                s = months.front();
-                e = months.back();
-            }
-            if (!std::isfinite(s) || !std::isfinite(e) || !(e > s))
+            const auto range =
+                std::minmax_element(keys.begin(), keys.end(),
+                                    [](const auto& a, const auto& b) { return a.value < b.value; });
+            const double s = keys.front().time, e = keys.back().time;
+            if (!(range.first->value < range.second->value) || !std::isfinite(s) ||
+                !std::isfinite(e) || !(e > s))
                 continue;
             varies = true;
             start = std::min(start, s);
