@@ -4,6 +4,7 @@
 
 #include "PythonTestSupport.h"
 
+#include "core/InterpolationCurveBuilder.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
@@ -191,6 +192,44 @@ inline std::vector<double> numberList(const parameter_map_t& map, const char* ke
                     out.push_back(x);
             }
     return out;
+}
+
+typedef numeric::InterpolationCurveBuilder<double> curve_t;
+
+/// A piecewise linear curve through (time, value) points.
+inline curve_t linearCurve(const std::vector<std::pair<double, double>>& points)
+{
+    curve_t curve;
+    for (const auto& p : points)
+    {
+        curve_t::key_t key;
+        key.time = p.first;
+        key.value = p.second;
+        key.in_tangent_type = key.out_tangent_type = 1; // linear
+        curve.addKey(key);
+    }
+    return curve;
+}
+
+/// Inside air at 0 °C; outside air whose `prefix` ("air_temperature" or "humidity") has the
+/// kind `type` on every page, with `curve` as its curve and monthly values 0, -1, ... -11;
+/// the outside at 0 °C and no curve when `curve` has no key.
+inline std::vector<parameter_map_t> slabBoundaries(const curve_t& curve, const char* type = "curve",
+                                                   const std::string& prefix = "air_temperature")
+{
+    parameter_map_t outside = air_boundaries::airBoundary(1, 0.0, rse);
+    if (!curve.keys.empty())
+        for (const char* page : {"flows", "dew", "mold"})
+        {
+            parameter_map_t& p = *findParameterMap(page, outside);
+            p[prefix + "_type"] = std::string(type);
+            p[prefix + "_curve"] = curve;
+            std::vector<float> months(12);
+            for (int k = 0; k < 12; ++k)
+                months[k] = static_cast<float>(-k);
+            p[prefix + "_per_month"] = months;
+        }
+    return {air_boundaries::airBoundary(0, 0.0, rsi), outside};
 }
 
 } // namespace thermal_lag_script

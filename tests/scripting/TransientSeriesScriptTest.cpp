@@ -4,8 +4,6 @@
 
 #include "ThermalLagTestSupport.h"
 
-#include "core/InterpolationCurveBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,45 +14,8 @@ namespace transient_series_script
 {
 
 using namespace thermal_lag_script;
-typedef numeric::InterpolationCurveBuilder<double> curve_t;
 
 const Layer slab{L"Slab", 0.2, 1.0, 2000, 1000};
-
-/// A piecewise linear curve through (time, value) points.
-curve_t linearCurve(const std::vector<std::pair<double, double>>& points)
-{
-    curve_t curve;
-    for (const auto& p : points)
-    {
-        curve_t::key_t key;
-        key.time = p.first;
-        key.value = p.second;
-        key.in_tangent_type = key.out_tangent_type = 1; // linear
-        curve.addKey(key);
-    }
-    return curve;
-}
-
-/// Inside air at 0 °C; outside air whose `prefix` ("air_temperature" or "humidity") has the
-/// kind `type` on every page, with `curve` as its curve and monthly values 0, -1, ... -11;
-/// the outside at 0 °C and no curve when `curve` has no key.
-std::vector<parameter_map_t> slabBoundaries(const curve_t& curve, const char* type = "curve",
-                                            const std::string& prefix = "air_temperature")
-{
-    parameter_map_t outside = air_boundaries::airBoundary(1, 0.0, rse);
-    if (!curve.keys.empty())
-        for (const char* page : {"flows", "dew", "mold"})
-        {
-            parameter_map_t& p = *findParameterMap(page, outside);
-            p[prefix + "_type"] = std::string(type);
-            p[prefix + "_curve"] = curve;
-            std::vector<float> months(12);
-            for (int k = 0; k < 12; ++k)
-                months[k] = static_cast<float>(-k);
-            p[prefix + "_per_month"] = months;
-        }
-    return {air_boundaries::airBoundary(0, 0.0, rsi), outside};
-}
 
 class TransientSeriesScript : public TermivoTest::PythonTest, protected LagProject
 {
