@@ -404,8 +404,8 @@ PALETTE = ((0.85, 0.1, 0.1, 1.0), (0.1, 0.3, 0.85, 1.0), (0.1, 0.6, 0.2, 1.0),
 
 
 def time_axis(settings, start, end):
-    """(seconds per unit, label, origin) of the charts' time axis: "Graphs relative time unit"
-    counts from the start of the run, otherwise from the start of the year."""
+    """(seconds per unit, caption, origin) of the charts' time axis: "Graphs relative time
+    unit" counts from the start of the run, otherwise from the start of the year."""
     unit = choice(settings, "transient", "graphs_time_unit", tuple(TIME_UNITS) + ("automatic",),
                   "automatic")
     if unit == "automatic":
@@ -413,8 +413,9 @@ def time_axis(settings, start, end):
         unit = ("day" if span > 172800.0 else "hour" if span > 7200.0
                 else "minute" if span > 120.0 else "second")
     seconds, label = TIME_UNITS[unit]
-    relative = setting(settings, "transient", "graphs_time_unit_relative", True)
-    return seconds, label, start if relative else 0.0
+    if setting(settings, "transient", "graphs_time_unit_relative", True):
+        return seconds, "time in %s from the start" % label, start
+    return seconds, "time of the year in %s" % label, 0.0
 
 
 def plot_seed(plot):
@@ -461,9 +462,8 @@ def transient_series(group, fill, variant, boundaries, settings, kind, title):
     response = results.get("transient_response", {})
     if not response.get("varying_ids"):
         return None
-    seconds, label, origin = time_axis(settings, response["start"], response["end"])
+    seconds, axis, origin = time_axis(settings, response["start"], response["end"])
     xs = [(t - origin) / seconds for t in response["time"]]
-    axis = "time in %s%s" % (label, " from the start" if origin else "")
     analysis = boundary_map(results).get("tf_analysis", [])
     faces = [j for j, a in enumerate(analysis) if a.get("length", 0.0) > 0.0]
 

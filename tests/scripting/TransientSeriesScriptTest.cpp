@@ -300,6 +300,9 @@ TEST_F(TransientSeriesScript, ChartsCountTimeInTheChosenUnit)
             ASSERT_EQ(xs.size(), 25u) << plot;
             EXPECT_NEAR(xs.front(), c.first, 1e-9) << plot;
             EXPECT_NEAR(xs.back(), c.last, 1e-9) << plot;
+            const std::string title = getParameterString("title", *mapOf(*series, plot));
+            EXPECT_NE(title.find(c.relative ? "from the start" : "of the year"), std::string::npos)
+                << title;
         }
     }
 }
