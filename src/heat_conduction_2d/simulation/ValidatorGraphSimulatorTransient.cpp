@@ -58,7 +58,7 @@ bool timeVaryingSpan(const BoundarySolver& solver, const std::string& kind, std:
                 continue;
             const auto range =
                 std::minmax_element(keys.begin(), keys.end(),
-                                    [](const auto& a, const auto& b) { return a.value < b.value; });
+                                    [](const auto& x, const auto& y) { return x.value < y.value; });
             const double s = keys.front().time, e = keys.back().time;
             if (!(range.first->value < range.second->value) || !std::isfinite(s) ||
                 !std::isfinite(e) || !(e > s))
