@@ -17,10 +17,14 @@
 # penetration depth sqrt(lambda T / (pi rho c)) for T = 24 h: the simulator refines the first
 # mesh of their steady start to a quarter of that depth per quadratic element (an eighth per
 # linear one) before the quality's own refinement.
-# Simulations kept from the L- and g-factor runs and the lag runs (when the settings do not
-# discard them) follow all the cases. results.py derives the summary figures from these.
-# Transient series driven by the boundaries' time curves are not run by this script yet: the
-# other "Dynamic" settings say so in their help.
+# When boundaries of a case follow time curves, the "Dynamic" settings "Compute flows", "Compute dew"
+# and "Compute mold" each add a transient series over the period of their curves (see
+# transient_series below): its steps walk with the result view's time slider, and its charts
+# ("Graphs time unit", "Graphs relative time unit") plot the face flows and boundary
+# temperatures, or the lowest surface temperatures against their dew or mould limits. These
+# series follow all the cases, then the simulations kept from the L- and g-factor runs and the
+# lag runs (when the settings do not discard them). results.py derives the summary figures from
+# the cases.
 
 import cmath
 import math
@@ -377,6 +381,121 @@ def thermal_lag(results, descriptors, group, fill, variant, boundaries, settings
     return lag
 
 
+# Transient series (the "Dynamic" settings "Compute flows", "Compute dew", "Compute mold"):
+# when boundaries of a case follow time curves (a temperature, flow-rate or, for dew and mould,
+# humidity of the kind "curve" whose values change; monthly kinds stay the steady month of the
+# timing), the simulator runs the steady state at the start of the curves' period, from their
+# first key to their last, and then implicit steps to its end. "Precision" sets the steps
+# over the period, which the result view and the charts show, and the implicit sub-steps of
+# each step, each of which takes the boundaries at its own end:
+TRANSIENT_PRECISION = {"low": (24, 1), "medium": (48, 2), "high": (96, 4), "very_high": (192, 8)}
+TRANSIENT_RUNS = (("flows", "compute_flows", True, "Transient heat flows"),
+                  ("dew", "compute_dew", False, "Transient surface condensation"),
+                  ("mold", "compute_condensation", False, "Transient mould growth"))
+# Units of the time axis of the charts ("Graphs time unit"): seconds per unit and the unit's
+# label; "automatic" picks by the length of the run as the result view's time text does.
+YEAR = 365.0 * 86400.0
+TIME_UNITS = {"second": (1.0, "s"), "minute": (60.0, "min"), "hour": (3600.0, "h"),
+              "6_hours": (21600.0, "6 h"), "day": (86400.0, "d"), "month": (YEAR / 12.0, "month"),
+              "year": (YEAR, "year")}
+PALETTE = ((0.85, 0.1, 0.1, 1.0), (0.1, 0.3, 0.85, 1.0), (0.1, 0.6, 0.2, 1.0),
+           (0.8, 0.5, 0.0, 1.0), (0.5, 0.1, 0.7, 1.0), (0.0, 0.6, 0.6, 1.0),
+           (0.4, 0.4, 0.4, 1.0), (0.7, 0.3, 0.4, 1.0))
+
+
+def time_axis(settings, start, end):
+    """(seconds per unit, caption, origin) of the charts' time axis: "Graphs relative time
+    unit" counts from the start of the run, otherwise from the start of the year."""
+    unit = choice(settings, "transient", "graphs_time_unit", tuple(TIME_UNITS) + ("automatic",),
+                  "automatic")
+    if unit == "automatic":
+        span = end - start
+        unit = ("day" if span > 172800.0 else "hour" if span > 7200.0
+                else "minute" if span > 120.0 else "second")
+    seconds, label = TIME_UNITS[unit]
+    if setting(settings, "transient", "graphs_time_unit_relative", True):
+        return seconds, "time in %s from the start" % label, start
+    return seconds, "time of the year in %s" % label, 0.0
+
+
+def plot_seed(plot):
+    """Change stamp of a plot: a checksum of its content, the same in every run."""
+    h = 2166136261
+    for byte in repr(plot).encode():
+        h = ((h ^ byte) * 16777619) & 0xFFFFFFFF
+    return h & 0x7FFFFFFF
+
+
+def make_plot(title, unit, xs, lines):
+    """A chart of `lines`, each (legend, values at xs, colour); values at or beyond NOT_FIXED
+    leave gaps out."""
+    curves, legends = [], []
+    for name, values, color in lines:
+        points = [[float(x), float(v)] for x, v in zip(xs, values) if abs(v) < NOT_FIXED]
+        if not points:
+            continue
+        curves.append({"points": points, "color": list(color)})
+        legends.append({"value": name, "color": list(color)})
+    plot = {"title": title, "unit": unit, "font_height": 12, "curves": curves,
+            "legends": legends}
+    plot["__seed__"] = plot_seed(plot)
+    return plot
+
+
+def add_plot(results, descriptors, bind, name, plot):
+    results[bind] = plot
+    descriptors.append({"bind": bind, "name": name, "type": "plot", "__tag__": bind})
+
+
+def transient_series(group, fill, variant, boundaries, settings, kind, title):
+    """The transient run of `kind` over the period of the case's time curves, with its charts;
+    None when no boundary varies in time."""
+    precision = choice(settings, "transient", "precision", TRANSIENT_PRECISION, "medium")
+    steps, sub_steps = TRANSIENT_PRECISION[precision]
+    parameters = {
+        "boundary_variant": kind,
+        "global_parameters": global_parameters,
+        "steps": steps,
+        "sub_steps": sub_steps,
+    }
+    results, descriptors = Simulator.transientRun(group, fill, variant, boundaries, parameters)
+    response = results.get("transient_response", {})
+    if not response.get("varying_ids"):
+        return None
+    seconds, axis, origin = time_axis(settings, response["start"], response["end"])
+    xs = [(t - origin) / seconds for t in response["time"]]
+    analysis = boundary_map(results).get("tf_analysis", [])
+    faces = [j for j, a in enumerate(analysis) if a.get("length", 0.0) > 0.0]
+
+    def lines(key, pick=None):
+        out = []
+        series = response.get(key, [])
+        for n, j in enumerate(faces):
+            if j < len(series) and (pick is None or pick(j)):
+                out.append((str(analysis[j].get("name", "")), series[j],
+                            PALETTE[n % len(PALETTE)]))
+        return out
+
+    varying = set(response["varying_ids"])
+    if kind == "flows":
+        add_plot(results, descriptors, "transient_flows", "Heat flows",
+                 make_plot("Heat flows into the section (%s)" % axis, "W/m", xs, lines("flows")))
+        add_plot(results, descriptors, "transient_temperatures", "Boundary temperatures",
+                 make_plot("Boundary temperatures (%s)" % axis, "\u00b0C", xs,
+                           lines("temperature", lambda j: j in varying)))
+    else:
+        limits = response.get("surface_limit", [])
+        judged = lambda j: j < len(limits) and any(abs(v) < NOT_FIXED for v in limits[j])
+        surface = lines("min_t", judged)
+        for name, values, color in lines("surface_limit", judged):
+            surface.append(("%s: limit" % name, values, tuple(0.5 + 0.5 * c for c in color[:3])
+                            + (1.0,)))
+        add_plot(results, descriptors, "transient_surface", "Lowest surface temperatures",
+                 make_plot("Lowest surface temperatures and their limits (%s)" % axis,
+                           "\u00b0C", xs, surface))
+    return results, descriptors, "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1)
+
+
 def store(number, results, descriptors, title):
     """Hands a run on as "simulation_<number>" with its descriptors."""
     key = "simulation_%d" % number
@@ -395,6 +514,7 @@ for group in range(len(geometry)):
             cases.append((group, fill, variant))
 
 first = True
+transients = []   # (results, descriptors, title) of the transient series
 for number, (group, fill, variant) in enumerate(cases):
     elements_groups = len(Simulator.getSpecialElementsInfo(group))
     settings = Simulator.getSimulationSettings(group, fill, variant)
@@ -427,6 +547,14 @@ for number, (group, fill, variant) in enumerate(cases):
         results["variant"] = variant
         store(3 * number + slot + 1, results, descriptors,
               "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1))
+    for kind, key, default, title in TRANSIENT_RUNS:
+        if setting(settings, "transient", key, default):
+            series = transient_series(group, fill, variant, boundaries, settings, kind, title)
+            if series is not None:
+                series[0]["group"] = group
+                series[0]["fill"] = fill
+                series[0]["variant"] = variant
+                transients.append(series)
 
-for number, (results, descriptors, title) in enumerate(kept):
+for number, (results, descriptors, title) in enumerate(transients + kept):
     store(3 * len(cases) + number + 1, results, descriptors, title)

@@ -8,6 +8,7 @@
 #include "scripting/PythonModule.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace Termivo
@@ -224,7 +225,7 @@ PyObject* PySimulator::simulate(PyObject* args)
         });
 }
 
-PyObject* PySimulator::periodicRun(PyObject* args)
+template <class Run> PyObject* PySimulator::seriesRun(PyObject* args, const char* name, Run run)
 {
     int group = 0, fill = 0, variant = 0;
     PyObject* mapList = nullptr;
@@ -238,20 +239,35 @@ PyObject* PySimulator::periodicRun(PyObject* args)
             ParameterVector maps;
             parameter_map_t input;
             if (!pythonToParameterVector(mapList, maps))
-                return argumentError("periodicRun: the list must hold convertible dicts only");
+                return argumentError(
+                    (std::string(name) + ": the list must hold convertible dicts only").c_str());
             if (!pythonToParameterMap(parameters, input))
-                return argumentError("periodicRun: the parameters dict cannot be converted");
+                return argumentError(
+                    (std::string(name) + ": the parameters dict cannot be converted").c_str());
 
             parameter_map_t results;
             ParameterVector descriptors;
             bool done = false;
             {
                 PythonGilRelease release;
-                done = simulator->periodicRun(group, fill, variant, maps, input, results,
-                                              descriptors, progress);
+                done = run(group, fill, variant, maps, input, results, descriptors, progress);
             }
             return runOutcome(module, done, results, descriptors);
         });
+}
+
+PyObject* PySimulator::periodicRun(PyObject* args)
+{
+    return seriesRun(args, "periodicRun",
+                     [this](auto&&... a)
+                     { return simulator->periodicRun(std::forward<decltype(a)>(a)...); });
+}
+
+PyObject* PySimulator::transientRun(PyObject* args)
+{
+    return seriesRun(args, "transientRun",
+                     [this](auto&&... a)
+                     { return simulator->transientRun(std::forward<decltype(a)>(a)...); });
 }
 
 PyObject* PySimulator::sampleTemperature(PyObject* args)
@@ -304,6 +320,8 @@ PyMethodDef methods[] = {
     {"simulate", simulatorMethod<&PySimulator::simulate>, METH_VARARGS, "Performs simulation."},
     {"periodicRun", simulatorMethod<&PySimulator::periodicRun>, METH_VARARGS,
      "Periodic response under a cosine wave on some boundaries."},
+    {"transientRun", simulatorMethod<&PySimulator::transientRun>, METH_VARARGS,
+     "Transient series over the period of the boundaries' time curves."},
     {"sampleTemperature", simulatorMethod<&PySimulator::sampleTemperature>, METH_VARARGS,
      "Sample temperature."},
     {"sampleFlow", simulatorMethod<&PySimulator::sampleFlow>, METH_VARARGS, "Sample flow."},

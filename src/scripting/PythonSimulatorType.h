@@ -48,10 +48,15 @@ public:
     PyObject* getBoundaryTiming(PyObject* args);
     PyObject* simulate(PyObject* args);
     PyObject* periodicRun(PyObject* args);
+    PyObject* transientRun(PyObject* args);
     PyObject* sampleTemperature(PyObject* args);
     PyObject* sampleFlow(PyObject* args);
 
 private:
+    /// A periodic or transient series: `run` takes the converted arguments of the simulator
+    /// operation `name` and answers whether it completed.
+    template <class Run> PyObject* seriesRun(PyObject* args, const char* name, Run run);
+
     PyObject* module;
     boost::shared_ptr<ky::heat_conduction_2d::i_simulator_t> simulator;
     ky::task_progress_function_t progress;

@@ -32,11 +32,9 @@ namespace thermal_lag_script
 
 using namespace ky;
 using namespace ky::heat_conduction_2d;
-typedef math::vec2<double> vec2;
 typedef std::complex<double> cplx;
 
 const double period = 86400.0;
-const double rsi = 0.13, rse = 0.04, strip = 0.1;
 
 
 /// 2x2 complex matrix, row major.
@@ -77,105 +75,7 @@ M2 wallMatrix(const std::vector<Layer>& layers)
     return surfaceMatrix(rse) * z;
 }
 
-std::string defaultScriptText(const char* name)
-{
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    std::ifstream in(root / "data" / "ScriptEditor" / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 double angleGap(double a, double b) { return std::fabs(std::remainder(a - b, 2 * M_PI)); }
-
-/// A project of one wall strip run by scripts.
-struct LagProject
-{
-    boost::shared_ptr<Termivo::SimulationContext> context =
-        boost::make_shared<Termivo::SimulationContext>(std::vector<ClimaticData>());
-    boost::shared_ptr<TermivoTest::CollectingSink> sink =
-        boost::make_shared<TermivoTest::CollectingSink>();
-    boost::shared_ptr<ValidatorGraph<double>> graph;
-
-    /// A 0.1 m strip of the wall, inside air (20 °C, Rsi) at y = 0, outside air (0 °C, Rse)
-    /// at the last layer's face, adiabatic sides; "Compute thermal lag" on.
-    void buildWall(const std::vector<Layer>& layers)
-    {
-        buildWallWith(layers, {defaultScriptText("simulation.py"), defaultScriptText("results.py")});
-    }
-
-    /// The same wall run by the scripts `texts`.
-    void buildWallWith(const std::vector<Layer>& layers, const std::vector<std::string>& texts)
-    {
-        section_fixtures::Section s;
-        s.name = "wall";
-        double y = 0.0;
-        for (const Layer& l : layers)
-        {
-            Material m = section_fixtures::material(l.name, l.lambda);
-            m.volumetricMass = l.rho;
-            m.specificThermalCapacity = l.c;
-            s.regions.push_back({"layer", m, section_fixtures::rectangle(0, y, strip, y + l.d), {}});
-            y += l.d;
-        }
-        s.min = vec2(0, 0);
-        s.max = vec2(strip, y);
-
-        ValidatorGraph<double>::task_list_t tasks;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-        {
-            const std::string text = texts[i];
-            ASSERT_FALSE(text.empty()) << i;
-            auto task = boost::make_shared<Termivo::SimulationTask>(
-                static_cast<int>(i), "script " + std::to_string(i),
-                [text](std::string& out) { out = text; });
-            task->setOutputSink(sink);
-            tasks.push_back(task);
-        }
-        auto library = boost::make_shared<image::ImageLibrary>();
-        graph = boost::make_shared<ValidatorGraph<double>>(vec2(2.0, 2.0), tasks, context, library);
-        context->setValidatorGraph(graph);
-        context->setImageLibrary(library);
-        ASSERT_TRUE(vgs_test::drawSection(*graph, s, sim_test::sides(strip, y, -1, -1, 0, 1), 0));
-        auto dictionary = graph->getDictionaryValidator(0, 0, 0);
-        ASSERT_TRUE(dictionary);
-        air_boundaries::addBoundaries(*dictionary, {air_boundaries::airBoundary(0, 20.0, rsi),
-                                                    air_boundaries::airBoundary(1, 0.0, rse)});
-        settingsGroup("transient")["compute_lag"] = true;
-        // The dew and mould runs play no part here.
-        settingsGroup("flows")["compute_dew"] = false;
-        // One steady solve: the mesh is then the one refined for the penetration depths alone,
-        // which is what the lag's accuracy rests on (the estimator would refine a 1-D field
-        // only for its own growth rule).
-        settingsGroup("simulation_settings")["quality"] = std::string("low");
-    }
-
-    parameter_map_t& settingsGroup(const char* name)
-    {
-        auto node = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(
-            graph->getDictionaryValidator(0, 0, 0)
-                ->get("algorithm_parameters", "simulation")
-                .lock());
-        EXPECT_TRUE(node);
-        parameter_map_t* group = findParameterMap(name, node->getParameterMap());
-        EXPECT_TRUE(group) << name;
-        return *group;
-    }
-
-    LagPtr lagResults()
-    {
-        auto node = graph->getSimulatorValidator();
-        const bool valid = node->validate();
-        const std::wstring output = sink->text();
-        EXPECT_TRUE(valid) << std::string(output.begin(), output.end());
-        const parameter_map_t* first = findParameterMap("simulation_1", node->getParameterMap());
-        if (!first || !first->count("dynamic_lag"))
-            return LagPtr();
-        const LagPtr* lag = boost::any_cast<LagPtr>(&first->at("dynamic_lag"));
-        return lag ? *lag : LagPtr();
-    }
-};
 
 class ThermalLagScript : public TermivoTest::PythonTest, protected LagProject
 {
@@ -328,44 +228,6 @@ Output = {"time": times, "inside": inside, "outside": outside,
           "profile": [Simulator.sampleTemperature(0.05, y) for y in (0.0, 0.05, 0.1, 0.15, 0.2)]}
 OutputDescriptors = []
 )";
-
-/// Roots of (β² − Hi He) sin βL − β (Hi + He) cos βL below `count` · π / L, in order.
-std::vector<double> slabEigenvalues(double hi, double he, double length, int count)
-{
-    const auto f = [&](double b)
-    { return (b * b - hi * he) * std::sin(b * length) - b * (hi + he) * std::cos(b * length); };
-    std::vector<double> roots;
-    const double top = count * M_PI / length;
-    const int scan = 200 * count;
-    for (int i = 0; i < scan; ++i)
-    {
-        double a = top * i / scan + 1e-12, b = top * (i + 1) / scan;
-        if (f(a) * f(b) > 0)
-            continue;
-        for (int it = 0; it < 200; ++it)
-        {
-            const double m = 0.5 * (a + b);
-            (f(a) * f(m) <= 0 ? b : a) = m;
-        }
-        roots.push_back(0.5 * (a + b));
-    }
-    return roots;
-}
-
-std::vector<double> numberList(const parameter_map_t& map, const char* key)
-{
-    std::vector<double> out;
-    const auto it = map.find(key);
-    if (it != map.end())
-        if (const auto* list = boost::any_cast<std::vector<boost::any>>(&it->second))
-            for (const boost::any& v : *list)
-            {
-                double x = 0;
-                if (anyToDouble(v, x))
-                    out.push_back(x);
-            }
-    return out;
-}
 
 TEST_F(ThermalLagScript, StepOfTheOutsideAirFollowsTheSlabSeriesSolution)
 {

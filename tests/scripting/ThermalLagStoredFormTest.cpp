@@ -1,11 +1,13 @@
-// The lag results of a real run reload exactly from both archive kinds, in a results map as a
-// project stores them.
+// The lag results and the transient series of real runs reload from both archive kinds, in a
+// results map as a project stores them.
 
 #include "ThermalLagTestSupport.h"
 
 #include "core/AnySerialization.h"
 #include "core/Archive.h"
 #include "heat_conduction_2d/simulation/DynamicLagResultsSerialization.h"
+#include "heat_conduction_2d/simulation/ResultAnyTypes.h"
+#include "sim/fem/SimulationResult.h"
 #include "support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,70 @@ TEST(ThermalLagStoredForm, ResultsOfALagRunReloadExactlyInBothKinds)
     const LagPtr binary = reloaded<BinaryOArchive, BinaryIArchive>(lag);
     ASSERT_TRUE(binary);
     expectSame(*lag, *binary);
+}
+
+// The steps of a transient series, their times and the series behind the charts come back;
+// step temperatures as the stored form keeps them (single precision).
+TEST(ThermalLagStoredForm, TransientSeriesReloadInBothKinds)
+{
+    registerResultAnySerializers();
+    TermivoTest::ensurePython();
+    thermal_lag_script::LagProject project;
+    project.buildWallWith({{L"Slab", 0.2, 1.0, 2000, 1000}},
+                          {thermal_lag_script::defaultScriptText("simulation.py"),
+                           thermal_lag_script::defaultScriptText("results.py")},
+                          thermal_lag_script::slabBoundaries(thermal_lag_script::linearCurve(
+                              {{0.0, 0.0}, {3600.0, -5.0}, {7200.0, -5.0}})));
+    project.settingsGroup("transient")["precision"] = std::string("low");
+    project.settingsGroup("transient")["compute_lag"] = false;
+    auto node = project.graph->getSimulatorValidator();
+    ASSERT_TRUE(node->validate());
+    const parameter_map_t* series = findParameterMap("simulation_4", node->getParameterMap());
+    ASSERT_TRUE(series);
+    parameter_map_t stored;
+    for (const char* key : {"dynamic_steps", "dynamic_start_time", "dynamic_end_time",
+                            "transient_response", "transient_flows"})
+        stored[key] = series->at(key);
+
+    typedef boost::shared_ptr<SimulationResult<double>> result_ptr_t;
+    const auto stepResults = [](const parameter_map_t& map)
+    {
+        std::vector<result_ptr_t> out;
+        for (const boost::any& s :
+             boost::any_cast<const std::vector<boost::any>&>(map.at("dynamic_steps")))
+            out.push_back(boost::any_cast<result_ptr_t>(
+                boost::any_cast<const parameter_map_t&>(s).at("simulation_result")));
+        return out;
+    };
+    const std::vector<result_ptr_t> before = stepResults(stored);
+    ASSERT_EQ(before.size(), 24u);
+    const auto check = [&](const parameter_map_t& back)
+    {
+        EXPECT_EQ(boost::any_cast<double>(back.at("dynamic_start_time")),
+                  boost::any_cast<double>(stored.at("dynamic_start_time")));
+        EXPECT_EQ(boost::any_cast<double>(back.at("dynamic_end_time")),
+                  boost::any_cast<double>(stored.at("dynamic_end_time")));
+        const std::vector<result_ptr_t> after = stepResults(back);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t j = 0; j < after.size(); ++j)
+        {
+            ASSERT_TRUE(after[j] && before[j]);
+            ASSERT_EQ(after[j]->temperatures.size(), before[j]->temperatures.size());
+            for (std::size_t n = 0; n < after[j]->temperatures.size(); ++n)
+                EXPECT_FLOAT_EQ(static_cast<float>(after[j]->temperatures[n]),
+                                static_cast<float>(before[j]->temperatures[n]));
+        }
+        const parameter_map_t& a = *findParameterMap("transient_response", back);
+        const parameter_map_t& b = *findParameterMap("transient_response", stored);
+        EXPECT_EQ(thermal_lag_script::numberList(a, "time"),
+                  thermal_lag_script::numberList(b, "time"));
+        EXPECT_TRUE(back.count("transient_flows"));
+    };
+    parameter_map_t text, binary;
+    test::loadFromBytes<TextIArchive>(test::saveToBytes<TextOArchive>(stored), text);
+    check(text);
+    test::loadFromBytes<BinaryIArchive>(test::saveToBytes<BinaryOArchive>(stored), binary);
+    check(binary);
 }
 
 } // namespace thermal_lag_stored_form

@@ -60,6 +60,20 @@ public:
         return false;
     }
 
+    /// Transient series over the period of the boundaries' time curves: the steady state at
+    /// the curves' start, then steps to their end; the results are those of the steady start
+    /// with the steps added (see the implementation). False when a run did not complete. An
+    /// implementation without transient series answers false.
+    virtual bool transientRun(int group, int fill, int variant,
+                              const std::vector<parameter_map_t>& boundaries,
+                              const parameter_map_t& input, parameter_map_t& results,
+                              ParameterVector& descriptors, task_progress_function_t progress)
+    {
+        (void)group, (void)fill, (void)variant, (void)boundaries, (void)input, (void)results,
+            (void)descriptors, (void)progress;
+        return false;
+    }
+
     /// Temperature (°C) of the last run's field at (x, y); 0 before any run and outside it.
     virtual double sampleTemperature(double x, double y) = 0;
     /// Heat-flux magnitude (W/m²) of the last run's field at (x, y); 0 as above.

@@ -105,24 +105,32 @@ ParamDescriptor flowsGroup()
 
 ParamDescriptor transientGroup()
 {
-    // The default scripts give these their meaning; the help says what each one changes and
-    // which ones they do not read yet.
+    // The default scripts give these their meaning; the help says what each one changes.
     const auto withTip = [](ParamDescriptor d, const char* tip)
     {
         d["tooltip"] = std::wstring(translate(tip));
         return d;
     };
-    const char* const seriesOnly =
-        "Read by scripts that run transient series; the default scripts do not run transient "
-        "series from time curves yet, so this changes nothing there.";
     ParameterVector entries;
-    entries.push_back(withTip(precisionEntry("precision", "Precision", "medium"), seriesOnly));
-    entries.push_back(
-        withTip(makeDescriptor("compute_flows", "Compute flows", "bool", true), seriesOnly));
     entries.push_back(withTip(
-        makeDescriptor("compute_condensation", "Compute mold", "bool", false), seriesOnly));
-    entries.push_back(
-        withTip(makeDescriptor("compute_dew", "Compute dew", "bool", false), seriesOnly));
+        precisionEntry("precision", "Precision", "medium"),
+        "Steps over the period of the boundaries' time curves and implicit sub-steps per step "
+        "of the transient simulations: Low 24 and 1, Medium 48 and 2, High 96 and 4, Very high "
+        "192 and 8."));
+    entries.push_back(withTip(
+        makeDescriptor("compute_flows", "Compute flows", "bool", true),
+        "When boundaries follow time curves, a transient heat-flow simulation over the curves' "
+        "period, from the steady state at its start, follows the cases, with charts of the "
+        "face flows and boundary temperatures."));
+    entries.push_back(withTip(
+        makeDescriptor("compute_condensation", "Compute mold", "bool", false),
+        "When boundaries follow time curves, a transient mould-growth simulation over their "
+        "period, with a chart of the lowest surface temperatures against their mould limits."));
+    entries.push_back(withTip(
+        makeDescriptor("compute_dew", "Compute dew", "bool", false),
+        "When boundaries follow time curves, a transient surface-condensation simulation over "
+        "their period, with a chart of the lowest surface temperatures against their dew "
+        "limits."));
     entries.push_back(withTip(
         makeDescriptor("compute_lag", "Compute thermal lag", "bool", false),
         "Periodic response (EN ISO 13786) between the warmest and the coldest environment: a "
@@ -137,20 +145,23 @@ ParamDescriptor transientGroup()
         precisionEntry("lag_precision", "Thermal lag precision", "medium"),
         "Steps per day and the change between two days below which the wave has settled: Low "
         "48 and 1 %, Medium 96 and 0.1 %, High 192 and 0.01 %, Very high 384 and 0.001 %."));
-    entries.push_back(withTip(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit",
-                                                   "automatic",
-                                                   {{"automatic", "Automatic"},
-                                                    {"second", "Second"},
-                                                    {"minute", "Minute"},
-                                                    {"hour", "Hour"},
-                                                    {"6_hours", "6 hours"},
-                                                    {"day", "Day"},
-                                                    {"month", "Month"},
-                                                    {"year", "Year"}}),
-                              seriesOnly));
+    entries.push_back(
+        withTip(makeChoiceDescriptor("graphs_time_unit", "Graphs time unit", "automatic",
+                                     {{"automatic", "Automatic"},
+                                      {"second", "Second"},
+                                      {"minute", "Minute"},
+                                      {"hour", "Hour"},
+                                      {"6_hours", "6 hours"},
+                                      {"day", "Day"},
+                                      {"month", "Month"},
+                                      {"year", "Year"}}),
+                "Time unit of the charts of the transient simulations; "
+                "Automatic takes days, hours, minutes or seconds by the length "
+                "of the simulated period."));
     entries.push_back(withTip(
         makeDescriptor("graphs_time_unit_relative", "Graphs relative time unit", "bool", true),
-        seriesOnly));
+        "When on, the charts count time from the start of the transient simulation; when off, "
+        "from the start of the year."));
     return group("transient", "__transient__", "Dynamic", nullptr, entries);
 }
 

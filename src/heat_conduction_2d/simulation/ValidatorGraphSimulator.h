@@ -161,6 +161,27 @@ public:
                      const std::vector<parameter_map_t>& boundaries, const parameter_map_t& input,
                      parameter_map_t& results, ParameterVector& descriptors,
                      task_progress_function_t progress) override;
+    /// Input keys: "boundary_variant" and "global_parameters" as for simulate; "steps" over
+    /// the period (default 48, 1 to 10000) and "sub_steps" per step (default 1, 1 to 1000).
+    /// The steps use the Galerkin weight of a plain transient step. Unless
+    /// "progress_bar_multiplier" is 0 the series announces its own progress total.
+    /// The boundaries that vary are those timeVaryingSpan finds for the run's kind; without
+    /// any nothing runs and the results hold only "transient_response" with an empty
+    /// "varying_ids". Otherwise the steady run at the period's start (time = start, meshed
+    /// for a penetration period of the whole span) gives the results and descriptors; each
+    /// step runs as "sub_steps" implicit steps, each with the curves at its own end, and adds
+    /// to "dynamic_steps" a map with
+    /// "simulation_result", "simulation_analysis", "flow_error" and "time"; "dynamic_start_time"
+    /// and "dynamic_end_time" place step j at start + (j + 1) dt. "transient_response" holds
+    /// "varying_ids", "start", "end", "time_step", "sub_steps", "time" (start, then each
+    /// step's end) and, per boundary record of the analysis and at each of those times,
+    /// "flows" (into the section, W/m), "min_t" (lowest face temperature), "temperature" (the
+    /// boundary's) and "surface_limit" (dew and mould kinds: the lowest surface temperature
+    /// free of condensation or mould); DBL_MAX where a value does not apply.
+    bool transientRun(int group, int fill, int variant,
+                      const std::vector<parameter_map_t>& boundaries, const parameter_map_t& input,
+                      parameter_map_t& results, ParameterVector& descriptors,
+                      task_progress_function_t progress) override;
     double sampleTemperature(double x, double y) override;
     double sampleFlow(double x, double y) override;
 
@@ -227,6 +248,14 @@ private:
 };
 
 extern template class ValidatorGraphSimulator<double>;
+
+/// The boundaries of `solver` (those its filter accepts) whose time curves vary for the
+/// analysis `kind`: the temperature (or imposed flow rate) and, for "dew" and "mold", the
+/// humidity, when its kind is "curve" and its keys hold different values. Their period runs
+/// from the earliest to the latest key of those curves. Monthly kinds stay the steady month
+/// of the timing. False, with `ids` empty, when nothing varies.
+bool timeVaryingSpan(const BoundarySolver& solver, const std::string& kind, std::vector<int>& ids,
+                     double& start, double& end);
 
 /// Per-triangle area limits under which every triangle of `mesh` is small against the periodic
 /// penetration depth sqrt(λ T / (π ρ c)) of its area's material for a period `period` (s), for

@@ -169,8 +169,8 @@ TEST(SimulationSettings, LowQualityIsDescribedAsAPreview)
     EXPECT_NE(std::wstring::npos, tip.find(L"preview"));
 }
 
-// Every "Dynamic" setting says what it changes; those the default scripts do not read yet say
-// so instead of pretending to work.
+// Every "Dynamic" setting says what it changes; none claims that the default scripts ignore
+// it, and the precisions name their steps.
 TEST(SimulationSettings, DynamicSettingsSayWhatTheyChange)
 {
     SimulationSettingsValidator node("s");
@@ -183,9 +183,12 @@ TEST(SimulationSettings, DynamicSettingsSayWhatTheyChange)
         SCOPED_TRACE(bind);
         ASSERT_TRUE(d.count("tooltip"));
         const std::wstring tip = boost::any_cast<std::wstring>(d.at("tooltip"));
-        const bool lag = bind == "compute_lag" || bind == "discard_lag_simulation" ||
-                         bind == "lag_precision";
-        EXPECT_EQ(tip.find(L"changes nothing") == std::wstring::npos, lag);
+        EXPECT_EQ(tip.find(L"changes nothing"), std::wstring::npos);
+        EXPECT_EQ(tip.find(L"not run"), std::wstring::npos);
+        if (bind == "precision" || bind == "lag_precision")
+        {
+            EXPECT_NE(tip.find(L"Very high"), std::wstring::npos);
+        }
     }
 }
 
