@@ -135,6 +135,8 @@ public:
     wxBitmapButton* getEditCoupleButton() const { return m_editCoupleButton; }
     wxBitmapButton* getEditGroupsButton() const { return m_editGroupsButton; }
     wxTextCtrl* getInfoTextCtrl() const { return m_infoText; }
+    wxGrid* getDetectedCouplesGrid() const { return m_detectedCouplesGrid; }
+    wxGrid* getDetectedGroupsGrid() const { return m_detectedGroupsGrid; }
 
 protected:
     void OnAssignLineButtonClick(wxCommandEvent& event) override;
