@@ -539,6 +539,20 @@ TEST_F(BoundaryBridgeTest, ToolsPickAndClear)
     EXPECT_EQ(bridge->currentBoundary(), 0);
     EXPECT_EQ(getParameterWString("name", panel->getBoundary()), L"B0");
 
+    // A click on the entry that is already selected shows it again. A click is a selection
+    // followed by the button's release.
+    const auto release = [this]
+    {
+        wxMouseEvent event(wxEVT_LEFT_UP);
+        event.SetEventObject(panel->getBoundaryList());
+        panel->getBoundaryList()->GetEventHandler()->ProcessEvent(event);
+    };
+    selectBoundary(0);
+    release();
+    panel->getBoundary()["name"] = std::wstring(L"unsaved");
+    release();
+    EXPECT_EQ(getParameterWString("name", panel->getBoundary()), L"B0");
+
     ASSERT_TRUE(manager().assignBoundaryAt(boundary_test::vec2(0.5, 0), 1e-3, 1, true));
     const auto assigned = [this]
     {
@@ -567,4 +581,29 @@ TEST_F(BoundaryBridgeTest, Screenshot)
     frame.get()->Layout();
     EXPECT_TRUE(widgets_test::saveScreenshot(
         frame.get(), wxString((outputFolder / "BoundaryBridge.png").wstring())));
+}
+
+TEST_F(BoundaryBridgeTest, UsedBoundariesAreShownInAWideForm)
+{
+    make(2);
+    wxSize shown;
+    answers.form = nullptr;
+    std::string title;
+    struct Scrolled : wxModalDialogHook
+    {
+        Scrolled(std::string& t, wxSize& s) : title(t), size(s) { Register(); }
+        ~Scrolled() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            title = dialog->GetTitle().utf8_string();
+            size = dialog->GetSize();
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+        std::string& title;
+        wxSize& size;
+    } hook(title, shown);
+    bridge->showUsedBoundaries();
+    EXPECT_EQ(title, "Used Boundaries");
+    EXPECT_EQ(shown, wxSize(900, 400));
 }
