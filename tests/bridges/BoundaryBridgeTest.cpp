@@ -18,6 +18,7 @@
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -435,6 +436,19 @@ TEST_F(BoundaryBridgeTest, TheGroupDialogReturnsTheChosenIndicesAndTheNameAsType
     dialog.getOKButton()->GetEventHandler()->ProcessEvent(ok);
     EXPECT_EQ(dialog.getSelected(), (std::vector<int>{0, 4}));
     EXPECT_EQ(dialog.getGroupName(), L"  North  ");
+
+    bool warned = false;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+        {
+            wxString label = text->GetLabel(); // wrapped at 250 pixels
+            label.Replace("\n", " ");
+            warned |= label ==
+                      "WARNING: creating groups will set grouping mode to \"group\"";
+        }
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(widgets_test::saveScreenshot(
+        &dialog, wxString((outputFolder / "BoundaryGroupDialog.png").wstring())));
 }
 
 TEST_F(BoundaryBridgeTest, EditsGoToTheBoundaryThePanelShows)
