@@ -48,8 +48,7 @@ public:
 
 ZavokBoundaryBridge::ZavokBoundaryBridge(
     ZavokBoundaryPanel* panel_, const std::vector<ky::heat_conduction_2d::ClimaticData>& data)
-    : ZavokGraph2DBridge<double>(panel_), climaticData(data), alive(new bool(true)),
-      impl(new Impl)
+    : ZavokGraph2DBridge<double>(panel_), climaticData(data), alive(new bool(true)), impl(new Impl)
 {
     panel_->Bind(wxEVT_LISTBOX, &ZavokBoundaryBridge::onBoundarySelected, this);
     panel_->Bind(wxEVT_LEFT_UP, &ZavokBoundaryBridge::onListClick, this);
@@ -173,8 +172,7 @@ void ZavokBoundaryBridge::showUsedBoundaries()
     ControlsStyle style;
     style.fixedWidthTabs = false;
     ZavokParamsScrolledDlg dialog(p->GetParent(), validator.getDescriptors(),
-                                  validator.getParameterMap(), style, std::wstring(),
-                                  unitsManager);
+                                  validator.getParameterMap(), style, std::wstring(), unitsManager);
     dialog.SetSize(900, 400);
     dialog.SetTitle(_("Used Boundaries"));
     dialog.ShowModal();
@@ -465,7 +463,7 @@ void ZavokBoundaryBridge::onPanelButton(wxCommandEvent& event)
             return;
         }
         m->setMode(source == p->getAssignLineButton() ? boundary_manager_t::AssignSegment
-                                                     : boundary_manager_t::AssignStrip);
+                                                      : boundary_manager_t::AssignStrip);
     }
     else if (source == p->getClearAllButton())
     {

@@ -29,7 +29,7 @@ void tell(const message_sink_t& sink, const std::wstring& caption, const std::ws
 std::wstring nameOf(const std::vector<std::wstring>& names, int i)
 {
     return i >= 0 && i < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i)]
-                                                         : std::wstring();
+                                                        : std::wstring();
 }
 
 int intOr(const parameter_map_t& map, const char* key, int fallback)
@@ -55,7 +55,13 @@ bool readIndex(const parameter_map_t& map, const char* key, int& out)
         std::wstring wide;
         if (!ky::getWStringParameter(key, map, wide))
             return false;
-        text.assign(wide.begin(), wide.end());
+        for (wchar_t c : wide)
+        {
+            // Digits and a sign only; anything else must not narrow into one.
+            if (c < 0 || c > 0x7F)
+                return false;
+            text.push_back(static_cast<char>(c));
+        }
     }
     if (text.empty())
         return false;
@@ -125,7 +131,8 @@ bool coupleRemoved(parameter_map_t& coupling, int index, const message_sink_t& s
     const int remaining = static_cast<int>(couplesOf(coupling).size());
     if (index == m || m >= remaining + (index < m ? 1 : 0) || m < 0)
     {
-        tell(sink, warningCaption(), ky::translate("Main internal/external couple has been removed."));
+        tell(sink, warningCaption(),
+             ky::translate("Main internal/external couple has been removed."));
         m = -1;
     }
     else if (index < m)
@@ -135,8 +142,7 @@ bool coupleRemoved(parameter_map_t& coupling, int index, const message_sink_t& s
 }
 
 void removeBoundaryFromCouples(parameter_map_t& coupling, int r,
-                               const std::vector<std::wstring>& names,
-                               const message_sink_t& sink)
+                               const std::vector<std::wstring>& names, const message_sink_t& sink)
 {
     std::vector<BoundaryCouple> couples = couplesOf(coupling);
     std::size_t i = 0;
@@ -147,8 +153,8 @@ void removeBoundaryFromCouples(parameter_map_t& coupling, int r,
         {
             tell(sink, warningCaption(),
                  ky::translate("Selected boundary is used by boundary couple") + L" \"" +
-                     nameOf(names, c.internalId) + L" / " + nameOf(names, c.externalId) +
-                     L"\". " + ky::translate("This couple will be removed."));
+                     nameOf(names, c.internalId) + L" / " + nameOf(names, c.externalId) + L"\". " +
+                     ky::translate("This couple will be removed."));
             couples.erase(couples.begin() + static_cast<std::ptrdiff_t>(i));
             setCouples(coupling, couples);
             coupleRemoved(coupling, static_cast<int>(i), sink);
@@ -174,8 +180,7 @@ void swapBoundariesInCouples(parameter_map_t& coupling, int a, int b)
     setCouples(coupling, couples);
 }
 
-std::wstring coupleError(const parameter_map_t& coupling, int index, int internalId,
-                         int externalId)
+std::wstring coupleError(const parameter_map_t& coupling, int index, int internalId, int externalId)
 {
     if (internalId == -1 || externalId == -1)
         return ky::translate("Invalid selection. Operation aborted.");

@@ -16,8 +16,7 @@ namespace ZavokInteractiveWidgets
 {
 
 /// Receives (caption, text) of a message box: captions are the translated "Warning" or "Error".
-typedef std::function<void(const std::wstring& caption, const std::wstring& text)>
-    message_sink_t;
+typedef std::function<void(const std::wstring& caption, const std::wstring& text)> message_sink_t;
 
 /// The analysis kinds in solver order.
 const std::vector<std::string>& boundaryResultKinds();
@@ -50,8 +49,7 @@ bool coupleRemoved(parameter_map_t& coupling, int index, const message_sink_t& s
 /// use it are removed with a warning each (and the main couple kept right), the ids above r in
 /// the others move down by one.
 void removeBoundaryFromCouples(parameter_map_t& coupling, int r,
-                               const std::vector<std::wstring>& names,
-                               const message_sink_t& sink);
+                               const std::vector<std::wstring>& names, const message_sink_t& sink);
 /// Boundaries a and b exchange places: every id a becomes b and b becomes a.
 void swapBoundariesInCouples(parameter_map_t& coupling, int a, int b);
 

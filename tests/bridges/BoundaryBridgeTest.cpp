@@ -125,9 +125,9 @@ protected:
     /// A boundary graph of two unit squares side by side and `boundaries` boundaries B0...
     void make(int boundaries)
     {
-        fixture.build({{0, 0, boundary_test::Material::standard},
-                       {1, 0, boundary_test::Material::standard}},
-                      boundaries);
+        fixture.build(
+            {{0, 0, boundary_test::Material::standard}, {1, 0, boundary_test::Material::standard}},
+            boundaries);
         panel = new ZavokBoundaryPanel(frame.get());
         bridge = boost::make_shared<ZavokBoundaryBridge>(
             panel, std::vector<ky::heat_conduction_2d::ClimaticData>());
@@ -221,9 +221,9 @@ TEST_F(BoundaryBridgeTest, AddingToAnEmptyListAndRemovingTheOnlyBoundary)
     EXPECT_TRUE(answers.messages.empty());
 
     // Nothing is selected now: every list edit is refused alike.
-    for (wxWindow* button : std::vector<wxWindow*>{
-             panel->getRemoveBoundaryButton(), panel->getCloneBoundaryButton(),
-             panel->getMoveUpButton(), panel->getMoveDownButton()})
+    for (wxWindow* button :
+         std::vector<wxWindow*>{panel->getRemoveBoundaryButton(), panel->getCloneBoundaryButton(),
+                                panel->getMoveUpButton(), panel->getMoveDownButton()})
     {
         answers.messages.clear();
         click(button);
@@ -346,7 +346,9 @@ TEST_F(BoundaryBridgeTest, CouplesAreAddedEditedAndRefused)
     const Case cases[] = {
         {1, 0, nullptr, {{0, 1}, {1, 0}}},
         {0, 1, "This couple has already been added. Operation aborted.", {{0, 1}, {1, 0}}},
-        {2, 2, "Internal boundary must be different from external one. Operation aborted.",
+        {2,
+         2,
+         "Internal boundary must be different from external one. Operation aborted.",
          {{0, 1}, {1, 0}}},
         {-1, 2, "Invalid selection. Operation aborted.", {{0, 1}, {1, 0}}},
         {2, 0, nullptr, {{0, 1}, {1, 0}, {2, 0}}},
@@ -361,7 +363,8 @@ TEST_F(BoundaryBridgeTest, CouplesAreAddedEditedAndRefused)
         EXPECT_EQ(answers.titles, std::vector<std::string>{"Boundary coupling"});
         EXPECT_EQ(couplePairs(manager().getBoundaryCoupling()), c.after);
         if (c.refusal)
-            EXPECT_EQ(answers.messages, std::vector<std::string>{std::string("Error: ") + c.refusal});
+            EXPECT_EQ(answers.messages,
+                      std::vector<std::string>{std::string("Error: ") + c.refusal});
         else
             EXPECT_TRUE(answers.messages.empty());
     }
@@ -392,8 +395,8 @@ TEST_F(BoundaryBridgeTest, CouplesAreAddedEditedAndRefused)
     click(panel->getRemoveCoupleButton());
     EXPECT_EQ(couplePairs(manager().getBoundaryCoupling()), (Pairs{{0, 1}, {2, 0}}));
     EXPECT_EQ(mainCouple(manager().getBoundaryCoupling()), -1);
-    EXPECT_EQ(answers.messages, std::vector<std::string>{
-                                    "Warning: Main internal/external couple has been removed."});
+    EXPECT_EQ(answers.messages,
+              std::vector<std::string>{"Warning: Main internal/external couple has been removed."});
 }
 
 TEST_F(BoundaryBridgeTest, AGroupGoesToExactlyTheChosenBoundaries)
@@ -443,8 +446,7 @@ TEST_F(BoundaryBridgeTest, TheGroupDialogReturnsTheChosenIndicesAndTheNameAsType
         {
             wxString label = text->GetLabel(); // wrapped at 250 pixels
             label.Replace("\n", " ");
-            warned |= label ==
-                      "WARNING: creating groups will set grouping mode to \"group\"";
+            warned |= label == "WARNING: creating groups will set grouping mode to \"group\"";
         }
     EXPECT_TRUE(warned);
     EXPECT_TRUE(widgets_test::saveScreenshot(

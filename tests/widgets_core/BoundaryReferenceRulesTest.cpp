@@ -64,8 +64,7 @@ std::wstring coupleWarning(const wchar_t* couple)
 }
 
 /// A boundary whose analysis map `kind` holds `value` under "h" and, unless -1, a base.
-parameter_map_t boundary(const wchar_t* name, double value, const char* kind = "dew",
-                         int base = -1)
+parameter_map_t boundary(const wchar_t* name, double value, const char* kind = "dew", int base = -1)
 {
     parameter_map_t map;
     map["name"] = std::wstring(name);
@@ -174,15 +173,14 @@ TEST(BoundaryReferenceRules, RemovingACoupleMovesOrDropsTheMainCouple)
         bool warned;
     };
     const Case cases[] = {
-        {2, 2, 0, true, 1, false},  {2, 0, 1, true, 0, false}, {2, 1, 1, true, -1, true},
-        {1, 5, 0, true, -1, true},  {2, -1, 0, false, -1, false}, {2, -2, 0, false, -1, false},
+        {2, 2, 0, true, 1, false}, {2, 0, 1, true, 0, false},    {2, 1, 1, true, -1, true},
+        {1, 5, 0, true, -1, true}, {2, -1, 0, false, -1, false}, {2, -2, 0, false, -1, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "main " << c.main << " removed " << c.removed);
-        parameter_map_t coupling = couplingOf(Pairs(static_cast<std::size_t>(c.couplesLeft),
-                                                    std::make_pair(0, 1)),
-                                              c.main);
+        parameter_map_t coupling = couplingOf(
+            Pairs(static_cast<std::size_t>(c.couplesLeft), std::make_pair(0, 1)), c.main);
         Messages messages;
         EXPECT_EQ(coupleRemoved(coupling, c.removed, messages.sink()), c.stored);
         EXPECT_EQ(mainCouple(coupling), c.expectedMain);
@@ -203,10 +201,10 @@ TEST(BoundaryReferenceRules, CoupleValidation)
         std::wstring error;
     };
     const Case cases[] = {
-        {{{1, 0}}, -1, 0, 1, L""},         // the reversed pair is another couple
-        {{{0, 1}}, -1, 0, 1, duplicate},   // added twice
+        {{{1, 0}}, -1, 0, 1, L""},       // the reversed pair is another couple
+        {{{0, 1}}, -1, 0, 1, duplicate}, // added twice
         {{{0, 1}, {2, 3}}, 1, 0, 1, duplicate},
-        {{{0, 1}}, 0, 0, 1, L""},          // a couple edited into itself
+        {{{0, 1}}, 0, 0, 1, L""}, // a couple edited into itself
         {{}, -1, 2, 2, same},
         {{}, -1, -1, 1, invalid},
         {{}, -1, 1, -1, invalid},
@@ -260,7 +258,7 @@ TEST(BoundaryReferenceRules, RemovingABoundaryNamedByIncreasedResistanceDisables
         bool disabled;
     };
     const Case cases[] = {
-        {2, 4, 2, -1, -1, true}, {2, 4, 4, -1, -1, true}, {2, 4, 3, 2, 3, false},
+        {2, 4, 2, -1, -1, true}, {2, 4, 4, -1, -1, true},    {2, 4, 3, 2, 3, false},
         {2, 4, 0, 1, 3, false},  {-1, -1, 0, -1, -1, false},
     };
     for (const Case& c : cases)
@@ -291,8 +289,8 @@ TEST(BoundaryReferenceRules, DependantsOfARemovedBaseKeepItsValues)
 {
     // 0 own values; 1 own values; 2 takes "dew" from 1; 3 takes "mold" from 4; 4 takes its
     // "dew" from 0; 5 takes "flows" from 2 (a dependant's dependant).
-    ParameterVector list = {boundary(L"Zero", 10),          boundary(L"One", 11),
-                            boundary(L"Two", 12, "dew", 1), boundary(L"Three", 13, "mold", 4),
+    ParameterVector list = {boundary(L"Zero", 10),           boundary(L"One", 11),
+                            boundary(L"Two", 12, "dew", 1),  boundary(L"Three", 13, "mold", 4),
                             boundary(L"Four", 14, "dew", 0), boundary(L"Five", 15, "flows", 2)};
     Messages messages;
     const std::vector<int> changed = removeBoundaryFromBases(list, 1, messages.sink());
@@ -369,6 +367,8 @@ TEST(BoundaryReferenceRules, IndexValuesFromFormsAndMaps)
     map["word"] = std::string("x1");
     map["empty"] = std::string();
     map["huge"] = std::string("99999999999");
+    map["wide"] = std::wstring(L"7");
+    map["wideForeign"] = std::wstring(L"\u0131"); // its low byte is the digit 1
     int out = 0;
     EXPECT_TRUE(readIndex(map, "text", out));
     EXPECT_EQ(out, 12);
@@ -376,7 +376,9 @@ TEST(BoundaryReferenceRules, IndexValuesFromFormsAndMaps)
     EXPECT_EQ(out, 3);
     EXPECT_TRUE(readIndex(map, "negative", out));
     EXPECT_EQ(out, -1);
-    for (const char* bad : {"word", "empty", "huge", "missing"})
+    EXPECT_TRUE(readIndex(map, "wide", out));
+    EXPECT_EQ(out, 7);
+    for (const char* bad : {"word", "empty", "huge", "missing", "wideForeign"})
         EXPECT_FALSE(readIndex(map, bad, out)) << bad;
 
     EXPECT_EQ(coupleLabels(couplingOf({{0, 2}, {1, 7}}, -2), names(3)),
