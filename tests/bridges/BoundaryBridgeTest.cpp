@@ -623,3 +623,27 @@ TEST_F(BoundaryBridgeTest, UsedBoundariesAreShownInAWideForm)
     EXPECT_EQ(title, "Used Boundaries");
     EXPECT_EQ(shown, wxSize(900, 400));
 }
+
+TEST_F(BoundaryBridgeTest, DetectedGroupsWithoutNamesAreNumbered)
+{
+    make(3);
+    for (int i = 0; i < 2; ++i)
+    {
+        parameter_map_t map = manager().getBoundary(i);
+        map["group"] = std::wstring();
+        manager().setBoundary(i, map);
+    }
+    // Without grouping every used boundary is a group of its own.
+    parameter_map_t grouping = manager().getBoundaryGrouping();
+    grouping["group_by"] = std::string("none");
+    bridge->onGroupingEdited(grouping);
+    ASSERT_TRUE(manager().assignBoundaryAt(boundary_test::vec2(0.5, 0), 1e-3, 0, true));
+    ASSERT_TRUE(manager().assignBoundaryAt(boundary_test::vec2(1.5, 0), 1e-3, 1, true));
+    ASSERT_EQ(bridge->getSolvers().size(), 3u);
+    wxGrid* grid = panel->getDetectedGroupsGrid();
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    EXPECT_EQ(grid->GetCellValue(0, 0), "1");
+    EXPECT_EQ(grid->GetCellValue(0, 1), "B0");
+    EXPECT_EQ(grid->GetCellValue(1, 0), "2");
+    EXPECT_EQ(grid->GetCellValue(1, 1), "B1");
+}
