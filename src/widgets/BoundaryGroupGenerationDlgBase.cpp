@@ -34,7 +34,7 @@ BoundaryGroupGenerationDlgBase::BoundaryGroupGenerationDlgBase(wxWindow* parent,
     top->Add(m_groupNameText, 0, wxEXPAND | wxALL, 5);
     top->Add(0, 10, 0, wxEXPAND, 5);
     m_warningLabel = new wxStaticText(
-        this, wxID_ANY, _("WARINING: creating groups will set grouping mode to \"group\""),
+        this, wxID_ANY, _("WARNING: creating groups will set grouping mode to \"group\""),
         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
     m_warningLabel->Wrap(250);
     top->Add(m_warningLabel, 0, wxALIGN_CENTER | wxALL, 5);

@@ -117,6 +117,27 @@ public:
     const std::vector<std::string>& getTypeKeys() const { return typeKeys; }
     bool isEditingBlockShown() const;
 
+    // The controls whose events the boundary bridge tells apart.
+    wxListBox* getBoundaryList() const { return m_boundaryList; }
+    wxListBox* getCouplesList() const { return m_couplesList; }
+    wxChoice* getMainCoupleChoice() const { return m_mainCoupleChoice; }
+    wxBitmapButton* getAssignLineButton() const { return m_assignLineButton; }
+    wxBitmapButton* getAssignStripButton() const { return m_assignStripButton; }
+    wxBitmapButton* getClearAllButton() const { return m_clearAllButton; }
+    wxBitmapButton* getGetBoundaryButton() const { return m_getBoundaryButton; }
+    wxBitmapButton* getAddBoundaryButton() const { return m_addBoundaryButton; }
+    wxBitmapButton* getRemoveBoundaryButton() const { return m_removeBoundaryButton; }
+    wxBitmapButton* getCloneBoundaryButton() const { return m_cloneBoundaryButton; }
+    wxBitmapButton* getMoveUpButton() const { return m_moveUpButton; }
+    wxBitmapButton* getMoveDownButton() const { return m_moveDownButton; }
+    wxBitmapButton* getAddCoupleButton() const { return m_addCoupleButton; }
+    wxBitmapButton* getRemoveCoupleButton() const { return m_removeCoupleButton; }
+    wxBitmapButton* getEditCoupleButton() const { return m_editCoupleButton; }
+    wxBitmapButton* getEditGroupsButton() const { return m_editGroupsButton; }
+    wxTextCtrl* getInfoTextCtrl() const { return m_infoText; }
+    wxGrid* getDetectedCouplesGrid() const { return m_detectedCouplesGrid; }
+    wxGrid* getDetectedGroupsGrid() const { return m_detectedGroupsGrid; }
+
 protected:
     void OnAssignLineButtonClick(wxCommandEvent& event) override;
     void OnAssignStripButtonClick(wxCommandEvent& event) override;
