@@ -244,6 +244,11 @@ TEST_F(ViewsManagerTest, ReportAdaptersRenderOffScreenAndRestore)
     EXPECT_EQ(reportViews.getViewNames().size(), 2u);
     EXPECT_EQ(reportViews.getViewNames()[1], L"Detail");
 
+    // A screen label shows in the picture: the canvas draws the label layer.
+    const Termivo::LabelValidatorPtr label = labels->createLabel("__screen__");
+    ASSERT_TRUE(label);
+    (*label->getLabelMap())["text"] = std::wstring(L"Report view");
+    labels->cancel();
     canvas->setViewMode(2, false);
     const Termivo::CameraView before = camera().getActiveCamera();
     const auto userSettings = plainKeys(*settings);
@@ -266,7 +271,12 @@ TEST_F(ViewsManagerTest, ReportAdaptersRenderOffScreenAndRestore)
     ASSERT_EQ(image.GetWidth(), 1000);
     ASSERT_EQ(image.GetHeight(), 700);
     // The plain background is white.
-    EXPECT_TRUE(views_test::pixelIs(image, 5, 5, 255, 255, 255));
+    EXPECT_TRUE(views_test::pixelIs(image, 999, 699, 255, 255, 255));
+    int dark = 0;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1000; ++x)
+            dark += image.GetRed(x, y) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the label's text";
     EXPECT_EQ(canvas->getViewMode(), 2);
     EXPECT_EQ(plainKeys(*settings), userSettings);
     EXPECT_DOUBLE_EQ(camera().getActiveCamera().zoom, before.zoom);
