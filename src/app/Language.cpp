@@ -18,7 +18,7 @@ const std::vector<std::wstring>& catalogueNames()
                                  L"wxZavokGraph2DPrimitivesPanel wxZavokSectionLinesDlg2 "
                                  L"wxZavokConstructionLayersDlg wxZavokImportDXFDlg "
                                  L"wxZavokISOSurfaceResistance wxZavokTreeLibrary wxZavokSpEditor "
-                                 L"wxZavokConstructionMaterials2 wxZavokImageLibraryDlg ";
+                                 L"wxZavokConstructionMaterials2 wxZavokImageLibraryDlg wxViews ";
         std::vector<std::wstring> out;
         std::size_t start = 0;
         for (std::size_t blank; (blank = all.find(L' ', start)) != std::wstring::npos;

@@ -8,15 +8,16 @@
 
 using namespace ZavokInteractiveWidgets;
 
-TEST(Language, FifteenCataloguesInLoadingOrder)
+TEST(Language, CataloguesInLoadingOrder)
 {
     const std::vector<std::wstring>& names = catalogueNames();
-    ASSERT_EQ(names.size(), 15u);
+    ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(names[0], L"wxZavokSoftware1App");
     EXPECT_EQ(names[1], L"termivo");
     EXPECT_EQ(names[2], L"ky");
     EXPECT_EQ(names[13], L"wxZavokConstructionMaterials2");
     EXPECT_EQ(names[14], L"wxZavokImageLibraryDlg");
+    EXPECT_EQ(names[15], L"wxViews");
     for (const std::wstring& name : names)
         EXPECT_EQ(name.find(L' '), std::wstring::npos);
 }
