@@ -26,7 +26,7 @@ namespace
 const long viewsFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX |
                              wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxTAB_TRAVERSAL;
 
-wxString translated(const char* text)
+wxString viewsFrameText(const char* text)
 {
     return wxString(ky::translate(text));
 }
@@ -34,7 +34,7 @@ wxString translated(const char* text)
 } // namespace
 
 ViewsFrame::ViewsFrame(wxWindow* parent, boost::shared_ptr<ViewsGUIManager> manager_)
-    : ViewsFrameBase(parent, wxID_ANY, translated("Views"), wxDefaultPosition, wxDefaultSize,
+    : ViewsFrameBase(parent, wxID_ANY, viewsFrameText("Views"), wxDefaultPosition, wxDefaultSize,
                      viewsFrameStyle),
       manager(std::move(manager_))
 {

@@ -424,11 +424,15 @@ LabelValidatorPtr LabelGUIManager::createLabel(const std::string& kind)
         const float cx = static_cast<float>(c.x), cy = static_cast<float>(c.y);
         const LabelValidator::vec2f none(0, 0);
         label->moveBy(none, LabelValidator::vec3f(cx, cy, 0), -1);
-        if (kind == "__world_directed__" || kind == "__world_sample__" ||
-            kind == "__world_dimension__")
+        if (kind == "__world_directed__" || kind == "__world_sample__")
             label->moveBy(none, LabelValidator::vec3f(cx - d, cy, 0), 0);
+        // The whole move already carried both dimension points to the centre: they only
+        // spread from there (adding the centre again would put them off the view).
         if (kind == "__world_dimension__")
-            label->moveBy(none, LabelValidator::vec3f(cx + d, cy, 0), 1);
+        {
+            label->moveBy(none, LabelValidator::vec3f(-d, 0, 0), 0);
+            label->moveBy(none, LabelValidator::vec3f(d, 0, 0), 1);
+        }
     }
     selection.clear();
     selection.insert(label);
