@@ -8,6 +8,7 @@
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "project/ProjectData.h"
+#include "reports/StandardViewReportTag.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/LabelGUIManager.h"
@@ -15,6 +16,9 @@
 #include "views/ViewsGUIManager.h"
 
 #include <boost/make_shared.hpp>
+
+#include <wx/frame.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include <cmath>
 #include <limits>
@@ -286,6 +290,58 @@ TEST_F(ViewsManagerTest, ReportAdaptersRenderOffScreenAndRestore)
     std::wstring lower, upper;
     EXPECT_FALSE(reportCanvas.getColorScaleLegend(legend, lower, upper));
     saveScreenshot(image, "report-view-picture.png");
+}
+
+TEST_F(ViewsManagerTest, TemperaturesViewTagThroughTheAdapters)
+{
+    const Termivo::LabelValidatorPtr label = labels->createLabel("__screen__");
+    ASSERT_TRUE(label);
+    (*label->getLabelMap())["text"] = std::wstring(L"Temperatures");
+    labels->cancel();
+    canvas->setViewMode(2, false);
+    manager->applyView(view(2, 1.7), true, true);
+    labels->setLayerVisibility({true});
+    const Termivo::CameraView before = camera().getActiveCamera();
+    const auto userSettings = plainKeys(*settings);
+
+    Termivo::GLCanvasReportCanvas reportCanvas(*canvas);
+    auto reportViews = boost::make_shared<Termivo::ViewsManagerReportViews>(manager);
+    auto* reportFrame = new wxFrame(nullptr, wxID_ANY, wxT("report"));
+    auto* ctrl = new wxRichTextCtrl(reportFrame, wxID_ANY);
+    Termivo::StandardViewReportTag tag(L"", nullptr, reportViews, L"Temperatures view",
+                                       L"Temperatures_view", 4, &reportCanvas);
+    tag.insertIntoReport(*ctrl, Termivo::ReportTagArguments());
+
+    auto* object =
+        dynamic_cast<wxRichTextImage*>(ctrl->GetFocusObject()->GetLeafObjectAtPosition(0));
+    ASSERT_TRUE(object);
+    wxImage pixels;
+    ASSERT_TRUE(object->GetImageBlock().Load(pixels));
+    ASSERT_EQ(pixels.GetWidth(), 1000);
+    ASSERT_EQ(pixels.GetHeight(), 700);
+    // A 2-px ring of (50, 50, 50), a varied inside; shown at half size.
+    for (const auto& p : {wxPoint(0, 350), wxPoint(1, 350), wxPoint(999, 10), wxPoint(500, 0),
+                          wxPoint(500, 698), wxPoint(998, 699)})
+        EXPECT_TRUE(views_test::pixelIs(pixels, p.x, p.y, 50, 50, 50, 0)) << p.x << "," << p.y;
+    int white = 0, other = 0;
+    for (int y = 2; y < 698; ++y)
+        for (int x = 2; x < 998; ++x)
+            (views_test::pixelIs(pixels, x, y, 255, 255, 255) ? white : other) += 1;
+    EXPECT_GT(white, 0);
+    EXPECT_GT(other, 20);
+    const wxTextBoxAttr& box = object->GetAttributes().GetTextBoxAttr();
+    EXPECT_EQ(box.GetWidth().GetValue(), 500);
+    EXPECT_EQ(box.GetHeight().GetValue(), 350);
+
+    EXPECT_EQ(canvas->getViewMode(), 2);
+    EXPECT_EQ(plainKeys(*settings), userSettings);
+    EXPECT_DOUBLE_EQ(camera().getActiveCamera().zoom, before.zoom);
+    EXPECT_DOUBLE_EQ(camera().getActiveCamera().center.x, before.center.x);
+    EXPECT_EQ(camera().getViewportWidth(), 800);
+    EXPECT_EQ(canvas->renderScale, 1.0);
+    EXPECT_EQ(manager->getStackSize(), 0u);
+    saveScreenshot(pixels, "temperatures-view-tag.png");
+    reportFrame->Destroy();
 }
 
 } // namespace views_manager_test
