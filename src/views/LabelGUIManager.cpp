@@ -140,8 +140,8 @@ bool LabelGUIManager::onLeftDown(const point_t& p, double tolerance)
 
     vec3<double> world(p.x, p.y, 0.0);
     if (camera->is3D())
-        camera->unprojectAtPixel(vec2<int>(static_cast<int>(hitPoint.x), static_cast<int>(hitPoint.y)),
-                                 world);
+        camera->unprojectAtPixel(
+            vec2<int>(static_cast<int>(hitPoint.x), static_cast<int>(hitPoint.y)), world);
     else
         camera->screenToWorld(hitPoint.x, hitPoint.y, world);
     pressWorldPoint.assign(1, world);
@@ -262,10 +262,9 @@ bool LabelGUIManager::snap(const point_t& P, const point_t& G, point_t& working,
         {
             LabelValidator::vec3f dragged, other;
             const bool twoPoints = directed->getAnchorCount() >= 2;
-            const bool found =
-                directed->findPoint(grabbedHandle, dragged) &&
-                (twoPoints ? directed->findPoint(1 - grabbedHandle, other)
-                           : directed->getPoint(0, other));
+            const bool found = directed->findPoint(grabbedHandle, dragged) &&
+                               (twoPoints ? directed->findPoint(1 - grabbedHandle, other)
+                                          : directed->getPoint(0, other));
             if (found)
             {
                 anchor = point_t(other.x, other.y);
@@ -313,10 +312,9 @@ bool LabelGUIManager::snap(const point_t& P, const point_t& G, point_t& working,
         return false;
     }
     point_t free = P;
-    const bool snapped =
-        ky::geometry::snapToGraph(*graph, P, anchor, G, snapDir, length, free, radius,
-                                  angleTolerance, grid, vertices, lines, intersections, ortho,
-                                  false, perpendicular);
+    const bool snapped = ky::geometry::snapToGraph(*graph, P, anchor, G, snapDir, length, free,
+                                                   radius, angleTolerance, grid, vertices, lines,
+                                                   intersections, ortho, false, perpendicular);
     marker = free;
     point_t e = free - anchor;
     const bool lockApplied = hasDirection ? projectOnDirection(e, dir) : applyAxisLock(e);

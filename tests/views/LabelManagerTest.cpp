@@ -37,8 +37,8 @@ public:
     {
         return boost::make_shared<FakeLabel>(*this);
     }
-    bool hitTest(const ky::math::vec2<double>& p, double, const Fonts&, const Matrix&,
-                 int& handle, vec2f& hit) override
+    bool hitTest(const ky::math::vec2<double>& p, double, const Fonts&, const Matrix&, int& handle,
+                 vec2f& hit) override
     {
         // Handle 0 stands 30 px above the box.
         if (std::abs(p.x - box.x) < 3 && std::abs(p.y - (box.y - 30)) < 3)
@@ -95,11 +95,10 @@ protected:
     void SetUp() override
     {
         dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("dictionary");
-        results = boost::make_shared<LabelGUIManager::results_manager_t>(nullptr, nullptr,
-                                                                         dictionary);
-        manager = boost::make_shared<LabelGUIManager>(nullptr,
-                                                      boost::weak_ptr<Termivo::ReportTagFactory>(),
-                                                      results);
+        results =
+            boost::make_shared<LabelGUIManager::results_manager_t>(nullptr, nullptr, dictionary);
+        manager = boost::make_shared<LabelGUIManager>(
+            nullptr, boost::weak_ptr<Termivo::ReportTagFactory>(), results);
         camera = std::make_unique<Termivo::Camera2DGUIManager>(2.0, 1.2, 0.01, 170.0, 0.005);
         camera->setViewportSize(800, 600);
         camera->blendDisplayedCamera(1.0); // the displayed camera of a finished frame
@@ -110,8 +109,8 @@ protected:
 
     boost::shared_ptr<FakeLabel> add(const std::string& key, float x, float y, int layer = 0)
     {
-        auto label = boost::make_shared<FakeLabel>(std::wstring(key.begin(), key.end()), x, y,
-                                                   layer);
+        auto label =
+            boost::make_shared<FakeLabel>(std::wstring(key.begin(), key.end()), x, y, layer);
         dictionary->add(label, "labels", key);
         return label;
     }
@@ -181,9 +180,12 @@ TEST_F(LabelManagerTest, CreateKinds)
     {
         const char* kind;
         bool made;
-    } cases[] = {{"__screen__", true},          {"__world__", true},
-                 {"__world_directed__", true},  {"__world_dimension__", true},
-                 {"__world_sample__", true},    {"__fake__", false},
+    } cases[] = {{"__screen__", true},
+                 {"__world__", true},
+                 {"__world_directed__", true},
+                 {"__world_dimension__", true},
+                 {"__world_sample__", true},
+                 {"__fake__", false},
                  {"", false}};
     for (const auto& c : cases)
     {
@@ -237,8 +239,8 @@ TEST_F(LabelManagerTest, LayersDecideWhatIsHit)
         int layer;
         bool hit;
     } cases[] = {
-        {{true}, 0, true},         {{true}, 1, false},         {{false, true}, 0, false},
-        {{false, true}, 1, true},  {{true, true}, 5, false},   {{}, 0, false},
+        {{true}, 0, true},        {{true}, 1, false},       {{false, true}, 0, false},
+        {{false, true}, 1, true}, {{true, true}, 5, false}, {{}, 0, false},
     };
     for (const auto& c : cases)
     {
@@ -347,8 +349,10 @@ TEST_F(LabelManagerTest, NewWorldLabelsStandAtTheCameraCentre)
         const char* kind;
         int point;
         float dx;
-    } cases[] = {{"__world__", 0, 0},           {"__world_directed__", 0, 0},
-                 {"__world_directed__", 1, -d}, {"__world_dimension__", 1, -d},
+    } cases[] = {{"__world__", 0, 0},
+                 {"__world_directed__", 0, 0},
+                 {"__world_directed__", 1, -d},
+                 {"__world_dimension__", 1, -d},
                  {"__world_dimension__", 2, d}};
     for (const auto& c : cases)
     {

@@ -8,8 +8,8 @@
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "project/ProjectData.h"
-#include "reports/StandardViewReportTag.h"
 #include "rendering/Camera2DGUIManager.h"
+#include "reports/StandardViewReportTag.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/LabelGUIManager.h"
 #include "views/ReportViewAdapters.h"
@@ -66,8 +66,8 @@ protected:
         dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("dictionary");
         ParameterVector descriptors{ky::makeDescriptor("isotherms", "Isotherms", "int", 10),
                                     ky::makeDescriptor("shading", "Shading", "bool", true)};
-        renderingNode = boost::make_shared<ky::ParameterMapAlgorithmValidator>("rendering",
-                                                                                descriptors);
+        renderingNode =
+            boost::make_shared<ky::ParameterMapAlgorithmValidator>("rendering", descriptors);
         dictionary->add(renderingNode, "settings", "rendering");
         results = boost::make_shared<ky::heat_conduction_2d::SimulationResultGUIManager>(
             nullptr, nullptr, dictionary);
@@ -75,8 +75,8 @@ protected:
             nullptr, boost::weak_ptr<Termivo::ReportTagFactory>(), results);
         canvas->setResultsManager(results);
         canvas->setGUIManagers(labels);
-        manager = boost::make_shared<Termivo::ViewsGUIManager>(
-            project, settings, &host, canvas, [this](const View&) { ++applied; });
+        manager = boost::make_shared<Termivo::ViewsGUIManager>(project, settings, &host, canvas,
+                                                               [this](const View&) { ++applied; });
         manager->setLabelManager(labels);
         manager->setResultsManager(results);
     }
@@ -222,7 +222,8 @@ TEST_F(ViewsManagerTest, StackAndPlainBackground)
     manager->pushView();
     manager->setPlainBackground();
     manager->setPlainBackground(); // the second keeps the user's copy
-    EXPECT_EQ(plainKeys(*settings), std::make_tuple(ky::math::vec4<float>(1, 1, 1, 1), false, false));
+    EXPECT_EQ(plainKeys(*settings),
+              std::make_tuple(ky::math::vec4<float>(1, 1, 1, 1), false, false));
     manager->applyView(view(9, 0.5, true), true, false);
     renderingNode->getParameterMap()["isotherms"] = 3;
     manager->restoreRenderingSettings();
