@@ -209,7 +209,9 @@ bool drawBandAndVerdict(wxDC& dc, const SectionChartGeometry& g,
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxColour(220, 220, 220)));
-    dc.DrawRectangle(toRect(g.plot));
+    // A picture too small for the margins has no band, only the verdict.
+    if (g.plot.width > 0 && g.plot.height > 0)
+        dc.DrawRectangle(toRect(g.plot));
     if (!g.valid)
     {
         dc.SetTextForeground(wxColour(255, 0, 0));
