@@ -202,6 +202,8 @@ TEST(DynamicLagDialog, PagesAboveTheReadOnlyFigures)
         wxMemoryDC memory(bitmap);
         memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
     }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     const std::filesystem::path file =
         std::filesystem::current_path() / "dynamic-lag-results-dialog.png";
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString(file.wstring()), wxBITMAP_TYPE_PNG));

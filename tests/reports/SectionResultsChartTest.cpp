@@ -250,6 +250,8 @@ bool saveShot(wxWindow* window, const std::string& name)
         wxMemoryDC memory(bitmap);
         memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
     }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     const std::filesystem::path file = std::filesystem::current_path() / name;
     return bitmap.ConvertToImage().SaveFile(wxString(file.wstring()), wxBITMAP_TYPE_PNG);
 }
