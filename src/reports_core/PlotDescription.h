@@ -53,8 +53,8 @@ public:
     };
 
     static const int kDefaultFontHeight = 16;
-    static const int kMinFontHeight = 1;
-    static const int kMaxFontHeight = 200;
+    static constexpr int kMinFontHeight = 1;
+    static constexpr int kMaxFontHeight = 200;
 
     /// The empty description (font height 16, nothing to draw).
     PlotDescriptorGUIControlInput() = default;
