@@ -2,7 +2,9 @@
 
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
+#include "reports/DynamicLagResultsDlg.h"
 #include "reports/PlotChart.h"
+#include "reports/SectionLinesResultsDlg.h"
 #include "widgets/ResultDescriptorGUI.h"
 
 #include <wx/dcbuffer.h>
@@ -227,6 +229,15 @@ void registerResultEditors()
         control->expandable = true;
         return std::unique_ptr<PlotChart>(new PlotControlChart(control));
     };
+    factories.makeSectionLinesDialog =
+        [](wxWindow* parent,
+           boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput> input,
+           boost::shared_ptr<ky::UnitsManager> units) -> wxDialog*
+    { return new ZavokSectionLinesResultsDlg(parent, input, units); };
+    factories.makeDynamicLagDialog =
+        [](wxWindow* parent, boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults> results,
+           boost::shared_ptr<ky::UnitsManager> units) -> wxDialog*
+    { return new ZavokHC2DDynamicLagResultsDlg(parent, results, units); };
     setResultEditorFactories(factories);
 }
 

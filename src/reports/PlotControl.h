@@ -76,8 +76,8 @@ private:
 namespace Termivo
 {
 
-/// Installs the chart editors of this library into the parameter editors (GUI thread, once
-/// at start-up, before any form is built).
+/// Installs the chart editors and the result dialogs of this library into the parameter
+/// editors (GUI thread, once at start-up, before any form is built).
 void registerResultEditors();
 
 } // namespace Termivo

@@ -5,12 +5,14 @@
 #include "core/Text.h"
 #include "core/Translate.h"
 #include "reports/DateReportTag.h"
+#include "reports/DynamicLagReportTag.h"
 #include "reports/GridReportTag.h"
 #include "reports/ParameterMapReportTag.h"
 #include "reports/ParameterVectorReportTag.h"
 #include "reports/PlotReportTag.h"
 #include "reports/ReportCanvas.h"
 #include "reports/ReportViews.h"
+#include "reports/SectionElementResultsReportTag.h"
 #include "reports/StandardViewReportTag.h"
 #include "reports/ViewReportTag.h"
 
@@ -23,8 +25,6 @@ bool createReportTag(const std::wstring& parentPath,
                      const boost::shared_ptr<ky::UnitsManager>& units, const boost::any& value,
                      const parameter_map_t& descriptor, ReportTagPtr& tag)
 {
-    // "section_line_result_dlg" and "hc2d_dynamic_lag_result_dlg" get their own classes with
-    // the charts; until then they are plain text tags, which write "-".
     const std::string type = ::getParameterString("type", descriptor);
     if (type == "grid")
         tag.reset(new GridReportTag(parentPath, units, value, descriptor));
@@ -32,6 +32,10 @@ bool createReportTag(const std::wstring& parentPath,
         tag.reset(new ParameterVectorReportTag(parentPath, units, value, descriptor));
     else if (type == "plot")
         tag.reset(new PlotReportTag(parentPath, units, value, descriptor));
+    else if (type == "section_line_result_dlg")
+        tag.reset(new SectionElementResultsReportTag(parentPath, units, value, descriptor));
+    else if (type == "hc2d_dynamic_lag_result_dlg")
+        tag.reset(new DynamicLagReportTag(parentPath, units, value, descriptor));
     else if (type == "parameter_map")
         tag.reset(new ParameterMapReportTag(parentPath, units, value, descriptor));
     else

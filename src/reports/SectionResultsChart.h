@@ -1,0 +1,37 @@
+#pragma once
+// Drawing of the section-line results on a device context: the monthly Glaser diagram, the
+// Glaser check on the simulated field and the temperature / heat-flux profile. One routine
+// serves the results window, the report pictures and the view labels; every length follows
+// the point size of the context's current font. The routines keep no state.
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class wxDC;
+class wxRect;
+
+namespace ky
+{
+class UnitsManager;
+namespace heat_conduction_2d
+{
+class SectionElementResultsInput;
+}
+} // namespace ky
+
+/// Draws `record` in `rect` (the caller fills the background). `month` 0..11, or negative for
+/// the record's worst month; `widthKind` 0 Sd, 1 even, 2 real; `labelKind` 0..5 (monthly
+/// chart only). `units` may be null (values shown unconverted). A record of no chart kind
+/// draws nothing; one that cannot be drawn shows the plot band and its verdict only.
+/// Leaves the pen and brush changed.
+void drawSectionResults(
+    wxDC& dc, const wxRect& rect,
+    const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& record,
+    const boost::shared_ptr<ky::UnitsManager>& units, int widthKind, int labelKind, int month);
+
+namespace ZavokInteractiveWidgets
+{
+/// The text shown under the plot of a record that cannot be drawn and has no verdict.
+const std::wstring& sectionChartUnavailableText();
+} // namespace ZavokInteractiveWidgets

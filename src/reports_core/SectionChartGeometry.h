@@ -1,0 +1,144 @@
+#pragma once
+// Geometry of the section-line result charts (the monthly Glaser diagram, the Glaser check on
+// the simulated field and the temperature / heat-flux profile), shared by the results window,
+// the report pictures and the view labels. Every length derives from `unit`, the point size of
+// the drawing font. Records come from project files: computeSectionChart validates one before
+// reading it, and an invalid record yields only the plot band and the verdict line.
+
+#include "reports_core/PlotLayout.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+namespace ky
+{
+namespace heat_conduction_2d
+{
+class SectionElementResultsInput;
+}
+} // namespace ky
+
+namespace ZavokInteractiveWidgets
+{
+
+enum class SectionChartKind
+{
+    none,
+    monthlyGlaser,
+    simulationGlaser,
+    sampleProfile
+};
+
+/// Width kinds: 0 equivalent air thickness, 1 even inner groups, 2 real thickness.
+enum SectionWidthKind
+{
+    sectionWidthSd = 0,
+    sectionWidthEven = 1,
+    sectionWidthReal = 2
+};
+
+/// Columns [first, end) of one material group; column j >= 1 stands for layer j - 1.
+struct SectionLayerGroup
+{
+    int first = 0;
+    int end = 0;
+};
+
+/// The group list: the empty range (0, 0), the inner surface layer alone, then runs of equal
+/// adjacent inner layers; the outer surface layer always stands alone.
+std::vector<SectionLayerGroup>
+groupLayersByMaterial(const ky::heat_conduction_2d::SectionElementResultsInput& record);
+
+/// Column widths: px[j] pixels (px[0] = 0, each at least 1, the surface columns at least a
+/// twentieth of the sum), drawn times f[j]; x[j] is the accumulated x of interface j.
+struct SectionColumns
+{
+    std::vector<int> px;
+    std::vector<float> f;
+    std::vector<double> x;
+    int sum = 0;
+};
+
+/// `lengths[j]` for column j >= 1 (lengths[0] unused); lengths.size() is the column count + 1.
+/// Width kind 1 without an inner group falls back to the common factor.
+SectionColumns layerPixelWidths(const PlotRect& plot, double referenceWidth,
+                                const std::vector<double>& lengths, int widthKind,
+                                const std::vector<SectionLayerGroup>& groups);
+
+/// The pixel span of one group in drawLayerColumns order.
+struct SectionGroupColumn
+{
+    int xStart = 0;
+    int xEnd = 0;
+    int layer = 0; ///< the group's first layer
+};
+
+/// One vertex of the partial-pressure curve; `condensing` colours the segment ending here.
+struct SectionCurveVertex
+{
+    int x = 0;
+    int y = 0;
+    bool condensing = false;
+};
+
+/// The label state of placeSectionLabel.
+struct SectionLabelState
+{
+    int lastRight = 0;
+    int lastTop = 0;
+    int lastBottom = 0;
+};
+
+/// Top-left corner of a w × h label anchored at (x, y): centred on x, kept inside the plot,
+/// moved below (or above) the previous label when their boxes overlap. Updates `state`.
+PlotPixel placeSectionLabel(SectionLabelState& state, const PlotRect& plot, int x, int y, int w,
+                            int h);
+
+struct SectionChartGeometry
+{
+    SectionChartKind kind = SectionChartKind::none;
+    /// False for a record that cannot be drawn; `problem` then says why (not translated).
+    bool valid = false;
+    std::string problem;
+    int unit = 10;
+    int month = 0; ///< the month drawn, monthly chart only
+    int widthKind = 0;
+    int layers = 0;
+    PlotRect plot;
+    int yTop = 0;
+    int yBottom = 0;
+    int verdictY = 0; ///< top of the text line under the plot
+    std::vector<SectionLayerGroup> groups;
+    SectionColumns columns;
+    std::vector<SectionGroupColumn> groupColumns;
+    /// Interface x as sums of truncated column widths (interface labels).
+    std::vector<int> labelX;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double scale = 0.0; ///< pixels per value unit
+    /// Glaser charts: the saturation curve, one point per interface.
+    std::vector<PlotPixel> saturation;
+    /// Glaser charts: the partial-pressure curve; the first vertex is its start.
+    std::vector<SectionCurveVertex> partial;
+    /// Profile: the sample points of each layer (empty for a layer of fewer than 2 samples),
+    /// and the column edges (xs, xe) of each layer.
+    std::vector<std::vector<PlotPixel>> profile;
+    std::vector<PlotPixel> profileEdges;
+
+    /// Row of a value: yBottom less its scaled distance from the minimum (truncated, clamped).
+    int yOf(double value) const;
+};
+
+/// The kind of record; `none` for a null record or one that answers no chart interface.
+SectionChartKind
+sectionChartKind(const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& r);
+
+/// Lays out the chart of `record` in `rect`. `month` < 0 means the record's worst month.
+/// `labelKind` decides which monthly lists are needed.
+SectionChartGeometry
+computeSectionChart(const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& r,
+                    const PlotRect& rect, int unit, int widthKind, int labelKind, int month);
+
+} // namespace ZavokInteractiveWidgets

@@ -1,0 +1,364 @@
+// Geometry of the section-line charts: material groups, column widths by width kind, the
+// pressure scale and curve vertices, profile sample placement, label placement, and the
+// validation that keeps damaged records (they come from project files) from being read out
+// of range or divided by zero.
+
+#include "support/SectionResultRecords.h"
+
+#include "reports_core/SectionChartGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace section_chart_geometry_test
+{
+
+using namespace ZavokInteractiveWidgets;
+using namespace section_records;
+
+const PlotRect kChart{0, 0, 600, 400};
+const int kUnit = 10;
+
+std::vector<double> constantOutside(double t)
+{
+    return std::vector<double>(12, t);
+}
+
+TEST(SectionChartGroups, EqualInnerNeighboursMergeSurfaceLayersNever)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::wstring> layers;
+        std::vector<std::pair<int, int>> groups; // after (0, 0)
+    };
+    const Case cases[] = {
+        {"A B B C", {L"S", L"A", L"B", L"B", L"C", L"S"}, {{1, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 7}}},
+        {"three equal inner", {L"S", L"A", L"A", L"A", L"T"}, {{1, 2}, {2, 5}, {5, 6}}},
+        {"surfaces equal to inner", {L"A", L"A", L"A", L"A"}, {{1, 2}, {2, 4}, {4, 5}}},
+        {"two surfaces alike", {L"S", L"S"}, {{1, 2}, {2, 3}}},
+        {"one layer", {L"S"}, {{1, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto r = layered<SectionElementResultsInputSample>(
+            c.layers, std::vector<double>(c.layers.size(), 0.1));
+        const std::vector<SectionLayerGroup> groups = groupLayersByMaterial(*r);
+        ASSERT_EQ(groups.size(), c.groups.size() + 1);
+        EXPECT_EQ(groups[0].first, 0);
+        EXPECT_EQ(groups[0].end, 0);
+        for (std::size_t g = 0; g < c.groups.size(); ++g)
+        {
+            EXPECT_EQ(groups[g + 1].first, c.groups[g].first) << g;
+            EXPECT_EQ(groups[g + 1].end, c.groups[g].second) << g;
+        }
+    }
+}
+
+TEST(SectionChartColumns, WidthsFillThePlotWithMinimaKept)
+{
+    // Layers S, A, B, B, C, S; inner lengths very unequal, one hair-thin.
+    auto r = layered<SectionElementResultsInputSample>({L"S", L"A", L"B", L"B", L"C", L"S"},
+                                                       std::vector<double>(6, 0.1));
+    const std::vector<SectionLayerGroup> groups = groupLayersByMaterial(*r);
+    const PlotRect plot{15, 55, 570, 200};
+    const std::vector<double> lengths = {0, 0.001, 2.0, 1e-9, 0.5, 1.0, 0.001};
+    for (int kind : {0, 1, 2})
+    {
+        SCOPED_TRACE(kind);
+        const SectionColumns c = layerPixelWidths(plot, 4.5, lengths, kind, groups);
+        // s = 4.5 / 570 per pixel: 253, 63 and 126 pixels, the thin layers 1 pixel; the
+        // surface columns then widened to 445 / 20.
+        EXPECT_EQ(c.px, (std::vector<int>{0, 22, 253, 1, 63, 126, 22}));
+        EXPECT_EQ(c.sum, 487);
+        EXPECT_NEAR(c.x[6], plot.x + plot.width, 1e-3);
+        if (kind == 1)
+        {
+            // Inner groups A, B+B, C take equal shares.
+            const double a = c.x[2] - c.x[1], bb = c.x[4] - c.x[2], cc = c.x[5] - c.x[4];
+            EXPECT_NEAR(a, bb, 1e-3);
+            EXPECT_NEAR(cc, bb, 1e-3);
+        }
+        else
+        {
+            for (int j = 1; j <= 6; ++j)
+                EXPECT_FLOAT_EQ(c.f[j], float(plot.width) / float(c.sum));
+        }
+    }
+}
+
+TEST(SectionChartColumns, ChartGroupsFollowTheColumns)
+{
+    auto r = monthlyWall({L"S", L"A", L"B", L"B", L"C", L"S"}, constantOutside(0));
+    const SectionChartGeometry g = computeSectionChart(r, kChart, kUnit, 2, 0, 0);
+    ASSERT_TRUE(g.valid) << g.problem;
+    // Columns: surface, A, B+B, C, surface, touching, from the plot's left to its right.
+    ASSERT_EQ(g.groupColumns.size(), 5u);
+    EXPECT_EQ(g.groupColumns.front().xStart, g.plot.x);
+    EXPECT_NEAR(g.groupColumns.back().xEnd, g.plot.x + g.plot.width, 1);
+    const int layers[] = {0, 1, 2, 4, 5};
+    for (std::size_t k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(g.groupColumns[k].layer, layers[k]);
+        if (k > 0)
+        {
+            EXPECT_EQ(g.groupColumns[k].xStart, g.groupColumns[k - 1].xEnd);
+        }
+    }
+    // Plot rectangle: margins of 3 · (l / 2), 4 l on top, 11 l less for the text lines.
+    EXPECT_EQ(g.plot.x, 15);
+    EXPECT_EQ(g.plot.y, 55);
+    EXPECT_EQ(g.plot.width, 570);
+    EXPECT_EQ(g.plot.height, 400 - 30 - 110);
+    EXPECT_EQ(g.yTop, 85);
+    EXPECT_EQ(g.yBottom, 55 + 260 - 1 - 30);
+}
+
+TEST(SectionChartCurves, MonthlyScaleSpansBothCurvesWithMargins)
+{
+    const std::vector<double> outside = {-5, -2, 3, 8, 13, 17, 20, 19, 15, 10, 4, -1};
+    auto r = monthlyWall({L"S", L"Brick", L"Insulation", L"Plaster", L"S"}, outside);
+    const SectionChartGeometry g = computeSectionChart(r, kChart, kUnit, 0, 0, 2);
+    ASSERT_TRUE(g.valid) << g.problem;
+    EXPECT_EQ(g.month, 2);
+    const double lo = std::min(r->intersected_pressures[2].back(), r->pressures[2].back());
+    const double hi = r->pressures[2].front();
+    EXPECT_NEAR(g.minimum, lo - 0.05 * (hi - lo), 1e-9);
+    EXPECT_NEAR(g.maximum, hi + 0.05 * (hi - lo), 1e-9);
+    EXPECT_EQ(g.yOf(g.minimum), g.yBottom);
+    EXPECT_NEAR(g.yOf(g.maximum), g.yTop - 1, 1);
+    ASSERT_EQ(g.saturation.size(), 6u);
+    // Partial curve: its start, five interfaces, the closing vertex.
+    ASSERT_EQ(g.partial.size(), 7u);
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_LT(g.saturation[i].y, g.partial[i].y) << i; // saturation above (smaller y)
+        EXPECT_FALSE(g.partial[i].condensing);
+    }
+    // Sd widths of one unit each: equal columns of plot width / 5.
+    EXPECT_NEAR(g.saturation[1].x - g.saturation[0].x, g.plot.width / 5.0, 1);
+
+    // A negative month draws the worst month.
+    r->worst_month = 7;
+    EXPECT_EQ(computeSectionChart(r, kChart, kUnit, 0, 0, -2).month, 7);
+}
+
+TEST(SectionChartCurves, PartialCurveSkipsEmptyInterfacesAndMarksCondensation)
+{
+    auto r = layered<SectionElementResultsInputGlaserSimulation>({L"S", L"A", L"B", L"S"},
+                                                                 std::vector<double>(4, 0.1));
+    r->relative_widths = {0, 1, 1, 1, 1};
+    r->temperatures = {20, 18, 5, 0, -1};
+    r->pressures = {2300, 2000, 900, 600, 560};
+    r->intersected_pressures = {1200, 2000, 0, 600, 500};
+    const SectionChartGeometry g = computeSectionChart(r, kChart, kUnit, 0, 0, 0);
+    ASSERT_TRUE(g.valid) << g.problem;
+    // Start, interfaces 1, 3, 4 (2 skipped: 0 Pa), closing vertex.
+    ASSERT_EQ(g.partial.size(), 5u);
+    EXPECT_EQ(g.partial[0].x, g.plot.x);
+    EXPECT_EQ(g.partial[1].x, g.saturation[1].x);
+    EXPECT_FALSE(g.partial[1].condensing); // on the curve but at interface 1
+    EXPECT_EQ(g.partial[2].x, g.saturation[3].x);
+    EXPECT_TRUE(g.partial[2].condensing); // from the third interface on
+    EXPECT_FALSE(g.partial[3].condensing);
+    EXPECT_EQ(g.partial[4].x, g.saturation[4].x);
+}
+
+TEST(SectionChartProfile, SamplesSpreadOverTheirLayerEdgeToEdge)
+{
+    auto r = layered<SectionElementResultsInputSample>({L"S", L"A", L"S"}, {0.1, 0.2, 0.1});
+    r->result_type = "temperature";
+    r->samples = {{20, 19}, {19, 15, 10, 5}, {5}};
+    const SectionChartGeometry g = computeSectionChart(r, kChart, kUnit, 0, 0, 0);
+    ASSERT_TRUE(g.valid) << g.problem;
+    ASSERT_EQ(g.profile.size(), 3u);
+    // Two samples: one at each edge; m samples: the first two at the left edge, then evenly.
+    const PlotPixel e0 = g.profileEdges[0], e1 = g.profileEdges[1];
+    ASSERT_EQ(g.profile[0].size(), 2u);
+    EXPECT_EQ(g.profile[0][0].x, e0.x);
+    EXPECT_EQ(g.profile[0][1].x, e0.y);
+    const int xs = e1.x, xe = e1.y;
+    const int expected[] = {xs, xs, xs + (xe - xs) / 2, xe};
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(g.profile[1][t].x, expected[t]) << t;
+    EXPECT_TRUE(g.profile[2].empty());
+    EXPECT_EQ(g.yOf(5), g.profile[1][3].y);
+    // Real widths: the inner layer twice as wide as a surface layer (about 1 px of truncation).
+    EXPECT_NEAR(e1.y - e1.x, 2 * (e0.y - e0.x), 2);
+    // Profile plot is 7 l taller than the Glaser one.
+    EXPECT_EQ(g.plot.height, 400 - 30 - 40);
+}
+
+TEST(SectionChartValidation, DamagedRecordsAreRefusedOrDrawnSafely)
+{
+    typedef boost::shared_ptr<SectionElementResultsInput> Record;
+    auto wall = [] { return monthlyWall({L"S", L"A", L"B", L"S"}, constantOutside(0)); };
+    auto sample = []
+    {
+        auto r = layered<SectionElementResultsInputSample>({L"S", L"A", L"S"}, {0.1, 0.1, 0.1});
+        r->samples = {{1, 2}, {2, 3}, {3, 4}};
+        return r;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<Record()> make;
+        int month;
+        int widthKind;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"sound monthly", [&] { return Record(wall()); }, 0, 0, true},
+        {"worst month 14", [&]
+         {
+             auto r = wall();
+             r->worst_month = 14;
+             return Record(r);
+         },
+         -1, 0, false},
+        {"month 12", [&] { return Record(wall()); }, 12, 0, false},
+        {"eleven months", [&]
+         {
+             auto r = wall();
+             r->pressures.pop_back();
+             return Record(r);
+         },
+         11, 0, false},
+        {"short interface list", [&]
+         {
+             auto r = wall();
+             r->intersected_pressures[0].pop_back();
+             return Record(r);
+         },
+         0, 0, false},
+        {"short relative widths", [&]
+         {
+             auto r = wall();
+             r->relative_widths.resize(2);
+             return Record(r);
+         },
+         0, 0, false},
+        {"short widths kind 2 still fine", [&]
+         {
+             auto r = wall();
+             r->relative_widths.resize(2);
+             return Record(r);
+         },
+         0, 2, true},
+        {"NaN pressure", [&]
+         {
+             auto r = wall();
+             r->pressures[0][1] = std::nan("");
+             return Record(r);
+         },
+         0, 0, false},
+        {"no reference width", [&]
+         {
+             auto r = wall();
+             r->widths.clear();
+             return Record(r);
+         },
+         0, 0, false},
+        {"fewer materials", [&]
+         {
+             auto r = wall();
+             r->materials.pop_back();
+             return Record(r);
+         },
+         0, 0, false},
+        {"per-month amounts short", [&]
+         {
+             auto r = wall();
+             r->per_month_humidity_content.resize(3);
+             return Record(r);
+         },
+         5, 0, false},
+        {"sound sample", [&] { return Record(sample()); }, 0, 0, true},
+        {"start equals end", [&]
+         {
+             auto r = sample();
+             r->end = r->start;
+             return Record(r);
+         },
+         0, 0, false},
+        {"missing sample layer", [&]
+         {
+             auto r = sample();
+             r->samples.pop_back();
+             return Record(r);
+         },
+         0, 0, false},
+        {"no layers", [&] { return Record(boost::make_shared<SectionElementResultsInputSample>()); },
+         0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SectionChartGeometry g = computeSectionChart(c.make(), kChart, kUnit, c.widthKind, 0,
+                                                           c.month);
+        EXPECT_EQ(g.valid, c.valid) << g.problem;
+        EXPECT_EQ(g.problem.empty(), c.valid);
+        if (!g.valid)
+        {
+            EXPECT_TRUE(g.saturation.empty());
+            EXPECT_TRUE(g.groupColumns.empty());
+            EXPECT_GE(g.month, 0);
+            EXPECT_LE(g.month, 11);
+        }
+    }
+    EXPECT_EQ(computeSectionChart(Record(), kChart, kUnit, 0, 0, 0).kind, SectionChartKind::none);
+}
+
+TEST(SectionChartValidation, DegenerateButReadableRecordsGetAFiniteScale)
+{
+    // Equal values everywhere: the range becomes value ± 1 (with margins).
+    auto flat = monthlyWall({L"S", L"A", L"S"}, constantOutside(20));
+    for (auto& list : flat->intersected_pressures)
+        list = flat->pressures[0];
+    const SectionChartGeometry g = computeSectionChart(flat, kChart, kUnit, 0, 0, 0);
+    ASSERT_TRUE(g.valid) << g.problem;
+    EXPECT_NEAR(g.maximum - g.minimum, 2.2, 1e-9);
+    EXPECT_TRUE(std::isfinite(g.scale));
+
+    // Width kind 1 with surface layers only: no inner group, the common factor applies.
+    auto surfaces = monthlyWall({L"S", L"S"}, constantOutside(0));
+    const SectionChartGeometry even = computeSectionChart(surfaces, kChart, kUnit, 1, 0, 0);
+    ASSERT_TRUE(even.valid) << even.problem;
+    EXPECT_NEAR(even.columns.x.back(), even.plot.x + even.plot.width, 1e-3);
+
+    // A huge thickness cannot overflow the pixel sums.
+    auto huge = monthlyWall({L"S", L"A", L"S"}, constantOutside(0));
+    huge->thicknesses[1] = 1e300;
+    const SectionChartGeometry wide = computeSectionChart(huge, kChart, kUnit, 2, 0, 0);
+    ASSERT_TRUE(wide.valid) << wide.problem;
+    EXPECT_GT(wide.columns.sum, 0);
+}
+
+TEST(SectionChartLabels, OverlappingLabelsStackAndStayInsideThePlot)
+{
+    const PlotRect plot{10, 10, 200, 100};
+    SectionLabelState state{plot.x, plot.y, plot.y};
+    struct Step
+    {
+        int x, y, w, h;
+        int left, top;
+    };
+    const Step steps[] = {
+        {5, 40, 30, 10, 10, 40},    // pushed right to the plot's left edge
+        {20, 45, 30, 10, 10, 50},   // overlaps, reaches lower: moved below
+        {25, 42, 30, 10, 10, 40},   // overlaps, not lower than the previous bottom: above
+        {170, 42, 30, 10, 155, 42}, // clear of the previous one
+        {205, 42, 30, 10, 179, 32}, // pulled left to end at the right edge, overlaps: above
+    };
+    for (const Step& s : steps)
+    {
+        const PlotPixel at = placeSectionLabel(state, plot, s.x, s.y, s.w, s.h);
+        EXPECT_EQ(at.x, s.left) << s.x;
+        EXPECT_EQ(at.y, s.top) << s.x;
+    }
+}
+
+} // namespace section_chart_geometry_test
