@@ -10,6 +10,8 @@
 #include "editing/Graph2DGUIManager.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "rendering/OGLText.h"
+#include "rendering/GLShaders.h"
+#include "results/SimulationRenderingData.h"
 #include "results/SimulationResultGUIManager.h"
 
 #include <GL/glu.h>
@@ -110,6 +112,8 @@ void GLCanvas::initGL()
                        0); // a font that fails to load leaves its texts invisible
         fonts.push_back(font);
     }
+    if (shaders)
+        shaders->init(programFolder);
 }
 
 void GLCanvas::drawLines(const std::vector<vec2<double>>& lines)
@@ -209,6 +213,15 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
                 }
                 else
                     graphBox(*graph);
+                if (viewMode == Temperature || viewMode == Isotherms || viewMode == FlowRate)
+                {
+                    // The field surface: normalised values lifted by the height scale.
+                    const auto& field = viewMode == FlowRate
+                                            ? resultsManager->getFluxSurfaceData()
+                                            : resultsManager->getTemperatureMapData();
+                    if (std::isfinite(field.heightTop) && std::isfinite(field.height))
+                        height = std::max(0.0, field.heightTop * field.height);
+                }
                 if (viewMode == ResultAreas || viewMode == ResultBoundary ||
                     viewMode == AreasAndIsotherms)
                 {
@@ -576,8 +589,17 @@ void GLCanvas::render()
     glEnableClientState(GL_VERTEX_ARRAY);
 
     TextPlacementMap textMap;
-    (void)textMap; // the result layers place their texts here
     drawEditingLayer(red);
+    if (viewMode >= Temperature && viewMode != Triangulation && viewMode != ErrorMap)
+    {
+        const parameter_map_t* colorMap = settings ? ky::findParameterMap("color", *settings)
+                                                   : nullptr;
+        const parameter_map_t& c = colorMap ? *colorMap : empty;
+        drawResultLayers(settingsColor(c, "construction_lines", vec4<float>(0.9f, 0.1f, 0.f, 1.f)),
+                         contrast, red,
+                         settingsColor(c, "elements", vec4<float>(0.f, 0.55f, 0.f, 1.f)),
+                         textMap, bmax);
+    }
 
     glDisable(GL_DEPTH_TEST);
     const auto& zoomRect = camera->getZoomRectLines();
