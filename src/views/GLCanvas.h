@@ -51,6 +51,8 @@ struct ArchQuad;
 } // namespace geometry
 namespace heat_conduction_2d
 {
+class SectionElement;
+struct LabelSettings;
 class SimulationResultGUIManager;
 class SimulationSubRenderingData;
 class SimulationIsothermsSubRenderingData;
@@ -67,6 +69,7 @@ class Camera2DGUIManager;
 class ProjectData;
 class BoxDimensionGUIManager;
 class GLShaders;
+class BoxDimension;
 
 class GLCanvas : public ZavokGLCanvas
 {
@@ -292,6 +295,45 @@ public:
     /// other modes or without a current simulation.
     bool getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText, std::wstring& maxText);
     GLShaders* getShaders() const { return shaders.get(); }
+
+    // ---- annotations -----------------------------------------------------------------------
+    /// What drawSectionElements draws: one elements group's elements with their results.
+    struct SectionElementsArgs
+    {
+        ky::math::vec4<float> figureColor;
+        ky::math::vec4<float> handleColor;
+        boost::shared_ptr<elements_manager_t> manager;
+        /// One entry per element, in element order: a map with "length" (and "u") when the
+        /// element has results; empty in the editing modes.
+        parameter_map_t results;
+        bool showHandles = false;
+        ky::math::vec4<float> textColor{1, 1, 1, 1};
+        ky::math::vec4<float> boxColor{0, 0, 0, 1};
+        bool showBox = true;
+    };
+    /// The figure of one element as segment pairs: base arrows when `arrows`, always the two
+    /// edge ticks and the section line, drag marks when `handles`. Returns E, the stroke size
+    /// (0.05 min(width, L)).
+    static double sectionElementLines(const ky::heat_conduction_2d::SectionElement& element,
+                                      bool arrows, bool handles,
+                                      std::vector<ky::math::vec2<double>>& lines);
+    void drawSectionElements(const SectionElementsArgs& args);
+    /// The groups whose section elements mode 4 annotates, in order.
+    void setSectionElementManagers(std::vector<boost::shared_ptr<elements_manager_t>> managers)
+    {
+        sectionElementManagers = std::move(managers);
+    }
+    /// The width (or length) text of a box: "Width: " (or "Length: ") and the length, after
+    /// the kind's name and a line break for a frame or an insulation panel.
+    std::wstring boxDimensionText(const BoxDimension& box, bool widthText) const;
+    void drawBoxDimensionLabels(const ky::math::vec3<float>& color,
+                                const ky::heat_conduction_2d::LabelSettings& labels,
+                                TextPlacementMap& map);
+    /// Points (x, y, temperature in °C): a text right of each that finds room, then every
+    /// point as a blue dot with a black rim. Returns the number of texts drawn.
+    int drawTemperaturePoints(const std::vector<ky::math::vec3<double>>& points,
+                              const ky::heat_conduction_2d::LabelSettings& labels,
+                              TextPlacementMap& map);
     /// Replaces the view's shader set (shared with report pictures; tests pass a set in
     /// fallback mode). The set is initialised by whoever made it or at the next initGL.
     void setShaders(std::shared_ptr<GLShaders> set) { shaders = std::move(set); }
@@ -398,6 +440,7 @@ protected:
     boost::shared_ptr<ky::image::ImageLibraryOGL> imageLibrary;
     std::shared_ptr<GLShaders> shaders;
     std::shared_ptr<ResultLayerData> fixedResultData;
+    std::vector<boost::shared_ptr<elements_manager_t>> sectionElementManagers;
     wxEvtHandler* statusTarget = nullptr;
     message_hook_t messageHook;
     clock_t_ clock;

@@ -7,6 +7,7 @@
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
+#include "editing/BoxDimensionGUIManager.h"
 #include "editing/CyclicRenderingDataManager.h"
 #include "editing/RenderMesh.h"
 #include "project/Matrix4.h"
@@ -201,9 +202,6 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
                                const vec4<float>& contrast, const vec4<float>& red,
                                const vec4<float>& elementsColor, TextPlacementMap& map)
 {
-    (void)contrast;
-    (void)red;
-    (void)elementsColor;
     const field_payload_t* field = viewMode == FlowRate ? data.flux : data.temperature;
     if (!data.settings || !hasField(field))
         return;
@@ -299,6 +297,32 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
             glDisable(GL_DEPTH_TEST);
             glColor3f(linesColor.x, linesColor.y, linesColor.z);
             drawLines(lines);
+        }
+        if (viewMode == Temperature)
+        {
+            const auto& labels = field->labelSettings;
+            if (boxManager)
+            {
+                drawBoxDimensionLabels(rgb(contrast), labels, map);
+                glLineWidth(lineWidth);
+                drawDashedLines(boxManager->getPreviewPoints(), red);
+            }
+            for (std::size_t g = 0; g < sectionElementManagers.size(); ++g)
+            {
+                SectionElementsArgs args;
+                args.figureColor = elementsColor;
+                args.handleColor = red;
+                args.manager = sectionElementManagers[g];
+                if (resultsManager)
+                    args.results = resultsManager->getSectionElementResults(static_cast<int>(g));
+                args.textColor = labels.color;
+                args.boxColor = labels.backgroundColor;
+                args.showBox = labels.background;
+                drawSectionElements(args);
+            }
+            glDisable(GL_DEPTH_TEST);
+            if (resultsManager && !fixedResultData)
+                drawTemperaturePoints(resultsManager->getMinimumTemperaturePoints(), labels, map);
         }
         glLineWidth(1.f);
     }
