@@ -110,6 +110,8 @@ public:
             condensationIsotherms = nullptr;
         const parameter_map_t* settings = nullptr;
         boundary_areas_cache_t* areas = nullptr;
+        /// Per section-element group, its results; null: the results manager's.
+        const std::vector<parameter_map_t>* elementResults = nullptr;
     };
 
     enum ViewMode

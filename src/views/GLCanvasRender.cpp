@@ -394,6 +394,14 @@ void GLCanvas::drawEditingLayer(const vec4<float>& red)
             glLineWidth(2.f * scale);
             drawDashedLines(elementsManager->getPreviewPoints(), linesColor);
             glLineWidth(1.f);
+            SectionElementsArgs args;
+            args.figureColor = elementsColor;
+            args.handleColor = red;
+            args.manager = elementsManager;
+            args.showHandles = true;
+            glPointSize(static_cast<float>(pointSize * renderScale));
+            drawSectionElements(args);
+            glPointSize(1.f);
         }
         else if (linesManager)
         {

@@ -288,10 +288,11 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
         glPopMatrix();
         glLineWidth(1.f);
     }
-    if (!is3D && !transparency && data.areas)
+    if (!is3D && !transparency)
     {
         glLineWidth(lineWidth);
-        const auto& lines = data.areas->getLineVertices();
+        static const std::vector<vec2<double>> noLines;
+        const auto& lines = data.areas ? data.areas->getLineVertices() : noLines;
         if (lines.size() >= 2)
         {
             glDisable(GL_DEPTH_TEST);
@@ -313,7 +314,12 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
                 args.figureColor = elementsColor;
                 args.handleColor = red;
                 args.manager = sectionElementManagers[g];
-                if (resultsManager)
+                if (data.elementResults)
+                {
+                    if (g < data.elementResults->size())
+                        args.results = (*data.elementResults)[g];
+                }
+                else if (resultsManager)
                     args.results = resultsManager->getSectionElementResults(static_cast<int>(g));
                 args.textColor = labels.color;
                 args.boxColor = labels.backgroundColor;
