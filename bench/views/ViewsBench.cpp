@@ -141,8 +141,8 @@ void makeFields()
             for (int i = 0; i < n; ++i)
             {
                 const double x0 = double(i) / n, y0 = double(j) / n, d = 1.0 / n;
-                const double corners[6][2] = {{x0, y0},     {x0 + d, y0},     {x0 + d, y0 + d},
-                                              {x0, y0},     {x0 + d, y0 + d}, {x0, y0 + d}};
+                const double corners[6][2] = {{x0, y0}, {x0 + d, y0},     {x0 + d, y0 + d},
+                                              {x0, y0}, {x0 + d, y0 + d}, {x0, y0 + d}};
                 for (const auto& c : corners)
                 {
                     f->indices.push_back(static_cast<std::uint32_t>(f->positions.size()));

@@ -216,8 +216,7 @@ bool GLShaders::drawable(const std::vector<ky::math::vec3<double>>& vertices,
     if (vertices.empty() || indices.size() < 3 || colors.size() < vertices.size())
         return false;
     const std::size_t n = vertices.size();
-    return std::all_of(indices.begin(), indices.end(),
-                       [n](std::uint32_t i) { return i < n; });
+    return std::all_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i < n; });
 }
 
 void GLShaders::drawFallback(const std::vector<ky::math::vec3<double>>& vertices,

@@ -60,8 +60,8 @@ std::wstring format1(const wchar_t* format, double value)
 }
 } // namespace
 
-double GLCanvas::sectionElementLines(const ky::heat_conduction_2d::SectionElement& e,
-                                     bool arrows, bool handles, std::vector<p2>& lines)
+double GLCanvas::sectionElementLines(const ky::heat_conduction_2d::SectionElement& e, bool arrows,
+                                     bool handles, std::vector<p2>& lines)
 {
     p2 d, n;
     const double L = e.direction(d, n);
@@ -203,8 +203,9 @@ void GLCanvas::drawBoxDimensionLabels(const vec3<float>& color,
         if (figure.triangles.size() >= 3)
         {
             glVertexPointer(2, GL_DOUBLE, 0, figure.triangles.data());
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(figure.triangles.size() -
-                                                               figure.triangles.size() % 3));
+            glDrawArrays(
+                GL_TRIANGLES, 0,
+                static_cast<GLsizei>(figure.triangles.size() - figure.triangles.size() % 3));
         }
         for (bool widthText : {true, false})
         {
@@ -242,8 +243,7 @@ int GLCanvas::drawTemperaturePoints(const std::vector<vec3<double>>& points,
         if (placeScreenText(s, w * renderScale, map))
         {
             drawScreenText(vec2<float>(static_cast<float>(s.x), static_cast<float>(s.y)),
-                           labels.color, text, labels.background ? 18 : 0,
-                           labels.backgroundColor);
+                           labels.color, text, labels.background ? 18 : 0, labels.backgroundColor);
             ++drawn;
         }
     }

@@ -1,7 +1,7 @@
 #include "views/GLCanvas.h"
 
-#include "results/SimulationRenderingData.h"
 #include "rendering/GLShaders.h"
+#include "results/SimulationRenderingData.h"
 
 #include "core/PrintfFormatCheck.h"
 #include "core/UnitsManager.h"

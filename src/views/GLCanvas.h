@@ -106,8 +106,8 @@ public:
         const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData* isotherms = nullptr;
         const ky::heat_conduction_2d::SimulationCondensationSubRenderingData* condensation =
             nullptr;
-        const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData*
-            condensationIsotherms = nullptr;
+        const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData* condensationIsotherms =
+            nullptr;
         const parameter_map_t* settings = nullptr;
         boundary_areas_cache_t* areas = nullptr;
         /// Per section-element group, its results; null: the results manager's.
@@ -286,9 +286,8 @@ public:
                           TextPlacementMap& map);
     void drawResultAreas(const ResultLayerData& data, const ky::math::vec4<float>& linesColor,
                          TextPlacementMap& map);
-    void drawAreasAndIsotherms(const ResultLayerData& data,
-                               const ky::math::vec4<float>& linesColor, TextPlacementMap& map,
-                               const ky::math::vec3<double>& maxCorner);
+    void drawAreasAndIsotherms(const ResultLayerData& data, const ky::math::vec4<float>& linesColor,
+                               TextPlacementMap& map, const ky::math::vec3<double>& maxCorner);
     void drawIsotherms(const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData& payload,
                        TextPlacementMap& map, bool withLabels);
     /// The value in the temperature unit with "%.2f" and the unit's name.

@@ -9,8 +9,8 @@
 #include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "rendering/Camera2DGUIManager.h"
-#include "rendering/OGLText.h"
 #include "rendering/GLShaders.h"
+#include "rendering/OGLText.h"
 #include "results/SimulationRenderingData.h"
 #include "results/SimulationResultGUIManager.h"
 
@@ -600,13 +600,12 @@ void GLCanvas::render()
     drawEditingLayer(red);
     if (viewMode >= Temperature && viewMode != Triangulation && viewMode != ErrorMap)
     {
-        const parameter_map_t* colorMap = settings ? ky::findParameterMap("color", *settings)
-                                                   : nullptr;
+        const parameter_map_t* colorMap =
+            settings ? ky::findParameterMap("color", *settings) : nullptr;
         const parameter_map_t& c = colorMap ? *colorMap : empty;
-        drawResultLayers(settingsColor(c, "construction_lines", vec4<float>(0.9f, 0.1f, 0.f, 1.f)),
-                         contrast, red,
-                         settingsColor(c, "elements", vec4<float>(0.f, 0.55f, 0.f, 1.f)),
-                         textMap, bmax);
+        drawResultLayers(
+            settingsColor(c, "construction_lines", vec4<float>(0.9f, 0.1f, 0.f, 1.f)), contrast,
+            red, settingsColor(c, "elements", vec4<float>(0.f, 0.55f, 0.f, 1.f)), textMap, bmax);
     }
 
     glDisable(GL_DEPTH_TEST);

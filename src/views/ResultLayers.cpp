@@ -219,10 +219,10 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
     const ky::math::mat4 modelView = ky::math::multiply(zScale, camera->getModelView());
     const ky::math::mat4 viewProj = ky::math::multiply(zScale, camera->getModelViewProjection());
 
-    const parameter_map_t& options =
-        viewMode == Temperature ? group(data.settings, "temperature")
-        : viewMode == FlowRate  ? group(data.settings, "flow")
-                                : group(&group(data.settings, "isotherms"), "general");
+    const parameter_map_t& options = viewMode == Temperature ? group(data.settings, "temperature")
+                                     : viewMode == FlowRate
+                                         ? group(data.settings, "flow")
+                                         : group(&group(data.settings, "isotherms"), "general");
     const bool triangulation3D = flag(options, "show_triangulation_in_3d", viewMode != Isotherms);
     const bool showCavities = flag(options, "show_cavities", true);
     const bool transparency = flag(options, "transparency", false);
@@ -231,8 +231,7 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
     const float lineWidth = static_cast<float>(std::max(renderScale * 0.5, 1.0));
 
     if ((is3D || transparency) && data.areas)
-        drawAreasBelow(*data.areas, rgb(linesColor), -camera->screenToWorldLength(2),
-                       showCavities);
+        drawAreasBelow(*data.areas, rgb(linesColor), -camera->screenToWorldLength(2), showCavities);
     glDisable(GL_CULL_FACE);
     if (is3D)
         glEnable(GL_DEPTH_TEST);
@@ -351,9 +350,9 @@ void GLCanvas::drawResultField(const ResultLayerData& data, const vec4<float>& l
     {
         glDisable(GL_DEPTH_TEST);
         for (const auto& hint : resultsManager->hints)
-            drawScreenText(vec2<float>(static_cast<float>(lastMouse.x),
-                                       static_cast<float>(lastMouse.y - 15)),
-                           vec4<float>(1, 1, 1, 1), hint.text, 18, vec4<float>(0, 0, 0, 1));
+            drawScreenText(
+                vec2<float>(static_cast<float>(lastMouse.x), static_cast<float>(lastMouse.y - 15)),
+                vec4<float>(1, 1, 1, 1), hint.text, 18, vec4<float>(0, 0, 0, 1));
         glEnable(GL_DEPTH_TEST);
     }
 }
@@ -381,8 +380,8 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
         {
             const auto& line = payload.points[i][j];
             // Colours must cover the polyline; a short list is not read past its end.
-            if (line.size() < 2 || i >= payload.colors.size() ||
-                j >= payload.colors[i].size() || payload.colors[i][j].size() < line.size())
+            if (line.size() < 2 || i >= payload.colors.size() || j >= payload.colors[i].size() ||
+                payload.colors[i][j].size() < line.size())
                 continue;
             glVertexPointer(3, GL_DOUBLE, 0, line.data());
             glColorPointer(4, GL_FLOAT, 0, payload.colors[i][j].data());
@@ -451,10 +450,9 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
                             p.x -= w;
                     }
                     if (placeScreenText(p, w, map))
-                        drawScreenText(vec2<float>(static_cast<float>(p.x),
-                                                   static_cast<float>(p.y)),
-                                       labels.color, text, labels.background ? 18 : 0,
-                                       labels.backgroundColor);
+                        drawScreenText(
+                            vec2<float>(static_cast<float>(p.x), static_cast<float>(p.y)),
+                            labels.color, text, labels.background ? 18 : 0, labels.backgroundColor);
                 }
             }
     }
@@ -544,11 +542,12 @@ void GLCanvas::drawCondensation(const ResultLayerData& data, const vec4<float>& 
             else if (s < strips->lineIndices.size())
             {
                 const auto& idx = strips->lineIndices[s];
-                const bool inside = std::all_of(idx.begin(), idx.end(), [&](int i)
-                                                { return i >= 0 && std::size_t(i) < v.size(); });
+                const bool inside =
+                    std::all_of(idx.begin(), idx.end(),
+                                [&](int i) { return i >= 0 && std::size_t(i) < v.size(); });
                 if (inside && idx.size() >= 2)
-                    glDrawElements(GL_LINE_STRIP, static_cast<GLsizei>(idx.size()),
-                                   GL_UNSIGNED_INT, idx.data());
+                    glDrawElements(GL_LINE_STRIP, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT,
+                                   idx.data());
             }
         }
         if (is3D)
@@ -591,8 +590,7 @@ void GLCanvas::drawResultAreas(const ResultLayerData& data, const vec4<float>& l
         for (const auto& mesh : data.areas->getMeshes())
         {
             ++number; // cavities keep their numbers when hidden
-            const Material* m =
-                static_cast<const Material*>(static_cast<const Cycle*>(mesh.cycle));
+            const Material* m = static_cast<const Material*>(static_cast<const Cycle*>(mesh.cycle));
             if (!showCavities && m && m->type == Material::cavity)
                 continue;
             const std::wstring text = std::to_wstring(number);
@@ -634,16 +632,15 @@ void GLCanvas::drawAreasAndIsotherms(const ResultLayerData& data, const vec4<flo
     const bool is3D = camera->is3D();
     const ky::math::mat4 modelView =
         is3D ? ky::math::multiply(flatten, camera->getModelView()) : camera->getModelView();
-    const ky::math::mat4 viewProj = is3D
-                                        ? ky::math::multiply(flatten, camera->getModelViewProjection())
-                                        : camera->getModelViewProjection();
+    const ky::math::mat4 viewProj =
+        is3D ? ky::math::multiply(flatten, camera->getModelViewProjection())
+             : camera->getModelViewProjection();
     glDisable(GL_CULL_FACE);
     if (shaders)
-        shaders->drawTemperatureField(field->positions, field->colors, field->coefficients,
-                                      field->indices, viewProj.data(), modelView.data(),
-                                      camera->getProjection().data(),
-                                      static_cast<float>(field->displayMin),
-                                      static_cast<float>(field->displayScale));
+        shaders->drawTemperatureField(
+            field->positions, field->colors, field->coefficients, field->indices, viewProj.data(),
+            modelView.data(), camera->getProjection().data(), static_cast<float>(field->displayMin),
+            static_cast<float>(field->displayScale));
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -675,8 +672,7 @@ std::wstring GLCanvas::formatTemperature(double value) const
     return printf1(L"%.2f", value) + L" " + unit;
 }
 
-bool GLCanvas::getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText,
-                                   std::wstring& maxText)
+bool GLCanvas::getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText, std::wstring& maxText)
 {
     if (viewMode != Temperature && viewMode != Isotherms && viewMode != FlowRate)
         return false;

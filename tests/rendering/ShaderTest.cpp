@@ -67,9 +67,8 @@ protected:
                 glEnable(GL_ALPHA_TEST);
                 glAlphaFunc(alphaFunc, alphaValue);
             }
-            shaders.drawTemperatureField(field.vertices, field.colors, field.values,
-                                         field.indices, unitSquare, unitSquare, identity, 0.f,
-                                         1.f);
+            shaders.drawTemperatureField(field.vertices, field.colors, field.values, field.indices,
+                                         unitSquare, unitSquare, identity, 0.f, 1.f);
             glDisable(GL_ALPHA_TEST);
         };
         wxImage image;

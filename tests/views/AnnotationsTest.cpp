@@ -61,8 +61,8 @@ protected:
         if (HasFatalFailure())
             return;
         lines = boost::make_shared<ky::geometry::lines_graph_t>(vec2<double>(16, 16), false, true);
-        elementsGraph =
-            boost::make_shared<ky::heat_conduction_2d::elements_graph_t>(vec2<double>(16, 16), true);
+        elementsGraph = boost::make_shared<ky::heat_conduction_2d::elements_graph_t>(
+            vec2<double>(16, 16), true);
         elements = boost::make_shared<ElementsManager>(nullptr, lines, elementsGraph, 40);
         data = std::make_shared<Termivo::GLCanvas::ResultLayerData>();
         data->settings = &renderingSettings;
@@ -136,8 +136,8 @@ TEST_F(AnnotationsTest, BaseArrowsShowWhereTheElementCarriesHeatFlowAndHasALengt
         parameter_map_t map;
         map["affect_heat_flow"] = c.affects;
         map["name"] = std::wstring(L"S1");
-        ASSERT_TRUE(elements->addSectionElement(vec2<double>(0.2, 0.5), vec2<double>(0.8, 0.5),
-                                                0, 0.6, 0, map));
+        ASSERT_TRUE(elements->addSectionElement(vec2<double>(0.2, 0.5), vec2<double>(0.8, 0.5), 0,
+                                                0.6, 0, map));
         parameter_map_t result;
         result["u"] = 1.25;
         if (c.withLength)

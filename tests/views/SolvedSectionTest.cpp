@@ -6,8 +6,8 @@
 #include "CanvasTestSupport.h"
 
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
-#include "rendering/Camera2DGUIManager.h"
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulatorTestSupport.h"
+#include "rendering/Camera2DGUIManager.h"
 #include "results/ColorRamps.h"
 #include "results/SimulationRenderingData.h"
 #include "results/SimulationResultGUIManager.h"

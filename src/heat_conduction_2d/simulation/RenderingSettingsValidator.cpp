@@ -65,10 +65,10 @@ std::wstring celsius()
 ParameterVector descriptorList()
 {
     // Shared entries: identical in every group that lists them.
-    const ParamDescriptor labelsBackground = boolEntry("labels_background", "Labels background",
-                                                       false);
-    const ParamDescriptor labelsColor = colorEntry("labels_color", "Labels color",
-                                                   color_t(0, 0, 0, 1));
+    const ParamDescriptor labelsBackground =
+        boolEntry("labels_background", "Labels background", false);
+    const ParamDescriptor labelsColor =
+        colorEntry("labels_color", "Labels color", color_t(0, 0, 0, 1));
     const ParamDescriptor labelsBkColor =
         colorEntry("labels_bk_color", "Labels background color", color_t(1, 1, 1, 1));
     const ParamDescriptor showCavities = boolEntry("show_cavities", "Show cavities", true);
@@ -103,11 +103,9 @@ ParameterVector descriptorList()
         transparency};
 
     ParameterVector isothermsGeneral{
-        makeChoiceDescriptor("quality", "Quality", "medium",
-                             {{"low", "Low"},
-                              {"medium", "Medium"},
-                              {"high", "High"},
-                              {"very_high", "Very high"}}),
+        makeChoiceDescriptor(
+            "quality", "Quality", "medium",
+            {{"low", "Low"}, {"medium", "Medium"}, {"high", "High"}, {"very_high", "Very high"}}),
         labelsBackground,
         labelsColor,
         labelsBkColor,
@@ -163,13 +161,13 @@ ParameterVector descriptorList()
         labelsBkColor,
         showCavities};
 
-    return ParameterVector{groupEntry("general", "__general__", "General", general),
-                           groupEntry("areas", "__areas__", "Areas", areas),
-                           groupEntry("temperature", "__temperature__", "Temperature", temperature),
-                           groupEntry("flow", "__flow__", "Flow", flow),
-                           groupEntry("isotherms", "__isotherms__", "Isotherms", isotherms),
-                           groupEntry("condensation", "__condensation__", "Dew/Mold",
-                                      condensation)};
+    return ParameterVector{
+        groupEntry("general", "__general__", "General", general),
+        groupEntry("areas", "__areas__", "Areas", areas),
+        groupEntry("temperature", "__temperature__", "Temperature", temperature),
+        groupEntry("flow", "__flow__", "Flow", flow),
+        groupEntry("isotherms", "__isotherms__", "Isotherms", isotherms),
+        groupEntry("condensation", "__condensation__", "Dew/Mold", condensation)};
 }
 
 template <class T> bool limits(const ParamDescriptor& d, T& min, T& max)

@@ -43,7 +43,7 @@ constexpr unsigned int kRenderingSettingsVersion = 1;
 
 template <class Archive>
 void serializeRenderingSettingsValidator(Archive& ar, RenderingSettingsValidator& node,
-                                          unsigned int version)
+                                         unsigned int version)
 {
     using boost::serialization::make_nvp;
     // The export also instantiates this for boost's own text archives; the node's stored form
@@ -63,9 +63,9 @@ void serializeRenderingSettingsValidator(Archive& ar, RenderingSettingsValidator
     }
 }
 
-#define KY_INSTANTIATE_RENDERING_SETTINGS_FORMS(Archive)                                          \
-    template void serializeRenderingSettingsValidator(Archive&, RenderingSettingsValidator&,     \
-                                                       unsigned int);
+#define KY_INSTANTIATE_RENDERING_SETTINGS_FORMS(Archive)                                           \
+    template void serializeRenderingSettingsValidator(Archive&, RenderingSettingsValidator&,       \
+                                                      unsigned int);
 
 KY_INSTANTIATE_RENDERING_SETTINGS_FORMS(BinaryOArchive)
 KY_INSTANTIATE_RENDERING_SETTINGS_FORMS(BinaryIArchive)

@@ -22,7 +22,7 @@ namespace heat_conduction_2d
 /// Instantiated for the four archive kinds in the .cpp.
 template <class Archive>
 void serializeRenderingSettingsValidator(Archive& ar, RenderingSettingsValidator& node,
-                                          unsigned int version);
+                                         unsigned int version);
 
 /// Found by boost.serialization through argument-dependent lookup.
 template <class Archive>

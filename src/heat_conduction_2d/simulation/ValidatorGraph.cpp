@@ -621,9 +621,11 @@ template <class T> void ValidatorGraph<T>::applyDefaultAlgorithmParameters(unsig
                 // Older projects hold a plain parameter node here: its values move into a
                 // real settings node, which fills in the rest.
                 const auto rendering = findRenderingSettings(*d);
-                if (rendering && !boost::dynamic_pointer_cast<RenderingSettingsValidator>(rendering))
+                if (rendering &&
+                    !boost::dynamic_pointer_cast<RenderingSettingsValidator>(rendering))
                 {
-                    auto node = boost::make_shared<RenderingSettingsValidator>("rendering_settings");
+                    auto node =
+                        boost::make_shared<RenderingSettingsValidator>("rendering_settings");
                     node->getParameterMap() = rendering->getParameterMap();
                     node->buildDescriptors();
                     d->remove("settings", "rendering");

@@ -65,8 +65,8 @@ TEST(RenderingSettings, AFreshNodeHoldsTheDefaultsNestedByGroup)
     {
         std::initializer_list<const char*> path;
         bool expected;
-    } triangulation[] = {{{"isotherms", "general"}, false}, {{"temperature"}, true},
-                         {{"flow"}, true}};
+    } triangulation[] = {
+        {{"isotherms", "general"}, false}, {{"temperature"}, true}, {{"flow"}, true}};
     for (const auto& t : triangulation)
         EXPECT_EQ(boost::any_cast<bool>(value(map, t.path, "show_triangulation_in_3d")),
                   t.expected);
