@@ -5,6 +5,8 @@
 
 #include "CanvasTestSupport.h"
 
+#include "editing/CyclicRenderingDataManager.h"
+#include "editing/RenderMesh.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "rendering/GLShaders.h"
 #include "results/ColorRamps.h"
@@ -187,6 +189,62 @@ TEST_F(ResultLayersTest, IsothermsAreDrawnWithTheirLabels)
     isotherms.labelAnchors.clear();
     const wxImage skipped = grab();
     EXPECT_EQ(views_test::countNear(skipped, line.x, line.y, 2, 0, 0, 0, 10), 0);
+}
+
+TEST_F(ResultLayersTest, In2DTheAreasShowOnlyThroughATransparentFieldAndNoTriangulation)
+{
+    // One red area under the whole square.
+    typedef Termivo::GLCanvas::boundary_areas_cache_t Cache;
+    Cache areas;
+    Cache::Cycle cycle;
+    cycle.color = vec4<float>(1, 0, 0, 1);
+    cycle.thickness = 0.05;
+    ky::geometry::RenderMesh mesh;
+    mesh.cycle = &cycle;
+    for (const auto& c : {vec3<double>(0, 0, 0), vec3<double>(1, 0, 0), vec3<double>(1, 1, 0),
+                          vec3<double>(0, 1, 0)})
+    {
+        mesh.vertices.push_back(c);
+        mesh.normals.push_back(vec3<double>(0, 0, 1));
+        mesh.texCoords.emplace_back(c.x, c.y);
+    }
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    mesh.topVertexCount = 4;
+    mesh.topIndexCount = 6;
+    areas.meshes.push_back(mesh);
+    areas.meshCycles.push_back(&cycle);
+    areas.dirty = false;
+    data->areas = &areas;
+    field = linearField(false);
+    data->temperature = &field;
+    parameter_map_t temperature;
+    temperature["show_triangulation_in_3d"] = true;
+    for (bool transparency : {false, true})
+    {
+        temperature["transparency"] = transparency;
+        renderingSettings["temperature"] = temperature;
+        const wxImage image = grab();
+        // Off the diagonal shared by the two triangles, and on it: no triangle edges in 2-D.
+        for (const auto& p : {std::make_pair(0.3, 0.6), std::make_pair(0.5, 0.5)})
+        {
+            int column = 0;
+            const double t = pixelCentreX(p.first, column);
+            vec4<float> c;
+            ky::heat_conduction_2d::temperatureColor(t, c);
+            const int row = pixelOf(p.first, p.second).y;
+            const bool asField = std::abs(image.GetRed(column, row) - c.x * 255) <= 3 &&
+                                 std::abs(image.GetGreen(column, row) - c.y * 255) <= 3 &&
+                                 std::abs(image.GetBlue(column, row) - c.z * 255) <= 3;
+            EXPECT_EQ(asField, !transparency)
+                << "transparency " << transparency << " at " << p.first << ", " << p.second;
+        }
+    }
+    // What shows through is the red area, not the background.
+    const wxImage withAreas = grab();
+    data->areas = nullptr;
+    const wxImage withoutAreas = grab();
+    const wxPoint p = pixelOf(0.3, 0.6);
+    EXPECT_GT(withAreas.GetRed(p.x, p.y), withoutAreas.GetRed(p.x, p.y) + 20);
 }
 
 TEST_F(ResultLayersTest, ALegendExistsInModesFourToSixOnly)
