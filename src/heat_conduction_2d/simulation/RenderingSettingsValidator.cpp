@@ -17,7 +17,9 @@ namespace ky
 namespace heat_conduction_2d
 {
 
-namespace
+// Named, not anonymous: the unity builds put this file next to others with helpers of the same
+// names.
+namespace rendering_settings_validator
 {
 typedef math::vec4<float> color_t;
 
@@ -272,7 +274,7 @@ void repair(parameter_map_t& map, const DescriptorList& list)
         }
     }
 }
-} // namespace
+} // namespace rendering_settings_validator
 
 RenderingSettingsValidator::RenderingSettingsValidator()
 {
@@ -289,9 +291,9 @@ RenderingSettingsValidator::~RenderingSettingsValidator() = default;
 
 void RenderingSettingsValidator::buildDescriptors()
 {
-    descriptors = descriptorList();
+    descriptors = rendering_settings_validator::descriptorList();
     applyDescriptorDefaults(parameter_map, DescriptorList(descriptors), true, true);
-    repair(parameter_map, DescriptorList(descriptors));
+    rendering_settings_validator::repair(parameter_map, DescriptorList(descriptors));
 }
 
 void RenderingSettingsValidator::resetToDefaults(bool keepExisting)
