@@ -1,6 +1,8 @@
 // Frames per second of the main view at 1280 x 1024: the construction-lines mode with 100 000
-// lines, and the areas mode with 200 000 fill triangles (top faces) in 2-D and in 3-D, where
-// the prisms' bottoms and walls are drawn too. Median of repetitions. Run under xvfb-run.
+// lines, the areas mode with 200 000 fill triangles (top faces) in 2-D and in 3-D, where
+// the prisms' bottoms and walls are drawn too, and the temperature view with a 500 000-triangle
+// field through the linear and quadratic shaders and through the vertex-colour fallback, and
+// the isotherm view over it. Median of repetitions. Run under xvfb-run.
 
 #include "views/GLCanvas.h"
 
@@ -8,6 +10,9 @@
 #include "editing/Graph2DGUIManager.h"
 #include "project/Settings.h"
 #include "rendering/Camera2DGUIManager.h"
+#include "rendering/GLShaders.h"
+#include "results/ColorRamps.h"
+#include "results/SimulationRenderingData.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -116,6 +121,77 @@ void makeAreas()
     areas->linesCache.dirty = false;
 }
 
+typedef ky::heat_conduction_2d::SimulationSubRenderingData FieldPayload;
+typedef ky::heat_conduction_2d::SimulationIsothermsSubRenderingData IsothermPayload;
+FieldPayload linearField, quadraticField;
+IsothermPayload isotherms;
+parameter_map_t renderingSettings;
+std::shared_ptr<Termivo::GLShaders> shaderSet, fallbackSet;
+
+/// 500 x 500 cells of two triangles on the unit square, own vertices per triangle:
+/// T = x (linear) and T = x² + y / 2 (quadratic), display range 0..1.
+void makeFields()
+{
+    const int n = 500;
+    for (FieldPayload* f : {&linearField, &quadraticField})
+    {
+        const bool quadratic = f == &quadraticField;
+        f->positions.reserve(6u * n * n);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const double x0 = double(i) / n, y0 = double(j) / n, d = 1.0 / n;
+                const double corners[6][2] = {{x0, y0}, {x0 + d, y0},     {x0 + d, y0 + d},
+                                              {x0, y0}, {x0 + d, y0 + d}, {x0, y0 + d}};
+                for (const auto& c : corners)
+                {
+                    f->indices.push_back(static_cast<std::uint32_t>(f->positions.size()));
+                    f->positions.push_back(vec3<double>(c[0], c[1], 0));
+                    const double T = quadratic ? c[0] * c[0] + c[1] / 2 : c[0];
+                    ky::math::vec4<float> color;
+                    ky::heat_conduction_2d::temperatureColor(T, color);
+                    f->colors.push_back(color);
+                    if (quadratic)
+                        f->coefficients.insert(f->coefficients.end(), {0, 0, 0.5f, 1, 0, 0});
+                    else
+                        f->coefficients.insert(f->coefficients.end(), {0, 1, 0});
+                }
+            }
+        f->displayMax = f->valueMax = 1;
+        f->displayScale = f->valueScale = 1;
+        f->dirty = false;
+    }
+    // Nine vertical isotherms of 1 000 points each.
+    for (int k = 1; k <= 9; ++k)
+    {
+        std::vector<vec3<double>> line;
+        std::vector<ky::math::vec4<float>> colors;
+        for (int i = 0; i < 1000; ++i)
+        {
+            line.push_back(vec3<double>(k / 10.0, i / 999.0, 0));
+            colors.push_back(ky::math::vec4<float>(0, 0, 0, 1));
+        }
+        isotherms.points.push_back({line});
+        isotherms.colors.push_back({colors});
+        isotherms.widths.push_back(1);
+        isotherms.styles.push_back(0);
+        isotherms.labelAnchors.push_back({{{k / 10.0, k / 10.0, 0.5, 0}}});
+    }
+}
+
+void showField(int mode, const FieldPayload& field, std::shared_ptr<Termivo::GLShaders> set)
+{
+    auto data = std::make_shared<Termivo::GLCanvas::ResultLayerData>();
+    data->settings = &renderingSettings;
+    data->temperature = &field;
+    data->isotherms = mode == 5 ? &isotherms : nullptr;
+    canvas->setResultLayerData(data);
+    canvas->setShaders(set);
+    canvas->setViewMode(mode, false);
+    canvas->resetCamera(false, false);
+    canvas->getCameraManager().zoomToBox(vec3<double>(0, 0, 0), vec3<double>(1, 1, 0), 0.95);
+}
+
 void frames(benchmark::State& state)
 {
     for (auto _ : state)
@@ -150,8 +226,52 @@ void modeAreas3D(benchmark::State& state)
     frames(state);
 }
 
+void modeTemperatureLinearShader(benchmark::State& state)
+{
+    showField(4, linearField, shaderSet);
+    frames(state);
+}
+
+void modeTemperatureQuadraticShader(benchmark::State& state)
+{
+    showField(4, quadraticField, shaderSet);
+    frames(state);
+}
+
+void modeTemperatureFallback(benchmark::State& state)
+{
+    showField(4, linearField, fallbackSet);
+    frames(state);
+}
+
+void modeIsotherms(benchmark::State& state)
+{
+    showField(5, linearField, shaderSet);
+    frames(state);
+}
+
 } // namespace
 
+BENCHMARK(modeTemperatureLinearShader)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(modeTemperatureQuadraticShader)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(modeTemperatureFallback)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(modeIsotherms)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 BENCHMARK(modeLines)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -199,6 +319,11 @@ int main(int argc, char** argv)
         canvas->setSize(W, H);
         makeLines();
         makeAreas();
+        makeFields();
+        shaderSet = std::make_shared<Termivo::GLShaders>();
+        shaderSet->init(std::wstring(folder.begin(), folder.end()));
+        fallbackSet = std::make_shared<Termivo::GLShaders>();
+        fallbackSet->init(L"/no-shader-folder");
         canvas->setConstructionLinesManager(lines);
         canvas->setAreasManager(areas);
         benchmark::RunSpecifiedBenchmarks();
@@ -208,6 +333,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the canvas did not paint\n");
     canvas->setConstructionLinesManager({});
     canvas->setAreasManager({});
+    canvas->setResultLayerData(nullptr);
+    canvas->setShaders(nullptr);
+    shaderSet.reset(); // GL objects go while the context is current
+    fallbackSet.reset();
     frame->Destroy();
     wxTheApp->ProcessIdle();
     wxEntryCleanup();

@@ -1,5 +1,7 @@
 #include "results/SimulationResultGUIManager.h"
 
+#include "heat_conduction_2d/simulation/RenderingSettingsValidator.h"
+
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/Translate.h"
@@ -366,7 +368,7 @@ boost::shared_ptr<AlgorithmValidator> SimulationResultGUIManager::getRenderingSe
 {
     if (!dictionaryNode)
         return {};
-    return dictionaryNode->get("settings", "rendering").lock();
+    return findRenderingSettings(*dictionaryNode);
 }
 
 const parameter_map_t& SimulationResultGUIManager::getSectionElementResults(int element) const

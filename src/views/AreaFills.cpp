@@ -356,10 +356,12 @@ void GLCanvas::drawBoundaryScene(boundary_cache_t& cache,
                                  const ky::heat_conduction_2d::boundary_graph_t& graph,
                                  const vec3<float>& color, bool useSimulationSettings)
 {
-    // Cavities are drawn unless a simulation's own rendering settings hide them; those
-    // settings come with the result layers.
-    (void)useSimulationSettings;
-    const bool includeCavities = true;
+    // Cavities are drawn unless the current simulation's rendering settings hide them.
+    bool includeCavities = true;
+    if (useSimulationSettings)
+        if (const parameter_map_t* s = currentRenderingSettings())
+            if (const parameter_map_t* areas = ky::findParameterMap("areas", *s))
+                ky::getBoolParameter("show_cavities", *areas, includeCavities);
     drawAreasOf(cache, true, color, includeCavities);
     if (!camera->is3D())
     {

@@ -1,5 +1,8 @@
 #include "views/GLCanvas.h"
 
+#include "rendering/GLShaders.h"
+#include "results/SimulationRenderingData.h"
+
 #include "core/PrintfFormatCheck.h"
 #include "core/UnitsManager.h"
 #include "editing/BoxDimensionGUIManager.h"
@@ -67,6 +70,7 @@ GLCanvas::GLCanvas(wxWindow* parent, wxWindowID id, const int* attribList, const
     Bind(wxEVT_LEAVE_WINDOW, &GLCanvas::OnLeaveWindow, this);
     Bind(wxEVT_TIMER, &GLCanvas::OnTimer, this);
     buildColorScaleImages();
+    shaders = std::make_shared<GLShaders>();
 }
 
 GLCanvas::~GLCanvas()
@@ -574,6 +578,7 @@ void GLCanvas::OnMotion(wxMouseEvent& event)
 {
     const int x = event.GetX(), y = event.GetY();
     mouseInWindow = x >= 0 && x < width && y >= 0 && y < height;
+    lastMouse = ky::math::vec2<int>(x, y);
     const bool needsRefresh = isCursorPointShown();
     const bool cameraConsumed = camera->onMouseMove(ky::math::vec2<int>(x, y), pointSize);
     workingPoint = snapMarker = camera->getMousePoint3D();
@@ -999,7 +1004,12 @@ void GLCanvas::applyRenderState()
 
 double GLCanvas::getHeightScale() const
 {
-    // The result payloads carry their height scale once the result layers draw them.
+    if (!resultsManager || !currentRenderingSettings())
+        return 0.0;
+    if (viewMode == Temperature || viewMode == Isotherms)
+        return resultsManager->getTemperatureMapData().height;
+    if (viewMode == FlowRate)
+        return resultsManager->getFluxSurfaceData().height;
     return 0.0;
 }
 

@@ -51,9 +51,16 @@ struct ArchQuad;
 } // namespace geometry
 namespace heat_conduction_2d
 {
+class SectionElement;
+struct LabelSettings;
 class SimulationResultGUIManager;
-}
+class SimulationSubRenderingData;
+class SimulationIsothermsSubRenderingData;
+class SimulationCondensationSubRenderingData;
+} // namespace heat_conduction_2d
 } // namespace ky
+
+class wxBitmap;
 
 namespace Termivo
 {
@@ -62,6 +69,8 @@ class Camera2DGUIManager;
 class ProjectData;
 class BoxDimensionGUIManager;
 class LabelGUIManager;
+class GLShaders;
+class BoxDimension;
 
 class GLCanvas : public ZavokGLCanvas
 {
@@ -86,6 +95,25 @@ public:
     typedef boost::function<time_point_t()> clock_t_;
     /// Shows a modal message (text, caption); the default is wxMessageBox with an OK button.
     typedef boost::function<void(const wxString& text, const wxString& caption)> message_hook_t;
+
+    /// What the result layers draw: payloads of the current simulation and step, its
+    /// rendering-settings map and its area render data. Any pointer may be null (that layer
+    /// then draws nothing). Lent, valid for one frame.
+    struct ResultLayerData
+    {
+        const ky::heat_conduction_2d::SimulationSubRenderingData* temperature = nullptr;
+        const ky::heat_conduction_2d::SimulationSubRenderingData* flux = nullptr;
+        const ky::heat_conduction_2d::SimulationSubRenderingData* flowDirection = nullptr;
+        const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData* isotherms = nullptr;
+        const ky::heat_conduction_2d::SimulationCondensationSubRenderingData* condensation =
+            nullptr;
+        const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData* condensationIsotherms =
+            nullptr;
+        const parameter_map_t* settings = nullptr;
+        boundary_areas_cache_t* areas = nullptr;
+        /// Per section-element group, its results; null: the results manager's.
+        const std::vector<parameter_map_t>* elementResults = nullptr;
+    };
 
     enum ViewMode
     {
@@ -197,7 +225,8 @@ public:
     float getAlphaValue() const { return alphaValues[viewMode]; }
     void setAlphaValue(float value) { alphaValues[viewMode] = value; }
     int getAlphaMode() const { return alphaModes[viewMode]; }
-    void setAlphaMode(int mode) { alphaModes[viewMode] = mode; }
+    /// Modes: 0 pass alpha below the value, 1 equal, 2 above; others become 0.
+    void setAlphaMode(int mode) { alphaModes[viewMode] = mode >= 0 && mode <= 2 ? mode : 0; }
     void setRulerMode(bool on) { rulerState = on ? 1 : 0; }
     int getRulerState() const { return rulerState; }
     std::set<const void*>& getMarkedAreas() { return markedAreas; }
@@ -247,6 +276,73 @@ public:
     void drawArchQuads(const ky::heat_conduction_2d::boundary_graph_t& graph,
                        const std::vector<ky::geometry::ArchQuad>& quads,
                        const std::vector<ky::heat_conduction_2d::boundary_graph_t::Arch*>& arches);
+    // ---- result layers -----------------------------------------------------------------------
+    /// Fixed data drawn by the result modes in place of the results manager's (report pictures
+    /// and tests); empty to go back to the results manager.
+    void setResultLayerData(std::shared_ptr<ResultLayerData> data) { fixedResultData = data; }
+    /// The data of the current simulation and step; false when there is none.
+    bool gatherResultLayerData(ResultLayerData& data);
+    void drawResultField(const ResultLayerData& data, const ky::math::vec4<float>& linesColor,
+                         const ky::math::vec4<float>& contrast, const ky::math::vec4<float>& red,
+                         const ky::math::vec4<float>& elementsColor, TextPlacementMap& map);
+    void drawFlowDirection(const ResultLayerData& data, const ky::math::vec4<float>& linesColor);
+    void drawCondensation(const ResultLayerData& data, const ky::math::vec4<float>& linesColor,
+                          TextPlacementMap& map);
+    void drawResultAreas(const ResultLayerData& data, const ky::math::vec4<float>& linesColor,
+                         TextPlacementMap& map);
+    void drawAreasAndIsotherms(const ResultLayerData& data, const ky::math::vec4<float>& linesColor,
+                               TextPlacementMap& map, const ky::math::vec3<double>& maxCorner);
+    void drawIsotherms(const ky::heat_conduction_2d::SimulationIsothermsSubRenderingData& payload,
+                       TextPlacementMap& map, bool withLabels);
+    /// The value in the temperature unit with "%.2f" and the unit's name.
+    std::wstring formatTemperature(double value) const;
+    /// The colour-scale bitmap (150 × 16) and the range texts of modes 4, 5 and 6; false in
+    /// other modes or without a current simulation.
+    bool getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText, std::wstring& maxText);
+    GLShaders* getShaders() const { return shaders.get(); }
+
+    // ---- annotations -----------------------------------------------------------------------
+    /// What drawSectionElements draws: one elements group's elements with their results.
+    struct SectionElementsArgs
+    {
+        ky::math::vec4<float> figureColor;
+        ky::math::vec4<float> handleColor;
+        boost::shared_ptr<elements_manager_t> manager;
+        /// One entry per element, in element order: a map with "length" (and "u") when the
+        /// element has results; empty in the editing modes.
+        parameter_map_t results;
+        bool showHandles = false;
+        ky::math::vec4<float> textColor{1, 1, 1, 1};
+        ky::math::vec4<float> boxColor{0, 0, 0, 1};
+        bool showBox = true;
+    };
+    /// The figure of one element as segment pairs: base arrows when `arrows`, always the two
+    /// edge ticks and the section line, drag marks when `handles`. Returns E, the stroke size
+    /// (0.05 min(width, L)).
+    static double sectionElementLines(const ky::heat_conduction_2d::SectionElement& element,
+                                      bool arrows, bool handles,
+                                      std::vector<ky::math::vec2<double>>& lines);
+    void drawSectionElements(const SectionElementsArgs& args);
+    /// The groups whose section elements mode 4 annotates, in order.
+    void setSectionElementManagers(std::vector<boost::shared_ptr<elements_manager_t>> managers)
+    {
+        sectionElementManagers = std::move(managers);
+    }
+    /// The width (or length) text of a box: "Width: " (or "Length: ") and the length, after
+    /// the kind's name and a line break for a frame or an insulation panel.
+    std::wstring boxDimensionText(const BoxDimension& box, bool widthText) const;
+    void drawBoxDimensionLabels(const ky::math::vec3<float>& color,
+                                const ky::heat_conduction_2d::LabelSettings& labels,
+                                TextPlacementMap& map);
+    /// Points (x, y, temperature in °C): a text right of each that finds room, then every
+    /// point as a blue dot with a black rim. Returns the number of texts drawn.
+    int drawTemperaturePoints(const std::vector<ky::math::vec3<double>>& points,
+                              const ky::heat_conduction_2d::LabelSettings& labels,
+                              TextPlacementMap& map);
+    /// Replaces the view's shader set (shared with report pictures; tests pass a set in
+    /// fallback mode). The set is initialised by whoever made it or at the next initGL.
+    void setShaders(std::shared_ptr<GLShaders> set) { shaders = std::move(set); }
+
     void drawBoundaryScene(boundary_cache_t& cache,
                            const ky::heat_conduction_2d::boundary_graph_t& graph,
                            const ky::math::vec3<float>& color, bool useSimulationSettings);
@@ -299,6 +395,13 @@ protected:
     void connectLabelManager();
     /// The labels of the result modes and the label manager's drag preview.
     void drawLabels(const ky::math::vec4<float>& red);
+    void applyAlphaTest() const;
+    void drawResultLayers(const ky::math::vec4<float>& linesColor,
+                          const ky::math::vec4<float>& contrast, const ky::math::vec4<float>& red,
+                          const ky::math::vec4<float>& elementsColor, TextPlacementMap& map,
+                          const ky::math::vec3<double>& maxCorner);
+    /// The rendering-settings map of the current simulation; null without one.
+    const parameter_map_t* currentRenderingSettings() const;
 
     int viewMode = 0;
     float alphaValues[ViewModeCount];
@@ -307,6 +410,8 @@ protected:
     bool snappingEnabled = true;
     bool orthoSnap = false;
     bool mouseInWindow = false;
+    /// The last mouse position in pixels (the value hint is drawn above it).
+    ky::math::vec2<int> lastMouse;
     boost::shared_ptr<ProjectData> projectData;
     boost::shared_ptr<manager_base_t> activeManager;
     boost::shared_ptr<lines_manager_t> linesManager;
@@ -342,6 +447,9 @@ protected:
     time_point_t lastTick{};
     std::vector<std::shared_ptr<text_t>> fonts;
     boost::shared_ptr<ky::image::ImageLibraryOGL> imageLibrary;
+    std::shared_ptr<GLShaders> shaders;
+    std::shared_ptr<ResultLayerData> fixedResultData;
+    std::vector<boost::shared_ptr<elements_manager_t>> sectionElementManagers;
     wxEvtHandler* statusTarget = nullptr;
     message_hook_t messageHook;
     clock_t_ clock;

@@ -9,7 +9,9 @@
 #include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "rendering/Camera2DGUIManager.h"
+#include "rendering/GLShaders.h"
 #include "rendering/OGLText.h"
+#include "results/SimulationRenderingData.h"
 #include "results/SimulationResultGUIManager.h"
 
 #include <GL/glu.h>
@@ -111,6 +113,8 @@ void GLCanvas::initGL()
         fonts.push_back(font);
     }
     connectLabelManager();
+    if (shaders)
+        shaders->init(programFolder);
 }
 
 void GLCanvas::drawLines(const std::vector<vec2<double>>& lines)
@@ -210,6 +214,15 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
                 }
                 else
                     graphBox(*graph);
+                if (viewMode == Temperature || viewMode == Isotherms || viewMode == FlowRate)
+                {
+                    // The field surface: normalised values lifted by the height scale.
+                    const auto& field = viewMode == FlowRate
+                                            ? resultsManager->getFluxSurfaceData()
+                                            : resultsManager->getTemperatureMapData();
+                    if (std::isfinite(field.heightTop) && std::isfinite(field.height))
+                        height = std::max(0.0, field.heightTop * field.height);
+                }
                 if (viewMode == ResultAreas || viewMode == ResultBoundary ||
                     viewMode == AreasAndIsotherms)
                 {
@@ -382,6 +395,14 @@ void GLCanvas::drawEditingLayer(const vec4<float>& red)
             glLineWidth(2.f * scale);
             drawDashedLines(elementsManager->getPreviewPoints(), linesColor);
             glLineWidth(1.f);
+            SectionElementsArgs args;
+            args.figureColor = elementsColor;
+            args.handleColor = red;
+            args.manager = elementsManager;
+            args.showHandles = true;
+            glPointSize(static_cast<float>(pointSize * renderScale));
+            drawSectionElements(args);
+            glPointSize(1.f);
         }
         else if (linesManager)
         {
@@ -577,8 +598,16 @@ void GLCanvas::render()
     glEnableClientState(GL_VERTEX_ARRAY);
 
     TextPlacementMap textMap;
-    (void)textMap; // the result layers place their texts here
     drawEditingLayer(red);
+    if (viewMode >= Temperature && viewMode != Triangulation && viewMode != ErrorMap)
+    {
+        const parameter_map_t* colorMap =
+            settings ? ky::findParameterMap("color", *settings) : nullptr;
+        const parameter_map_t& c = colorMap ? *colorMap : empty;
+        drawResultLayers(
+            settingsColor(c, "construction_lines", vec4<float>(0.9f, 0.1f, 0.f, 1.f)), contrast,
+            red, settingsColor(c, "elements", vec4<float>(0.f, 0.55f, 0.f, 1.f)), textMap, bmax);
+    }
     drawLabels(red);
 
     glDisable(GL_DEPTH_TEST);

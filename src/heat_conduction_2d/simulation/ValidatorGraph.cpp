@@ -10,6 +10,7 @@
 #include "geometry/algorithms/IncreasedResistanceParameters.h"
 #include "heat_conduction_2d/BoundaryCouplingParameters.h"
 #include "heat_conduction_2d/BoundaryParameters.h"
+#include "heat_conduction_2d/simulation/RenderingSettingsValidator.h"
 #include "heat_conduction_2d/simulation/SimulationSettingsValidator.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "sim/fem/ContainedPoints.h"
@@ -333,10 +334,7 @@ template <class T> void ValidatorGraph<T>::buildConstructionLinesGroup()
         boost::make_shared<SimulationSettingsValidator>("simulation_parameters");
     simulationParameters->transientSettingsDescriptor();
     dictionary->add(simulationParameters, kAlgorithmParameters, "simulation");
-    // The rendering settings belong to the views; until they provide their node, an empty
-    // parameter node keeps the entry (and the stored form) in place.
-    auto renderingSettings =
-        boost::make_shared<ParameterMapAlgorithmValidator>("rendering_settings", ParameterVector());
+    auto renderingSettings = boost::make_shared<RenderingSettingsValidator>("rendering_settings");
     dictionary->add(renderingSettings, "settings", "rendering");
 }
 
@@ -619,6 +617,20 @@ template <class T> void ValidatorGraph<T>::applyDefaultAlgorithmParameters(unsig
                 if (auto settings = as<SimulationSettingsValidator>(
                         d->get(kAlgorithmParameters, "simulation").lock()))
                     settings->transientSettingsDescriptor();
+
+                // Older projects hold a plain parameter node here: its values move into a
+                // real settings node, which fills in the rest.
+                const auto rendering = findRenderingSettings(*d);
+                if (rendering &&
+                    !boost::dynamic_pointer_cast<RenderingSettingsValidator>(rendering))
+                {
+                    auto node =
+                        boost::make_shared<RenderingSettingsValidator>("rendering_settings");
+                    node->getParameterMap() = rendering->getParameterMap();
+                    node->buildDescriptors();
+                    d->remove("settings", "rendering");
+                    d->add(node, "settings", "rendering");
+                }
             }
 
         for (int n = 0; n < getElementsGroupCount(group); ++n)

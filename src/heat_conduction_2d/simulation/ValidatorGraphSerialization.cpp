@@ -10,6 +10,7 @@
 #include "geometry/algorithms/PSLGBoundaryValidatorSerialization.h"
 #include "geometry/algorithms/UsedListValidatorsSerialization.h"
 #include "heat_conduction_2d/DrawingGraphsSerialization.h"
+#include "heat_conduction_2d/simulation/RenderingSettingsValidatorSerialization.h"
 #include "heat_conduction_2d/simulation/SimulationSettingsValidatorSerialization.h"
 #include "heat_conduction_2d/simulation/SimulatorValidatorSerialization.h"
 

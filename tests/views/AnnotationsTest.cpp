@@ -1,0 +1,196 @@
+// Annotations: the stroke size of a section element, when its base arrows appear (elements
+// mode, or a result with a length), the box-dimension texts by kind, and temperature texts
+// that give way to each other.
+
+#include "CanvasTestSupport.h"
+
+#include "editing/Graph2DElementsGUIManager.h"
+#include "heat_conduction_2d/simulation/SectionElement.h"
+#include "project/BoxDimension.h"
+#include "rendering/Camera2DGUIManager.h"
+#include "results/SimulationRenderingData.h"
+
+#include <boost/make_shared.hpp>
+
+#include <cmath>
+#include <memory>
+
+using ky::math::vec2;
+using ky::math::vec3;
+using ky::math::vec4;
+using views_test::CanvasTest;
+
+namespace annotations_test
+{
+
+typedef ky::geometry::Graph2DElementsGUIManager ElementsManager;
+typedef ky::heat_conduction_2d::SectionElement Element;
+
+TEST(SectionElementFigure, TheStrokeSizeComesFromTheSmallerOfWidthAndLength)
+{
+    struct Case
+    {
+        double width, length, E;
+    } cases[] = {{0.4, 1.0, 0.02}, {3.0, 1.0, 0.05}, {2.0, 2.0, 0.1}};
+    for (const Case& c : cases)
+    {
+        Element e;
+        e.v1 = vec2<double>(0, 0);
+        e.v2 = vec2<double>(c.length, 0);
+        e.width = c.width;
+        std::vector<vec2<double>> lines;
+        EXPECT_NEAR(Termivo::GLCanvas::sectionElementLines(e, true, false, lines), c.E, 1e-12);
+        ASSERT_EQ(lines.size(), 18u); // two base lines, four arrowhead strokes, two ticks, line
+        // The base lines run E/8 either side of the base, shortened by E/8 at each end.
+        EXPECT_NEAR(lines[0].y, c.E / 8, 1e-12);
+        EXPECT_NEAR(lines[0].x, c.E / 8, 1e-12);
+        EXPECT_NEAR(lines[1].x, c.length - c.E / 8, 1e-12);
+        EXPECT_NEAR(lines[2].y, -c.E / 8, 1e-12);
+        // Ticks are 2E long, across the section line.
+        const vec2<double> tick = lines[12] - lines[13];
+        EXPECT_NEAR(std::sqrt(tick.x * tick.x + tick.y * tick.y), 2 * c.E, 1e-12);
+    }
+}
+
+class AnnotationsTest : public CanvasTest
+{
+protected:
+    void SetUp() override
+    {
+        CanvasTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        lines = boost::make_shared<ky::geometry::lines_graph_t>(vec2<double>(16, 16), false, true);
+        elementsGraph = boost::make_shared<ky::heat_conduction_2d::elements_graph_t>(
+            vec2<double>(16, 16), true);
+        elements = boost::make_shared<ElementsManager>(nullptr, lines, elementsGraph, 40);
+        data = std::make_shared<Termivo::GLCanvas::ResultLayerData>();
+        data->settings = &renderingSettings;
+        data->elementResults = &results;
+        canvas->setResultLayerData(data);
+        // The field under the annotations of mode 4: a flat colour.
+        const double corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (int v = 0; v < 6; ++v)
+        {
+            field.positions.emplace_back(corners[v][0], corners[v][1], 0.0);
+            field.colors.emplace_back(0.5f, 0.5f, 0.9f, 1.f);
+            field.coefficients.insert(field.coefficients.end(), {0.5f, 0.f, 0.f});
+            field.indices.push_back(static_cast<std::uint32_t>(v));
+        }
+        field.displayMax = field.valueMax = 1;
+        field.displayScale = field.valueScale = 1;
+        data->temperature = &field;
+    }
+
+    void show(int mode)
+    {
+        canvas->setViewMode(mode, false);
+        canvas->getCameraManager().zoomToBox(vec3<double>(0, 0, 0), vec3<double>(1, 1, 0), 0.95);
+    }
+
+    /// Pixels that differ between two frames in the box of half side `half` around (x, y).
+    int changed(const wxImage& a, const wxImage& b, double x, double y, int half)
+    {
+        const wxPoint p = pixelOf(x, y);
+        int n = 0;
+        for (int j = p.y - half; j <= p.y + half; ++j)
+            for (int i = p.x - half; i <= p.x + half; ++i)
+                n += !views_test::pixelIs(b, i, j, a.GetRed(i, j), a.GetGreen(i, j),
+                                          a.GetBlue(i, j), 3);
+        return n;
+    }
+
+    parameter_map_t renderingSettings;
+    std::vector<parameter_map_t> results;
+    std::shared_ptr<Termivo::GLCanvas::ResultLayerData> data;
+    ky::heat_conduction_2d::SimulationSubRenderingData field;
+    boost::shared_ptr<ky::geometry::lines_graph_t> lines;
+    boost::shared_ptr<ky::heat_conduction_2d::elements_graph_t> elementsGraph;
+    boost::shared_ptr<ElementsManager> elements;
+};
+
+TEST_F(AnnotationsTest, BaseArrowsShowWhereTheElementCarriesHeatFlowAndHasALength)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool affects;
+        bool withLength;
+        bool arrows;
+    } cases[] = {
+        {"elements mode", 1, true, false, true},
+        {"elements mode, no heat flow", 1, false, false, false},
+        {"temperature mode with a length", 4, true, true, true},
+        {"temperature mode without a length", 4, true, false, false},
+        {"temperature mode, no heat flow", 4, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        elements->getSectionElements()->clear();
+        canvas->setElementsManager(nullptr);
+        canvas->setSectionElementManagers({});
+        show(c.mode);
+        const wxImage without = grab();
+
+        parameter_map_t map;
+        map["affect_heat_flow"] = c.affects;
+        map["name"] = std::wstring(L"S1");
+        ASSERT_TRUE(elements->addSectionElement(vec2<double>(0.2, 0.5), vec2<double>(0.8, 0.5), 0,
+                                                0.6, 0, map));
+        parameter_map_t result;
+        result["u"] = 1.25;
+        if (c.withLength)
+            result["length"] = 0.6;
+        parameter_map_t perElement;
+        perElement["element_0"] = result;
+        results = {perElement};
+        if (c.mode == 1)
+            canvas->setElementsManager(elements);
+        else
+            canvas->setSectionElementManagers({elements});
+        show(c.mode);
+        const wxImage with = grab();
+        if (c.mode == 4 && c.withLength && c.affects)
+            saveScreenshot(with, "result-mode4-annotations.png");
+        // Between the start arrowhead and the start handle only the base lines are drawn.
+        EXPECT_EQ(changed(without, with, 0.27, 0.5, 3) > 0, c.arrows) << c.name;
+        // The section line through the centre is always there.
+        EXPECT_GT(changed(without, with, 0.5, 0.6, 2), 0) << c.name;
+    }
+}
+
+TEST_F(AnnotationsTest, BoxTextsArePrefixedByTheKindOfBox)
+{
+    struct Case
+    {
+        int kind;
+        const wchar_t* width;
+        const wchar_t* length;
+    } cases[] = {{0, L"Frame\nWidth: 30.00 mm", L"Frame\nLength: 250.00 mm"},
+                 {1, L"Insulation Panel\nWidth: 30.00 mm", L"Insulation Panel\nLength: 250.00 mm"},
+                 {2, L"Width: 30.00 mm", L"Length: 250.00 mm"}};
+    for (const Case& c : cases)
+    {
+        Termivo::BoxDimension box;
+        box.setGeometry(0.03, vec2<double>(0, 0), vec2<double>(0.25, 0));
+        box.kind = c.kind;
+        EXPECT_EQ(canvas->boxDimensionText(box, true), c.width) << c.kind;
+        EXPECT_EQ(canvas->boxDimensionText(box, false), c.length) << c.kind;
+    }
+}
+
+TEST_F(AnnotationsTest, OverlappingTemperatureTextsGiveWay)
+{
+    show(4);
+    grab(); // the camera's matrices of a frame
+    ASSERT_TRUE(canvas->makeCurrent());
+    ky::heat_conduction_2d::LabelSettings labels;
+    Termivo::TextPlacementMap map;
+    const std::vector<vec3<double>> points{
+        vec3<double>(0.3, 0.5, 12.5), vec3<double>(0.302, 0.5, 13.0), vec3<double>(0.7, 0.2, 4.0)};
+    EXPECT_EQ(canvas->drawTemperaturePoints(points, labels, map), 2);
+    EXPECT_EQ(canvas->formatTemperature(12.5), L"12.50 °C");
+}
+
+} // namespace annotations_test
