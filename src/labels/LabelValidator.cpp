@@ -47,6 +47,11 @@ LabelValidator& LabelValidator::operator=(const LabelValidator& other)
 
 LabelValidator::~LabelValidator() = default;
 
+void LabelValidator::setNodeName(const std::wstring& name_)
+{
+    ky::toNarrow(name_, name);
+}
+
 parameter_map_t* LabelValidator::getLabelMap()
 {
     return ky::findParameterMap("label", parameter_map);

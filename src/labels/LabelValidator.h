@@ -107,6 +107,8 @@ public:
     void getDisplayName(std::wstring& out) const;
     /// Stores "name" in the "label" map (nothing without one); does not invalidate.
     void setName(const std::wstring& name);
+    /// The node name becomes the UTF-8 form of `name` (a clone registered under a new name).
+    void setNodeName(const std::wstring& name);
     /// "layer" as an int; 0 when missing or not a number.
     int getLayer() const;
 

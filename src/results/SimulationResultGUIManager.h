@@ -141,6 +141,11 @@ public:
     boost::shared_ptr<boundary_graph_t> getBoundaryGraph() const;
     /// The node under group "settings", name "rendering"; empty when there is none.
     boost::shared_ptr<AlgorithmValidator> getRenderingSettings() const;
+    /// The variant's dictionary node (labels, settings); empty when there is none.
+    const boost::shared_ptr<DictionaryAlgorithmValidator>& getSharedContext() const
+    {
+        return dictionaryNode;
+    }
     /// "advanced_results" / "elements_<n + 1>" of the current simulation; an empty map when
     /// missing.
     const parameter_map_t& getSectionElementResults(int element) const;

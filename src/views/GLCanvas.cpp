@@ -12,6 +12,7 @@
 #include "rendering/StatusText.h"
 #include "results/ColorRamps.h"
 #include "results/SimulationResultGUIManager.h"
+#include "views/LabelGUIManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -71,6 +72,8 @@ GLCanvas::GLCanvas(wxWindow* parent, wxWindowID id, const int* attribList, const
 GLCanvas::~GLCanvas()
 {
     transitionTimer.Stop();
+    if (LabelGUIManager* labels = getLabelManager())
+        labels->setCamera(nullptr, {}); // the manager may outlive the camera
     if (isInitialised() && makeCurrent())
         for (const auto& font : fonts)
             if (font && font->texture)
@@ -147,6 +150,7 @@ void GLCanvas::setGUIManagers(boost::shared_ptr<manager_base_t> manager)
 {
     labelManager = std::move(manager);
     updateActiveGUIManager();
+    connectLabelManager();
 }
 
 void GLCanvas::updateActiveGUIManager()
@@ -1039,7 +1043,9 @@ bool GLCanvas::isCursorPointShown() const
     if (viewMode == ConstructionLines && linesManager->mode != lines_manager_t::Idle &&
         linesManager->mode != lines_manager_t::SelectNodes)
         return true;
-    if (viewMode >= Temperature && (resultsManager->getMode() != results_manager_t::NoProbe ||
+    const LabelGUIManager* labels = getLabelManager();
+    if (viewMode >= Temperature && ((labels && labels->isPlacing()) ||
+                                    resultsManager->getMode() != results_manager_t::NoProbe ||
                                     (boxManager && boxManager->isDragging())))
         return true;
     if (viewMode == Elements && elementsManager)

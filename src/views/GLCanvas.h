@@ -61,6 +61,7 @@ namespace Termivo
 class Camera2DGUIManager;
 class ProjectData;
 class BoxDimensionGUIManager;
+class LabelGUIManager;
 
 class GLCanvas : public ZavokGLCanvas
 {
@@ -138,6 +139,8 @@ public:
     /// The label manager of the result modes.
     void setGUIManagers(boost::shared_ptr<manager_base_t> labelManager);
     void updateActiveGUIManager();
+    /// The label manager when it is a LabelGUIManager, else null.
+    LabelGUIManager* getLabelManager() const;
     /// With `resetCamera` and a new mode 0, 1, 7, 11 or 12 the camera is reset first, under
     /// the previous mode.
     void setViewMode(int mode, bool resetCamera);
@@ -291,6 +294,10 @@ protected:
                          const std::vector<typename Graph::Arch*>& arches);
     void drawEditingLayer(const ky::math::vec4<float>& red);
     void presentKeptFrame();
+    /// Hands the label manager the camera, the fonts and the label callback.
+    void connectLabelManager();
+    /// The labels of the result modes and the label manager's drag preview.
+    void drawLabels(const ky::math::vec4<float>& red);
 
     int viewMode = 0;
     float alphaValues[ViewModeCount];

@@ -110,6 +110,7 @@ void GLCanvas::initGL()
                        0); // a font that fails to load leaves its texts invisible
         fonts.push_back(font);
     }
+    connectLabelManager();
 }
 
 void GLCanvas::drawLines(const std::vector<vec2<double>>& lines)
@@ -578,6 +579,7 @@ void GLCanvas::render()
     TextPlacementMap textMap;
     (void)textMap; // the result layers place their texts here
     drawEditingLayer(red);
+    drawLabels(red);
 
     glDisable(GL_DEPTH_TEST);
     const auto& zoomRect = camera->getZoomRectLines();
