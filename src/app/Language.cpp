@@ -18,7 +18,8 @@ const std::vector<std::wstring>& catalogueNames()
                                  L"wxZavokGraph2DPrimitivesPanel wxZavokSectionLinesDlg2 "
                                  L"wxZavokConstructionLayersDlg wxZavokImportDXFDlg "
                                  L"wxZavokISOSurfaceResistance wxZavokTreeLibrary wxZavokSpEditor "
-                                 L"wxZavokConstructionMaterials2 wxZavokImageLibraryDlg wxMainFrame ";
+                                 L"wxZavokConstructionMaterials2 wxZavokImageLibraryDlg wxMainFrame "
+                                 L"wxLabelTool ";
         std::vector<std::wstring> out;
         std::size_t start = 0;
         for (std::size_t blank; (blank = all.find(L' ', start)) != std::wstring::npos;

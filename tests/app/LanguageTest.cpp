@@ -8,16 +8,17 @@
 
 using namespace ZavokInteractiveWidgets;
 
-TEST(Language, SixteenCataloguesInLoadingOrder)
+TEST(Language, SeventeenCataloguesInLoadingOrder)
 {
     const std::vector<std::wstring>& names = catalogueNames();
-    ASSERT_EQ(names.size(), 16u);
+    ASSERT_EQ(names.size(), 17u);
     EXPECT_EQ(names[0], L"wxZavokSoftware1App");
     EXPECT_EQ(names[1], L"termivo");
     EXPECT_EQ(names[2], L"ky");
     EXPECT_EQ(names[13], L"wxZavokConstructionMaterials2");
     EXPECT_EQ(names[14], L"wxZavokImageLibraryDlg");
     EXPECT_EQ(names[15], L"wxMainFrame");
+    EXPECT_EQ(names[16], L"wxLabelTool");
     for (const std::wstring& name : names)
         EXPECT_EQ(name.find(L' '), std::wstring::npos);
 }
