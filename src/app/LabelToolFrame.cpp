@@ -228,6 +228,11 @@ void LabelToolFrame::createLabel(const std::string& kind)
 
 void LabelToolFrame::onDescriptorChanged()
 {
+    applyPanelValues(m_labelParamsPanel->getValues());
+}
+
+void LabelToolFrame::applyPanelValues(const parameter_map_t& values)
+{
     const selection_t selection =
         labelManager ? labelManager->getSelection() : selection_t();
     if (selection.size() != 1 || !*selection.begin())
@@ -240,12 +245,12 @@ void LabelToolFrame::onDescriptorChanged()
     const parameter_map_t* oldLabelMap = label->getLabelMap();
     const parameter_map_t oldMap = oldLabelMap ? *oldLabelMap : parameter_map_t();
     parameter_map_t newMap;
-    getParameter<parameter_map_t>("label", m_labelParamsPanel->getValues(), newMap);
+    getParameter<parameter_map_t>("label", values, newMap);
     const std::string oldKind = getParameterString("__descriptor_name__", oldMap);
     const std::string newKind = getParameterString("__descriptor_name__", newMap);
 
     if (oldKind == newKind)
-        label->setParameterMap(m_labelParamsPanel->getValues(), true);
+        label->setParameterMap(values, true);
     else
     {
         const ParameterVector oldFields = kindFields(label->getDescriptors(), oldKind);

@@ -105,6 +105,9 @@ protected:
     parameter_map_t* selectedLabelMap();
     /// The parameter panel reported a change.
     void onDescriptorChanged();
+    /// Writes the panel's whole map `values` into the one selected label; a new kind replaces
+    /// the label by one of that kind.
+    void applyPanelValues(const parameter_map_t& values);
     void onTagChosen(wxTreeEvent& event);
     /// The collection's labels in map order.
     std::vector<LabelValidatorPtr> labelsInOrder() const;

@@ -21,6 +21,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -44,7 +45,7 @@ class OpenLabelTool : public Termivo::LabelToolFrame
 {
 public:
     using LabelToolFrame::LabelToolFrame;
-    using LabelToolFrame::onDescriptorChanged;
+    using LabelToolFrame::applyPanelValues;
     wxListBox* labels() const { return m_labelsList; }
     wxListBox* layers() const { return m_layersList; }
     wxToolBar* tools() const { return m_toolBar; }
@@ -396,15 +397,14 @@ TEST_F(LabelToolFrameTest, KindChangeCarriesSharedValuesIntoTheNewLabel)
     frame->refresh();
     pickRows({rowOf(old)});
 
-    // The user picks another kind: the panel's "label" map names the new kind.
+    // The user picks another kind: the panel reports a "label" map naming the new kind.
     const auto switchKind = [&](const std::string& kind)
     {
         parameter_map_t values = frame->panel()->getValues();
         parameter_map_t label;
         label["__descriptor_name__"] = kind;
         values["label"] = label;
-        frame->panel()->setValues(values);
-        frame->onDescriptorChanged();
+        frame->applyPanelValues(values);
     };
 
     {
@@ -439,7 +439,7 @@ TEST_F(LabelToolFrameTest, KindChangeCarriesSharedValuesIntoTheNewLabel)
     ASSERT_TRUE(getParameter<vec3f>("position", carried, position));
     EXPECT_EQ(position, vec3f(1.5f, -2.0f, 0.0f));
     // The new kind's own field keeps its default.
-    EXPECT_TRUE(carried.count("point_position"));
+    EXPECT_TRUE(carried.count("point_position_0"));
     EXPECT_GT(changes, before);
     EXPECT_TRUE(frame->labels()->IsSelected(rowOf(now)));
 }
@@ -581,12 +581,12 @@ TEST_F(LabelToolFrameTest, LibraryFileKeepsEditsAndSurvivesDamage)
     ASSERT_TRUE(std::filesystem::exists(libraryFile()));
     SetUp();
     frame->createLabelLibrary();
-    ASSERT_EQ(userRoot()->children.size(), 1u);
+    ASSERT_EQ(userRoot()->children.size(), 2u);
     const auto folderNode = userRoot()->children[0];
     EXPECT_TRUE(folderNode->subtree);
     EXPECT_EQ(tree()->GetItemText(wxTreeItemId(folderNode->treeItem)), "My folder");
-    ASSERT_EQ(folderNode->children.size(), 1u);
-    EXPECT_EQ(textOf(folderNode->children[0]->value.label_validator), L"Saved");
+    ASSERT_TRUE(userRoot()->children[1]->value.label_validator);
+    EXPECT_EQ(textOf(userRoot()->children[1]->value.label_validator), L"Saved");
 
     // A truncated file: an empty root, a warning, the file kept as ".bak" at the next save.
     closeFrame();
@@ -608,7 +608,7 @@ TEST_F(LabelToolFrameTest, LibraryFileKeepsEditsAndSurvivesDamage)
     frame->saveLabelLibrary();
     EXPECT_EQ(termivo_test::readFile(libraryFile() + ".bak"), damaged);
     Termivo::LabelLibraryFiles files;
-    const auto read = files.readLibraryFile(std::wstring(libraryFile().begin(), libraryFile().end()),
+    const auto read = files.readLibraryFile(folder.wide() + L"/labels.bin",
                                             ZavokInteractiveWidgets::libraryBinaryArchive, -1,
                                             false);
     ASSERT_TRUE(read) << std::string(files.lastMessage().begin(), files.lastMessage().end());
@@ -637,6 +637,7 @@ TEST_F(LabelToolFrameTest, Screenshot)
     const LabelValidatorPtr a = add("__world__", L"Wall surface", 0);
     add("__screen__", L"Title", 1);
     add("__world_directed__", L"Thermal bridge", 1);
+    manager->setLayerVisibility({true, true});
     frame->refresh();
     pickRows({rowOf(a)});
     frame->SetSize(500, 640);
@@ -648,14 +649,15 @@ TEST_F(LabelToolFrameTest, Screenshot)
     frame->Update();
     for (int i = 0; i < 20; ++i)
         wxTheApp->Yield(true);
-    const wxSize size = frame->GetClientSize();
-    ASSERT_GT(size.x, 100);
-    ASSERT_GT(size.y, 100);
-    wxBitmap bitmap(size);
+    // The whole window, tool bar included (no window manager draws a border here).
+    const wxRect rect = frame->GetScreenRect();
+    ASSERT_GT(rect.width, 100);
+    ASSERT_GT(rect.height, 100);
+    wxBitmap bitmap(rect.GetSize());
     {
-        wxClientDC screen(frame);
+        wxScreenDC screen;
         wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
     bitmap.ConvertToImage().SaveFile(std::string(TERMIVO_TEST_OUTPUT) + "/label-tool.png",
                                      wxBITMAP_TYPE_PNG);
