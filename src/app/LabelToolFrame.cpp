@@ -11,7 +11,9 @@
 
 #include <wx/icon.h>
 #include <wx/listbox.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -143,8 +145,22 @@ void LabelToolFrame::refresh()
         m_labelParamsPanel->setParameters(ParameterVector(), parameter_map_t());
     updateLabelsList();
     updateLayersList();
+    fitPanelWidth();
     Layout();
     Thaw();
+}
+
+void LabelToolFrame::fitPanelWidth()
+{
+    // The properties of some kinds are wider than the default window: widen it (never
+    // narrow it, never beyond the screen) so that no column hides behind a scroll bar.
+    const int needed = m_labelParamsPanel->GetBestSize().x +
+                       (GetSize().x - m_scrolledPanel->GetClientSize().x) +
+                       wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int screen = wxDisplay(this).GetClientArea().width;
+    const int width = std::min(needed, screen);
+    if (width > GetSize().x)
+        SetSize(width, -1);
 }
 
 void LabelToolFrame::updateLabelsList()

@@ -114,6 +114,7 @@ protected:
     void replaceSelection(const selection_t& selection);
     void showCreateError();
     void hideLabelLibrary();
+    void fitPanelWidth();
 
     boost::shared_ptr<ProjectData> project;
     boost::shared_ptr<ReportTagFactory> tagFactory;

@@ -641,6 +641,7 @@ TEST_F(LabelToolFrameTest, Screenshot)
     frame->refresh();
     pickRows({rowOf(a)});
     frame->SetSize(500, 640);
+    frame->refresh();
     frame->Move(0, 0);
     frame->Show();
     frame->Raise();
@@ -649,6 +650,8 @@ TEST_F(LabelToolFrameTest, Screenshot)
     frame->Update();
     for (int i = 0; i < 20; ++i)
         wxTheApp->Yield(true);
+    // Every column of the properties is in sight.
+    EXPECT_GE(frame->panel()->GetParent()->GetClientSize().x, frame->panel()->GetBestSize().x);
     // The whole window, tool bar included (no window manager draws a border here).
     const wxRect rect = frame->GetScreenRect();
     ASSERT_GT(rect.width, 100);
