@@ -39,13 +39,12 @@ void LabelToolFrame::createLabelLibrary()
     libraryWindow = new LabelLibraryWidget(
         this, wxID_ANY, _("Label library"), position, wxSize(300, 300),
         wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
-        [this] { onLibraryClosed(); },
-        [this](const LibraryLabel& item) { sendLabelToScene(item); },
+        [this] { onLibraryClosed(); }, [this](const LibraryLabel& item) { sendLabelToScene(item); },
         [this](LibraryLabel& item) { return getSelectedLabelItem(item); },
         [this](std::vector<LibraryLabel>& items) { getAllLabelItems(items); },
-        LabelLibraryFiles::text_load_hook_t(fixItems), LabelLibraryFiles::binary_load_hook_t(fixItems),
-        LabelLibraryFiles::text_save_hook_t(), LabelLibraryFiles::binary_save_hook_t(),
-        _("Labels"), {root});
+        LabelLibraryFiles::text_load_hook_t(fixItems),
+        LabelLibraryFiles::binary_load_hook_t(fixItems), LabelLibraryFiles::text_save_hook_t(),
+        LabelLibraryFiles::binary_save_hook_t(), _("Labels"), {root});
     // The roots were read while the window was built, before the hooks could reach them.
     auto* tree = libraryWindow->getPanel()->getTree();
     makeLabellessItemsFolders(tree->files().topNode);
@@ -92,8 +91,8 @@ bool LabelToolFrame::getSelectedLabelItem(LibraryLabel& item)
         item.label_validator = (*labelManager->getSelection().begin())->clone();
         return true;
     }
-    wxMessageBox(_("Please select just one label. Operation aborted."), _("Error"),
-                 wxOK | wxCENTRE, nullptr);
+    wxMessageBox(_("Please select just one label. Operation aborted."), _("Error"), wxOK | wxCENTRE,
+                 nullptr);
     return false;
 }
 

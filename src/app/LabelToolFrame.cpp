@@ -1,7 +1,6 @@
 #include "app/LabelToolFrame.h"
 
 #include "core/Descriptor.h"
-#include "project/ProjectData.h"
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextReportTagsFrame.h"
 #include "views/LabelGUIManager.h"
@@ -9,9 +8,9 @@
 #include "widgets/ToolBarTools.h"
 #include "widgets/ZavokParamsPanel.h"
 
+#include <wx/display.h>
 #include <wx/icon.h>
 #include <wx/listbox.h>
-#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/toolbar.h>
@@ -50,9 +49,9 @@ LabelToolFrame::LabelToolFrame(wxWindow* parent, boost::shared_ptr<ProjectData> 
     ZavokInteractiveWidgets::replaceSeparatorTools(m_toolBar, {1044, 1050, 1053, 1055});
 
     wxIcon icon;
-    icon.CopyFromBitmap(ZavokInteractiveWidgets::loadIconBundle("Icons/labelTool.png",
-                                                                wxSize(32, 32))
-                            .GetBitmap(wxSize(32, 32)));
+    icon.CopyFromBitmap(
+        ZavokInteractiveWidgets::loadIconBundle("Icons/labelTool.png", wxSize(32, 32))
+            .GetBitmap(wxSize(32, 32)));
     SetIcon(icon);
 
     m_labelParamsPanel->setChangeCallback([this] { onDescriptorChanged(); });
@@ -89,7 +88,8 @@ void LabelToolFrame::setUnitsManager(boost::shared_ptr<ky::UnitsManager> units)
     m_labelParamsPanel->setUnitsManager(unitsManager);
 }
 
-void LabelToolFrame::setDataFolders(const std::wstring& sharedFolder, const std::wstring& userFolder)
+void LabelToolFrame::setDataFolders(const std::wstring& sharedFolder,
+                                    const std::wstring& userFolder)
 {
     sharedDataFolder = sharedFolder;
     userDataFolder = userFolder;
@@ -117,7 +117,8 @@ std::vector<LabelValidatorPtr> LabelToolFrame::labelsInOrder() const
     if (!labelManager)
         return out;
     for (const auto& entry : labelManager->getLabels())
-        if (LabelValidatorPtr label = boost::dynamic_pointer_cast<LabelValidator>(entry.second.lock()))
+        if (LabelValidatorPtr label =
+                boost::dynamic_pointer_cast<LabelValidator>(entry.second.lock()))
             out.push_back(label);
     return out;
 }
@@ -134,8 +135,7 @@ void LabelToolFrame::replaceSelection(const selection_t& selection)
 void LabelToolFrame::refresh()
 {
     Freeze();
-    const selection_t selection =
-        labelManager ? labelManager->getSelection() : selection_t();
+    const selection_t selection = labelManager ? labelManager->getSelection() : selection_t();
     if (selection.size() == 1 && *selection.begin())
     {
         const LabelValidatorPtr& label = *selection.begin();
@@ -249,8 +249,7 @@ void LabelToolFrame::onDescriptorChanged()
 
 void LabelToolFrame::applyPanelValues(const parameter_map_t& values)
 {
-    const selection_t selection =
-        labelManager ? labelManager->getSelection() : selection_t();
+    const selection_t selection = labelManager ? labelManager->getSelection() : selection_t();
     if (selection.size() != 1 || !*selection.begin())
     {
         updateLayersList();

@@ -21,8 +21,8 @@ void makeLabellessItemsFolders(const boost::shared_ptr<LabelLibraryNode>& node)
 namespace ZavokInteractiveWidgets
 {
 
-std::wstring TreeLibraryItemTraits<Termivo::LibraryLabel>::displayName(
-    const Termivo::LibraryLabel& item)
+std::wstring
+TreeLibraryItemTraits<Termivo::LibraryLabel>::displayName(const Termivo::LibraryLabel& item)
 {
     if (!item.label_validator)
         return item.name;
@@ -32,7 +32,7 @@ std::wstring TreeLibraryItemTraits<Termivo::LibraryLabel>::displayName(
 }
 
 void TreeLibraryItemTraits<Termivo::LibraryLabel>::setDisplayName(Termivo::LibraryLabel& item,
-                                                                 const std::wstring& name)
+                                                                  const std::wstring& name)
 {
     if (name.empty())
         return;
@@ -43,13 +43,14 @@ void TreeLibraryItemTraits<Termivo::LibraryLabel>::setDisplayName(Termivo::Libra
 }
 
 bool TreeLibraryItemTraits<Termivo::LibraryLabel>::writeCsvRow(std::ostream&,
-                                                              const Termivo::LibraryLabel&)
+                                                               const Termivo::LibraryLabel&)
 {
     return false;
 }
 
-std::size_t TreeLibraryItemTraits<Termivo::LibraryLabel>::readCsv(
-    std::istream&, std::vector<Termivo::LibraryLabel>&)
+std::size_t
+TreeLibraryItemTraits<Termivo::LibraryLabel>::readCsv(std::istream&,
+                                                      std::vector<Termivo::LibraryLabel>&)
 {
     return 0;
 }

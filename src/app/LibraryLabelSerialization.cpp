@@ -21,8 +21,7 @@ namespace Termivo
 {
 
 /// Found by boost.serialization through argument-dependent lookup.
-template <class Archive>
-void serialize(Archive& ar, LibraryLabel& item, const unsigned int version)
+template <class Archive> void serialize(Archive& ar, LibraryLabel& item, const unsigned int version)
 {
     if (Archive::is_loading::value)
         ky::checkClassVersion(version, libraryLabelClassVersion);

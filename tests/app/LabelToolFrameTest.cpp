@@ -44,8 +44,8 @@ typedef LabelValidator::vec4f vec4f;
 class OpenLabelTool : public Termivo::LabelToolFrame
 {
 public:
-    using LabelToolFrame::LabelToolFrame;
     using LabelToolFrame::applyPanelValues;
+    using LabelToolFrame::LabelToolFrame;
     wxListBox* labels() const { return m_labelsList; }
     wxListBox* layers() const { return m_layersList; }
     wxToolBar* tools() const { return m_toolBar; }
@@ -115,7 +115,7 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
         dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("dictionary");
         results = boost::make_shared<Termivo::LabelGUIManager::results_manager_t>(nullptr, nullptr,
-                                                                                 dictionary);
+                                                                                  dictionary);
         manager = boost::make_shared<Termivo::LabelGUIManager>(
             nullptr, boost::weak_ptr<Termivo::ReportTagFactory>(), results);
         frame = new OpenLabelTool(nullptr, nullptr, nullptr, [this] { ++changes; });
@@ -608,9 +608,8 @@ TEST_F(LabelToolFrameTest, LibraryFileKeepsEditsAndSurvivesDamage)
     frame->saveLabelLibrary();
     EXPECT_EQ(termivo_test::readFile(libraryFile() + ".bak"), damaged);
     Termivo::LabelLibraryFiles files;
-    const auto read = files.readLibraryFile(folder.wide() + L"/labels.bin",
-                                            ZavokInteractiveWidgets::libraryBinaryArchive, -1,
-                                            false);
+    const auto read = files.readLibraryFile(
+        folder.wide() + L"/labels.bin", ZavokInteractiveWidgets::libraryBinaryArchive, -1, false);
     ASSERT_TRUE(read) << std::string(files.lastMessage().begin(), files.lastMessage().end());
     ASSERT_EQ(read->children.size(), 1u);
     EXPECT_EQ(textOf(read->children[0]->value.label_validator), L"New");
@@ -667,6 +666,48 @@ TEST_F(LabelToolFrameTest, Screenshot)
     // Closing hides the tool; it stays for the next show.
     frame->Close();
     EXPECT_FALSE(frame->IsShown());
+}
+
+/// The stored folder of a text archive holding one folder named "Zed", written with the class
+/// version of the library item as given (version 1 knew no names).
+TEST(LabelLibraryStoredForm, FolderNamesFromVersionTwoAndNoNewerVersion)
+{
+    const struct
+    {
+        const char* version;
+        std::string name; // the stored wide name: its count, then UTF-16LE units
+        bool read;
+        const wchar_t* expected; // the name read, or the message
+    } cases[] = {{"1", "", true, L""},
+                 {"2", std::string("3 Z\0e\0d\0 ", 9), true, L"Zed"},
+                 {"3", std::string("3 Z\0e\0d\0 ", 9), false, L"Obsolete software"}};
+    termivo_test::TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        termivo_test::writeFile(folder.path() + "/old.bip",
+                                std::string("22 serialization::archive 9 0 1 1 1 1\n0 1 ") +
+                                    c.version + "\n1 0 1 -1 " + c.name + "0 0 0 1 1 0\n");
+        Termivo::LabelLibraryFiles files;
+        const auto node = files.readLibraryFile(
+            folder.wide() + L"/old.bip", ZavokInteractiveWidgets::libraryTextArchive, -1, false);
+        ASSERT_EQ(static_cast<bool>(node), c.read);
+        if (node)
+        {
+            EXPECT_TRUE(node->subtree);
+            EXPECT_FALSE(node->value.label_validator);
+            EXPECT_EQ(node->value.name, c.expected);
+        }
+        else
+            EXPECT_EQ(files.lastMessage(), c.expected);
+    }
+    // What this build writes reads back with the name.
+    auto top = Termivo::LabelLibraryFiles::makeFolder(L"Zed");
+    Termivo::LabelLibraryFiles files;
+    ASSERT_TRUE(files.saveToFile(folder.wide() + L"/new.bip",
+                                 ZavokInteractiveWidgets::libraryTextArchive, top));
+    EXPECT_NE(termivo_test::readFile(folder.path() + "/new.bip").find("\n0 1 2\n"),
+              std::string::npos);
 }
 
 } // namespace label_tool_frame_test
