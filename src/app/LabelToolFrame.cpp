@@ -25,7 +25,7 @@ namespace
 {
 
 /// The "parameter_map" list of the descriptor named `kind` in `descriptors`; empty when none.
-ParameterVector kindFields(const ParameterVector& descriptors, const std::string& kind)
+ParameterVector labelToolKindFields(const ParameterVector& descriptors, const std::string& kind)
 {
     ParameterVector out;
     const unsigned index = ky::findDescriptorByName(kind, descriptors);
@@ -36,7 +36,7 @@ ParameterVector kindFields(const ParameterVector& descriptors, const std::string
 
 /// Layer numbers beyond this are not given a visibility list of their own (a damaged
 /// project could otherwise ask for an enormous one).
-constexpr int maxLayerNumber = 100000;
+constexpr int labelToolMaxLayer = 100000;
 
 } // namespace
 
@@ -101,7 +101,7 @@ void LabelToolFrame::setLayerVisibility(int n)
     {
         // A negative or absurd layer hides every layer.
         std::vector<bool> visible;
-        if (n >= 0 && n <= maxLayerNumber)
+        if (n >= 0 && n <= labelToolMaxLayer)
         {
             visible.assign(static_cast<std::size_t>(n) + 1, false);
             visible[static_cast<std::size_t>(n)] = true;
@@ -191,7 +191,7 @@ void LabelToolFrame::updateLayersList()
 {
     int maxLayer = 0;
     for (const LabelValidatorPtr& label : labelsInOrder())
-        maxLayer = std::max(maxLayer, std::min(label->getLayer(), maxLayerNumber));
+        maxLayer = std::max(maxLayer, std::min(label->getLayer(), labelToolMaxLayer));
     m_layersList->Clear();
     for (int i = 0; i <= maxLayer; ++i)
     {
@@ -268,7 +268,7 @@ void LabelToolFrame::applyPanelValues(const parameter_map_t& values)
         label->setParameterMap(values, true);
     else
     {
-        const ParameterVector oldFields = kindFields(label->getDescriptors(), oldKind);
+        const ParameterVector oldFields = labelToolKindFields(label->getDescriptors(), oldKind);
         // The new label is made first: when it cannot be made, the old one stays.
         const LabelValidatorPtr created = labelManager->createLabel(newKind);
         if (!created)
@@ -280,7 +280,7 @@ void LabelToolFrame::applyPanelValues(const parameter_map_t& values)
             return;
         }
         parameter_map_t params = created->getParameterMap();
-        ParameterVector newFields = kindFields(created->getDescriptors(), newKind);
+        ParameterVector newFields = labelToolKindFields(created->getDescriptors(), newKind);
         ky::applyDescriptorDefaults(newMap, ky::DescriptorList(newFields), true, true);
         for (const ParamDescriptor& field : newFields)
         {
