@@ -26,7 +26,7 @@ namespace
 const long viewsFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX |
                              wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxTAB_TRAVERSAL;
 
-wxString translated(const char* text)
+wxString viewsFrameText(const char* text)
 {
     return wxString(ky::translate(text));
 }
@@ -34,7 +34,7 @@ wxString translated(const char* text)
 } // namespace
 
 ViewsFrame::ViewsFrame(wxWindow* parent, boost::shared_ptr<ViewsGUIManager> manager_)
-    : ViewsFrameBase(parent, wxID_ANY, translated("Views"), wxDefaultPosition, wxDefaultSize,
+    : ViewsFrameBase(parent, wxID_ANY, viewsFrameText("Views"), wxDefaultPosition, wxDefaultSize,
                      viewsFrameStyle),
       manager(std::move(manager_))
 {
@@ -46,21 +46,21 @@ ViewsFrame::ViewsFrame(wxWindow* parent, boost::shared_ptr<ViewsGUIManager> mana
     GetSizer()->Fit(this);
 
     wxIcon icon;
-    icon.CopyFromBitmap(ZavokInteractiveWidgets::loadIconBundle("Icons/viewsTool.png",
-                                                                wxSize(32, 32))
-                            .GetBitmap(wxSize(32, 32)));
+    icon.CopyFromBitmap(
+        ZavokInteractiveWidgets::loadIconBundle("Icons/viewsTool.png", wxSize(32, 32))
+            .GetBitmap(wxSize(32, 32)));
     SetIcon(icon);
 
     playTimer = boost::make_shared<wxTimer>(this, playTimerId);
     Bind(wxEVT_TIMER, &ViewsFrame::onPlayTimer, this);
     m_viewsList->Bind(wxEVT_LISTBOX_DCLICK, &ViewsFrame::onViewActivated, this);
 
-    for (wxWindow* w : {static_cast<wxWindow*>(m_addViewButton), static_cast<wxWindow*>(m_removeViewButton),
-                        static_cast<wxWindow*>(m_removeAllViewsButton), static_cast<wxWindow*>(m_refreshViewButton),
-                        static_cast<wxWindow*>(m_moveViewUpButton), static_cast<wxWindow*>(m_moveViewDownButton),
-                        static_cast<wxWindow*>(m_screenshotButton),
-                        static_cast<wxWindow*>(m_viewParamsPanel),
-                        static_cast<wxWindow*>(m_playerParamsPanel)})
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(m_addViewButton), static_cast<wxWindow*>(m_removeViewButton),
+          static_cast<wxWindow*>(m_removeAllViewsButton),
+          static_cast<wxWindow*>(m_refreshViewButton), static_cast<wxWindow*>(m_moveViewUpButton),
+          static_cast<wxWindow*>(m_moveViewDownButton), static_cast<wxWindow*>(m_screenshotButton),
+          static_cast<wxWindow*>(m_viewParamsPanel), static_cast<wxWindow*>(m_playerParamsPanel)})
         w->Disable();
     updateSelection(false);
 }
@@ -104,9 +104,8 @@ void ViewsFrame::updateSelection(bool keepSelection)
         m_playerParamsPanel->setParameters(makeViewsParams(), manager->getViewsParams());
         const int row = m_viewsList->GetSelection();
         if (row != wxNOT_FOUND && row < static_cast<int>(manager->getViews().size()))
-            m_viewParamsPanel->setParameters(viewDescriptor(),
-                                             manager->getViews()[static_cast<std::size_t>(row)]
-                                                 .parameters);
+            m_viewParamsPanel->setParameters(
+                viewDescriptor(), manager->getViews()[static_cast<std::size_t>(row)].parameters);
     }
     const bool playing = isPlaying();
     m_playButton->Enable(!playing);

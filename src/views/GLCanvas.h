@@ -187,6 +187,7 @@ public:
     void setLabelManagerCallback(boost::function<void(parameter_map_t&)> f)
     {
         labelManagerCallback = std::move(f);
+        connectLabelManager();
     }
     /// Receives the kind-3 status texts; the top-level parent when never set.
     void setStatusTarget(wxEvtHandler* target) { statusTarget = target; }

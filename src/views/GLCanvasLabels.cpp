@@ -53,8 +53,8 @@ void GLCanvas::drawLabels(const ky::math::vec4<float>& red)
     const bool interpolating = transitionTimer.IsRunning();
     for (const auto& entry : labels->getLabels())
     {
-        const LabelValidatorPtr label = boost::dynamic_pointer_cast<LabelValidator>(
-            entry.second.lock());
+        const LabelValidatorPtr label =
+            boost::dynamic_pointer_cast<LabelValidator>(entry.second.lock());
         if (!label)
             continue;
         label->setUnitsManager(unitsManager);

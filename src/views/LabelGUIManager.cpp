@@ -140,8 +140,8 @@ bool LabelGUIManager::onLeftDown(const point_t& p, double tolerance)
 
     vec3<double> world(p.x, p.y, 0.0);
     if (camera->is3D())
-        camera->unprojectAtPixel(vec2<int>(static_cast<int>(hitPoint.x), static_cast<int>(hitPoint.y)),
-                                 world);
+        camera->unprojectAtPixel(
+            vec2<int>(static_cast<int>(hitPoint.x), static_cast<int>(hitPoint.y)), world);
     else
         camera->screenToWorld(hitPoint.x, hitPoint.y, world);
     pressWorldPoint.assign(1, world);
@@ -262,10 +262,9 @@ bool LabelGUIManager::snap(const point_t& P, const point_t& G, point_t& working,
         {
             LabelValidator::vec3f dragged, other;
             const bool twoPoints = directed->getAnchorCount() >= 2;
-            const bool found =
-                directed->findPoint(grabbedHandle, dragged) &&
-                (twoPoints ? directed->findPoint(1 - grabbedHandle, other)
-                           : directed->getPoint(0, other));
+            const bool found = directed->findPoint(grabbedHandle, dragged) &&
+                               (twoPoints ? directed->findPoint(1 - grabbedHandle, other)
+                                          : directed->getPoint(0, other));
             if (found)
             {
                 anchor = point_t(other.x, other.y);
@@ -313,10 +312,9 @@ bool LabelGUIManager::snap(const point_t& P, const point_t& G, point_t& working,
         return false;
     }
     point_t free = P;
-    const bool snapped =
-        ky::geometry::snapToGraph(*graph, P, anchor, G, snapDir, length, free, radius,
-                                  angleTolerance, grid, vertices, lines, intersections, ortho,
-                                  false, perpendicular);
+    const bool snapped = ky::geometry::snapToGraph(*graph, P, anchor, G, snapDir, length, free,
+                                                   radius, angleTolerance, grid, vertices, lines,
+                                                   intersections, ortho, false, perpendicular);
     marker = free;
     point_t e = free - anchor;
     const bool lockApplied = hasDirection ? projectOnDirection(e, dir) : applyAxisLock(e);
@@ -424,11 +422,15 @@ LabelValidatorPtr LabelGUIManager::createLabel(const std::string& kind)
         const float cx = static_cast<float>(c.x), cy = static_cast<float>(c.y);
         const LabelValidator::vec2f none(0, 0);
         label->moveBy(none, LabelValidator::vec3f(cx, cy, 0), -1);
-        if (kind == "__world_directed__" || kind == "__world_sample__" ||
-            kind == "__world_dimension__")
+        if (kind == "__world_directed__" || kind == "__world_sample__")
             label->moveBy(none, LabelValidator::vec3f(cx - d, cy, 0), 0);
+        // The whole move already carried both dimension points to the centre: they only
+        // spread from there (adding the centre again would put them off the view).
         if (kind == "__world_dimension__")
-            label->moveBy(none, LabelValidator::vec3f(cx + d, cy, 0), 1);
+        {
+            label->moveBy(none, LabelValidator::vec3f(-d, 0, 0), 0);
+            label->moveBy(none, LabelValidator::vec3f(d, 0, 0), 1);
+        }
     }
     selection.clear();
     selection.insert(label);

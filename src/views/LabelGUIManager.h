@@ -85,7 +85,8 @@ public:
     LabelValidatorPtr createLabel(const std::string& kind);
     /// The translated "label" and " <n>" with the smallest n whose text no label of the
     /// dictionary uses as node name, display name or entry name.
-    static void makeUniqueLabelName(std::wstring& out, const ky::DictionaryAlgorithmValidator& dictionary);
+    static void makeUniqueLabelName(std::wstring& out,
+                                    const ky::DictionaryAlgorithmValidator& dictionary);
     /// Clones take fresh names and are not selected; the selection ends empty.
     void cloneSelectedLabels();
     void deleteSelectedLabels();
@@ -117,10 +118,7 @@ public:
     /// A press on a label is being dragged.
     bool isPlacing() const { return dragState == 1; }
     int getGrabbedHandle() const { return grabbedHandle; }
-    const boost::shared_ptr<results_manager_t>& getResultsManager() const
-    {
-        return resultsManager;
-    }
+    const boost::shared_ptr<results_manager_t>& getResultsManager() const { return resultsManager; }
     boost::shared_ptr<ky::DictionaryAlgorithmValidator> getDictionary() const;
 
 private:

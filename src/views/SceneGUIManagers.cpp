@@ -21,11 +21,11 @@
 namespace Termivo
 {
 
+using ky::geometry::lines_graph_t;
 using ky::heat_conduction_2d::areas_graph_t;
 using ky::heat_conduction_2d::boundary_graph_t;
 using ky::heat_conduction_2d::elements_graph_t;
-using ky::geometry::lines_graph_t;
-typedef ky::heat_conduction_2d::SimulationResultGUIManager results_manager_t;
+typedef ky::heat_conduction_2d::SimulationResultGUIManager scene_results_manager_t;
 
 namespace
 {
@@ -51,7 +51,8 @@ boost::function<void()> invalidator(const boost::shared_ptr<ky::AlgorithmValidat
 }
 
 /// The action that calls `member` of the manager while it lives.
-template <class M> boost::function<void()> managerCall(const boost::shared_ptr<M>& manager, void (M::*member)())
+template <class M>
+boost::function<void()> managerCall(const boost::shared_ptr<M>& manager, void (M::*member)())
 {
     boost::weak_ptr<M> weak = manager;
     return [weak, member]
@@ -146,15 +147,13 @@ getConstructionGUIManager(boost::shared_ptr<ky::UnitsManager> unitsManager,
                                                      kHistoryCapacity, kCircleSegments);
 }
 
-boost::shared_ptr<SceneUpdates>
-buildSceneGUIManagers(const boost::shared_ptr<ProjectData>& project,
-                      const boost::shared_ptr<ky::UnitsManager>& units,
-                      const boost::shared_ptr<ReportTagFactory>& reportTagFactory,
-                      construction_managers_t& constructionManagers,
-                      elements_managers_t& elementsManagers, areas_managers_t& areasManagers,
-                      boundary_managers_t& boundaryManagers, results_managers_t& resultsManagers,
-                      label_managers_t& labelManagers, box_managers_t& boxDimensionManagers,
-                      bool startAfresh)
+boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
+    const boost::shared_ptr<ProjectData>& project, const boost::shared_ptr<ky::UnitsManager>& units,
+    const boost::shared_ptr<ReportTagFactory>& reportTagFactory,
+    construction_managers_t& constructionManagers, elements_managers_t& elementsManagers,
+    areas_managers_t& areasManagers, boundary_managers_t& boundaryManagers,
+    results_managers_t& resultsManagers, label_managers_t& labelManagers,
+    box_managers_t& boxDimensionManagers, bool startAfresh)
 {
     auto updates = boost::make_shared<SceneUpdates>();
     if (startAfresh)
@@ -229,9 +228,9 @@ buildSceneGUIManagers(const boost::shared_ptr<ProjectData>& project,
         for (int f = 0; f < graph->getPslgFillCount(g); ++f)
         {
             bool created = false;
-            const auto A = getAreasManager(units, rowOr(areasManagers, g, noAreas), pslgLines,
-                                           graphOf<areas_graph_t>(graph->getAreasValidator(g, f)),
-                                           created);
+            const auto A =
+                getAreasManager(units, rowOr(areasManagers, g, noAreas), pslgLines,
+                                graphOf<areas_graph_t>(graph->getAreasValidator(g, f)), created);
             // A reused manager keeps the material the user chose.
             if (created)
             {
@@ -265,8 +264,8 @@ buildSceneGUIManagers(const boost::shared_ptr<ProjectData>& project,
             static const std::vector<std::vector<boost::shared_ptr<scene_boundary_manager_t>>>
                 noBoundaryRows;
             static const std::vector<boost::shared_ptr<scene_boundary_manager_t>> noBoundary;
-            const auto& boundaryCache = rowOr(rowOr(boundaryManagers, g, noBoundaryRows), f,
-                                              noBoundary);
+            const auto& boundaryCache =
+                rowOr(rowOr(boundaryManagers, g, noBoundaryRows), f, noBoundary);
             for (int v = 0; v < graph->getBoundaryVariantCount(g, f); ++v)
             {
                 const auto boundaryNode = graph->getBoundaryValidator(g, f, v);
@@ -281,14 +280,14 @@ buildSceneGUIManagers(const boost::shared_ptr<ProjectData>& project,
                 B->clearChangeListeners();
                 B->addChangeListener(invalidator(boundaryNode));
 
-                const auto R = boost::make_shared<results_manager_t>(
+                const auto R = boost::make_shared<scene_results_manager_t>(
                     units, graph->getSimulatorValidator(), dictionary);
-                simulationRefreshes.push_back(updates->add(
-                    managerCall<results_manager_t>(R, &results_manager_t::invalidateRenderingData)));
+                simulationRefreshes.push_back(updates->add(managerCall<scene_results_manager_t>(
+                    R, &scene_results_manager_t::invalidateRenderingData)));
                 const auto L = boost::make_shared<LabelGUIManager>(units, tags, R);
                 simulationRefreshes.push_back(updates->add(
                     managerCall<LabelGUIManager>(L, &LabelGUIManager::invalidateAllLabels)));
-                const boost::weak_ptr<results_manager_t> weakResults = R;
+                const boost::weak_ptr<scene_results_manager_t> weakResults = R;
                 const auto D = boost::make_shared<BoxDimensionGUIManager>(
                     units,
                     [weakResults]

@@ -55,11 +55,10 @@ typedef std::vector<std::vector<boost::shared_ptr<scene_elements_manager_t>>> el
 typedef std::vector<std::vector<boost::shared_ptr<scene_areas_manager_t>>> areas_managers_t;
 typedef std::vector<std::vector<std::vector<boost::shared_ptr<scene_boundary_manager_t>>>>
     boundary_managers_t;
-typedef std::vector<std::vector<std::vector<
-    boost::shared_ptr<ky::heat_conduction_2d::SimulationResultGUIManager>>>>
+typedef std::vector<
+    std::vector<std::vector<boost::shared_ptr<ky::heat_conduction_2d::SimulationResultGUIManager>>>>
     results_managers_t;
-typedef std::vector<std::vector<std::vector<boost::shared_ptr<LabelGUIManager>>>>
-    label_managers_t;
+typedef std::vector<std::vector<std::vector<boost::shared_ptr<LabelGUIManager>>>> label_managers_t;
 typedef std::vector<std::vector<std::vector<boost::shared_ptr<BoxDimensionGUIManager>>>>
     box_managers_t;
 

@@ -17,9 +17,9 @@ namespace Termivo
 namespace
 {
 
-ky::ParameterMapAlgorithmValidator* settingsNode(
-    const boost::shared_ptr<ViewsGUIManager::results_manager_t>& results,
-    boost::shared_ptr<ky::AlgorithmValidator>& holder)
+ky::ParameterMapAlgorithmValidator*
+settingsNode(const boost::shared_ptr<ViewsGUIManager::results_manager_t>& results,
+             boost::shared_ptr<ky::AlgorithmValidator>& holder)
 {
     if (!results || !results->getSharedContext())
         return nullptr;
@@ -118,8 +118,8 @@ void ViewsGUIManager::applyView(const View& original, bool immediate, bool quiet
     // 4. Result.
     const float shownAlpha = canvas->getAlphaValue();
     const int shownStep = resultsManager ? resultsManager->getCurrentStep() : -1;
-    const bool simulationExists = resultsManager && v.simulation >= 0 &&
-                                  v.simulation < resultsManager->getSimulationCount();
+    const bool simulationExists =
+        resultsManager && v.simulation >= 0 && v.simulation < resultsManager->getSimulationCount();
     if (simulationExists)
     {
         resultsManager->setCurrentSimulation(v.simulation, v.dynamic_step);

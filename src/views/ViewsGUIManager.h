@@ -49,8 +49,8 @@ public:
 
     /// `host` and `canvas` are not owned and may be null (nothing is then asked or shown).
     ViewsGUIManager(boost::shared_ptr<ProjectData> project,
-                    boost::shared_ptr<parameter_map_t> settings, ViewsHost* host,
-                    GLCanvas* canvas, view_applied_t viewApplied);
+                    boost::shared_ptr<parameter_map_t> settings, ViewsHost* host, GLCanvas* canvas,
+                    view_applied_t viewApplied);
     ~ViewsGUIManager();
 
     /// The project's views (an empty list without a project).

@@ -8,17 +8,18 @@
 
 using namespace ZavokInteractiveWidgets;
 
-TEST(Language, SeventeenCataloguesInLoadingOrder)
+TEST(Language, CataloguesInLoadingOrder)
 {
     const std::vector<std::wstring>& names = catalogueNames();
-    ASSERT_EQ(names.size(), 17u);
+    ASSERT_EQ(names.size(), 18u);
     EXPECT_EQ(names[0], L"wxZavokSoftware1App");
     EXPECT_EQ(names[1], L"termivo");
     EXPECT_EQ(names[2], L"ky");
     EXPECT_EQ(names[13], L"wxZavokConstructionMaterials2");
     EXPECT_EQ(names[14], L"wxZavokImageLibraryDlg");
     EXPECT_EQ(names[15], L"wxMainFrame");
-    EXPECT_EQ(names[16], L"wxLabelTool");
+    EXPECT_EQ(names[16], L"wxViews");
+    EXPECT_EQ(names[17], L"wxLabelTool");
     for (const std::wstring& name : names)
         EXPECT_EQ(name.find(L' '), std::wstring::npos);
 }

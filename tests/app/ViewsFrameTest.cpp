@@ -46,10 +46,9 @@ public:
     wxBitmapButton* pause() const { return m_pauseButton; }
     std::vector<wxWindow*> editing() const
     {
-        std::vector<wxWindow*> out = {m_addViewButton,     m_removeViewButton,
-                                      m_removeAllViewsButton, m_refreshViewButton,
-                                      m_moveViewUpButton,  m_moveViewDownButton,
-                                      m_screenshotButton};
+        std::vector<wxWindow*> out = {
+            m_addViewButton,    m_removeViewButton,   m_removeAllViewsButton, m_refreshViewButton,
+            m_moveViewUpButton, m_moveViewDownButton, m_screenshotButton};
         out.push_back(m_viewParamsPanel);
         out.push_back(m_playerParamsPanel);
         return out;
@@ -129,8 +128,8 @@ TEST_F(ViewsFrameTest, PlaysTheViewsNotSkipped)
         SCOPED_TRACE(repeat);
         TearDown();
         project->getViewsParams()["repeat"] = repeat;
-        OpenViewsFrame& f = open({makeView(L"A", false, 2.5), makeView(L"B", true, 1.0),
-                                  makeView(L"C", false, 0.25)});
+        OpenViewsFrame& f = open(
+            {makeView(L"A", false, 2.5), makeView(L"B", true, 1.0), makeView(L"C", false, 0.25)});
         ASSERT_EQ(f.list()->GetCount(), 3u);
         f.startPlay();
         EXPECT_EQ(row(), 0);
@@ -174,8 +173,8 @@ TEST_F(ViewsFrameTest, NothingToPlay)
 TEST_F(ViewsFrameTest, StoredDurationsOutOfRangePlayForZero)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    OpenViewsFrame& f = open({makeView(L"A", false, -3.0), makeView(L"B", false, nan),
-                              makeView(L"C", false, 1e300)});
+    OpenViewsFrame& f = open(
+        {makeView(L"A", false, -3.0), makeView(L"B", false, nan), makeView(L"C", false, 1e300)});
     f.startPlay();
     EXPECT_EQ(f.getPlayTimer().GetInterval(), 0);
     tick();
@@ -187,8 +186,8 @@ TEST_F(ViewsFrameTest, StoredDurationsOutOfRangePlayForZero)
 
 TEST_F(ViewsFrameTest, DefaultViewAndSelection)
 {
-    OpenViewsFrame& f = open({makeView(L"A", false, 1), makeView(L"B", false, 1, true),
-                              makeView(L"C", false, 1)});
+    OpenViewsFrame& f =
+        open({makeView(L"A", false, 1), makeView(L"B", false, 1, true), makeView(L"C", false, 1)});
     EXPECT_EQ(f.applyDefaultView(false), 1);
     EXPECT_EQ(row(), 1);
     f.list()->SetSelection(2);

@@ -12,6 +12,7 @@
 #include <boost/make_shared.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace label_manager_test
@@ -36,9 +37,16 @@ public:
     {
         return boost::make_shared<FakeLabel>(*this);
     }
-    bool hitTest(const ky::math::vec2<double>& p, double, const Fonts&, const Matrix&,
-                 int& handle, vec2f& hit) override
+    bool hitTest(const ky::math::vec2<double>& p, double, const Fonts&, const Matrix&, int& handle,
+                 vec2f& hit) override
     {
+        // Handle 0 stands 30 px above the box.
+        if (std::abs(p.x - box.x) < 3 && std::abs(p.y - (box.y - 30)) < 3)
+        {
+            handle = 0;
+            hit = vec2f(box.x, box.y - 30);
+            return true;
+        }
         if (p.x < box.x || p.x > box.x + 40 || p.y < box.y || p.y > box.y + 20)
             return false;
         handle = -1;
@@ -48,6 +56,12 @@ public:
     bool hitPoint(const Fonts&, const Matrix&, vec2f& anchor, vec2f& content, vec2f& origin,
                   vec2f& size, bool, int index, double) override
     {
+        if (index == 0)
+        {
+            anchor = origin = vec2f(box.x, box.y - 30);
+            content = size = vec2f(0, 0);
+            return true;
+        }
         if (index != -1)
             return false;
         anchor = origin = box;
@@ -81,11 +95,10 @@ protected:
     void SetUp() override
     {
         dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("dictionary");
-        results = boost::make_shared<LabelGUIManager::results_manager_t>(nullptr, nullptr,
-                                                                         dictionary);
-        manager = boost::make_shared<LabelGUIManager>(nullptr,
-                                                      boost::weak_ptr<Termivo::ReportTagFactory>(),
-                                                      results);
+        results =
+            boost::make_shared<LabelGUIManager::results_manager_t>(nullptr, nullptr, dictionary);
+        manager = boost::make_shared<LabelGUIManager>(
+            nullptr, boost::weak_ptr<Termivo::ReportTagFactory>(), results);
         camera = std::make_unique<Termivo::Camera2DGUIManager>(2.0, 1.2, 0.01, 170.0, 0.005);
         camera->setViewportSize(800, 600);
         camera->blendDisplayedCamera(1.0); // the displayed camera of a finished frame
@@ -96,8 +109,8 @@ protected:
 
     boost::shared_ptr<FakeLabel> add(const std::string& key, float x, float y, int layer = 0)
     {
-        auto label = boost::make_shared<FakeLabel>(std::wstring(key.begin(), key.end()), x, y,
-                                                   layer);
+        auto label =
+            boost::make_shared<FakeLabel>(std::wstring(key.begin(), key.end()), x, y, layer);
         dictionary->add(label, "labels", key);
         return label;
     }
@@ -167,9 +180,12 @@ TEST_F(LabelManagerTest, CreateKinds)
     {
         const char* kind;
         bool made;
-    } cases[] = {{"__screen__", true},          {"__world__", true},
-                 {"__world_directed__", true},  {"__world_dimension__", true},
-                 {"__world_sample__", true},    {"__fake__", false},
+    } cases[] = {{"__screen__", true},
+                 {"__world__", true},
+                 {"__world_directed__", true},
+                 {"__world_dimension__", true},
+                 {"__world_sample__", true},
+                 {"__fake__", false},
                  {"", false}};
     for (const auto& c : cases)
     {
@@ -223,8 +239,8 @@ TEST_F(LabelManagerTest, LayersDecideWhatIsHit)
         int layer;
         bool hit;
     } cases[] = {
-        {{true}, 0, true},         {{true}, 1, false},         {{false, true}, 0, false},
-        {{false, true}, 1, true},  {{true, true}, 5, false},   {{}, 0, false},
+        {{true}, 0, true},        {{true}, 1, false},       {{false, true}, 0, false},
+        {{false, true}, 1, true}, {{true, true}, 5, false}, {{}, 0, false},
     };
     for (const auto& c : cases)
     {
@@ -284,6 +300,72 @@ TEST_F(LabelManagerTest, DragMovesAllSelectedByOneOffset)
     EXPECT_FALSE(manager->onLeftDown(world(700, 10), 0.001));
     EXPECT_TRUE(manager->getSelection().empty());
     EXPECT_GT(callbacks, 0);
+}
+
+TEST_F(LabelManagerTest, HandleDragMovesOnlyThatHandle)
+{
+    auto a = add("a", 100, 100);
+    auto b = add("b", 300, 200);
+    manager->modifier = LabelGUIManager::Ctrl;
+    for (const point_t& p : {world(110, 110), world(310, 210)})
+    {
+        ASSERT_TRUE(manager->onLeftDown(p, 0.001));
+        advance(10);
+        manager->onLeftUp(p, 0.001);
+    }
+    manager->modifier = LabelGUIManager::NoModifier;
+    ASSERT_EQ(manager->getSelection().size(), 2u);
+    // A handle press selects only its label, even when it was part of a selection.
+    ASSERT_TRUE(manager->onLeftDown(world(100, 70), 0.001));
+    EXPECT_EQ(manager->getGrabbedHandle(), 0);
+    EXPECT_EQ(manager->getSelection().size(), 1u);
+    ASSERT_TRUE(manager->onMouseMove(world(120, 60), true, false, 0.001));
+    // The leader from the fixed point, then the square around the moved handle.
+    const auto& preview = manager->getPreviewPoints();
+    ASSERT_EQ(preview.size(), 10u);
+    EXPECT_NEAR(preview[1].x, 120, 1e-6);
+    EXPECT_NEAR(preview[1].y, 60, 1e-6);
+    advance(400);
+    ASSERT_TRUE(manager->onLeftUp(world(120, 60), 0.001));
+    ASSERT_EQ(a->handles.size(), 1u);
+    EXPECT_EQ(a->handles[0], 0);
+    EXPECT_NEAR(a->screenMoves[0].x, 20, 1e-3);
+    EXPECT_NEAR(a->screenMoves[0].y, 10, 1e-3);
+    EXPECT_TRUE(b->handles.empty());
+}
+
+TEST_F(LabelManagerTest, NewWorldLabelsStandAtTheCameraCentre)
+{
+    // Against the same kinds made without a camera (no placement).
+    auto unplaced = boost::make_shared<LabelGUIManager>(
+        nullptr, boost::weak_ptr<Termivo::ReportTagFactory>(), results);
+    Termivo::CameraView centre = camera->getActiveCamera();
+    centre.center = ky::math::vec3<double>(1.5, -2.0, 0);
+    camera->setActiveCamera(centre);
+    camera->blendDisplayedCamera(1.0);
+    const float d = static_cast<float>(camera->screenToWorldLength(50));
+    const struct
+    {
+        const char* kind;
+        int point;
+        float dx;
+    } cases[] = {{"__world__", 0, 0},
+                 {"__world_directed__", 0, 0},
+                 {"__world_directed__", 1, -d},
+                 {"__world_dimension__", 1, -d},
+                 {"__world_dimension__", 2, d}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.point));
+        const LabelValidatorPtr placed = manager->createLabel(c.kind);
+        const LabelValidatorPtr plain = unplaced->createLabel(c.kind);
+        ASSERT_TRUE(placed && plain);
+        LabelValidator::vec3f p, q;
+        ASSERT_TRUE(placed->getPoint(c.point, p));
+        ASSERT_TRUE(plain->getPoint(c.point, q));
+        EXPECT_NEAR(p.x - q.x, 1.5f + c.dx, 1e-5);
+        EXPECT_NEAR(p.y - q.y, -2.0f, 1e-5);
+    }
 }
 
 TEST_F(LabelManagerTest, QuickReleaseSelectsWithoutMoving)

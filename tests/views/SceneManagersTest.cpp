@@ -33,9 +33,9 @@ class SceneManagersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        project = boost::make_shared<ProjectData>(
-            std::vector<ky::heat_conduction_2d::ClimaticData>(), Settings(),
-            ky::math::vec2<double>(2.0, 2.0));
+        project =
+            boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                            Settings(), ky::math::vec2<double>(2.0, 2.0));
         project->reset(true);
         graph = project->getValidatorGraph();
         graph->buildConstructionLinesGroup();
@@ -93,7 +93,8 @@ TEST_F(SceneManagersTest, TablesFollowTheGraph)
         ASSERT_EQ(results[g][0].size(), 1u);
         ASSERT_EQ(labels[g][0].size(), 1u);
         ASSERT_EQ(boxes[g][0].size(), 1u);
-        EXPECT_EQ(construction[g]->graph.get(), graph->getConstructionLinesValidator(g)->graph.get());
+        EXPECT_EQ(construction[g]->graph.get(),
+                  graph->getConstructionLinesValidator(g)->graph.get());
         EXPECT_EQ(labels[g][0][0]->getResultsManager(), results[g][0][0]);
         EXPECT_EQ(labels[g][0][0]->getDictionary(), graph->getDictionaryValidator(g, 0, 0));
         EXPECT_EQ(areas[g][0]->getLinkedGraphs().size(), 1u);

@@ -1,0 +1,60 @@
+#pragma once
+// What the report tags use of the main view, over the real objects: ReportCanvas over the GL
+// canvas and ReportViews over the views manager. The main frame makes both and hands them to
+// the tag factory. GUI thread only.
+
+#include "reports/ReportCanvas.h"
+#include "reports/ReportViews.h"
+
+#include <boost/shared_ptr.hpp>
+
+namespace Termivo
+{
+
+class GLCanvas;
+class ViewsGUIManager;
+
+class GLCanvasReportCanvas : public ReportCanvas
+{
+public:
+    /// The canvas is not owned and must outlive the adapter.
+    explicit GLCanvasReportCanvas(GLCanvas& canvas_) : canvas(canvas_) {}
+
+    void getClientSize(int& width, int& height) const override;
+    bool makeCurrent() override;
+    void setViewMode(int mode, bool resetCamera) override;
+    void resetCamera(bool threeD, bool fromTarget) override;
+    void zoomToExtent(bool flag, double enlargement) override;
+    void setViewportSize(int width, int height) override;
+    void setRenderScale(double scale) override;
+    bool renderToImage(wxImage& image, int width, int height) override;
+    void getMaxImageSize(int& width, int& height) const override;
+    /// The colour ramp of the temperature modes (4, 5, 13) or of the flow rate (6); the end
+    /// texts stay empty here (the legend of the result views gives them).
+    bool getColorScaleLegend(wxBitmap& legend, std::wstring& lower, std::wstring& upper) override;
+
+private:
+    GLCanvas& canvas;
+};
+
+class ViewsManagerReportViews : public ReportViews
+{
+public:
+    explicit ViewsManagerReportViews(boost::shared_ptr<ViewsGUIManager> manager_)
+        : manager(std::move(manager_))
+    {
+    }
+
+    void pushView() override;
+    void popView(bool immediate, bool keepLayout) override;
+    void setPlainBackground() override;
+    void restoreRenderingSettings() override;
+    void setDynamicStep(int step) override;
+    void applyViewAt(int index, bool immediate, bool keepLayout) override;
+    std::vector<std::wstring> getViewNames() const override;
+
+private:
+    boost::shared_ptr<ViewsGUIManager> manager;
+};
+
+} // namespace Termivo
