@@ -19,7 +19,7 @@ const std::vector<std::wstring>& catalogueNames()
                                  L"wxZavokConstructionLayersDlg wxZavokImportDXFDlg "
                                  L"wxZavokISOSurfaceResistance wxZavokTreeLibrary wxZavokSpEditor "
                                  L"wxZavokConstructionMaterials2 wxZavokImageLibraryDlg wxMainFrame "
-                                 L"wxPythonConsole wxViews ";
+                                 L"wxPythonConsole wxViews wxLabelTool ";
         std::vector<std::wstring> out;
         std::size_t start = 0;
         for (std::size_t blank; (blank = all.find(L' ', start)) != std::wstring::npos;
