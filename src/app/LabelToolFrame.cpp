@@ -127,9 +127,7 @@ void LabelToolFrame::replaceSelection(const selection_t& selection)
 {
     if (!labelManager)
         return;
-    // The collection has no setter for its selected set; it hands out its own set, which
-    // is never a const object.
-    const_cast<LabelGUIManager::selection_t&>(labelManager->getSelection()) = selection;
+    labelManager->setSelection(selection);
 }
 
 void LabelToolFrame::refresh()

@@ -114,6 +114,8 @@ public:
     void setLabelCallback(label_callback_t callback) { labelCallback = std::move(callback); }
 
     const selection_t& getSelection() const { return selection; }
+    /// Replaces the selected set (the label tool's list picks labels this way).
+    void setSelection(const selection_t& labels) { selection = labels; }
     bool isSelected(const LabelValidatorPtr& label) const { return selection.count(label) != 0; }
     /// A press on a label is being dragged.
     bool isPlacing() const { return dragState == 1; }
