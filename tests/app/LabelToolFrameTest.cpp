@@ -14,6 +14,8 @@
 #include "widgets/ZavokParamsPanel.h"
 #include "widgets/ZavokTreeLibraryWidget.h"
 
+#include "WxSuiteSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -75,12 +77,6 @@ public:
     std::vector<wxString> titles;
 };
 
-class LabelToolApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 std::wstring textOf(const LabelValidatorPtr& label)
 {
     return getParameterWString("text", *label->getLabelMap());
@@ -91,28 +87,14 @@ std::string kindOf(const LabelValidatorPtr& label)
     return getParameterString("__descriptor_name__", *label->getLabelMap());
 }
 
-class LabelToolFrameTest : public ::testing::Test
+class LabelToolFrameTest : public termivo_test::WxSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxApp::SetInstance(new LabelToolApp);
-        static int argc = 1;
-        static char name[] = "termivo_app_tests";
-        static char* argv[] = {name, nullptr};
-        started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        wxInitAllImageHandlers();
-    }
-    static void TearDownTestSuite()
-    {
-        if (wxTheApp)
-            wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
     void SetUp() override
     {
-        if (!started)
-            GTEST_SKIP() << "no display: run under xvfb-run";
+        WxSuite::SetUp();
+        if (IsSkipped())
+            return;
         dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("dictionary");
         results = boost::make_shared<Termivo::LabelGUIManager::results_manager_t>(nullptr, nullptr,
                                                                                   dictionary);
@@ -208,10 +190,7 @@ protected:
     boost::shared_ptr<Termivo::LabelGUIManager> manager;
     OpenLabelTool* frame = nullptr;
     int changes = 0;
-    static bool started;
 };
-
-bool LabelToolFrameTest::started = false;
 
 TEST_F(LabelToolFrameTest, EmptyLabelSetShowsOnlyLayerZero)
 {

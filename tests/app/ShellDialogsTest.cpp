@@ -23,18 +23,14 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "WxSuiteSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace shell_dialogs_test
 {
-
-class PlainApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 /// Lets the toolkit lay out and paint what is shown, without sleeping.
 void settleWindows()
@@ -83,32 +79,9 @@ private:
     int id;
 };
 
-class ShellDialogs : public ::testing::Test
+class ShellDialogs : public termivo_test::WxSuite
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        wxApp::SetInstance(new PlainApp);
-        static int argc = 1;
-        static char name[] = "termivo_app_tests";
-        static char* argv[] = {name, nullptr};
-        started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        wxInitAllImageHandlers();
-    }
-    static void TearDownTestSuite()
-    {
-        if (wxTheApp)
-            wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-    void SetUp() override
-    {
-        if (!started)
-            GTEST_SKIP() << "no display: run under xvfb-run";
-    }
-    static bool started;
 };
-bool ShellDialogs::started = false;
 
 boost::shared_ptr<parameter_map_t> warningSettings()
 {

@@ -8,6 +8,8 @@
 #include "views/ViewsGUIManager.h"
 #include "widgets/ZavokParamsPanel.h"
 
+#include "WxSuiteSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -55,34 +57,14 @@ public:
     }
 };
 
-class ViewsFrameApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
-class ViewsFrameTest : public ::testing::Test
+class ViewsFrameTest : public termivo_test::WxSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxApp::SetInstance(new ViewsFrameApp);
-        static int argc = 1;
-        static char name[] = "termivo_app_tests";
-        static char* argv[] = {name, nullptr};
-        started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        wxInitAllImageHandlers();
-    }
-    static void TearDownTestSuite()
-    {
-        if (wxTheApp)
-            wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
     void SetUp() override
     {
-        if (!started)
-            GTEST_SKIP() << "no display: run under xvfb-run";
+        WxSuite::SetUp();
+        if (IsSkipped())
+            return;
         project = boost::make_shared<Termivo::ProjectData>(
             std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(),
             ky::math::vec2<double>(2.0, 2.0));
@@ -116,10 +98,7 @@ protected:
     boost::shared_ptr<Termivo::ProjectData> project;
     boost::shared_ptr<Termivo::ViewsGUIManager> manager;
     OpenViewsFrame* frame = nullptr;
-    static bool started;
 };
-
-bool ViewsFrameTest::started = false;
 
 TEST_F(ViewsFrameTest, PlaysTheViewsNotSkipped)
 {
