@@ -284,6 +284,10 @@ const wxCursor* SpEditorMainPanel::modeCursor(CurveEditState::Mode mode) const
 void SpEditorMainPanel::setTextQuietly(wxTextCtrl* text, const wxString& value, bool editable)
 {
     text->ChangeValue(value);
+    // Keep the validator's copy in step: showing the dialog hands that copy back to the field,
+    // which would otherwise blank the fields of a key selected before the dialog appeared.
+    if (wxValidator* validator = text->GetValidator())
+        validator->TransferFromWindow();
     text->SetEditable(editable);
 }
 

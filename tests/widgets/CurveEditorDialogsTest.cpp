@@ -437,6 +437,14 @@ TEST(CurveEditorScreenshots, BothDialogsWithAYearLongTemperatureCurve)
     material->m_curvePanel->getCurveCanvas()->updateKeyFields();
     EXPECT_TRUE(widgets_test::saveScreenshot(
         material.get(), widgets_test::screenshotPath("ZCMPCurveEditorDlg.png")));
+    // Showing the dialog keeps the fields of the key selected before it appeared.
+    const CurveKey& key3 = material->getCurve().keys[3];
+    const ZCMPCurveEditorMainPanel* materialPanel = material->m_curvePanel;
+    const auto shown = [](double v) { return wxString::Format("%.2f", double(float(v))); };
+    EXPECT_EQ(materialPanel->m_posXText->GetValue(), shown(key3.time));
+    EXPECT_EQ(materialPanel->m_posYText->GetValue(), shown(key3.value));
+    EXPECT_FALSE(materialPanel->m_inAngleText->GetValue().empty());
+    EXPECT_FALSE(materialPanel->m_outAngleText->GetValue().empty());
 }
 
 } // namespace curve_dialogs_test
