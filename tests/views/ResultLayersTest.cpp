@@ -1,6 +1,7 @@
 // The result modes over hand-made payloads: the field's pixels follow the display range in the
 // shader path and show the payload's colours in the fallback, the alpha test hides by alpha t
-// in both, isotherms are drawn with their labels, and the legend exists in modes 4 to 6 only.
+// in both, isotherms are drawn with their labels (a first label without room moves to where
+// its line enters the view), and the legend exists in modes 4 to 6 only.
 // Writes result-mode4-linear.png, result-mode4-fallback.png and result-mode5-isotherms.png.
 
 #include "CanvasTestSupport.h"
@@ -189,6 +190,76 @@ TEST_F(ResultLayersTest, IsothermsAreDrawnWithTheirLabels)
     isotherms.labelAnchors.clear();
     const wxImage skipped = grab();
     EXPECT_EQ(views_test::countNear(skipped, line.x, line.y, 2, 0, 0, 0, 10), 0);
+}
+
+TEST(IsothermLabelAnchor, TheAlternativeIsTheLeftmostPointAboveTheLowerLeftCorner)
+{
+    IsothermPayload p;
+    p.points = {{{vec3<double>(0.7, 0.3, 0), vec3<double>(0.7, 0.8, 0), vec3<double>(0.2, 0.1, 0),
+                  vec3<double>(0.9, 0.6, 0)}}};
+    // The last entry's index lies past the points, as a lookup out of step with them would.
+    p.xLookup = {
+        {{{0.2, {{0.1, 2}}}, {0.7, {{0.3, 0}, {0.8, 1}}}, {0.9, {{0.6, 3}}}, {0.95, {{0.9, 7}}}}}};
+    struct Case
+    {
+        std::size_t level, polyline;
+        double cornerX, cornerY;
+        bool found;
+        double x, y;
+    } cases[] = {{0, 0, 0.0, 0.0, true, 0.2, 0.1}, {0, 0, 0.0, 0.2, true, 0.7, 0.3},
+                 {0, 0, 0.5, 0.5, true, 0.7, 0.8}, {0, 0, 0.7, 0.3, true, 0.7, 0.3},
+                 {0, 0, 0.8, 0.7, false, 0, 0},    {1, 0, 0.0, 0.0, false, 0, 0},
+                 {0, 1, 0.0, 0.0, false, 0, 0}};
+    for (const Case& c : cases)
+    {
+        vec3<double> out(-1, -1, -1);
+        const bool found = p.alternativeLabelAnchor(
+            c.level, c.polyline, ky::math::vec2<double>(c.cornerX, c.cornerY), out);
+        EXPECT_EQ(found, c.found) << c.cornerX << ", " << c.cornerY;
+        if (found && c.found)
+        {
+            EXPECT_EQ(out.x, c.x) << c.cornerX << ", " << c.cornerY;
+            EXPECT_EQ(out.y, c.y) << c.cornerX << ", " << c.cornerY;
+        }
+    }
+}
+
+TEST_F(ResultLayersTest, AFirstIsothermLabelWithoutRoomMovesToTheLinesEntryIntoTheView)
+{
+    canvas->setViewMode(Termivo::GLCanvas::Isotherms, false);
+    canvas->getCameraManager().zoomToBox(vec3<double>(0, 0, 0), vec3<double>(1, 1, 0), 0.95);
+    field = linearField(false);
+    data->temperature = &field;
+    // Two vertical lines whose first labels ask for the same place: the second gives way.
+    IsothermPayload isotherms;
+    isotherms.points = {{{vec3<double>(0.3, 0.2, 0), vec3<double>(0.3, 0.9, 0)},
+                         {vec3<double>(0.7, 0.3, 0), vec3<double>(0.7, 0.8, 0)}}};
+    isotherms.colors = {{{vec4<float>(0, 0, 0, 1), vec4<float>(0, 0, 0, 1)},
+                         {vec4<float>(0, 0, 0, 1), vec4<float>(0, 0, 0, 1)}}};
+    isotherms.widths = {1};
+    isotherms.styles = {0};
+    isotherms.labelAnchors = {{{{0.5, 0.3, 0.5, 0}}, {{0.5, 0.3, 0.5, 0}}}};
+    isotherms.labelSettings.background = true;
+    isotherms.labelSettings.backgroundColor = vec4<float>(1, 1, 1, 1);
+    data->isotherms = &isotherms;
+    const IsothermPayload::lookup_t secondLine{{0.7, {{0.3, 0}, {0.8, 1}}}};
+    // A box hangs from its text origin; the moved one's origin is 15 pixels above the line's
+    // lowest point.
+    for (const bool withLookup : {true, false})
+    {
+        isotherms.xLookup = {
+            {IsothermPayload::lookup_t(), withLookup ? secondLine : IsothermPayload::lookup_t()}};
+        const wxImage image = grab();
+        const wxPoint entry = pixelOf(0.7, 0.3);
+        const wxPoint first = pixelOf(0.3, 0.5);
+        EXPECT_GT(views_test::countNear(image, first.x + 17, first.y + 2, 5, 255, 255, 255, 3), 20);
+        const int moved =
+            views_test::countNear(image, entry.x + 17, entry.y - 6, 5, 255, 255, 255, 3);
+        if (withLookup)
+            EXPECT_GT(moved, 20);
+        else
+            EXPECT_EQ(moved, 0);
+    }
 }
 
 TEST_F(ResultLayersTest, In2DTheAreasShowOnlyThroughATransparentFieldAndNoTriangulation)
