@@ -39,6 +39,30 @@ void SimulationIsothermsSubRenderingData::clear()
     *this = SimulationIsothermsSubRenderingData();
 }
 
+bool SimulationIsothermsSubRenderingData::alternativeLabelAnchor(std::size_t level,
+                                                                 std::size_t polyline,
+                                                                 const math::vec2<double>& corner,
+                                                                 math::vec3<double>& out) const
+{
+    if (level >= xLookup.size() || polyline >= xLookup[level].size() || level >= points.size() ||
+        polyline >= points[level].size())
+        return false;
+    const auto& line = points[level][polyline];
+    const lookup_t& byX = xLookup[level][polyline];
+    for (auto column = byX.lower_bound(corner.x); column != byX.end(); ++column)
+    {
+        const auto row = column->second.lower_bound(corner.y);
+        if (row == column->second.end())
+            continue;
+        // The lookup is rebuilt apart from the points; an index past them is not read.
+        if (row->second < 0 || static_cast<std::size_t>(row->second) >= line.size())
+            continue;
+        out = line[static_cast<std::size_t>(row->second)];
+        return true;
+    }
+    return false;
+}
+
 int SimulationIsothermsSubRenderingData::memorySize() const
 {
     std::size_t bytes = 280;

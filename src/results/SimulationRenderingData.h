@@ -129,6 +129,13 @@ public:
     double temperatureMin = 0, temperatureMax = 0, temperatureScale = 0, height = 0;
     std::vector<std::vector<std::vector<LabelAnchor>>> labelAnchors;
     LabelSettings labelSettings;
+
+    /// Where a polyline's label goes when the place before its start is taken: its leftmost
+    /// point with x >= corner.x, and of those the lowest with y >= corner.y (the corner is
+    /// the view's lower-left world point). False when no point lies there or the level or
+    /// polyline does not exist.
+    bool alternativeLabelAnchor(std::size_t level, std::size_t polyline,
+                                const math::vec2<double>& corner, math::vec3<double>& out) const;
 };
 
 /// Kind 5: condensation strips along the boundary, per chain.

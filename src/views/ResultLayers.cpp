@@ -406,6 +406,12 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
             const vec3<double> s = camera->projectToScreen(p);
             return vec2<double>(s.x, s.y);
         };
+        const auto lowerLeft = [this]()
+        {
+            vec3<double> w;
+            camera->screenToWorld(0, camera->getViewportHeight(), w);
+            return vec2<double>(w.x, w.y);
+        };
         const auto direction = [](const vec2<double>& a, const vec2<double>& b)
         {
             const vec2<double> d(b.x - a.x, b.y - a.y);
@@ -449,10 +455,22 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
                         if (firstDir.x > 0)
                             p.x -= w;
                     }
-                    if (placeScreenText(p, w, map))
-                        drawScreenText(
-                            vec2<float>(static_cast<float>(p.x), static_cast<float>(p.y)),
-                            labels.color, text, labels.background ? 18 : 0, labels.backgroundColor);
+                    if (!placeScreenText(p, w, map))
+                    {
+                        // A first label with no room before the line's start tries the point
+                        // where the line enters the view from the lower left (2-D only).
+                        vec3<double> alt;
+                        if (k > 0 || camera->is3D() ||
+                            !payload.alternativeLabelAnchor(i, j, lowerLeft(), alt))
+                            continue;
+                        p = screen(alt);
+                        p.y -= 15 * scale;
+                        if (!placeScreenText(p, w, map))
+                            continue;
+                    }
+                    drawScreenText(vec2<float>(static_cast<float>(p.x), static_cast<float>(p.y)),
+                                   labels.color, text, labels.background ? 18 : 0,
+                                   labels.backgroundColor);
                 }
             }
     }

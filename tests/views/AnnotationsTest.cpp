@@ -1,6 +1,6 @@
 // Annotations: the stroke size of a section element, when its base arrows appear (elements
 // mode, or a result with a length), the box-dimension texts by kind, and temperature texts
-// that give way to each other.
+// that give way to each other while every point keeps its dot.
 
 #include "CanvasTestSupport.h"
 
@@ -10,9 +10,12 @@
 #include "rendering/Camera2DGUIManager.h"
 #include "results/SimulationRenderingData.h"
 
+#include <GL/glew.h>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using ky::math::vec2;
@@ -180,16 +183,83 @@ TEST_F(AnnotationsTest, BoxTextsArePrefixedByTheKindOfBox)
     }
 }
 
-TEST_F(AnnotationsTest, OverlappingTemperatureTextsGiveWay)
+/// Draws through `draw` with the camera and client state of a frame into a white target of
+/// the canvas's size and reads it back (upright RGB).
+wxImage drawnAlone(Termivo::GLCanvas& canvas, const std::function<void()>& draw)
+{
+    const int w = canvas.getWidth(), h = canvas.getHeight();
+    GLuint framebuffer = 0, colour = 0;
+    glGenRenderbuffersEXT(1, &colour);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, w, h);
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
+                                 colour);
+    EXPECT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GL_FRAMEBUFFER_COMPLETE_EXT);
+    glViewport(0, 0, w, h);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const auto& camera = canvas.getCameraManager();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(camera.getProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(camera.getModelView().data());
+    glEnableClientState(GL_VERTEX_ARRAY); // as during a frame
+    draw();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glFinish();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glDeleteFramebuffersEXT(1, &framebuffer);
+    glDeleteRenderbuffersEXT(1, &colour);
+    wxImage image(w, h, false);
+    for (int row = 0; row < h; ++row)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(row) * w * 3, w * 3,
+                    image.GetData() + static_cast<std::size_t>(h - 1 - row) * w * 3);
+    return image;
+}
+
+TEST_F(AnnotationsTest, OverlappingTemperatureTextsGiveWayButEveryDotIsDrawn)
 {
     show(4);
     grab(); // the camera's matrices of a frame
     ASSERT_TRUE(canvas->makeCurrent());
     ky::heat_conduction_2d::LabelSettings labels;
-    Termivo::TextPlacementMap map;
-    const std::vector<vec3<double>> points{
-        vec3<double>(0.3, 0.5, 12.5), vec3<double>(0.302, 0.5, 13.0), vec3<double>(0.7, 0.2, 4.0)};
-    EXPECT_EQ(canvas->drawTemperaturePoints(points, labels, map), 2);
+    labels.background = true;
+    labels.backgroundColor = vec4<float>(1, 1, 0, 1);
+    // The second point lies 20 pixels right of the first: its text would cover the first one's.
+    vec3<double> beside;
+    const wxPoint first = pixelOf(0.3, 0.5);
+    canvas->getCameraManager().screenToWorld(first.x + 20.5, first.y + 0.5, beside);
+    const std::vector<vec3<double>> points{vec3<double>(0.3, 0.5, 12.5),
+                                           vec3<double>(beside.x, beside.y, 13.0),
+                                           vec3<double>(0.7, 0.2, 4.0)};
+    int drawn = -1;
+    const wxImage image = drawnAlone(*canvas,
+                                     [&]()
+                                     {
+                                         Termivo::TextPlacementMap map;
+                                         drawn = canvas->drawTemperaturePoints(points, labels, map);
+                                     });
+    EXPECT_EQ(drawn, 2);
+    for (const vec3<double>& p : points)
+    {
+        const wxPoint dot = pixelOf(p.x, p.y);
+        EXPECT_GT(views_test::countNear(image, dot.x, dot.y, 2, 0, 0, 255, 3), 0)
+            << p.x << ", " << p.y;
+    }
+    const wxPoint far = pixelOf(0.7, 0.2);
+    EXPECT_GT(views_test::countNear(image, far.x + 30, far.y, 8, 255, 255, 0, 3), 20);
     EXPECT_EQ(canvas->formatTemperature(12.5), L"12.50 °C");
 }
 

@@ -1,6 +1,8 @@
 // The result modes over hand-made payloads: the field's pixels follow the display range in the
 // shader path and show the payload's colours in the fallback, the alpha test hides by alpha t
-// in both, isotherms are drawn with their labels, and the legend exists in modes 4 to 6 only.
+// in both, isotherms are drawn with their labels (a first label without room moves to where
+// its line enters the view), the flow, dew-point, area-number and areas-with-isotherms modes
+// draw their own layers only from whole payloads, and the legend exists in modes 4 to 6 only.
 // Writes result-mode4-linear.png, result-mode4-fallback.png and result-mode5-isotherms.png.
 
 #include "CanvasTestSupport.h"
@@ -14,6 +16,7 @@
 
 #include <wx/bitmap.h>
 
+#include <functional>
 #include <memory>
 
 using ky::math::vec3;
@@ -48,6 +51,40 @@ FieldPayload linearField(bool vertexColoursMagenta)
     f.dirty = false;
     return f;
 }
+
+/// One area of `colour` over the unit square, with its outline and interior point.
+struct SquareArea
+{
+    typedef Termivo::GLCanvas::boundary_areas_cache_t Cache;
+    Cache areas;
+    Cache::Cycle cycle;
+
+    explicit SquareArea(const vec4<float>& colour)
+    {
+        cycle.color = colour;
+        cycle.thickness = 0.05;
+        ky::geometry::RenderMesh mesh;
+        mesh.cycle = &cycle;
+        for (const auto& c : {vec3<double>(0, 0, 0), vec3<double>(1, 0, 0), vec3<double>(1, 1, 0),
+                              vec3<double>(0, 1, 0)})
+        {
+            mesh.vertices.push_back(c);
+            mesh.normals.push_back(vec3<double>(0, 0, 1));
+            mesh.texCoords.emplace_back(c.x, c.y);
+            mesh.outline.emplace_back(c.x, c.y);
+        }
+        mesh.outline.push_back(mesh.outline.front());
+        mesh.indices = {0, 1, 2, 0, 2, 3};
+        mesh.topVertexCount = 4;
+        mesh.topIndexCount = 6;
+        mesh.interiorPoint = vec3<double>(0.5, 0.5, 0);
+        areas.meshes.push_back(mesh);
+        areas.meshCycles.push_back(&cycle);
+        areas.dirty = false;
+    }
+    SquareArea(const SquareArea&) = delete;
+    SquareArea& operator=(const SquareArea&) = delete;
+};
 
 class ResultLayersTest : public CanvasTest
 {
@@ -191,30 +228,81 @@ TEST_F(ResultLayersTest, IsothermsAreDrawnWithTheirLabels)
     EXPECT_EQ(views_test::countNear(skipped, line.x, line.y, 2, 0, 0, 0, 10), 0);
 }
 
+TEST(IsothermLabelAnchor, TheAlternativeIsTheLeftmostPointAboveTheLowerLeftCorner)
+{
+    IsothermPayload p;
+    p.points = {{{vec3<double>(0.7, 0.3, 0), vec3<double>(0.7, 0.8, 0), vec3<double>(0.2, 0.1, 0),
+                  vec3<double>(0.9, 0.6, 0)}}};
+    // The last entry's index lies past the points, as a lookup out of step with them would.
+    p.xLookup = {
+        {{{0.2, {{0.1, 2}}}, {0.7, {{0.3, 0}, {0.8, 1}}}, {0.9, {{0.6, 3}}}, {0.95, {{0.9, 7}}}}}};
+    struct Case
+    {
+        std::size_t level, polyline;
+        double cornerX, cornerY;
+        bool found;
+        double x, y;
+    } cases[] = {{0, 0, 0.0, 0.0, true, 0.2, 0.1}, {0, 0, 0.0, 0.2, true, 0.7, 0.3},
+                 {0, 0, 0.5, 0.5, true, 0.7, 0.8}, {0, 0, 0.7, 0.3, true, 0.7, 0.3},
+                 {0, 0, 0.8, 0.7, false, 0, 0},    {1, 0, 0.0, 0.0, false, 0, 0},
+                 {0, 1, 0.0, 0.0, false, 0, 0}};
+    for (const Case& c : cases)
+    {
+        vec3<double> out(-1, -1, -1);
+        const bool found = p.alternativeLabelAnchor(
+            c.level, c.polyline, ky::math::vec2<double>(c.cornerX, c.cornerY), out);
+        EXPECT_EQ(found, c.found) << c.cornerX << ", " << c.cornerY;
+        if (found && c.found)
+        {
+            EXPECT_EQ(out.x, c.x) << c.cornerX << ", " << c.cornerY;
+            EXPECT_EQ(out.y, c.y) << c.cornerX << ", " << c.cornerY;
+        }
+    }
+}
+
+TEST_F(ResultLayersTest, AFirstIsothermLabelWithoutRoomMovesToTheLinesEntryIntoTheView)
+{
+    canvas->setViewMode(Termivo::GLCanvas::Isotherms, false);
+    canvas->getCameraManager().zoomToBox(vec3<double>(0, 0, 0), vec3<double>(1, 1, 0), 0.95);
+    field = linearField(false);
+    data->temperature = &field;
+    // Two vertical lines whose first labels ask for the same place: the second gives way.
+    IsothermPayload isotherms;
+    isotherms.points = {{{vec3<double>(0.3, 0.2, 0), vec3<double>(0.3, 0.9, 0)},
+                         {vec3<double>(0.7, 0.3, 0), vec3<double>(0.7, 0.8, 0)}}};
+    isotherms.colors = {{{vec4<float>(0, 0, 0, 1), vec4<float>(0, 0, 0, 1)},
+                         {vec4<float>(0, 0, 0, 1), vec4<float>(0, 0, 0, 1)}}};
+    isotherms.widths = {1};
+    isotherms.styles = {0};
+    isotherms.labelAnchors = {{{{0.5, 0.3, 0.5, 0}}, {{0.5, 0.3, 0.5, 0}}}};
+    isotherms.labelSettings.background = true;
+    isotherms.labelSettings.backgroundColor = vec4<float>(1, 1, 1, 1);
+    data->isotherms = &isotherms;
+    const IsothermPayload::lookup_t secondLine{{0.7, {{0.3, 0}, {0.8, 1}}}};
+    // A box hangs from its text origin; the moved one's origin is 15 pixels above the line's
+    // lowest point.
+    for (const bool withLookup : {true, false})
+    {
+        isotherms.xLookup = {
+            {IsothermPayload::lookup_t(), withLookup ? secondLine : IsothermPayload::lookup_t()}};
+        const wxImage image = grab();
+        const wxPoint entry = pixelOf(0.7, 0.3);
+        const wxPoint first = pixelOf(0.3, 0.5);
+        EXPECT_GT(views_test::countNear(image, first.x + 17, first.y + 2, 5, 255, 255, 255, 3), 20);
+        const int moved =
+            views_test::countNear(image, entry.x + 17, entry.y - 6, 5, 255, 255, 255, 3);
+        if (withLookup)
+            EXPECT_GT(moved, 20);
+        else
+            EXPECT_EQ(moved, 0);
+    }
+}
+
 TEST_F(ResultLayersTest, In2DTheAreasShowOnlyThroughATransparentFieldAndNoTriangulation)
 {
     // One red area under the whole square.
-    typedef Termivo::GLCanvas::boundary_areas_cache_t Cache;
-    Cache areas;
-    Cache::Cycle cycle;
-    cycle.color = vec4<float>(1, 0, 0, 1);
-    cycle.thickness = 0.05;
-    ky::geometry::RenderMesh mesh;
-    mesh.cycle = &cycle;
-    for (const auto& c : {vec3<double>(0, 0, 0), vec3<double>(1, 0, 0), vec3<double>(1, 1, 0),
-                          vec3<double>(0, 1, 0)})
-    {
-        mesh.vertices.push_back(c);
-        mesh.normals.push_back(vec3<double>(0, 0, 1));
-        mesh.texCoords.emplace_back(c.x, c.y);
-    }
-    mesh.indices = {0, 1, 2, 0, 2, 3};
-    mesh.topVertexCount = 4;
-    mesh.topIndexCount = 6;
-    areas.meshes.push_back(mesh);
-    areas.meshCycles.push_back(&cycle);
-    areas.dirty = false;
-    data->areas = &areas;
+    SquareArea square(vec4<float>(1, 0, 0, 1));
+    data->areas = &square.areas;
     field = linearField(false);
     data->temperature = &field;
     parameter_map_t temperature;
@@ -279,6 +367,95 @@ TEST_F(ResultLayersTest, ALegendExistsInModesFourToSixOnly)
             EXPECT_EQ(high, L"20.00 °C") << mode;
         }
     }
+}
+
+TEST_F(ResultLayersTest, FlowSegmentsDewStripsAndAreaNumbersNeedConsistentPayloads)
+{
+    // Each mode over a red square: a layer of its own payload is drawn when the payload is
+    // whole and left out when it is not.
+    SquareArea square(vec4<float>(1, 0, 0, 1));
+    data->areas = &square.areas;
+    FieldPayload flow;
+    flow.positions = {vec3<double>(0.2, 0.5, 0), vec3<double>(0.8, 0.5, 0)};
+    ky::heat_conduction_2d::SimulationCondensationSubRenderingData strips;
+    strips.quads = {{vec3<double>(0.2, 0.5, 0), vec3<double>(0.8, 0.5, 0)}};
+    strips.colors = {{vec4<float>(0, 0, 1, 1), vec4<float>(0, 0, 1, 1)}};
+    data->flowDirection = &flow;
+    data->condensation = &strips;
+    parameter_map_t areas;
+    struct Case
+    {
+        const char* name;
+        int mode;
+        std::function<void(bool whole)> set;
+        int r, g, b; // the layer's colour at the square's centre
+    } cases[] = {{"flow segments", Termivo::GLCanvas::FlowDirection,
+                  [&](bool whole) { flow.colors.assign(whole ? 2 : 1, vec4<float>(0, 1, 0, 1)); },
+                  0, 255, 0},
+                 {"dew strips", Termivo::GLCanvas::DewMould,
+                  [&](bool whole) {
+                      strips.lineIndices = {{0, whole ? 1 : 5}};
+                  },
+                  0, 0, 255},
+                 {"area numbers", Termivo::GLCanvas::ResultAreas,
+                  [&](bool whole)
+                  {
+                      areas["show_labels"] = whole;
+                      renderingSettings["areas"] = areas;
+                  },
+                  255, 255, 255}};
+    for (const Case& c : cases)
+        for (const bool whole : {true, false})
+        {
+            c.set(whole);
+            canvas->setViewMode(c.mode, false);
+            canvas->getCameraManager().zoomToBox(vec3<double>(0, 0, 0), vec3<double>(1, 1, 0),
+                                                 0.95);
+            const wxImage image = grab();
+            const wxPoint centre = pixelOf(0.5, 0.5);
+            // An area number's box hangs from 8 pixels above the interior point.
+            const wxPoint at = c.mode == Termivo::GLCanvas::ResultAreas
+                                   ? wxPoint(centre.x + 2, centre.y - 6)
+                                   : centre;
+            EXPECT_EQ(views_test::countNear(image, at.x, at.y, 2, c.r, c.g, c.b, 3) > 0, whole)
+                << c.name << (whole ? " whole" : " broken");
+            // The area itself is there in every case (black top face in the flow mode).
+            const wxPoint aside = pixelOf(0.5, 0.2);
+            const bool flowMode = c.mode == Termivo::GLCanvas::FlowDirection;
+            EXPECT_TRUE(views_test::pixelIs(image, aside.x, aside.y, flowMode ? 0 : 255, 0, 0, 40))
+                << c.name;
+        }
+}
+
+TEST_F(ResultLayersTest, AreasAndIsothermsDrawTheLinesWithoutLabels)
+{
+    SquareArea square(vec4<float>(1, 0, 0, 1));
+    data->areas = &square.areas;
+    field = linearField(false);
+    data->temperature = &field;
+    IsothermPayload isotherms;
+    isotherms.points = {{{vec3<double>(0.5, 0.05, 0), vec3<double>(0.5, 0.95, 0)}}};
+    isotherms.colors = {{{vec4<float>(0, 0, 0, 1), vec4<float>(0, 0, 0, 1)}}};
+    isotherms.widths = {2};
+    isotherms.styles = {0};
+    isotherms.labelAnchors = {{{{0.5, 0.5, 0.5, 0}}}};
+    isotherms.labelSettings.background = true;
+    isotherms.labelSettings.backgroundColor = vec4<float>(1, 1, 1, 1);
+    data->isotherms = &isotherms;
+    canvas->setViewMode(Termivo::GLCanvas::AreasAndIsotherms, false);
+    canvas->getCameraManager().zoomToBox(vec3<double>(0, 0, 0), vec3<double>(1, 1, 0), 0.95);
+    const wxImage image = grab();
+    const wxPoint line = pixelOf(0.5, 0.25);
+    EXPECT_GT(views_test::countNear(image, line.x, line.y, 2, 0, 0, 0, 10), 2);
+    const wxPoint label = pixelOf(0.5, 0.5);
+    EXPECT_EQ(views_test::countNear(image, label.x + 17, label.y + 2, 5, 255, 255, 255, 3), 0);
+    // The field lies over the area, blended with it: neither the plain field nor the plain red.
+    const wxPoint p = pixelOf(0.2, 0.5);
+    vec4<float> c;
+    ky::heat_conduction_2d::temperatureColor(0.2, c);
+    EXPECT_FALSE(views_test::pixelIs(image, p.x, p.y, 255, 0, 0, 10));
+    EXPECT_FALSE(views_test::pixelIs(image, p.x, p.y, static_cast<int>(c.x * 255),
+                                     static_cast<int>(c.y * 255), static_cast<int>(c.z * 255), 10));
 }
 
 } // namespace result_layers_test
