@@ -6,6 +6,7 @@ set(TERMIVO_UNITY_SKIP
   src/geometry/algorithms/CutAcceptance.cpp
   src/geometry/algorithms/CutTree.cpp
   src/heat_conduction_2d/BoundarySolver.cpp
+  src/heat_conduction_2d/simulation/ValidatorGraphSimulator.cpp
   src/heat_conduction_2d/BoundarySolverCurves.cpp
   src/heat_conduction_2d/BoundarySolverResults.cpp
   src/sim/fem/SimulationResultSerialization.cpp
