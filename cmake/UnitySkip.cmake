@@ -3,6 +3,7 @@
 # and compile alone. A new clash shows as a redefinition in the sanitizer trees: rename the
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
+  tests/views/SolvedSectionTest.cpp
   src/geometry/algorithms/CutAcceptance.cpp
   src/geometry/algorithms/CutTree.cpp
   src/heat_conduction_2d/BoundarySolver.cpp
