@@ -43,10 +43,11 @@ struct VertexData
     int index = -1;
 };
 
+// One int keeps the face as small as CGAL's own mesh face: the region while labelling, the
+// output index (or -1 outside) at the end.
 struct FaceData
 {
     int region = -1;
-    int output = -1;
 };
 
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexData, K>;
@@ -64,7 +65,9 @@ using detail::failure;
 // squared sine of the smallest angle.
 const double kMinAngleDegrees = 20.0;
 
-/// Per-face area bound looked up at the face centroid among the input triangles.
+/// Per-face area bound looked up at the face centroid among the input triangles. The mesher
+/// asks for every face it makes, so a uniform grid answers first: a cell that only boxes of
+/// triangles with one and the same bound touch gives that bound without a point location.
 struct AreaField
 {
     std::unique_ptr<detail::TriangleLocator> locator;
@@ -72,10 +75,101 @@ struct AreaField
     // The faces the mesher asks about come in groups around each new point.
     mutable int last = -1;
 
+    // Grid cells: the common bound, or kMixed where the locator has to decide.
+    static constexpr double kMixed = -1.0;
+    static constexpr double kUnset = -2.0;
+    std::vector<double> cells;
+    double minX = 0.0, minY = 0.0, cellW = 1.0, cellH = 1.0;
+    int nx = 0, ny = 0;
+
+    void buildGrid(const std::vector<ky::math::vec2<double>>& points,
+                   const std::vector<int>& triangles)
+    {
+        const std::size_t count = bounds.size();
+        if (count == 0)
+            return;
+        double maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        minX = HUGE_VAL;
+        minY = HUGE_VAL;
+        for (int v : triangles)
+        {
+            const auto& p = points[static_cast<std::size_t>(v)];
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        const double w = maxX - minX, h = maxY - minY;
+        if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h))
+            return;
+        // About two cells per input triangle, square-ish.
+        const double target = 2.0 * static_cast<double>(count) + 16.0;
+        const double side = std::sqrt(w * h / target);
+        nx = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, 4096.0));
+        ny = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, 4096.0));
+        cellW = w / nx;
+        cellH = h / ny;
+        cells.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), kUnset);
+        // Long thin triangles could box many cells: give the grid up past a work budget.
+        std::size_t work = 0;
+        const std::size_t budget = 16 * cells.size() + 64 * count;
+        for (std::size_t t = 0; t < count; ++t)
+        {
+            double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
+            for (int j = 0; j < 3; ++j)
+            {
+                const auto& p = points[static_cast<std::size_t>(triangles[3 * t + j])];
+                lx = std::min(lx, p.x);
+                ly = std::min(ly, p.y);
+                hx = std::max(hx, p.x);
+                hy = std::max(hy, p.y);
+            }
+            // One cell of margin each side covers rounding at cell borders.
+            const int i0 = std::max(cellX(lx) - 1, 0), i1 = std::min(cellX(hx) + 1, nx - 1);
+            const int j0 = std::max(cellY(ly) - 1, 0), j1 = std::min(cellY(hy) + 1, ny - 1);
+            work += static_cast<std::size_t>(i1 - i0 + 1) * static_cast<std::size_t>(j1 - j0 + 1);
+            if (work > budget)
+            {
+                cells.clear();
+                nx = ny = 0;
+                return;
+            }
+            const double b = bounds[t];
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                {
+                    double& c = cells[static_cast<std::size_t>(j) * nx + i];
+                    c = c == kUnset || c == b ? b : kMixed;
+                }
+        }
+        for (double& c : cells)
+            if (c == kUnset)
+                c = kMixed;
+    }
+
+    int cellX(double x) const
+    {
+        return static_cast<int>(std::clamp(std::floor((x - minX) / cellW), -1.0, double(nx)));
+    }
+    int cellY(double y) const
+    {
+        return static_cast<int>(std::clamp(std::floor((y - minY) / cellH), -1.0, double(ny)));
+    }
+
     double boundAt(double x, double y) const
     {
         if (!locator)
             return 0.0;
+        if (!cells.empty())
+        {
+            const int i = cellX(x), j = cellY(y);
+            if (i >= 0 && i < nx && j >= 0 && j < ny)
+            {
+                const double c = cells[static_cast<std::size_t>(j) * nx + i];
+                if (c != kMixed)
+                    return c;
+            }
+        }
         const int t = locator->locate({x, y}, last);
         if (t < 0)
             return 0.0;
@@ -502,7 +596,10 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
                                " triangles, more than the limit of " +
                                std::to_string(options.maxTriangles));
         if (any)
+        {
             field.locator = std::make_unique<detail::TriangleLocator>(in.points, in.triangles);
+            field.buildGrid(in.points, in.triangles);
+        }
     }
 
     const double sine = std::sin(kMinAngleDegrees * 3.14159265358979323846 / 180.0);
@@ -552,10 +649,17 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
     if (TriangulationStatus s = assignRegions(); !s)
         return s;
     int count = 0;
+    std::vector<std::size_t> faceSource; // input triangle giving each output face's attributes
     for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
     {
-        const bool inside = regionSource[static_cast<std::size_t>(f->info().region)] >= 0;
-        f->info().output = inside ? count++ : -1;
+        const long long source = regionSource[static_cast<std::size_t>(f->info().region)];
+        if (source >= 0)
+        {
+            faceSource.push_back(static_cast<std::size_t>(source));
+            f->info().region = count++;
+        }
+        else
+            f->info().region = -1;
     }
     if (static_cast<std::size_t>(count) > options.maxTriangles)
         return failure(TriangulationError::TooManyTriangles,
@@ -567,17 +671,17 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
     out.triangleAttributes.reserve(attributeCount * static_cast<std::size_t>(count));
     for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
     {
-        if (f->info().output < 0)
+        const int output = f->info().region;
+        if (output < 0)
             continue;
         for (int j = 0; j < 3; ++j)
             out.triangles.push_back(f->vertex(j)->info().index);
         for (int j = 0; j < 3; ++j)
         {
             const FaceHandle nb = f->neighbor((j + 2) % 3);
-            out.neighbours.push_back(tr.is_infinite(nb) ? -1 : nb->info().output);
+            out.neighbours.push_back(tr.is_infinite(nb) ? -1 : nb->info().region);
         }
-        const auto source =
-            static_cast<std::size_t>(regionSource[static_cast<std::size_t>(f->info().region)]);
+        const std::size_t source = faceSource[static_cast<std::size_t>(output)];
         for (std::size_t k = 0; k < attributeCount; ++k)
             out.triangleAttributes.push_back(in.triangleAttributes[source * attributeCount + k]);
     }
