@@ -43,8 +43,8 @@ struct VertexData
     int index = -1;
 };
 
-// One int keeps the face as small as CGAL's own mesh face: the region while labelling, the
-// output index (or -1 outside) at the end.
+// One int keeps the face as small as CGAL's own mesh face: the region while checking the
+// input, the output index (or -1 outside) after the refinement.
 struct FaceData
 {
     int region = -1;
@@ -560,6 +560,8 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         const bool inside =
             !tr.is_infinite(f) && regionSource[static_cast<std::size_t>(f->info().region)] >= 0;
         f->set_in_domain(inside);
+        // Cleared for the labelling after the refinement, which numbers the output faces.
+        f->info().region = -1;
         if (inside)
             domainArea += std::fabs(CGAL::to_double(
                 CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point())));
@@ -615,8 +617,13 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
     }
 
     // Number the added vertices after the input points, in the triangulation's own order.
+    out.points.reserve(n + (tr.number_of_vertices() - usedCount));
     out.points = in.points;
-    out.pointMarkers = in.pointMarkers.empty() ? std::vector<int>(n, 0) : in.pointMarkers;
+    out.pointMarkers.reserve(out.points.capacity());
+    if (in.pointMarkers.empty())
+        out.pointMarkers.assign(n, 0);
+    else
+        out.pointMarkers = in.pointMarkers;
     for (auto v = tr.finite_vertices_begin(); v != tr.finite_vertices_end(); ++v)
     {
         if (v->info().index >= 0)
@@ -645,45 +652,79 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         }
     }
 
-    // The regions are those of before the refinement, cut into more faces: label them again.
-    if (TriangulationStatus s = assignRegions(); !s)
-        return s;
-    int count = 0;
+    // The regions are those of before the refinement, cut into more faces. The faces reached
+    // from the input triangles' centroids without crossing a constraint are the output ones,
+    // numbered in the order they are reached (neighbours close together in the output).
+    std::vector<FaceHandle> outFaces;
     std::vector<std::size_t> faceSource; // input triangle giving each output face's attributes
-    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+    outFaces.reserve(tr.number_of_faces());
+    faceSource.reserve(tr.number_of_faces());
     {
-        const long long source = regionSource[static_cast<std::size_t>(f->info().region)];
-        if (source >= 0)
+        std::vector<FaceHandle> stack;
+        FaceHandle hint;
+        for (std::size_t k = 0; k < probes.size(); ++k)
         {
-            faceSource.push_back(static_cast<std::size_t>(source));
-            f->info().region = count++;
+            const FaceHandle start = tr.locate(probePoints[k], hint);
+            if (start == FaceHandle() || tr.is_infinite(start))
+                return failure(TriangulationError::InconsistentTriangles,
+                               "triangle " + std::to_string(probes[k]) + " lies outside the mesh");
+            hint = start;
+            if (start->info().region >= 0)
+            {
+                const std::size_t source = faceSource[static_cast<std::size_t>(start->info().region)];
+                if (!sameAttributes(source, probes[k]))
+                    return failure(TriangulationError::InconsistentTriangles,
+                                   "triangles " + std::to_string(source) + " and " +
+                                       std::to_string(probes[k]) +
+                                       " have different attributes but overlap or touch across "
+                                       "no edge");
+                continue;
+            }
+            auto visit = [&](FaceHandle f)
+            {
+                f->info().region = static_cast<int>(outFaces.size());
+                outFaces.push_back(f);
+                faceSource.push_back(probes[k]);
+                stack.push_back(f);
+            };
+            visit(start);
+            while (!stack.empty())
+            {
+                const FaceHandle f = stack.back();
+                stack.pop_back();
+                for (int i = 0; i < 3; ++i)
+                {
+                    const FaceHandle nb = f->neighbor(i);
+                    if (nb->info().region < 0 && !f->is_constrained(i) && !tr.is_infinite(nb))
+                        visit(nb);
+                }
+            }
+            if (outFaces.size() > options.maxTriangles)
+                return failure(TriangulationError::TooManyTriangles,
+                               "the refinement needs more than " +
+                                   std::to_string(options.maxTriangles) + " triangles");
         }
-        else
-            f->info().region = -1;
     }
-    if (static_cast<std::size_t>(count) > options.maxTriangles)
-        return failure(TriangulationError::TooManyTriangles,
-                       "the refinement needs more than " + std::to_string(options.maxTriangles) +
-                           " triangles");
-    out.triangles.reserve(3 * static_cast<std::size_t>(count));
-    out.neighbours.reserve(3 * static_cast<std::size_t>(count));
+    const std::size_t count = outFaces.size();
+    out.triangles.resize(3 * count);
+    out.neighbours.resize(3 * count);
     out.triangleAttributeCount = in.triangleAttributeCount;
-    out.triangleAttributes.reserve(attributeCount * static_cast<std::size_t>(count));
-    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+    out.triangleAttributes.resize(attributeCount * count);
+    for (std::size_t t = 0; t < count; ++t)
     {
-        const int output = f->info().region;
-        if (output < 0)
-            continue;
-        for (int j = 0; j < 3; ++j)
-            out.triangles.push_back(f->vertex(j)->info().index);
+        const FaceHandle f = outFaces[t];
         for (int j = 0; j < 3; ++j)
         {
+            out.triangles[3 * t + static_cast<std::size_t>(j)] = f->vertex(j)->info().index;
             const FaceHandle nb = f->neighbor((j + 2) % 3);
-            out.neighbours.push_back(tr.is_infinite(nb) ? -1 : nb->info().region);
+            out.neighbours[3 * t + static_cast<std::size_t>(j)] =
+                tr.is_infinite(nb) ? -1 : std::max(nb->info().region, -1);
         }
-        const std::size_t source = faceSource[static_cast<std::size_t>(output)];
-        for (std::size_t k = 0; k < attributeCount; ++k)
-            out.triangleAttributes.push_back(in.triangleAttributes[source * attributeCount + k]);
+        const std::size_t source = faceSource[t];
+        std::copy_n(in.triangleAttributes.begin() +
+                        static_cast<std::ptrdiff_t>(source * attributeCount),
+                    attributeCount,
+                    out.triangleAttributes.begin() + static_cast<std::ptrdiff_t>(t * attributeCount));
     }
     return {};
 }
