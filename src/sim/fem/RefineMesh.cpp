@@ -81,6 +81,7 @@ struct AreaField
     std::vector<double> cells;
     double minX = 0.0, minY = 0.0, cellW = 1.0, cellH = 1.0;
     int nx = 0, ny = 0;
+    bool uniform = false; // every cell holds the same bound: no lookup at all
 
     void buildGrid(const std::vector<ky::math::vec2<double>>& points,
                    const std::vector<int>& triangles)
@@ -145,6 +146,8 @@ struct AreaField
         for (double& c : cells)
             if (c == kUnset)
                 c = kMixed;
+        uniform = std::all_of(cells.begin(), cells.end(),
+                              [&](double c) { return c != kMixed && c == cells.front(); });
     }
 
     int cellX(double x) const
@@ -160,6 +163,8 @@ struct AreaField
     {
         if (!locator)
             return 0.0;
+        if (uniform)
+            return cells.front();
         if (!cells.empty())
         {
             const int i = cellX(x), j = cellY(y);
