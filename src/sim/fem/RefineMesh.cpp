@@ -660,13 +660,23 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
     // The regions are those of before the refinement, cut into more faces. The faces reached
     // from the input triangles' centroids without crossing a constraint are the output ones,
     // numbered in the order they are reached (neighbours close together in the output).
-    std::vector<FaceHandle> outFaces;
-    std::vector<std::size_t> faceSource; // input triangle giving each output face's attributes
-    outFaces.reserve(tr.number_of_faces());
-    faceSource.reserve(tr.number_of_faces());
+    // One walk writes the output: a face's corners and attributes when it is reached, its
+    // neighbours when it leaves the stack (those across a constraint once every face has its
+    // number).
+    out.triangleAttributeCount = in.triangleAttributeCount;
+    out.triangles.reserve(3 * tr.number_of_faces());
+    out.neighbours.reserve(3 * tr.number_of_faces());
+    out.triangleAttributes.reserve(attributeCount * tr.number_of_faces());
+    struct Pending
+    {
+        std::size_t slot;
+        FaceHandle face;
+    };
+    std::vector<Pending> pending;
     {
         std::vector<FaceHandle> stack;
         FaceHandle hint;
+        int count = 0;
         for (std::size_t k = 0; k < probes.size(); ++k)
         {
             const FaceHandle start = tr.locate(probePoints[k], hint);
@@ -676,20 +686,25 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
             hint = start;
             if (start->info().region >= 0)
             {
-                const std::size_t source = faceSource[static_cast<std::size_t>(start->info().region)];
-                if (!sameAttributes(source, probes[k]))
-                    return failure(TriangulationError::InconsistentTriangles,
-                                   "triangles " + std::to_string(source) + " and " +
-                                       std::to_string(probes[k]) +
-                                       " have different attributes but overlap or touch across "
-                                       "no edge");
+                const auto t = static_cast<std::size_t>(start->info().region);
+                for (std::size_t a = 0; a < attributeCount; ++a)
+                    if (out.triangleAttributes[t * attributeCount + a] !=
+                        in.triangleAttributes[probes[k] * attributeCount + a])
+                        return failure(TriangulationError::InconsistentTriangles,
+                                       "triangle " + std::to_string(probes[k]) +
+                                           " has other attributes than a triangle it overlaps "
+                                           "or touches across no edge");
                 continue;
             }
+            const auto attributes =
+                in.triangleAttributes.begin() + static_cast<std::ptrdiff_t>(probes[k] * attributeCount);
             auto visit = [&](FaceHandle f)
             {
-                f->info().region = static_cast<int>(outFaces.size());
-                outFaces.push_back(f);
-                faceSource.push_back(probes[k]);
+                f->info().region = count++;
+                for (int j = 0; j < 3; ++j)
+                    out.triangles.push_back(f->vertex(j)->info().index);
+                out.triangleAttributes.insert(out.triangleAttributes.end(), attributes,
+                                              attributes + static_cast<std::ptrdiff_t>(attributeCount));
                 stack.push_back(f);
             };
             visit(start);
@@ -697,40 +712,36 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
             {
                 const FaceHandle f = stack.back();
                 stack.pop_back();
-                for (int i = 0; i < 3; ++i)
+                const std::size_t base = 3 * static_cast<std::size_t>(f->info().region);
+                if (out.neighbours.size() < base + 3)
+                    out.neighbours.resize(base + 3, -1);
+                for (int j = 0; j < 3; ++j)
                 {
+                    const int i = (j + 2) % 3;
                     const FaceHandle nb = f->neighbor(i);
-                    if (nb->info().region < 0 && !f->is_constrained(i) && !tr.is_infinite(nb))
+                    if (tr.is_infinite(nb))
+                        continue;
+                    if (nb->info().region < 0)
+                    {
+                        if (f->is_constrained(i))
+                        {
+                            pending.push_back({base + static_cast<std::size_t>(j), nb});
+                            continue;
+                        }
                         visit(nb);
+                    }
+                    out.neighbours[base + static_cast<std::size_t>(j)] = nb->info().region;
                 }
             }
-            if (outFaces.size() > options.maxTriangles)
+            if (static_cast<std::size_t>(count) > options.maxTriangles)
                 return failure(TriangulationError::TooManyTriangles,
                                "the refinement needs more than " +
                                    std::to_string(options.maxTriangles) + " triangles");
         }
+        out.neighbours.resize(3 * static_cast<std::size_t>(count), -1);
     }
-    const std::size_t count = outFaces.size();
-    out.triangles.resize(3 * count);
-    out.neighbours.resize(3 * count);
-    out.triangleAttributeCount = in.triangleAttributeCount;
-    out.triangleAttributes.resize(attributeCount * count);
-    for (std::size_t t = 0; t < count; ++t)
-    {
-        const FaceHandle f = outFaces[t];
-        for (int j = 0; j < 3; ++j)
-        {
-            out.triangles[3 * t + static_cast<std::size_t>(j)] = f->vertex(j)->info().index;
-            const FaceHandle nb = f->neighbor((j + 2) % 3);
-            out.neighbours[3 * t + static_cast<std::size_t>(j)] =
-                tr.is_infinite(nb) ? -1 : std::max(nb->info().region, -1);
-        }
-        const std::size_t source = faceSource[t];
-        std::copy_n(in.triangleAttributes.begin() +
-                        static_cast<std::ptrdiff_t>(source * attributeCount),
-                    attributeCount,
-                    out.triangleAttributes.begin() + static_cast<std::ptrdiff_t>(t * attributeCount));
-    }
+    for (const Pending& p : pending)
+        out.neighbours[p.slot] = std::max(p.face->info().region, -1);
     return {};
 }
 
