@@ -81,7 +81,8 @@ struct AreaField
     std::vector<double> cells;
     double minX = 0.0, minY = 0.0, cellW = 1.0, cellH = 1.0;
     int nx = 0, ny = 0;
-    bool uniform = false; // every cell holds the same bound: no lookup at all
+    bool uniform = false; // every cell holds uniformBound: no lookup at all
+    double uniformBound = 0.0;
 
     void buildGrid(const std::vector<ky::math::vec2<double>>& points,
                    const std::vector<int>& triangles)
@@ -148,6 +149,7 @@ struct AreaField
                 c = kMixed;
         uniform = std::all_of(cells.begin(), cells.end(),
                               [&](double c) { return c != kMixed && c == cells.front(); });
+        uniformBound = uniform ? cells.front() : 0.0;
     }
 
     int cellX(double x) const
@@ -163,8 +165,6 @@ struct AreaField
     {
         if (!locator)
             return 0.0;
-        if (uniform)
-            return cells.front();
         if (!cells.empty())
         {
             const int i = cellX(x), j = cellY(y);
@@ -236,7 +236,9 @@ public:
 
             q.second = 0.0;
             const double bound =
-                field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0, (pa.y() + pb.y() + pc.y()) / 3.0);
+                field_->uniform ? field_->uniformBound
+                                : field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0,
+                                                  (pa.y() + pb.y() + pc.y()) / 3.0);
             if (bound > 0.0)
             {
                 q.second = 0.5 * twiceArea / bound;
