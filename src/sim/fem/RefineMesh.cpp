@@ -235,10 +235,10 @@ public:
             const double twiceArea = std::fabs(ux * vy - uy * vx);
 
             q.second = 0.0;
-            const double bound =
-                field_->uniform ? field_->uniformBound
-                                : field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0,
-                                                  (pa.y() + pb.y() + pc.y()) / 3.0);
+            const double bound = field_->uniform
+                                     ? field_->uniformBound
+                                     : field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0,
+                                                       (pa.y() + pb.y() + pc.y()) / 3.0);
             if (bound > 0.0)
             {
                 q.second = 0.5 * twiceArea / bound;
@@ -698,15 +698,16 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
                                            "or touches across no edge");
                 continue;
             }
-            const auto attributes =
-                in.triangleAttributes.begin() + static_cast<std::ptrdiff_t>(probes[k] * attributeCount);
+            const auto attributes = in.triangleAttributes.begin() +
+                                    static_cast<std::ptrdiff_t>(probes[k] * attributeCount);
             auto visit = [&](FaceHandle f)
             {
                 f->info().region = count++;
                 for (int j = 0; j < 3; ++j)
                     out.triangles.push_back(f->vertex(j)->info().index);
                 out.triangleAttributes.insert(out.triangleAttributes.end(), attributes,
-                                              attributes + static_cast<std::ptrdiff_t>(attributeCount));
+                                              attributes +
+                                                  static_cast<std::ptrdiff_t>(attributeCount));
                 stack.push_back(f);
             };
             visit(start);
