@@ -43,10 +43,11 @@ struct VertexData
     int index = -1;
 };
 
+// One int keeps the face as small as CGAL's own mesh face: the region while checking the
+// input, the output index (or -1 outside) after the refinement.
 struct FaceData
 {
     int region = -1;
-    int output = -1;
 };
 
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexData, K>;
@@ -64,7 +65,9 @@ using detail::failure;
 // squared sine of the smallest angle.
 const double kMinAngleDegrees = 20.0;
 
-/// Per-face area bound looked up at the face centroid among the input triangles.
+/// Per-face area bound looked up at the face centroid among the input triangles. The mesher
+/// asks for every face it makes, so a uniform grid answers first: a cell that only boxes of
+/// triangles with one and the same bound touch gives that bound without a point location.
 struct AreaField
 {
     std::unique_ptr<detail::TriangleLocator> locator;
@@ -72,10 +75,106 @@ struct AreaField
     // The faces the mesher asks about come in groups around each new point.
     mutable int last = -1;
 
+    // Grid cells: the common bound, or kMixed where the locator has to decide.
+    static constexpr double kMixed = -1.0;
+    static constexpr double kUnset = -2.0;
+    std::vector<double> cells;
+    double minX = 0.0, minY = 0.0, cellW = 1.0, cellH = 1.0;
+    int nx = 0, ny = 0;
+    bool uniform = false; // every cell holds uniformBound: no lookup at all
+    double uniformBound = 0.0;
+
+    void buildGrid(const std::vector<ky::math::vec2<double>>& points,
+                   const std::vector<int>& triangles)
+    {
+        const std::size_t count = bounds.size();
+        if (count == 0)
+            return;
+        double maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        minX = HUGE_VAL;
+        minY = HUGE_VAL;
+        for (int v : triangles)
+        {
+            const auto& p = points[static_cast<std::size_t>(v)];
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        const double w = maxX - minX, h = maxY - minY;
+        if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h))
+            return;
+        // About two cells per input triangle, square-ish.
+        const double target = 2.0 * static_cast<double>(count) + 16.0;
+        const double side = std::sqrt(w * h / target);
+        nx = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, 4096.0));
+        ny = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, 4096.0));
+        cellW = w / nx;
+        cellH = h / ny;
+        cells.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), kUnset);
+        // Long thin triangles could box many cells: give the grid up past a work budget.
+        std::size_t work = 0;
+        const std::size_t budget = 16 * cells.size() + 64 * count;
+        for (std::size_t t = 0; t < count; ++t)
+        {
+            double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
+            for (int j = 0; j < 3; ++j)
+            {
+                const auto& p = points[static_cast<std::size_t>(triangles[3 * t + j])];
+                lx = std::min(lx, p.x);
+                ly = std::min(ly, p.y);
+                hx = std::max(hx, p.x);
+                hy = std::max(hy, p.y);
+            }
+            // One cell of margin each side covers rounding at cell borders.
+            const int i0 = std::max(cellX(lx) - 1, 0), i1 = std::min(cellX(hx) + 1, nx - 1);
+            const int j0 = std::max(cellY(ly) - 1, 0), j1 = std::min(cellY(hy) + 1, ny - 1);
+            work += static_cast<std::size_t>(i1 - i0 + 1) * static_cast<std::size_t>(j1 - j0 + 1);
+            if (work > budget)
+            {
+                cells.clear();
+                nx = ny = 0;
+                return;
+            }
+            const double b = bounds[t];
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                {
+                    double& c = cells[static_cast<std::size_t>(j) * nx + i];
+                    c = c == kUnset || c == b ? b : kMixed;
+                }
+        }
+        for (double& c : cells)
+            if (c == kUnset)
+                c = kMixed;
+        uniform = std::all_of(cells.begin(), cells.end(),
+                              [&](double c) { return c != kMixed && c == cells.front(); });
+        uniformBound = uniform ? cells.front() : 0.0;
+    }
+
+    int cellX(double x) const
+    {
+        return static_cast<int>(std::clamp(std::floor((x - minX) / cellW), -1.0, double(nx)));
+    }
+    int cellY(double y) const
+    {
+        return static_cast<int>(std::clamp(std::floor((y - minY) / cellH), -1.0, double(ny)));
+    }
+
     double boundAt(double x, double y) const
     {
         if (!locator)
             return 0.0;
+        if (!cells.empty())
+        {
+            const int i = cellX(x), j = cellY(y);
+            if (i >= 0 && i < nx && j >= 0 && j < ny)
+            {
+                const double c = cells[static_cast<std::size_t>(j) * nx + i];
+                if (c != kMixed)
+                    return c;
+            }
+        }
         const int t = locator->locate({x, y}, last);
         if (t < 0)
             return 0.0;
@@ -136,8 +235,10 @@ public:
             const double twiceArea = std::fabs(ux * vy - uy * vx);
 
             q.second = 0.0;
-            const double bound =
-                field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0, (pa.y() + pb.y() + pc.y()) / 3.0);
+            const double bound = field_->uniform
+                                     ? field_->uniformBound
+                                     : field_->boundAt((pa.x() + pb.x() + pc.x()) / 3.0,
+                                                       (pa.y() + pb.y() + pc.y()) / 3.0);
             if (bound > 0.0)
             {
                 q.second = 0.5 * twiceArea / bound;
@@ -466,6 +567,8 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         const bool inside =
             !tr.is_infinite(f) && regionSource[static_cast<std::size_t>(f->info().region)] >= 0;
         f->set_in_domain(inside);
+        // Cleared for the labelling after the refinement, which numbers the output faces.
+        f->info().region = -1;
         if (inside)
             domainArea += std::fabs(CGAL::to_double(
                 CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point())));
@@ -502,7 +605,10 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
                                " triangles, more than the limit of " +
                                std::to_string(options.maxTriangles));
         if (any)
+        {
             field.locator = std::make_unique<detail::TriangleLocator>(in.points, in.triangles);
+            field.buildGrid(in.points, in.triangles);
+        }
     }
 
     const double sine = std::sin(kMinAngleDegrees * 3.14159265358979323846 / 180.0);
@@ -518,8 +624,13 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
     }
 
     // Number the added vertices after the input points, in the triangulation's own order.
+    out.points.reserve(n + (tr.number_of_vertices() - usedCount));
     out.points = in.points;
-    out.pointMarkers = in.pointMarkers.empty() ? std::vector<int>(n, 0) : in.pointMarkers;
+    out.pointMarkers.reserve(out.points.capacity());
+    if (in.pointMarkers.empty())
+        out.pointMarkers.assign(n, 0);
+    else
+        out.pointMarkers = in.pointMarkers;
     for (auto v = tr.finite_vertices_begin(); v != tr.finite_vertices_end(); ++v)
     {
         if (v->info().index >= 0)
@@ -548,39 +659,92 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         }
     }
 
-    // The regions are those of before the refinement, cut into more faces: label them again.
-    if (TriangulationStatus s = assignRegions(); !s)
-        return s;
-    int count = 0;
-    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
-    {
-        const bool inside = regionSource[static_cast<std::size_t>(f->info().region)] >= 0;
-        f->info().output = inside ? count++ : -1;
-    }
-    if (static_cast<std::size_t>(count) > options.maxTriangles)
-        return failure(TriangulationError::TooManyTriangles,
-                       "the refinement needs more than " + std::to_string(options.maxTriangles) +
-                           " triangles");
-    out.triangles.reserve(3 * static_cast<std::size_t>(count));
-    out.neighbours.reserve(3 * static_cast<std::size_t>(count));
+    // The regions are those of before the refinement, cut into more faces. The faces reached
+    // from the input triangles' centroids without crossing a constraint are the output ones,
+    // numbered in the order they are reached (neighbours close together in the output).
+    // One walk writes the output: a face's corners and attributes when it is reached, its
+    // neighbours when it leaves the stack (those across a constraint once every face has its
+    // number).
     out.triangleAttributeCount = in.triangleAttributeCount;
-    out.triangleAttributes.reserve(attributeCount * static_cast<std::size_t>(count));
-    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+    out.triangles.reserve(3 * tr.number_of_faces());
+    out.neighbours.reserve(3 * tr.number_of_faces());
+    out.triangleAttributes.reserve(attributeCount * tr.number_of_faces());
+    struct Pending
     {
-        if (f->info().output < 0)
-            continue;
-        for (int j = 0; j < 3; ++j)
-            out.triangles.push_back(f->vertex(j)->info().index);
-        for (int j = 0; j < 3; ++j)
+        std::size_t slot;
+        FaceHandle face;
+    };
+    std::vector<Pending> pending;
+    {
+        std::vector<FaceHandle> stack;
+        FaceHandle hint;
+        int count = 0;
+        for (std::size_t k = 0; k < probes.size(); ++k)
         {
-            const FaceHandle nb = f->neighbor((j + 2) % 3);
-            out.neighbours.push_back(tr.is_infinite(nb) ? -1 : nb->info().output);
+            const FaceHandle start = tr.locate(probePoints[k], hint);
+            if (start == FaceHandle() || tr.is_infinite(start))
+                return failure(TriangulationError::InconsistentTriangles,
+                               "triangle " + std::to_string(probes[k]) + " lies outside the mesh");
+            hint = start;
+            if (start->info().region >= 0)
+            {
+                const auto t = static_cast<std::size_t>(start->info().region);
+                for (std::size_t a = 0; a < attributeCount; ++a)
+                    if (out.triangleAttributes[t * attributeCount + a] !=
+                        in.triangleAttributes[probes[k] * attributeCount + a])
+                        return failure(TriangulationError::InconsistentTriangles,
+                                       "triangle " + std::to_string(probes[k]) +
+                                           " has other attributes than a triangle it overlaps "
+                                           "or touches across no edge");
+                continue;
+            }
+            const auto attributes = in.triangleAttributes.begin() +
+                                    static_cast<std::ptrdiff_t>(probes[k] * attributeCount);
+            auto visit = [&](FaceHandle f)
+            {
+                f->info().region = count++;
+                for (int j = 0; j < 3; ++j)
+                    out.triangles.push_back(f->vertex(j)->info().index);
+                out.triangleAttributes.insert(out.triangleAttributes.end(), attributes,
+                                              attributes +
+                                                  static_cast<std::ptrdiff_t>(attributeCount));
+                stack.push_back(f);
+            };
+            visit(start);
+            while (!stack.empty())
+            {
+                const FaceHandle f = stack.back();
+                stack.pop_back();
+                const std::size_t base = 3 * static_cast<std::size_t>(f->info().region);
+                if (out.neighbours.size() < base + 3)
+                    out.neighbours.resize(base + 3, -1);
+                for (int j = 0; j < 3; ++j)
+                {
+                    const int i = (j + 2) % 3;
+                    const FaceHandle nb = f->neighbor(i);
+                    if (tr.is_infinite(nb))
+                        continue;
+                    if (nb->info().region < 0)
+                    {
+                        if (f->is_constrained(i))
+                        {
+                            pending.push_back({base + static_cast<std::size_t>(j), nb});
+                            continue;
+                        }
+                        visit(nb);
+                    }
+                    out.neighbours[base + static_cast<std::size_t>(j)] = nb->info().region;
+                }
+            }
+            if (static_cast<std::size_t>(count) > options.maxTriangles)
+                return failure(TriangulationError::TooManyTriangles,
+                               "the refinement needs more than " +
+                                   std::to_string(options.maxTriangles) + " triangles");
         }
-        const auto source =
-            static_cast<std::size_t>(regionSource[static_cast<std::size_t>(f->info().region)]);
-        for (std::size_t k = 0; k < attributeCount; ++k)
-            out.triangleAttributes.push_back(in.triangleAttributes[source * attributeCount + k]);
+        out.neighbours.resize(3 * static_cast<std::size_t>(count), -1);
     }
+    for (const Pending& p : pending)
+        out.neighbours[p.slot] = std::max(p.face->info().region, -1);
     return {};
 }
 
