@@ -43,6 +43,11 @@ void ZavokSectionLinesResultsControl::setInput(
 void ZavokSectionLinesResultsControl::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    render(dc);
+}
+
+void ZavokSectionLinesResultsControl::render(wxDC& dc)
+{
     wxRect client(wxPoint(0, 0), GetClientSize());
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);

@@ -6,6 +6,8 @@
 
 #include <wx/window.h>
 
+class wxDC;
+
 namespace ky
 {
 class UnitsManager;
@@ -37,6 +39,8 @@ public:
     void setUnitsManager(const boost::shared_ptr<ky::UnitsManager>& units) { unitsManager = units; }
 
     void OnPaint(wxPaintEvent& event);
+    /// What a paint draws, on any device context of the control's client size.
+    void render(wxDC& dc);
 
     int month = 0;
     int widthKind = 0;

@@ -325,14 +325,14 @@ TEST(SectionLinesDialog, ChoicesRedrawTheChart)
     EXPECT_EQ(control->month, 2);
     settleWindow(dialog);
     EXPECT_TRUE(saveShot(dialog, "section-lines-results-dialog.png"));
-    // The control shows the chart: the saturation curve's red is on screen.
+    // The control draws the chart: the saturation curve's red is there. Drawn off screen, as
+    // another test process's window may cover this one on a shared display.
     wxImage shot;
     {
         const wxSize size = control->GetClientSize();
         wxBitmap bitmap(size);
-        wxClientDC screen(control);
         wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        control->render(memory);
         memory.SelectObject(wxNullBitmap);
         shot = bitmap.ConvertToImage();
     }
