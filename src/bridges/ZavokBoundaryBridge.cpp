@@ -343,16 +343,22 @@ void ZavokBoundaryBridge::addBoundary()
     rebuildSolvers();
 }
 
+int ZavokBoundaryBridge::selectedBoundaryOrError()
+{
+    const boost::shared_ptr<boundary_manager_t> m = impl->manager;
+    const int current = m->currentBoundary;
+    if (current >= 0 && current < m->getBoundaryCount())
+        return current;
+    showMessage(ky::translate("Error"), ky::translate("Please select a boundary from the list."));
+    return -1;
+}
+
 void ZavokBoundaryBridge::removeBoundary()
 {
     const boost::shared_ptr<boundary_manager_t> m = impl->manager;
-    const int r = m->currentBoundary;
-    if (r < 0 || r >= m->getBoundaryCount())
-    {
-        showMessage(ky::translate("Error"),
-                    ky::translate("Please select a boundary from the list."));
+    const int r = selectedBoundaryOrError();
+    if (r < 0)
         return;
-    }
     const message_sink_t sink = [this](const std::wstring& caption, const std::wstring& text)
     { showMessage(caption, text); };
     updating = true;
@@ -387,13 +393,9 @@ void ZavokBoundaryBridge::removeBoundary()
 void ZavokBoundaryBridge::cloneBoundary()
 {
     const boost::shared_ptr<boundary_manager_t> m = impl->manager;
-    const int a = m->currentBoundary;
-    if (a < 0 || a >= m->getBoundaryCount())
-    {
-        showMessage(ky::translate("Error"),
-                    ky::translate("Please select a boundary from the list."));
+    const int a = selectedBoundaryOrError();
+    if (a < 0)
         return;
-    }
     const int n = m->duplicateBoundary(a);
     if (n == -1)
         return;
@@ -409,14 +411,10 @@ void ZavokBoundaryBridge::cloneBoundary()
 void ZavokBoundaryBridge::moveBoundary(int direction)
 {
     const boost::shared_ptr<boundary_manager_t> m = impl->manager;
-    const int a = m->currentBoundary;
-    const int count = m->getBoundaryCount();
-    if (a < 0 || a >= count)
-    {
-        showMessage(ky::translate("Error"),
-                    ky::translate("Please select a boundary from the list."));
+    const int a = selectedBoundaryOrError();
+    if (a < 0)
         return;
-    }
+    const int count = m->getBoundaryCount();
     const int b = a + direction;
     if (b < 0 || b >= count)
         return;

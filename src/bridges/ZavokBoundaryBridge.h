@@ -80,6 +80,8 @@ private:
     class Impl;
     /// Message boxes go through here: (caption, text).
     void showMessage(const std::wstring& caption, const std::wstring& text);
+    /// The current boundary, or -1 after telling the user to select one.
+    int selectedBoundaryOrError();
     bool requireSelectedBoundary();
     ZavokBoundaryPanel* boundaryPanel() const;
     void showCurrentBoundary();
