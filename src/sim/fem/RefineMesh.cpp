@@ -534,6 +534,7 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         }
     }
     std::vector<long long> regionSource;
+    std::vector<std::size_t> regionStarts; // per region with a source, its first probe
     auto assignRegions = [&]() -> TriangulationStatus
     {
         const int regions = labelRegions(tr);
@@ -548,7 +549,10 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
             hint = f;
             long long& source = regionSource[static_cast<std::size_t>(f->info().region)];
             if (source < 0)
+            {
                 source = static_cast<long long>(probes[k]);
+                regionStarts.push_back(k);
+            }
             else if (!sameAttributes(static_cast<std::size_t>(source), probes[k]))
                 return failure(TriangulationError::InconsistentTriangles,
                                "triangles " + std::to_string(source) + " and " +
@@ -659,27 +663,38 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
         }
     }
 
-    // The regions are those of before the refinement, cut into more faces. The faces reached
-    // from the input triangles' centroids without crossing a constraint are the output ones,
-    // numbered in the order they are reached (neighbours close together in the output).
-    // One walk writes the output: a face's corners and attributes when it is reached, its
-    // neighbours when it leaves the stack (those across a constraint once every face has its
-    // number).
+    // The regions are those of before the refinement, cut into more faces (the constraints
+    // were only split), so one walk from each region's first probe reaches all of it and the
+    // attributes were checked against every probe above. The faces are numbered in the order a
+    // breadth-first walk reaches them (neighbours close together in the output) and written
+    // when they leave the queue; neighbours across a constraint are filled in once every face
+    // has its number. The faces lie scattered in memory: a face some places ahead in the queue
+    // has its neighbours and corners fetched early.
+    std::size_t domainFaces = 0;
+    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+        domainFaces += f->is_in_domain() ? 1 : 0;
     out.triangleAttributeCount = in.triangleAttributeCount;
-    out.triangles.reserve(3 * tr.number_of_faces());
-    out.neighbours.reserve(3 * tr.number_of_faces());
-    out.triangleAttributes.reserve(attributeCount * tr.number_of_faces());
+    auto sizeFaces = [&](std::size_t faces)
+    {
+        out.triangles.resize(3 * faces);
+        out.neighbours.resize(3 * faces);
+        out.triangleAttributes.resize(attributeCount * faces);
+    };
+    sizeFaces(domainFaces);
     struct Pending
     {
         std::size_t slot;
         FaceHandle face;
     };
     std::vector<Pending> pending;
+    std::size_t count = 0;
     {
-        std::vector<FaceHandle> stack;
+        std::vector<FaceHandle> queue;
+        queue.reserve(domainFaces);
+        constexpr std::size_t kLookAhead = 8;
         FaceHandle hint;
-        int count = 0;
-        for (std::size_t k = 0; k < probes.size(); ++k)
+        // Walks the region of probe k unless it has its numbers already.
+        auto walk = [&](std::size_t k) -> TriangulationStatus
         {
             const FaceHandle start = tr.locate(probePoints[k], hint);
             if (start == FaceHandle() || tr.is_infinite(start))
@@ -696,53 +711,72 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
                                        "triangle " + std::to_string(probes[k]) +
                                            " has other attributes than a triangle it overlaps "
                                            "or touches across no edge");
-                continue;
+                return {};
             }
-            const auto attributes = in.triangleAttributes.begin() +
-                                    static_cast<std::ptrdiff_t>(probes[k] * attributeCount);
-            auto visit = [&](FaceHandle f)
+            const double* attributes = in.triangleAttributes.data() + probes[k] * attributeCount;
+            start->info().region = static_cast<int>(queue.size());
+            queue.push_back(start);
+            for (; count < queue.size(); ++count)
             {
-                f->info().region = count++;
-                for (int j = 0; j < 3; ++j)
-                    out.triangles.push_back(f->vertex(j)->info().index);
-                out.triangleAttributes.insert(out.triangleAttributes.end(), attributes,
-                                              attributes +
-                                                  static_cast<std::ptrdiff_t>(attributeCount));
-                stack.push_back(f);
-            };
-            visit(start);
-            while (!stack.empty())
-            {
-                const FaceHandle f = stack.back();
-                stack.pop_back();
-                const std::size_t base = 3 * static_cast<std::size_t>(f->info().region);
-                if (out.neighbours.size() < base + 3)
-                    out.neighbours.resize(base + 3, -1);
+                if (count + kLookAhead < queue.size())
+                {
+                    const FaceHandle ahead = queue[count + kLookAhead];
+                    for (int j = 0; j < 3; ++j)
+                    {
+                        __builtin_prefetch(&*ahead->neighbor(j));
+                        __builtin_prefetch(&*ahead->vertex(j));
+                    }
+                }
+                if (count >= domainFaces) // the domain marks missed a face: grow
+                {
+                    domainFaces = 2 * count + 1;
+                    sizeFaces(domainFaces);
+                }
+                const FaceHandle f = queue[count];
+                int* corners = out.triangles.data() + 3 * count;
+                int* neighbours = out.neighbours.data() + 3 * count;
+                std::copy_n(attributes, attributeCount,
+                            out.triangleAttributes.data() + attributeCount * count);
                 for (int j = 0; j < 3; ++j)
                 {
+                    corners[j] = f->vertex(j)->info().index;
                     const int i = (j + 2) % 3;
                     const FaceHandle nb = f->neighbor(i);
-                    if (tr.is_infinite(nb))
-                        continue;
-                    if (nb->info().region < 0)
+                    int number = -1;
+                    if (!tr.is_infinite(nb))
                     {
-                        if (f->is_constrained(i))
+                        number = nb->info().region;
+                        if (number < 0)
                         {
-                            pending.push_back({base + static_cast<std::size_t>(j), nb});
-                            continue;
+                            if (f->is_constrained(i))
+                                pending.push_back({3 * count + static_cast<std::size_t>(j), nb});
+                            else
+                            {
+                                number = static_cast<int>(queue.size());
+                                nb->info().region = number;
+                                queue.push_back(nb);
+                            }
                         }
-                        visit(nb);
                     }
-                    out.neighbours[base + static_cast<std::size_t>(j)] = nb->info().region;
+                    neighbours[j] = number;
                 }
             }
-            if (static_cast<std::size_t>(count) > options.maxTriangles)
+            if (count > options.maxTriangles)
                 return failure(TriangulationError::TooManyTriangles,
                                "the refinement needs more than " +
                                    std::to_string(options.maxTriangles) + " triangles");
-        }
-        out.neighbours.resize(3 * static_cast<std::size_t>(count), -1);
+            return {};
+        };
+        for (std::size_t k : regionStarts)
+            if (TriangulationStatus s = walk(k); !s)
+                return s;
+        // Should rounding have moved a region's first probe, every probe starts a walk.
+        if (count != domainFaces)
+            for (std::size_t k = 0; k < probes.size(); ++k)
+                if (TriangulationStatus s = walk(k); !s)
+                    return s;
     }
+    sizeFaces(count);
     for (const Pending& p : pending)
         out.neighbours[p.slot] = std::max(p.face->info().region, -1);
     return {};
