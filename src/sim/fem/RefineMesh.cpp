@@ -787,7 +787,7 @@ TriangulationStatus refine(const TriangulateIo& in, TriangulateIo& out,
 TriangulationStatus refineMesh(const TriangulateIo& in, TriangulateIo& out,
                                const RefineOptions& options)
 {
-    out.clear();
+    out.reset();
     TriangulationStatus status;
     try
     {

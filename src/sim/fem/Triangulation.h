@@ -58,6 +58,18 @@ struct TriangulateIo
     std::size_t segmentCount() const { return segments.size() / 2; }
     std::size_t triangleCount() const { return triangles.size() / 3; }
     void clear() { *this = TriangulateIo(); }
+    /// Empties every list but keeps its storage: a record filled again and again (the
+    /// refinement's output) then takes no fresh memory for every call.
+    void reset()
+    {
+        for (auto* v : {&points, &holes})
+            v->clear();
+        for (auto* v : {&pointMarkers, &segments, &segmentMarkers, &triangles, &neighbours})
+            v->clear();
+        triangleAttributes.clear();
+        triangleAreas.clear();
+        triangleAttributeCount = 0;
+    }
 };
 
 enum class TriangulationError
@@ -140,7 +152,8 @@ struct RefineOptions
 /// the pieces in order from its first to its second point and in that direction.
 /// Fails on the same inputs as triangulatePslg and also on: no triangles, degenerate
 /// triangles, triangles that overlap or whose region mixes attributes, NaN area bounds, and
-/// bounds that would need more than options.maxTriangles triangles.
+/// bounds that would need more than options.maxTriangles triangles. The storage out already
+/// holds is reused.
 TriangulationStatus refineMesh(const TriangulateIo& in, TriangulateIo& out,
                                const RefineOptions& options = RefineOptions());
 

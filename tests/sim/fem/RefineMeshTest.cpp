@@ -383,6 +383,22 @@ TEST(RefineMesh, SameInputGivesSameOutput)
     EXPECT_EQ(first.triangles, second.triangles);
     EXPECT_EQ(first.segments, second.segments);
     EXPECT_EQ(first.triangleAttributes, second.triangleAttributes);
+
+    // An output record that already holds other lists (it keeps their storage) ends up the same.
+    TriangulateIo reused = in;
+    reused.holes = {{0.5, 0.5}};
+    reused.triangleAttributeCount = 3;
+    ASSERT_TRUE(refineMesh(in, reused).ok());
+    EXPECT_EQ(first.points, reused.points);
+    EXPECT_EQ(first.pointMarkers, reused.pointMarkers);
+    EXPECT_EQ(first.triangles, reused.triangles);
+    EXPECT_EQ(first.neighbours, reused.neighbours);
+    EXPECT_EQ(first.segments, reused.segments);
+    EXPECT_EQ(first.segmentMarkers, reused.segmentMarkers);
+    EXPECT_EQ(first.triangleAttributeCount, reused.triangleAttributeCount);
+    EXPECT_EQ(first.triangleAttributes, reused.triangleAttributes);
+    EXPECT_TRUE(reused.triangleAreas.empty());
+    EXPECT_TRUE(reused.holes.empty());
 }
 
 struct BadCase
