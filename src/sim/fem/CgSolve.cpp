@@ -3,6 +3,7 @@
 #include "sim/fem/LinearAlgebra.h"
 
 #include <Eigen/IterativeLinearSolvers>
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 
@@ -14,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace sim
 {
@@ -25,6 +27,7 @@ namespace
 using sparse_t = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using vector_map_t = Eigen::Map<Eigen::VectorXd>;
 using const_vector_map_t = Eigen::Map<const Eigen::VectorXd>;
+using permutation_t = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
 
 std::atomic<std::size_t> factorLimitOverride{0};
 
@@ -57,9 +60,38 @@ sparse_t lowerColumns(int n, const double* values, const int* rowStarts, const i
     return a;
 }
 
-/// SimplicialLDLT whose symbolic factor size can be read before the numeric factorization
+/// The whole symmetric pattern (both triangles, zero-based, rows ascending in every column), as
+/// the minimum-degree ordering reads it: column j is row j's strict lower part followed by its
+/// upper part, both already at hand. The values are not read.
+sparse_t fullPattern(const la::symmetric_csr_operator& op, int n, const int* rowStarts,
+                     const int* columns)
+{
+    const std::vector<int>& lowerStarts = op.lowerStarts();
+    const std::vector<int>& lowerColumns = op.lowerColumns();
+    const int nnz = rowStarts[n] - 1 + lowerStarts[static_cast<std::size_t>(n)];
+    sparse_t c(n, n);
+    c.resizeNonZeros(nnz);
+    int* outer = c.outerIndexPtr();
+    int* inner = c.innerIndexPtr();
+    int k = 0;
+    for (int j = 0; j < n; ++j)
+    {
+        outer[j] = k;
+        const auto uj = static_cast<std::size_t>(j);
+        for (int p = lowerStarts[uj]; p < lowerStarts[uj + 1]; ++p)
+            inner[k++] = lowerColumns[static_cast<std::size_t>(p)];
+        for (int p = rowStarts[j] - 1; p < rowStarts[j + 1] - 1; ++p)
+            inner[k++] = columns[p] - 1;
+    }
+    outer[n] = k;
+    std::fill_n(c.valuePtr(), nnz, 0.0);
+    return c;
+}
+
+/// SimplicialLDLT of a matrix already put in its fill-reducing order (upper triangle, which it
+/// reads in place), whose symbolic factor size can be read before the numeric factorization
 /// touches it (the analysis only reserves the storage).
-class ldlt_t : public Eigen::SimplicialLDLT<sparse_t, Eigen::Lower, Eigen::AMDOrdering<int>>
+class ldlt_t : public Eigen::SimplicialLDLT<sparse_t, Eigen::Upper, Eigen::NaturalOrdering<int>>
 {
 public:
     std::size_t factorEntries() const
@@ -80,15 +112,28 @@ public:
         try
         {
             const sparse_t a = lowerColumns(n, values, rowStarts, columns);
+            // What SimplicialLDLT with AMDOrdering does, without the A^T + A its ordering forms
+            // for a pattern that might not be symmetric, and permuting the matrix once for both
+            // the analysis and the factorization: the same order, the same factor.
             auto ldlt = std::make_unique<ldlt_t>();
-            ldlt->analyzePattern(a);
+            {
+                sparse_t pattern = fullPattern(op, n, rowStarts, columns);
+                Eigen::internal::minimum_degree_ordering(pattern, pinv_);
+            }
+            p_ = pinv_.inverse();
+            sparse_t permuted(n, n);
+            permuted.selfadjointView<Eigen::Upper>() =
+                a.selfadjointView<Eigen::Lower>().twistedBy(p_);
+            ldlt->analyzePattern(permuted);
             if (ldlt->info() == Eigen::Success &&
                 ldlt->factorEntries() <= factorMemoryLimit() / (sizeof(double) + sizeof(int)))
             {
-                ldlt->factorize(a);
+                ldlt->factorize(permuted);
                 if (ldlt->info() == Eigen::Success)
                 {
                     ldlt_ = std::move(ldlt);
+                    permuted_.resize(n);
+                    solved_.resize(n);
                     kind_ = cg_preconditioner::cholesky;
                     return;
                 }
@@ -111,7 +156,12 @@ public:
     void apply(int n, const double* r, double* z) const
     {
         if (ldlt_)
-            vector_map_t(z, n) = ldlt_->solve(const_vector_map_t(r, n));
+        {
+            // The steps of SimplicialLDLT's own solve with its permutation.
+            permuted_ = p_ * const_vector_map_t(r, n);
+            solved_ = ldlt_->solve(permuted_);
+            vector_map_t(z, n) = pinv_ * solved_;
+        }
         else if (ic_)
             vector_map_t(z, n) = ic_->solve(const_vector_map_t(r, n));
         else
@@ -121,6 +171,8 @@ public:
 private:
     const la::symmetric_csr_operator& op_;
     std::unique_ptr<ldlt_t> ldlt_;
+    permutation_t p_, pinv_;                    // the fill-reducing order and its inverse
+    mutable Eigen::VectorXd permuted_, solved_; // kept for every application
     std::unique_ptr<incomplete_t> ic_;
     cg_preconditioner kind_ = cg_preconditioner::jacobi;
 };

@@ -101,6 +101,10 @@ public:
     std::vector<int> nonPositiveDiagonalRows() const;
     /// y := D^-1 x with D the diagonal; rows without a positive diagonal give 0.
     void jacobi(const double* x, double* y) const;
+    /// The strict lower triangle the constructor built, as zero-based compressed rows: row i
+    /// holds lowerColumns()[lowerStarts()[i] .. lowerStarts()[i + 1]), ascending.
+    const std::vector<int>& lowerStarts() const { return lowerStarts_; }
+    const std::vector<int>& lowerColumns() const { return lowerColumns_; }
 
 private:
     int n_;
