@@ -20,6 +20,8 @@ void addMidEdgeNodes(int degree, const std::vector<SimulationDataTriangle<double
             throw std::out_of_range("triangle corner beyond the mesh nodes");
 
     midNodes.assign(triangles.size(), std::vector<unsigned>());
+    // About three edges for every two triangles in a mesh.
+    edgeMap.reserve(edgeMap.size() + triangles.size() * 3 / 2 + 16);
     for (std::size_t t = 0; t < triangles.size(); ++t)
     {
         std::vector<unsigned>& mids = midNodes[t];

@@ -5,7 +5,10 @@
 #include "core/Vec.h"
 #include "sim/fem/SimulationDataRecords.h"
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,9 +17,19 @@ namespace ky
 namespace heat_conduction_2d
 {
 
+/// Hash of an ordered pair of node numbers.
+struct node_pair_hash
+{
+    std::size_t operator()(const std::pair<unsigned, unsigned>& e) const
+    {
+        return std::hash<std::uint64_t>()((std::uint64_t(e.first) << 32) | e.second);
+    }
+};
+
 /// (corner node, corner node) -> middle node. An edge is entered once, under the orientation in
-/// which it was first met; look it up both ways.
-typedef std::map<std::pair<unsigned, unsigned>, unsigned> mid_edge_map_t;
+/// which it was first met; look it up both ways. Hashed: a fine mesh has hundreds of thousands
+/// of edges, and nothing depends on the order they are stored in.
+typedef std::unordered_map<std::pair<unsigned, unsigned>, unsigned, node_pair_hash> mid_edge_map_t;
 
 /// For `degree` 2: gives every edge of `triangles` one middle node (edges already in `edgeMap`
 /// keep theirs; a new one is appended to `positions` at the edge's midpoint and entered in
