@@ -94,6 +94,15 @@ sparse_t fullPattern(const la::symmetric_csr_operator& op, int n, const int* row
 class ldlt_t : public Eigen::SimplicialLDLT<sparse_t, Eigen::Upper, Eigen::NaturalOrdering<int>>
 {
 public:
+    /// The symbolic analysis of the permuted matrix as it stands. (analyzePattern would copy it
+    /// twice: Eigen 3.4 tells the natural order by NaturalOrdering<Eigen::Index> only.) The
+    /// factorization then reads it in place too.
+    void analyzePermuted(const sparse_t& a)
+    {
+        m_P.resize(0);
+        m_Pinv.resize(0);
+        analyzePattern_preordered(a, true);
+    }
     std::size_t factorEntries() const
     {
         return static_cast<std::size_t>(m_matrix.outerIndexPtr()[m_matrix.cols()]);
@@ -124,7 +133,7 @@ public:
             sparse_t permuted(n, n);
             permuted.selfadjointView<Eigen::Upper>() =
                 a.selfadjointView<Eigen::Lower>().twistedBy(p_);
-            ldlt->analyzePattern(permuted);
+            ldlt->analyzePermuted(permuted);
             if (ldlt->info() == Eigen::Success &&
                 ldlt->factorEntries() <= factorMemoryLimit() / (sizeof(double) + sizeof(int)))
             {
