@@ -28,6 +28,7 @@ using sparse_t = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using vector_map_t = Eigen::Map<Eigen::VectorXd>;
 using const_vector_map_t = Eigen::Map<const Eigen::VectorXd>;
 using permutation_t = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
+using pattern_t = Eigen::SparseMatrix<char, Eigen::ColMajor, int>;
 
 std::atomic<std::size_t> factorLimitOverride{0};
 
@@ -62,14 +63,14 @@ sparse_t lowerColumns(int n, const double* values, const int* rowStarts, const i
 
 /// The whole symmetric pattern (both triangles, zero-based, rows ascending in every column), as
 /// the minimum-degree ordering reads it: column j is row j's strict lower part followed by its
-/// upper part, both already at hand. The values are not read.
-sparse_t fullPattern(const la::symmetric_csr_operator& op, int n, const int* rowStarts,
-                     const int* columns)
+/// upper part, both already at hand. The values are not read: one byte each.
+pattern_t fullPattern(const la::symmetric_csr_operator& op, int n, const int* rowStarts,
+                      const int* columns)
 {
     const std::vector<int>& lowerStarts = op.lowerStarts();
     const std::vector<int>& lowerColumns = op.lowerColumns();
     const int nnz = rowStarts[n] - 1 + lowerStarts[static_cast<std::size_t>(n)];
-    sparse_t c(n, n);
+    pattern_t c(n, n);
     c.resizeNonZeros(nnz);
     int* outer = c.outerIndexPtr();
     int* inner = c.innerIndexPtr();
@@ -84,7 +85,7 @@ sparse_t fullPattern(const la::symmetric_csr_operator& op, int n, const int* row
             inner[k++] = columns[p] - 1;
     }
     outer[n] = k;
-    std::fill_n(c.valuePtr(), nnz, 0.0);
+    std::fill_n(c.valuePtr(), nnz, '\0');
     return c;
 }
 
@@ -126,7 +127,7 @@ public:
             // the analysis and the factorization: the same order, the same factor.
             auto ldlt = std::make_unique<ldlt_t>();
             {
-                sparse_t pattern = fullPattern(op, n, rowStarts, columns);
+                pattern_t pattern = fullPattern(op, n, rowStarts, columns);
                 Eigen::internal::minimum_degree_ordering(pattern, pinv_);
             }
             p_ = pinv_.inverse();
