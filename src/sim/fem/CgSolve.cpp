@@ -117,7 +117,6 @@ class preconditioner_t
 public:
     preconditioner_t(const la::symmetric_csr_operator& op, int n, const double* values,
                      const int* rowStarts, const int* columns)
-        : op_(op)
     {
         try
         {
@@ -163,7 +162,8 @@ public:
         }
     }
     cg_preconditioner kind() const { return kind_; }
-    void apply(int n, const double* r, double* z) const
+    /// z := P^-1 r; op is the matrix the preconditioner was made from (for the diagonal).
+    void apply(const la::symmetric_csr_operator& op, int n, const double* r, double* z) const
     {
         if (ldlt_)
         {
@@ -175,11 +175,10 @@ public:
         else if (ic_)
             vector_map_t(z, n) = ic_->solve(const_vector_map_t(r, n));
         else
-            op_.jacobi(r, z);
+            op.jacobi(r, z);
     }
 
 private:
-    const la::symmetric_csr_operator& op_;
     std::unique_ptr<ldlt_t> ldlt_;
     permutation_t p_, pinv_;                    // the fill-reducing order and its inverse
     mutable Eigen::VectorXd permuted_, solved_; // kept for every application
@@ -197,6 +196,34 @@ double trueResidual(const la::symmetric_csr_operator& a, int n, const double* x,
 
 } // namespace
 
+struct cg_factor_cache::impl
+{
+    std::vector<int> rowStarts, columns;
+    std::vector<double> values;
+    std::size_t memoryLimit = 0;
+    std::unique_ptr<preconditioner_t> preconditioner;
+
+    bool holds(int n, const double* v, const int* starts, const int* cols, std::size_t limit) const
+    {
+        if (!preconditioner || rowStarts.size() != static_cast<std::size_t>(n) + 1 ||
+            limit != memoryLimit || !std::equal(rowStarts.begin(), rowStarts.end(), starts))
+            return false;
+        const auto nnz = static_cast<std::size_t>(starts[n] - 1);
+        return nnz == columns.size() && std::equal(columns.begin(), columns.end(), cols) &&
+               std::equal(values.begin(), values.end(), v);
+    }
+};
+
+cg_factor_cache::cg_factor_cache() = default;
+cg_factor_cache::~cg_factor_cache() = default;
+cg_factor_cache::cg_factor_cache(cg_factor_cache&&) noexcept = default;
+cg_factor_cache& cg_factor_cache::operator=(cg_factor_cache&&) noexcept = default;
+
+void cg_factor_cache::clear()
+{
+    impl_.reset();
+}
+
 void setCholeskyMemoryLimit(std::size_t bytes)
 {
     factorLimitOverride.store(bytes);
@@ -204,7 +231,7 @@ void setCholeskyMemoryLimit(std::size_t bytes)
 
 cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int* columns,
                     const double* b, double* x, int maxIterations,
-                    boost::function<bool(double)> stop)
+                    boost::function<bool(double)> stop, cg_factor_cache* cache)
 {
     cg_result_t out;
     if (n <= 0)
@@ -230,8 +257,20 @@ cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int
     la::cg_iteration cg(n, x, b);
     cg.parameters.max_iterations = maxIterations;
     cg.parameters.preconditioned = true;
-    const preconditioner_t p(a, n, values, rowStarts, columns);
-    out.preconditioner = p.kind();
+    // The matrix was checked above, so its compressed rows are well formed here.
+    std::unique_ptr<preconditioner_t> made;
+    const preconditioner_t* p = nullptr;
+    const std::size_t limit = factorMemoryLimit();
+    if (cache && cache->impl_ && cache->impl_->holds(n, values, rowStarts, columns, limit))
+        p = cache->impl_->preconditioner.get();
+    else
+    {
+        if (cache)
+            cache->clear(); // the old factor goes before the new one is made
+        made = std::make_unique<preconditioner_t>(a, n, values, rowStarts, columns);
+        p = made.get();
+    }
+    out.preconditioner = p->kind();
 
     for (;;)
     {
@@ -239,7 +278,7 @@ cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int
         if (request == la::cg_multiply)
             a.multiply(cg.tmp(0), cg.tmp(1));
         else if (request == la::cg_precondition)
-            p.apply(n, cg.tmp(2), cg.tmp(3));
+            p->apply(a, n, cg.tmp(2), cg.tmp(3));
         else if (request == la::cg_stop_test)
         {
             // The recurrence residual: no second product per iteration.
@@ -265,6 +304,24 @@ cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int
     out.residual = trueResidual(a, n, x, b, r.data());
     out.iterations = cg.iterations();
     out.converged = out.status == cg_status::stopped || out.status == cg_status::exact;
+    if (cache && made)
+    {
+        try
+        {
+            auto kept = std::make_unique<cg_factor_cache::impl>();
+            const auto nnz = static_cast<std::size_t>(rowStarts[n] - 1);
+            kept->rowStarts.assign(rowStarts, rowStarts + n + 1);
+            kept->columns.assign(columns, columns + nnz);
+            kept->values.assign(values, values + nnz);
+            kept->memoryLimit = limit;
+            kept->preconditioner = std::move(made);
+            cache->impl_ = std::move(kept);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Not kept: the next solve makes its own.
+        }
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <boost/function.hpp>
 
 #include <cstddef>
+#include <memory>
 
 namespace sim
 {
@@ -47,6 +48,8 @@ struct cg_result_t
 /// Bytes the complete factor may take; 0 restores the default (half the physical memory).
 void setCholeskyMemoryLimit(std::size_t bytes);
 
+class cg_factor_cache;
+
 /// Solves A x = b. x is set to zero before iterating and holds the last iterate afterwards.
 /// After every iteration stop is called with the two-norm of the recurrence residual (the
 /// iteration's own b - A x, which needs no extra product); true ends the solve as converged. An
@@ -54,9 +57,31 @@ void setCholeskyMemoryLimit(std::size_t bytes);
 /// residual of the returned x is computed once at the end. Uses the thread count of the
 /// linear-algebra layer; the result does not depend on it. Throws std::invalid_argument for
 /// malformed compressed rows and std::bad_alloc when the work storage cannot be had.
+/// With a cache, a matrix equal to the cached one (same rows, columns and values, same factor
+/// memory limit) reuses its preconditioner; any other replaces it.
 cg_result_t cgSolve(int n, const double* values, const int* rowStarts, const int* columns,
                     const double* b, double* x, int maxIterations,
-                    boost::function<bool(double)> stop);
+                    boost::function<bool(double)> stop, cg_factor_cache* cache = nullptr);
+
+/// The preconditioner of the last system solved with it, kept for the next solve of the very
+/// same matrix (a transient run's steps): that solve skips the ordering and the factorization
+/// and gives the same bits as without it. Holds a copy of the matrix and its factor until
+/// cleared or destroyed. One solve at a time.
+class cg_factor_cache
+{
+public:
+    cg_factor_cache();
+    ~cg_factor_cache();
+    cg_factor_cache(cg_factor_cache&&) noexcept;
+    cg_factor_cache& operator=(cg_factor_cache&&) noexcept;
+    void clear();
+
+private:
+    friend cg_result_t cgSolve(int, const double*, const int*, const int*, const double*, double*,
+                               int, boost::function<bool(double)>, cg_factor_cache*);
+    struct impl;
+    std::unique_ptr<impl> impl_;
+};
 
 } // namespace fem
 } // namespace sim

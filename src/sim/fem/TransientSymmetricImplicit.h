@@ -180,7 +180,7 @@ public:
         {
             report.cg =
                 cgSolve(m, values.data(), starts.data(), cols.data(), rhs.data(), solution.data(),
-                        maxIterations, cg_stop_function_t(std::move(stop)));
+                        maxIterations, cg_stop_function_t(std::move(stop)), &factor_);
             for (int r = 0; r < m; ++r)
                 result[nodeOfRow[static_cast<std::size_t>(r)]] =
                     solution[static_cast<std::size_t>(r)];
@@ -203,6 +203,8 @@ private:
     la::aligned_array<double> capacity_;
     la::aligned_array<double> work_;
     la::aligned_array<double> previousLoad_;
+    // Steps of one dt and the same fixed nodes solve the same matrix: its factor is kept.
+    cg_factor_cache factor_;
     double time_ = 0.0;
 };
 

@@ -337,6 +337,63 @@ TEST(FemCgSolve, FactorPreconditionerConvergesInOneOrTwoIterations)
     }
 }
 
+// A kept factor serves only the very matrix (and memory limit) it was made for, and gives the
+// same bits as a solve without it.
+TEST(FemCgSolve, KeptFactorGivesTheSameBitsAndFollowsTheMatrix)
+{
+    UpperCsr a = gridSystem(30);
+    std::vector<double> b(a.n);
+    double bn = 0;
+    for (int i = 0; i < a.n; ++i)
+    {
+        b[i] = std::cos(0.21 * i) + 1.0;
+        bn += b[i] * b[i];
+    }
+    const double tolerance = 1e-10 * std::sqrt(bn);
+    struct Solved
+    {
+        cg_result_t result;
+        std::vector<double> x;
+    };
+    auto solve = [&](cg_factor_cache* cache)
+    {
+        Solved s{{}, std::vector<double>(a.n)};
+        s.result = cgSolve(
+            a.n, a.values.data(), a.starts.data(), a.columns.data(), b.data(), s.x.data(), 2000,
+            [tolerance](double res) { return res < tolerance; }, cache);
+        return s;
+    };
+    cg_factor_cache cache;
+    const Solved fresh = solve(nullptr);
+    const Solved made = solve(&cache);
+    const Solved kept = solve(&cache);
+    EXPECT_EQ(fresh.x, made.x);
+    EXPECT_EQ(fresh.x, kept.x);
+    EXPECT_EQ(cg_preconditioner::cholesky, kept.result.preconditioner);
+    EXPECT_EQ(fresh.result.iterations, kept.result.iterations);
+    EXPECT_EQ(fresh.result.residual, kept.result.residual);
+
+    // One value changed: a new factor, the answer of the new matrix.
+    a.values[0] *= 2.0; // a diagonal entry
+    const Solved changedFresh = solve(nullptr);
+    const Solved changed = solve(&cache);
+    EXPECT_EQ(changedFresh.x, changed.x);
+    EXPECT_NE(fresh.x, changed.x);
+
+    // A limit the factor does not fit: the incomplete factor, as without a cache.
+    {
+        FactorLimitGuard limit(1000);
+        const Solved small = solve(&cache);
+        EXPECT_EQ(cg_preconditioner::incomplete_cholesky, small.result.preconditioner);
+        EXPECT_TRUE(small.result.converged);
+    }
+    const Solved again = solve(&cache);
+    EXPECT_EQ(cg_preconditioner::cholesky, again.result.preconditioner);
+    EXPECT_EQ(changedFresh.x, again.x);
+    cache.clear();
+    EXPECT_EQ(changedFresh.x, solve(&cache).x);
+}
+
 TEST(FemCgSolve, IncompleteFactorWhenTheFactorWouldNotFit)
 {
     const UpperCsr a = gridSystem(60);
