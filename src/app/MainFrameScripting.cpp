@@ -160,7 +160,7 @@ namespace
 {
 
 boost::shared_ptr<ky::geometry::Graph2DAlgorithmValidator>
-elementsNodeOf(const boost::shared_ptr<ProjectData>& project, int group, int elementsGroup)
+scriptingElementsNode(const boost::shared_ptr<ProjectData>& project, int group, int elementsGroup)
 {
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     if (!graph || group < 0 || group >= graph->getGroupCount() || elementsGroup < 0 ||
@@ -173,7 +173,7 @@ elementsNodeOf(const boost::shared_ptr<ProjectData>& project, int group, int ele
 
 parameter_map_t MainFrame::elementsGroupParameters()
 {
-    const auto node = elementsNodeOf(project, currentGroup, currentElementsGroup);
+    const auto node = scriptingElementsNode(project, currentGroup, currentElementsGroup);
     if (!node || !node->graph)
         throw std::runtime_error("no elements group");
     return *node->graph->parameterMap;
@@ -181,7 +181,7 @@ parameter_map_t MainFrame::elementsGroupParameters()
 
 void MainFrame::setElementsGroupParameters(const parameter_map_t& parameters)
 {
-    const auto node = elementsNodeOf(project, currentGroup, currentElementsGroup);
+    const auto node = scriptingElementsNode(project, currentGroup, currentElementsGroup);
     if (!node || !node->graph)
         throw std::runtime_error("no elements group");
     *node->graph->parameterMap = parameters;

@@ -452,6 +452,34 @@ TEST_F(MainFrameWindow, UnassignedBoundariesWarningCancelGoesToTheBoundaryPage)
     EXPECT_EQ(frame->canvas->getViewMode(), 3);
 }
 
+TEST_F(MainFrameWindow, UnassignedBoundariesWarningAcceptedRunsTheSimulation)
+{
+    drawRectangle();
+    runStagesUpTo(2);
+    fillRectangle();
+    enterPage(3);
+    finishTasks();
+    DialogAnswers dialogs;
+    dialogs.answer = wxID_OK;
+    enterPage(4);
+    ASSERT_GE(dialogs.texts.size(), 1u);
+    EXPECT_NE(dialogs.texts[0].find(L"There are unassigned boundaries"), std::wstring::npos);
+    EXPECT_EQ(tasksRun(7), 1);
+    EXPECT_EQ(frame->previousPage, 4);
+
+    // Silenced, the warning counts as accepted.
+    parameter_map_t warnings;
+    warnings["unassigned_boundaries"] = false;
+    (*settings)["warnings"] = warnings;
+    dialogs.texts.clear();
+    enterPage(3);
+    finishTasks();
+    const std::size_t shownBefore = dialogs.texts.size();
+    enterPage(4);
+    EXPECT_EQ(dialogs.texts.size(), shownBefore);
+    EXPECT_EQ(tasksRun(7), 2);
+}
+
 TEST_F(MainFrameWindow, SimulationPageWithoutAutomaticRunShowsTheLastResults)
 {
     drawRectangle();
@@ -625,6 +653,70 @@ TEST_F(MainFrameWindow, FinishedEventWhileAnotherTaskRunsKeepsTheInterfaceDisabl
         EXPECT_FALSE(frame->notebook->IsEnabled());
     finishTasks();
     EXPECT_TRUE(frame->notebook->IsEnabled());
+}
+
+TEST_F(MainFrameWindow, UnknownTaskStillBringsTheInterfaceBack)
+{
+    frame->enableInterface(2);
+    EXPECT_FALSE(frame->notebook->IsEnabled());
+    SimulatorEvent unknown = finished(42, true);
+    frame->onSimulatorEvent(unknown);
+    EXPECT_TRUE(frame->notebook->IsEnabled());
+    EXPECT_TRUE(frame->toolBar->IsEnabled());
+    EXPECT_TRUE(frame->taskSucceeded(42));
+    // A new start of that task forgets the outcome until it finishes again.
+    SimulatorEvent started(SimulatorEvent::TaskStarted);
+    started.value = 42;
+    frame->onSimulatorEvent(started);
+    EXPECT_FALSE(frame->taskSucceeded(42));
+}
+
+TEST_F(MainFrameWindow, MergeWarningShownUnlessSilenced)
+{
+    SimulatorEvent warning(SimulatorEvent::Warning);
+    warning.message = "The inserted geometry changed the selection.";
+    warning.text2 = "merge_selection_changed";
+    {
+        DialogAnswers dialogs;
+        frame->onSimulatorEvent(warning);
+        ASSERT_EQ(dialogs.texts.size(), 1u);
+        EXPECT_NE(dialogs.texts[0].find(L"The inserted geometry changed the selection."),
+                  std::wstring::npos);
+    }
+    parameter_map_t warnings;
+    warnings["merge_selection_changed"] = false;
+    (*settings)["warnings"] = warnings;
+    {
+        DialogAnswers dialogs;
+        frame->onSimulatorEvent(warning);
+        EXPECT_TRUE(dialogs.texts.empty());
+    }
+    (*settings)["warnings"] = parameter_map_t();
+    frame->verbose = false;
+    {
+        DialogAnswers dialogs;
+        frame->onSimulatorEvent(warning);
+        EXPECT_TRUE(dialogs.texts.empty());
+    }
+}
+
+TEST_F(MainFrameWindow, ScriptStartFileWaitsForTheEventLoop)
+{
+    termivo_test::TempFolder folder;
+    const std::wstring script = folder.wide() + L"/missing.py";
+    auto* second = new MainFrame(nullptr, project, settings, units, climatic,
+                                 L"" TERMIVO_PROGRAM_FOLDER, home->wide(), script);
+    EventLog seen;
+    seen.attach(second);
+    // Nothing ran inside the constructor; the queued event runs the script (a missing file
+    // is reported by the console, not here).
+    EXPECT_TRUE(seen.entries.empty());
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].kind, SimulatorEvent::RunScript);
+    EXPECT_EQ(seen.entries[0].message, script);
+    second->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(MainFrameWindow, EveryPageOfAnEmptyProjectBringsTheInterfaceBack)
