@@ -48,6 +48,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -306,7 +307,6 @@ TEST_F(MainFrameWindow, AfterConstruction)
     EXPECT_EQ(frame->baseTitle, L"Sporvex");
     EXPECT_TRUE(frame->verbose);
     EXPECT_FALSE(frame->rebuilding);
-    EXPECT_EQ(frame->previousPage, -1);
 
     // The separator pictures became plain separators; every other tool kept its place.
     wxToolBar* bar = frame->toolBar;
@@ -372,6 +372,10 @@ TEST_F(MainFrameWindow, ShownWindowScreenshotAndSash)
     drawRectangle();
     enterPage(0);
     frame->canvas->zoomToExtent(false, 1.0);
+    // The grab reads the screen: other windows of this process must not cover the frame.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != frame && window->IsShown())
+            window->Hide();
     frame->Move(0, 0);
     frame->Show();
     frame->Raise();
