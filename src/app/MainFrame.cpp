@@ -197,21 +197,29 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
         ky::getStringParameter("fsaa", *gui, fsaa);
     const CanvasAttributes attributes = canvasAttributesForFsaa(fsaa);
     unsigned flags = GL_ATTR_DOUBLEBUFFER;
+    int samples = 0;
     if (attributes.multisample)
-        flags |= GL_ATTR_MULTISAMPLE;
     {
-        const std::unique_ptr<int[]> requested = makeGLAttributes(flags, 16, attributes.samples);
-        static bool logged = false;
-        if (attributes.multisample && !wxGLCanvas::IsDisplaySupported(requested.get()) && !logged)
+        // A display without those samples (Xvfb refuses 8 and 16) gets double buffering only.
+        const std::unique_ptr<int[]> requested =
+            makeGLAttributes(GL_ATTR_DOUBLEBUFFER | GL_ATTR_MULTISAMPLE, 16, attributes.samples);
+        if (wxGLCanvas::IsDisplaySupported(requested.get()))
         {
+            flags |= GL_ATTR_MULTISAMPLE;
+            samples = attributes.samples;
+        }
+        else
+        {
+            static bool logged = false;
+            if (!logged)
+                wxLogVerbose("The display refuses %d samples: no multisampling.",
+                             attributes.samples);
             logged = true;
-            wxLogVerbose("The display refuses %d samples; fewer or none are used.",
-                         attributes.samples);
         }
     }
-    canvas = createGLCanvas<GLCanvas>(m_viewPanel, wxID_ANY, flags, 16, attributes.samples,
-                                      wxDefaultPosition, wxDefaultSize,
-                                      wxSIMPLE_BORDER | wxWANTS_CHARS, wxT("Zavok GL Canvas"));
+    canvas = createGLCanvas<GLCanvas>(m_viewPanel, wxID_ANY, flags, 16, samples, wxDefaultPosition,
+                                      wxDefaultSize, wxSIMPLE_BORDER | wxWANTS_CHARS,
+                                      wxT("Zavok GL Canvas"));
     m_viewSizer->Prepend(canvas, 1, wxEXPAND | wxALL, 5);
 
     // 8. Commands without a use yet.

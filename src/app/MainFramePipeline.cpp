@@ -303,10 +303,6 @@ void MainFrame::onTaskFinished(SimulatorEvent& event)
     // The GUI thread catches up with what the task changed before anything reads it.
     if (sceneUpdates)
         sceneUpdates->run();
-    if (project)
-        for (const auto& task : project->getSimulationTasks())
-            if (task)
-                task->releaseCapturedScript();
     finishedTasks[event.value] = event.success;
     switch (event.value)
     {

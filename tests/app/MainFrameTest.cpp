@@ -723,6 +723,28 @@ TEST_F(MainFrameWindow, ScriptStartFileWaitsForTheEventLoop)
     wxTheApp->ProcessIdle();
 }
 
+TEST_F(MainFrameWindow, AntiAliasingTheDisplayRefusesStillGivesAView)
+{
+    // Xvfb refuses 16 samples: the view falls back to double buffering and still draws.
+    for (const char* fsaa : {"high", "low", "none"})
+    {
+        SCOPED_TRACE(fsaa);
+        parameter_map_t gui;
+        gui["fsaa"] = std::string(fsaa);
+        (*settings)["gui"] = gui;
+        auto* other = new MainFrame(nullptr, project, settings, units, climatic,
+                                    L"" TERMIVO_PROGRAM_FOLDER, home->wide(), L"");
+        ASSERT_TRUE(other->canvas);
+        other->SetSize(800, 600);
+        other->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        EXPECT_TRUE(other->canvas->IsShownOnScreen());
+        other->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
 TEST_F(MainFrameWindow, EveryPageOfAnEmptyProjectBringsTheInterfaceBack)
 {
     frame->verbose = false;
