@@ -252,8 +252,8 @@ public:
     boost::shared_ptr<InterfaceLock> interfaceLock;
     boost::shared_ptr<DisplayFreezer> displayFreezer;
     std::map<int, bool> finishedTasks;
+    /// Above 0 while a script waits for tasks: the window must not go meanwhile.
     int scriptWaitDepth = 0;
-    bool closeAfterScriptWait = false;
     boost::shared_ptr<GLCanvasReportCanvas> reportCanvas;
     boost::shared_ptr<wxFileHistory> fileHistory;
     wxMenu* recentFilesMenu = nullptr;
