@@ -16,6 +16,7 @@
 
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
+#include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "heat_conduction_2d/ClimaticData.h"
@@ -30,6 +31,7 @@
 #include "scripting/TaskManager.h"
 #include "scripting/TaskThread.h"
 #include "views/GLCanvas.h"
+#include "widgets/ZavokBoundaryPanel.h"
 
 #include <boost/make_shared.hpp>
 
@@ -834,6 +836,52 @@ TEST_F(MainFrameWindow, ScriptEditorPagesFollowTheProjectAndFeedItBack)
     std::string other = "untouched";
     frame->getOpenScriptText("no such script", other);
     EXPECT_EQ(other, "untouched");
+}
+
+TEST_F(MainFrameWindow, UsedMaterialsOfTheCurrentFill)
+{
+    std::vector<ky::heat_conduction_2d::Material> materials(3);
+    frame->fillUsedMaterials(materials);
+    EXPECT_TRUE(materials.empty());
+
+    drawRectangle();
+    runStagesUpTo(2);
+    fillRectangle();
+    frame->fillUsedMaterials(materials);
+    ASSERT_EQ(materials.size(), 1u);
+    EXPECT_EQ(materials[0].name, L"Brick");
+}
+
+TEST_F(MainFrameWindow, ClimaticLocationOfTheEditedBoundaryReachesItsManager)
+{
+    const auto manager = frame->currentBoundaryManager();
+    ASSERT_TRUE(manager);
+    ASSERT_GT(manager->getBoundaryCount(), 0);
+    parameter_map_t edited = manager->getBoundary(0);
+    ASSERT_FALSE(edited.empty());
+    // Only the humidity of "mold" names town 5: every quantity of every page takes it.
+    parameter_map_t mold;
+    getParameter<parameter_map_t>("mold", edited, mold);
+    mold["humidity_climatic_town"] = 5;
+    edited["mold"] = mold;
+    frame->m_boundaryPanel->setBoundary(edited, -1);
+    frame->synchronizeClimaticLocation();
+
+    const parameter_map_t stored = manager->getBoundary(0);
+    for (const char* page : {"flows", "dew", "mold"})
+        for (const char* q : {"air_temperature", "temperature", "humidity"})
+        {
+            parameter_map_t map;
+            ASSERT_TRUE(getParameter<parameter_map_t>(page, stored, map)) << page;
+            int town = -9;
+            EXPECT_TRUE(getParameter<int>(std::string(q) + "_climatic_town", map, town));
+            EXPECT_EQ(town, 5) << page << "/" << q;
+        }
+    parameter_map_t shown;
+    ASSERT_TRUE(getParameter<parameter_map_t>("dew", frame->m_boundaryPanel->getBoundary(), shown));
+    int town = -9;
+    getParameter<int>("temperature_climatic_town", shown, town);
+    EXPECT_EQ(town, 5);
 }
 
 TEST_F(MainFrameWindow, StatusAndProgressEvents)
