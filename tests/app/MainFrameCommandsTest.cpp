@@ -732,8 +732,10 @@ TEST_F(MainFrameCommands, Screenshot)
     frame->Raise();
     frame->Refresh();
     frame->Update();
-    if (wxTheApp)
-        wxTheApp->ProcessIdle();
+    // Lets the window manager-less X server map and paint the window before it is read back.
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
     const wxSize size = frame->GetSize();
     const wxSize screen = wxGetDisplaySize();
     const wxSize shot(std::min(size.x, screen.x), std::min(size.y, screen.y));
