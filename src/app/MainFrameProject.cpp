@@ -5,11 +5,6 @@
 namespace Termivo
 {
 
-std::wstring softwareVersionString()
-{
-    return std::wstring();
-}
-
 void MainFrame::OnNew(wxCommandEvent& event)
 {
     event.Skip();
