@@ -299,6 +299,19 @@ void MainFrame::OnGroupChoice(wxCommandEvent& event)
                 currentGroup, currentElementsGroup))
             if (node->graph && node->graph->parameterMap)
                 m_elementsParamsPanel->attachValues(node->graph->parameterMap);
+    if (manager)
+    {
+        // The managers of the other groups were not handed the editors when they were built.
+        const boost::weak_ptr<scene_elements_manager_t> weakManager = manager;
+        m_elementsParamsPanel->setChangeCallback(
+            [weakManager]
+            {
+                if (const auto m = weakManager.lock())
+                    m->notifyChange();
+            });
+        manager->setParametersEditor([this](parameter_map_t& element)
+                                     { return editSectionElement(element); });
+    }
     if (canvas)
         canvas->setElementsManager(manager);
     updateElementsGroupTools();

@@ -137,6 +137,8 @@ protected:
         frame =
             new OpenMainFrame(nullptr, project, settings, units, {},
                               std::wstring(program.begin(), program.end()), userFolder.wide(), L"");
+        // The managers of the new project, as after "New".
+        frame->rebuildForProject(true);
         frame->Show();
         frame->SetSize(wxSize(1260, 900));
         frame->Layout();
@@ -170,6 +172,7 @@ protected:
     {
         // No page-changed event: the page's processing step is not wanted here.
         frame->pages()->ChangeSelection(static_cast<size_t>(page));
+        frame->refreshPageControls();
     }
 
     termivo_test::TempFolder userFolder;
