@@ -47,6 +47,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +118,26 @@ protected:
 
 private:
     int id;
+};
+
+/// Answers the modal dialogs in turn with the given ids and remembers their titles.
+class ScriptedAnswers : public wxModalDialogHook
+{
+public:
+    explicit ScriptedAnswers(std::vector<int> ids_) : ids(std::move(ids_)) { Register(); }
+    ~ScriptedAnswers() override { Unregister(); }
+    std::vector<wxString> titles;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        titles.push_back(dialog->GetTitle());
+        return titles.size() <= ids.size() ? ids[titles.size() - 1] : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<int> ids;
 };
 
 class MainFrameCommands : public termivo_test::WxSuite
@@ -298,6 +319,217 @@ TEST_F(MainFrameCommands, DeleteAsksThenUndoBringsTheLinesBack)
         EXPECT_EQ(answer.shown, 1);
         EXPECT_EQ(lines->graph->arches.size(), before);
     }
+}
+
+/// A result of `simulations` simulations with the six advanced tables of `tables` (indices into
+/// the tools' list), shown by a result manager of the frame's own.
+struct SyntheticResults
+{
+    boost::shared_ptr<ky::heat_conduction_2d::SimulatorValidator> node;
+    boost::shared_ptr<ky::heat_conduction_2d::SimulationResultGUIManager> manager;
+};
+
+parameter_map_t mapOf(const std::string& key, const boost::any& value)
+{
+    parameter_map_t m;
+    m[key] = value;
+    return m;
+}
+
+ParamDescriptor nestedDescriptor(const char* bind, const ParameterVector& nested)
+{
+    ParamDescriptor d = ky::makeDescriptor(bind, bind, "parameter_map", boost::any());
+    d["parameter_map"] = nested;
+    return d;
+}
+
+SyntheticResults installResults(OpenMainFrame& frame, const std::vector<parameter_map_t>& sims,
+                                const std::vector<std::string>& tags)
+{
+    SyntheticResults r;
+    r.node = boost::make_shared<ky::heat_conduction_2d::SimulatorValidator>("simulation");
+    ParameterVector descriptors;
+    for (std::size_t i = 0; i < sims.size(); ++i)
+    {
+        const std::string key = "simulation_" + std::to_string(i + 1);
+        r.node->getParameterMap()[key] = sims[i];
+        ParamDescriptor d =
+            ky::makeDescriptor(key.c_str(), key.c_str(), "parameter_map", boost::any());
+        if (i < tags.size() && !tags[i].empty())
+            d["__tag__"] = tags[i];
+        descriptors.push_back(d);
+    }
+    r.node->setDescriptors(descriptors);
+    r.manager = boost::make_shared<ky::heat_conduction_2d::SimulationResultGUIManager>(
+        nullptr, r.node, frame.project->getValidatorGraph()->getDictionaryValidator(0, 0, 0));
+    frame.currentGroup = frame.currentFill = frame.currentVariant = 0;
+    frame.resultManagers.assign(1, {{r.manager}});
+    frame.simulations()->Clear();
+    for (std::size_t i = 0; i < sims.size(); ++i)
+        frame.simulations()->Append(wxString::Format("Simulation %d", int(i + 1)));
+    frame.simulations()->SetSelection(0);
+    r.manager->setCurrentSimulation(0, -1);
+    return r;
+}
+
+// ---- transformations ---------------------------------------------------------------------------
+
+parameter_map_t transformationOf(const char* kind, const char* key, float x, float y)
+{
+    parameter_map_t t;
+    t["__descriptor_name__"] = std::string(kind);
+    t[key] = ky::math::vec2<float>(x, y);
+    parameter_map_t values;
+    values["transformation"] = t;
+    return values;
+}
+
+TEST_F(MainFrameCommands, TransformMovesTheLinesAndRefusesWhatCannotBeApplied)
+{
+    const auto lines = frame->currentLinesManager();
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(lines->addLineSegment({0, 0}, {1, 0}));
+    const auto xs = [&]()
+    {
+        std::vector<double> out;
+        for (const auto* node : frame->currentLinesManager()->graph->nodes)
+            out.push_back(node->position.x);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(xs(), (std::vector<double>{0.0, 1.0}));
+    frame->transformProject(transformationOf("__traslation__", "traslation", 2.0f, 0.0f));
+    EXPECT_EQ(xs(), (std::vector<double>{2.0, 3.0}));
+    // A scale of zero would collapse the drawing: refused, nothing moves.
+    EXPECT_THROW(frame->transformProject(transformationOf("__scale__", "scale", 0.0f, 1.0f)),
+                 std::runtime_error);
+    EXPECT_EQ(xs(), (std::vector<double>{2.0, 3.0}));
+
+    // The command asks for confirmation while verbose; "No" changes nothing.
+    frame->verbose = true;
+    {
+        ScriptedAnswers answers({wxID_OK, wxID_NO});
+        wxCommandEvent command = commandEvent(MainFrame::ID_TRANSFORM);
+        frame->OnTransform(command);
+        ASSERT_EQ(answers.titles.size(), 2u);
+        EXPECT_EQ(answers.titles[1], "Attention");
+    }
+    {
+        ScriptedAnswers answers({wxID_CANCEL});
+        wxCommandEvent command = commandEvent(MainFrame::ID_TRANSFORM);
+        frame->OnTransform(command);
+        EXPECT_EQ(answers.titles.size(), 1u) << "a cancelled dialog asks nothing more";
+    }
+    EXPECT_EQ(xs(), (std::vector<double>{2.0, 3.0}));
+}
+
+// ---- tools --------------------------------------------------------------------------------------
+
+TEST_F(MainFrameCommands, WheelOverTheCanvasIsConsumed)
+{
+    ASSERT_NE(frame->canvas, nullptr);
+    const wxRect area = frame->canvas->GetScreenRect();
+    ASSERT_GT(area.width, 10);
+    wxMouseEvent inside(wxEVT_MOUSEWHEEL);
+    inside.SetEventObject(frame);
+    inside.SetPosition(frame->ScreenToClient(area.GetPosition() + wxPoint(5, 5)));
+    frame->OnMouseWheel(inside);
+    EXPECT_FALSE(inside.GetSkipped());
+    wxMouseEvent outside(wxEVT_MOUSEWHEEL);
+    outside.SetEventObject(frame);
+    outside.SetPosition(frame->ScreenToClient(area.GetPosition() - wxPoint(5, 5)));
+    frame->OnMouseWheel(outside);
+    EXPECT_TRUE(outside.GetSkipped());
+}
+
+TEST_F(MainFrameCommands, RulerSampleAndThresholds)
+{
+    ASSERT_NE(frame->canvas, nullptr);
+    frame->tools()->ToggleTool(MainFrame::ID_RULER_TOOL, true);
+    wxCommandEvent ruler = commandEvent(MainFrame::ID_RULER_TOOL);
+    frame->OnRulerTool(ruler);
+    EXPECT_EQ(frame->canvas->getRulerState(), 1);
+    EXPECT_TRUE(frame->tools()->GetToolState(MainFrame::ID_RULER_TOOL));
+    frame->tools()->ToggleTool(MainFrame::ID_RULER_TOOL, false);
+    frame->OnRulerTool(ruler);
+    EXPECT_EQ(frame->canvas->getRulerState(), 0);
+
+    wxCommandEvent click = commandEvent();
+    frame->OnSelectionThresholdLarge(click);
+    EXPECT_EQ(frame->canvas->pointSize, 8.0);
+    frame->OnSelectionThresholdSmall(click);
+    EXPECT_EQ(frame->canvas->pointSize, 4.0);
+
+    const auto r = installResults(*frame, {parameter_map_t()}, {});
+    const struct
+    {
+        int viewMode, probe;
+    } samples[] = {{GLCanvas::Areas, 0},
+                   {GLCanvas::Temperature, 1},
+                   {GLCanvas::Isotherms, 1},
+                   {GLCanvas::FlowRate, 2},
+                   {GLCanvas::DewMould, 0}};
+    for (const auto& sample : samples)
+    {
+        r.manager->setMode(0);
+        frame->tools()->ToggleTool(MainFrame::ID_RULER_TOOL, true);
+        frame->canvas->setViewMode(sample.viewMode, false);
+        frame->OnSimulationSample(click);
+        EXPECT_EQ(r.manager->getMode(), sample.probe) << sample.viewMode;
+        EXPECT_FALSE(frame->tools()->GetToolState(MainFrame::ID_RULER_TOOL));
+    }
+}
+
+TEST_F(MainFrameCommands, UsedMaterialsAndLambdaEqDialogs)
+{
+    wxCommandEvent click = commandEvent();
+    {
+        DialogAnswer answer(wxID_OK);
+        frame->OnUsedMaterials(click);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(answer.title, "Used Materials");
+    }
+    // λeq opens nothing without a first simulation in the results.
+    {
+        DialogAnswer answer(wxID_OK);
+        frame->OnLambdaEq(click);
+        EXPECT_EQ(answer.shown, 0);
+    }
+    const ParameterVector descriptors = {
+        nestedDescriptor("simulation_1", {ky::makeDescriptor("u", "U", "double", 0.0)})};
+    frame->results()->setParameters(descriptors, mapOf("simulation_1", mapOf("u", 0.5)));
+    {
+        DialogAnswer answer(wxID_OK);
+        frame->OnLambdaEq(click);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    double u = 0;
+    ASSERT_TRUE(ky::getDoubleParameter("u", frame->lambdaEqParameters, u));
+    EXPECT_DOUBLE_EQ(u, 0.5);
+}
+
+TEST_F(MainFrameCommands, DefaultRenderingSettings)
+{
+    const auto dictionary = graph()->getDictionaryValidator(0, 0, 0);
+    ASSERT_TRUE(dictionary);
+    const auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        dictionary->get("settings", "rendering").lock());
+    ASSERT_TRUE(node);
+    const parameter_map_t defaults = node->getParameterMap();
+    parameter_map_t changed = defaults;
+    changed["user_setting_of_the_test"] = 7;
+    parameter_map_t* temperature = ky::findParameterMap("temperature", changed);
+    ASSERT_NE(temperature, nullptr);
+    (*temperature)["gradient_auto_extent"] = false;
+    node->setParameterMap(changed, false);
+    wxCommandEvent click = commandEvent();
+    frame->OnRenderingDefault(click);
+    EXPECT_TRUE(node->isValid());
+    bool autoExtent = false;
+    ky::getBoolParameter("gradient_auto_extent",
+                         *ky::findParameterMap("temperature", node->getParameterMap()), autoExtent);
+    EXPECT_TRUE(autoExtent);
+    EXPECT_EQ(node->getParameterMap().count("user_setting_of_the_test"), 0u);
 }
 
 // ---- button groups ------------------------------------------------------------------------------
@@ -499,57 +731,6 @@ TEST_F(MainFrameCommands, SectionElementToolsAndEditor)
 }
 
 // ---- results ------------------------------------------------------------------------------------
-
-/// A result of `simulations` simulations with the six advanced tables of `tables` (indices into
-/// the tools' list), shown by a result manager of the frame's own.
-struct SyntheticResults
-{
-    boost::shared_ptr<ky::heat_conduction_2d::SimulatorValidator> node;
-    boost::shared_ptr<ky::heat_conduction_2d::SimulationResultGUIManager> manager;
-};
-
-parameter_map_t mapOf(const std::string& key, const boost::any& value)
-{
-    parameter_map_t m;
-    m[key] = value;
-    return m;
-}
-
-ParamDescriptor nestedDescriptor(const char* bind, const ParameterVector& nested)
-{
-    ParamDescriptor d = ky::makeDescriptor(bind, bind, "parameter_map", boost::any());
-    d["parameter_map"] = nested;
-    return d;
-}
-
-SyntheticResults installResults(OpenMainFrame& frame, const std::vector<parameter_map_t>& sims,
-                                const std::vector<std::string>& tags)
-{
-    SyntheticResults r;
-    r.node = boost::make_shared<ky::heat_conduction_2d::SimulatorValidator>("simulation");
-    ParameterVector descriptors;
-    for (std::size_t i = 0; i < sims.size(); ++i)
-    {
-        const std::string key = "simulation_" + std::to_string(i + 1);
-        r.node->getParameterMap()[key] = sims[i];
-        ParamDescriptor d =
-            ky::makeDescriptor(key.c_str(), key.c_str(), "parameter_map", boost::any());
-        if (i < tags.size() && !tags[i].empty())
-            d["__tag__"] = tags[i];
-        descriptors.push_back(d);
-    }
-    r.node->setDescriptors(descriptors);
-    r.manager = boost::make_shared<ky::heat_conduction_2d::SimulationResultGUIManager>(
-        nullptr, r.node, frame.project->getValidatorGraph()->getDictionaryValidator(0, 0, 0));
-    frame.currentGroup = frame.currentFill = frame.currentVariant = 0;
-    frame.resultManagers.assign(1, {{r.manager}});
-    frame.simulations()->Clear();
-    for (std::size_t i = 0; i < sims.size(); ++i)
-        frame.simulations()->Append(wxString::Format("Simulation %d", int(i + 1)));
-    frame.simulations()->SetSelection(0);
-    r.manager->setCurrentSimulation(0, -1);
-    return r;
-}
 
 TEST_F(MainFrameCommands, ResultToolsFollowThePageAndTheTables)
 {
