@@ -448,8 +448,9 @@ void MainFrame::onToolButtonClicked(wxCommandEvent& event)
     event.Skip(); // the panel's own handler starts the tool
     if (!canvas)
         return;
+    // The panels' buttons carry generated (negative) ids; -2 stands for a missing button.
     const int id = event.GetId();
-    if (id < 0)
+    if (id == -2)
         return;
     auto* lines = m_linesPrimitivesPanel;
     auto* elements = m_elementsPrimitivesPanel;

@@ -21,6 +21,7 @@
 #include "project/View.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/GLCanvas.h"
+#include "widgets/ZavokGraph2DPrimitivesPanel.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include "AppTestSupport.h"
@@ -73,6 +74,10 @@ public:
     std::vector<wxBitmapButton*> cavities() const { return cavityFlowButtonGroup(); }
     std::vector<wxBitmapButton*> sectionTools() const { return sectionElementButtonGroup(); }
     wxChoice* groups() const { return m_groupChoice; }
+    ZavokInteractiveWidgets::ZavokGraph2DPrimitivesPanel* linesTools() const
+    {
+        return m_linesPrimitivesPanel;
+    }
     wxBitmapButton* boxLock() const { return m_boxLockButton; }
     wxCheckBox* boxLockCheck() const { return m_boxLockCheck; }
     ZavokInteractiveWidgets::ZavokParamsPanel* results() const { return m_resultsParamsPanel; }
@@ -530,6 +535,34 @@ TEST_F(MainFrameCommands, DefaultRenderingSettings)
                          *ky::findParameterMap("temperature", node->getParameterMap()), autoExtent);
     EXPECT_TRUE(autoExtent);
     EXPECT_EQ(node->getParameterMap().count("user_setting_of_the_test"), 0u);
+}
+
+TEST_F(MainFrameCommands, EscapeAndToolButtonsEndTheGestureInProgress)
+{
+    ASSERT_NE(frame->canvas, nullptr);
+    frame->canvas->setRulerMode(true);
+    wxKeyEvent escape = charHook(WXK_ESCAPE);
+    frame->OnKeyDown(escape);
+    EXPECT_TRUE(escape.GetSkipped()) << "keys are passed on";
+    EXPECT_EQ(frame->canvas->getRulerState(), 0);
+
+    // A drawing tool of the Lines page: the ruler and the section-element tool end, the panel's
+    // own handler still gets the click.
+    frame->highlightButton(true, frame->sectionTools()[1]);
+    frame->tools()->ToggleTool(MainFrame::ID_RULER_TOOL, true);
+    frame->canvas->setRulerMode(true);
+    wxCommandEvent remove(wxEVT_BUTTON, frame->linesTools()->getRemoveLineId());
+    frame->onToolButtonClicked(remove);
+    EXPECT_TRUE(remove.GetSkipped());
+    EXPECT_FALSE(frame->tools()->GetToolState(MainFrame::ID_RULER_TOOL));
+    EXPECT_EQ(frame->canvas->getRulerState(), 0);
+    EXPECT_NE(frame->sectionTools()[1]->GetBackgroundColour(), activeColour);
+
+    // An id no panel knows changes nothing.
+    frame->tools()->ToggleTool(MainFrame::ID_RULER_TOOL, true);
+    wxCommandEvent other(wxEVT_BUTTON, wxID_OK);
+    frame->onToolButtonClicked(other);
+    EXPECT_TRUE(frame->tools()->GetToolState(MainFrame::ID_RULER_TOOL));
 }
 
 // ---- button groups ------------------------------------------------------------------------------
