@@ -19,6 +19,7 @@
 #include "project/ProjectData.h"
 #include "project/Settings.h"
 #include "project/View.h"
+#include "rendering/Camera2DGUIManager.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokGraph2DPrimitivesPanel.h"
@@ -79,6 +80,7 @@ public:
         return m_linesPrimitivesPanel;
     }
     wxBitmapButton* boxLock() const { return m_boxLockButton; }
+    wxCheckBox* autoAdiabatic() const { return m_autoAdiabaticCheck; }
     wxCheckBox* boxLockCheck() const { return m_boxLockCheck; }
     ZavokInteractiveWidgets::ZavokParamsPanel* results() const { return m_resultsParamsPanel; }
     wxChoice* simulations() const { return m_currentSimulationChoice; }
@@ -595,6 +597,13 @@ TEST_F(MainFrameCommands, HintButtonsShowTheStoredValue)
     EXPECT_NE(hints[2]->GetBackgroundColour(), activeColour);
     EXPECT_FALSE(hints[3]->IsEnabled());
 
+    frame->autoAdiabatic()->SetValue(true);
+    frame->OnAutoAdiabatic(click);
+    bool adiabatic = false;
+    ky::getBoolParameter("adiabatic_areas_autogeneration",
+                         graph()->getGlobalParametersValidator(0)->getParameterMap(), adiabatic);
+    EXPECT_TRUE(adiabatic);
+
     const auto cavities = frame->cavities();
     frame->OnCavityFlowDownwards(click);
     EXPECT_EQ(globalInt("cavities_default_flow_direction"), 2);
@@ -828,6 +837,28 @@ parameter_map_t transient(double start, double end, int steps)
     m["dynamic_steps"] =
         std::vector<boost::any>(static_cast<std::size_t>(steps), parameter_map_t());
     return m;
+}
+
+TEST_F(MainFrameCommands, AppliedViewSelectsItsSimulationAndStep)
+{
+    ASSERT_NE(frame->canvas, nullptr);
+    const auto r =
+        installResults(*frame, {transient(0.0, 3600.0, 4), transient(0.0, 7200.0, 4)}, {});
+    showPage(MainFrame::PageSimulation);
+    r.manager->setCurrentSimulation(1, 3);
+    frame->canvas->setViewMode(GLCanvas::Isotherms, false);
+    Termivo::View view;
+    view.simulation = 1;
+    view.dynamic_step = 3;
+    frame->onViewApplied(view);
+    EXPECT_EQ(frame->simulations()->GetSelection(), 1);
+    const auto entry = frame->viewModeToChoice.find(GLCanvas::Isotherms);
+    ASSERT_NE(entry, frame->viewModeToChoice.end());
+    EXPECT_EQ(frame->visualizations()->GetSelection(), entry->second);
+    EXPECT_EQ(frame->timeSlider()->GetValue(), 1000) << "the view's last step";
+    EXPECT_EQ(frame->timeText()->GetValue(), "120 min");
+    EXPECT_EQ(frame->tools()->GetToolState(MainFrame::ID_TOGGLE_3D_VIEW),
+              frame->canvas->getCameraManager().getActiveCamera().is3D);
 }
 
 TEST_F(MainFrameCommands, TimeRowFollowsSliderTextAndSteps)
