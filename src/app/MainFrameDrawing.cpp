@@ -37,7 +37,8 @@
 namespace Termivo
 {
 
-namespace
+// Named after the file: the batched builds join the files of a folder into one unit.
+namespace main_frame_drawing
 {
 
 /// The id of a panel's button; -2 (never an event's id) for a button the panel lacks.
@@ -53,7 +54,7 @@ bool focusInTextEntry()
     return focus && dynamic_cast<wxTextEntry*>(focus) != nullptr;
 }
 
-} // namespace
+} // namespace main_frame_drawing
 
 int MainFrame::elementsGroupAfterRemoval(int removed, int remaining)
 {
@@ -84,7 +85,7 @@ void MainFrame::OnKeyDown(wxKeyEvent& event)
     {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        if (!linesView || focusInTextEntry())
+        if (!linesView || main_frame_drawing::focusInTextEntry())
             return;
         if (linesBridge)
             linesBridge->runLastTool();
@@ -95,7 +96,7 @@ void MainFrame::OnKeyDown(wxKeyEvent& event)
         break;
     case WXK_DELETE:
     {
-        if (!linesView || focusInTextEntry())
+        if (!linesView || main_frame_drawing::focusInTextEntry())
             return;
         const auto lines = currentLinesManager();
         if (!lines || !lines->getNodeSelection() || lines->getNodeSelection()->nodes.empty())
@@ -455,7 +456,8 @@ void MainFrame::onToolButtonClicked(wxCommandEvent& event)
     auto* lines = m_linesPrimitivesPanel;
     auto* elements = m_elementsPrimitivesPanel;
     using Materials = ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel;
-    const auto materialId = [this](int tool) { return idOf(m_materialsPanel->toolButton(tool)); };
+    const auto materialId = [this](int tool)
+    { return main_frame_drawing::idOf(m_materialsPanel->toolButton(tool)); };
     const auto resetDrawing = [this]()
     {
         canvas->resetInteraction();
@@ -502,18 +504,18 @@ void MainFrame::onToolButtonClicked(wxCommandEvent& event)
         resetDrawing();
         canvas->SetCursor(removeCursor);
     }
-    else if (id == idOf(m_boundaryPanel->getRemoveBoundaryButton()) ||
-             id == idOf(m_boundaryPanel->getClearAllButton()))
+    else if (id == main_frame_drawing::idOf(m_boundaryPanel->getRemoveBoundaryButton()) ||
+             id == main_frame_drawing::idOf(m_boundaryPanel->getClearAllButton()))
         refreshCanvas();
     else if (id == materialId(Materials::toolModify) ||
-             id == idOf(m_boundaryPanel->getAssignLineButton()) ||
-             id == idOf(m_boundaryPanel->getAssignStripButton()))
+             id == main_frame_drawing::idOf(m_boundaryPanel->getAssignLineButton()) ||
+             id == main_frame_drawing::idOf(m_boundaryPanel->getAssignStripButton()))
     {
         resetDrawing();
         canvas->SetCursor(modifyCursor);
     }
     else if (id == materialId(Materials::toolGet) ||
-             id == idOf(m_boundaryPanel->getGetBoundaryButton()))
+             id == main_frame_drawing::idOf(m_boundaryPanel->getGetBoundaryButton()))
     {
         resetDrawing();
         canvas->SetCursor(eyeDropperCursor);

@@ -42,7 +42,8 @@
 namespace Termivo
 {
 
-namespace
+// Named after the file: the batched builds join the files of a folder into one unit.
+namespace main_frame_results
 {
 
 typedef ky::heat_conduction_2d::SimulationResultGUIManager results_manager_t;
@@ -75,7 +76,7 @@ void selectIfPresent(wxChoice* choice, int index)
         choice->SetSelection(index);
 }
 
-} // namespace
+} // namespace main_frame_results
 
 // ---- result tools -----------------------------------------------------------------------------
 
@@ -157,14 +158,14 @@ void MainFrame::selectSimulation(int index)
             canvas->setViewMode(mode, true);
             const auto entry = viewModeToChoice.find(mode);
             if (entry != viewModeToChoice.end())
-                selectIfPresent(m_visualizationChoice, entry->second);
+                main_frame_results::selectIfPresent(m_visualizationChoice, entry->second);
         };
         if (results->hasCondensationResult(index))
             showMode(GLCanvas::DewMould);
         else if (canvas->getViewMode() == GLCanvas::DewMould)
             showMode(GLCanvas::Temperature);
         if (m_currentSimulationChoice->GetSelection() != index)
-            selectIfPresent(m_currentSimulationChoice, index);
+            main_frame_results::selectIfPresent(m_currentSimulationChoice, index);
         updatePageTools(m_notebook->GetSelection());
     }
     results->setCurrentSimulation(index, -1);
@@ -231,13 +232,13 @@ void MainFrame::onViewApplied(const View& view)
     if (results && view.simulation < results->getSimulationCount())
     {
         const int current = results->getCurrentSimulation();
-        selectIfPresent(m_currentSimulationChoice, current);
+        main_frame_results::selectIfPresent(m_currentSimulationChoice, current);
         if (current >= 0)
             m_resultsParamsPanel->selectPage(current);
     }
     const auto entry = viewModeToChoice.find(canvas->getViewMode());
     if (entry != viewModeToChoice.end())
-        selectIfPresent(m_visualizationChoice, entry->second);
+        main_frame_results::selectIfPresent(m_visualizationChoice, entry->second);
     updateAlphaControls();
     updateTimeControls(view.dynamic_step);
     updatePageTools(m_notebook->GetSelection());
@@ -255,7 +256,7 @@ void MainFrame::OnGradientAlphaScroll(wxScrollEvent& event)
     double tmin = 0, tmax = 0, step = 0;
     const auto results = currentResultManager();
     if (event.GetPosition() > minimum && event.GetPosition() < maximum && results &&
-        hasCurrentSimulation(results.get()) &&
+        main_frame_results::hasCurrentSimulation(results.get()) &&
         (mode == GLCanvas::Temperature || mode == GLCanvas::Isotherms ||
          mode == GLCanvas::AreasAndIsotherms))
     {
@@ -304,7 +305,7 @@ void MainFrame::OnGradientAlphaMore(wxCommandEvent& event)
 void MainFrame::updateAlphaLabel()
 {
     const auto results = currentResultManager();
-    if (!canvas || !hasCurrentSimulation(results.get()))
+    if (!canvas || !main_frame_results::hasCurrentSimulation(results.get()))
         return;
     wxWindow* controls[] = {m_alphaSlider, m_alphaLessButton, m_alphaEqualButton,
                             m_alphaMoreButton};
@@ -380,7 +381,7 @@ void MainFrame::updateColorScaleLegend()
 void MainFrame::updateAlphaControls()
 {
     const auto results = currentResultManager();
-    if (!canvas || !hasCurrentSimulation(results.get()))
+    if (!canvas || !main_frame_results::hasCurrentSimulation(results.get()))
         return;
     updateAlphaLabel();
     updateColorScaleLegend();
@@ -418,7 +419,7 @@ double MainFrame::sliderToTime(int position, int& step)
 {
     const auto results = currentResultManager();
     TimeRange range;
-    const bool timed = currentTimeRange(results.get(), range);
+    const bool timed = main_frame_results::currentTimeRange(results.get(), range);
     if (results)
         range.steps = results->getStepCount(results->getCurrentSimulation());
     const double time = Termivo::sliderToTime(position, m_timeSlider->GetMin(),
@@ -429,7 +430,7 @@ double MainFrame::sliderToTime(int position, int& step)
 int MainFrame::timeToSlider(double time, int& step)
 {
     TimeRange range;
-    if (!currentTimeRange(currentResultManager().get(), range))
+    if (!main_frame_results::currentTimeRange(currentResultManager().get(), range))
         return 0;
     return Termivo::timeToSlider(time, m_timeSlider->GetMin(), m_timeSlider->GetMax(), range, step);
 }
@@ -442,8 +443,9 @@ void MainFrame::updateTimeControls(int step)
     m_timeText->Disable();
     const auto results = currentResultManager();
     TimeRange range;
-    if (m_notebook->GetSelection() != PageSimulation || !hasCurrentSimulation(results.get()) ||
-        !currentTimeRange(results.get(), range))
+    if (m_notebook->GetSelection() != PageSimulation ||
+        !main_frame_results::hasCurrentSimulation(results.get()) ||
+        !main_frame_results::currentTimeRange(results.get(), range))
         return;
     const double span = range.end - range.start;
     m_timeMinText->SetLabel(Termivo::formatTime(range.start, span));
@@ -465,7 +467,7 @@ void MainFrame::OnTimeScroll(wxScrollEvent& event)
     event.Skip();
     const auto results = currentResultManager();
     TimeRange range;
-    if (!currentTimeRange(results.get(), range))
+    if (!main_frame_results::currentTimeRange(results.get(), range))
         return;
     int step = -1;
     const double time = sliderToTime(event.GetPosition(), step);
@@ -501,7 +503,7 @@ void MainFrame::OnTimeTextEnter(wxCommandEvent& event)
     event.Skip();
     const auto results = currentResultManager();
     TimeRange range;
-    if (!currentTimeRange(results.get(), range))
+    if (!main_frame_results::currentTimeRange(results.get(), range))
         return;
     double typed = 0;
     if (!parseTimeText(m_timeText->GetValue().ToStdWstring(), range.end - range.start, typed))

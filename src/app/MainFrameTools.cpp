@@ -30,7 +30,8 @@
 namespace Termivo
 {
 
-namespace
+// Named after the file: the batched builds join the files of a folder into one unit.
+namespace main_frame_tools
 {
 
 /// The colour of the active member of a button group and of the locked box dimensions.
@@ -43,7 +44,7 @@ const wxColour& activeButtonColour()
 /// The sash position of the split layout, in pixels.
 constexpr int splitSashPosition = 420;
 
-} // namespace
+} // namespace main_frame_tools
 
 void MainFrame::OnMouseWheel(wxMouseEvent& event)
 {
@@ -87,7 +88,7 @@ void MainFrame::setViewportMaximized(bool maximized)
     else
     {
         m_splitter->SplitVertically(m_sidePanel, m_viewPanel);
-        m_splitter->SetSashPosition(splitSashPosition, true);
+        m_splitter->SetSashPosition(main_frame_tools::splitSashPosition, true);
     }
     Layout();
     thawDisplay(true);
@@ -318,7 +319,8 @@ void MainFrame::OnSimulationSample(wxCommandEvent& event)
 void MainFrame::colourBoxLockButton()
 {
     const bool generated = project && project->getGenerateBoxDimensions();
-    m_boxLockButton->SetBackgroundColour(generated ? wxNullColour : activeButtonColour());
+    m_boxLockButton->SetBackgroundColour(generated ? wxNullColour
+                                                   : main_frame_tools::activeButtonColour());
     m_boxLockButton->Refresh();
 }
 
@@ -358,7 +360,7 @@ void MainFrame::highlightButton(bool active, wxBitmapButton* button)
 {
     if (!button)
         return;
-    button->SetBackgroundColour(active ? activeButtonColour() : wxNullColour);
+    button->SetBackgroundColour(active ? main_frame_tools::activeButtonColour() : wxNullColour);
     // The active member of a group cannot be clicked again; the others stay usable.
     button->Enable(!active);
     button->Refresh();

@@ -11,7 +11,8 @@
 namespace Termivo
 {
 
-namespace
+// Named after the file: the batched builds join the files of a folder into one unit.
+namespace result_controls
 {
 
 double clampUnit(double f)
@@ -27,7 +28,7 @@ bool isThreeDLessMode(int viewMode)
     return viewMode == 7 || viewMode == 11 || viewMode == 12;
 }
 
-} // namespace
+} // namespace result_controls
 
 const std::array<ResultToolPath, 6>& resultToolPaths()
 {
@@ -45,7 +46,7 @@ const std::array<ResultToolPath, 6>& resultToolPaths()
 PageToolStates pageToolStates(int page, int viewMode, const parameter_map_t* results)
 {
     PageToolStates s;
-    s.threeDForcedOff = page < 2 || isThreeDLessMode(viewMode);
+    s.threeDForcedOff = page < 2 || result_controls::isThreeDLessMode(viewMode);
     s.threeDEnabled = !s.threeDForcedOff;
     s.usedMaterials = page == 2;
     s.usedBoundaries = page == 3;
@@ -62,7 +63,8 @@ double snapAlpha(int position, int minimum, int maximum, double tmin, double tma
     const long long range = static_cast<long long>(maximum) - minimum;
     if (range <= 0)
         return 0.0;
-    const double alpha = clampUnit(static_cast<double>(position - static_cast<long long>(minimum)) /
+    const double alpha =
+        result_controls::clampUnit(static_cast<double>(position - static_cast<long long>(minimum)) /
                                    static_cast<double>(range));
     // The two ends are never snapped, so the whole scale stays reachable.
     if (position <= minimum || position >= maximum)
@@ -74,7 +76,7 @@ double snapAlpha(int position, int minimum, int maximum, double tmin, double tma
     // The threshold temperature tmin + alpha·span rounded toward zero to whole steps, counted
     // from the whole step nearest tmin on the side of zero.
     const double threshold = step * (std::trunc(tmin / step) + std::trunc(alpha * span / step));
-    return clampUnit((threshold - tmin) / span);
+    return result_controls::clampUnit((threshold - tmin) / span);
 }
 
 double alphaToValue(double alpha, double minimum, double maximum)
@@ -91,7 +93,7 @@ int alphaToSlider(double alpha, int minimum, int maximum)
     const double range = static_cast<double>(maximum) - minimum;
     if (!(range > 0.0))
         return minimum;
-    return minimum + static_cast<int>(std::trunc(clampUnit(alpha) * range));
+    return minimum + static_cast<int>(std::trunc(result_controls::clampUnit(alpha) * range));
 }
 
 TimeUnit timeUnitFor(double span)
@@ -134,11 +136,11 @@ int fractionToStep(double f, int steps)
 {
     if (steps <= 0)
         return -1;
-    const double scaled = std::trunc(static_cast<double>(steps) * clampUnit(f));
+    const double scaled = std::trunc(static_cast<double>(steps) * result_controls::clampUnit(f));
     return std::min(static_cast<int>(scaled), steps - 1);
 }
 
-namespace
+namespace result_controls
 {
 
 /// The step of slider `position` from integers only, so that a position that lies exactly on
@@ -154,16 +156,17 @@ int positionToStep(int position, int minimum, int maximum, int steps)
     return static_cast<int>(std::min<long long>(offset * steps / range, steps - 1));
 }
 
-} // namespace
+} // namespace result_controls
 
 double sliderToTime(int position, int minimum, int maximum, const TimeRange& range, int& step)
 {
     const long long span = static_cast<long long>(maximum) - minimum;
-    const double f =
-        span > 0 ? clampUnit(static_cast<double>(position - static_cast<long long>(minimum)) /
-                             static_cast<double>(span))
-                 : 0.0;
-    step = positionToStep(position, minimum, maximum, range.steps);
+    const double f = span > 0
+                         ? result_controls::clampUnit(
+                               static_cast<double>(position - static_cast<long long>(minimum)) /
+                               static_cast<double>(span))
+                         : 0.0;
+    step = result_controls::positionToStep(position, minimum, maximum, range.steps);
     if (f >= 1.0)
         return range.end;
     return range.start + (range.end - range.start) * f;
@@ -173,9 +176,10 @@ int timeToSlider(double time, int minimum, int maximum, const TimeRange& range, 
 {
     const double length = range.end - range.start;
     const double seconds = time * timeUnitFor(length).secondsPerUnit;
-    const double f = length > 0.0 ? clampUnit((seconds - range.start) / length) : 0.0;
+    const double f =
+        length > 0.0 ? result_controls::clampUnit((seconds - range.start) / length) : 0.0;
     const int position = alphaToSlider(f, minimum, maximum);
-    step = positionToStep(position, minimum, maximum, range.steps);
+    step = result_controls::positionToStep(position, minimum, maximum, range.steps);
     return position;
 }
 
