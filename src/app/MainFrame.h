@@ -237,6 +237,16 @@ public:
     std::vector<wxBitmapButton*> cavityDirectionButtons;
     std::vector<wxBitmapButton*> sectionElementButtons;
 
+    // Layout controls the frame's tests and scripts reach.
+    using MainFrameBase::m_currentSimulationChoice;
+    using MainFrameBase::m_elementsPrimitivesPanel;
+    using MainFrameBase::m_groupChoice;
+    using MainFrameBase::m_progressGauge;
+    using MainFrameBase::m_progressText;
+    using MainFrameBase::m_statusBar;
+    using MainFrameBase::m_stopButton;
+    using MainFrameBase::m_visualizationChoice;
+
     // Frame-core state beyond the table above.
     boost::shared_ptr<SceneUpdates> sceneUpdates;
     boost::shared_ptr<InterfaceLock> interfaceLock;

@@ -361,6 +361,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         simulator->setDescriptors(descriptors);
     }
     const int previousMode = canvas->getViewMode();
+    bool backToBoundary = false;
     freezeDisplay(false);
 
     const auto results = currentResultManager();
@@ -436,9 +437,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             canvas->setViewMode(4, true);
             break;
         case SimulationErrorAction::BackToBoundary:
-            enableInterface(1);
-            notebook->ChangeSelection(PageBoundary);
-            postPageChanged(PageBoundary);
+            backToBoundary = true;
             break;
         case SimulationErrorAction::MessageOnly:
             break;
@@ -451,6 +450,14 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
     refreshCanvas();
     playViewsOnResults = false;
     simulationRequested = false;
+    // Code 3: the "Boundary" page runs its step again. Its task disables the interface, which
+    // GTK cannot do to text views inside frozen windows: after the thaw.
+    if (backToBoundary)
+    {
+        enableInterface(1);
+        notebook->ChangeSelection(PageBoundary);
+        postPageChanged(PageBoundary);
+    }
 }
 
 void MainFrame::highlightAreas(const std::set<int>& ids)

@@ -42,14 +42,23 @@ void MainFrame::waitForTasks()
 {
     if (!taskManager)
         return;
+    // The tasks' events wait in the frame's queue, which the application serves.
+    const auto dispatch = []
+    {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+    };
     ++scriptWaitDepth;
-    taskManager->waitAllYielding(
-        [this]
-        {
-            ProcessPendingEvents();
-            if (wxTheApp)
-                wxTheApp->ProcessPendingEvents();
-        });
+    taskManager->waitAllYielding(dispatch);
+    // A task that ended before the wait began left its finished event queued: the wait
+    // returns without serving it, and the caller must see that task's outcome.
+    dispatch();
+    // Handling a finished event may start the pending task.
+    while (taskManager->isRunning())
+    {
+        taskManager->waitAllYielding(dispatch);
+        dispatch();
+    }
     --scriptWaitDepth;
 }
 
