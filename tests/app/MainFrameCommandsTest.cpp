@@ -976,6 +976,10 @@ TEST_F(MainFrameCommands, Screenshot)
     wxCommandEvent click = commandEvent();
     frame->OnFlowHintRightToLeft(click);
     frame->OnCavityFlowUpwards(click);
+    // Windows other tests of this process left open would cover the picture.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != frame && window->IsShown())
+            window->Hide();
     frame->Move(0, 0);
     frame->Raise();
     frame->Refresh();
