@@ -43,6 +43,7 @@
 #include "views/LabelGUIManager.h"
 #include "views/ReportViewAdapters.h"
 #include "widgets/IconLoader.h"
+#include "widgets/ParameterMapDescriptorGUI.h"
 #include "widgets/ToolBarTools.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
@@ -218,6 +219,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     menuBar->Enable(ID_USED_MATERIALS, false);
     menuBar->Enable(ID_USED_BOUNDARIES, false);
     menuBar->Enable(ID_LAMBDA_EQ, false);
+    ZavokInteractiveWidgets::strictNestedNormalization = false;
 
     // 9-11. Saved views, their window and the report tags.
     viewsManager = boost::make_shared<ViewsGUIManager>(
@@ -303,6 +305,14 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     canvas->setUnitsManager(unitsManager);
     canvas->setProgramFolder(programFolder);
     canvas->setStatusTarget(this);
+    // What tasks left to refresh runs before the view draws (never while a task runs).
+    canvas->Bind(wxEVT_PAINT,
+                 [this](wxPaintEvent& event)
+                 {
+                     if (sceneUpdates && !canvas->isTaskRunning())
+                         sceneUpdates->run();
+                     event.Skip();
+                 });
 
     // 22. Callbacks into the frame.
     canvas->setToolResetCallback([this] { resetInteraction(); });
@@ -998,14 +1008,13 @@ bool MainFrame::openReport(const std::wstring& templatePath)
 {
     if (!reportFrame || reportFrame->IsShown())
         return false;
+    rebuildReportTags();
+    reportFrame->Move(100, 100);
     if (templatePath.empty())
-        reportFrame->newReport();
+        reportFrame->Show();
     else if (!reportFrame->loadReport(templatePath))
         return false;
-    reportFrame->Show();
     reportFrame->makeModal();
-    if (project)
-        project->setModified();
     return true;
 }
 

@@ -277,6 +277,8 @@ public:
     /// The unassigned-boundaries check and the simulation step of page 4; false when the user
     /// went back to the "Boundary" page instead.
     bool enterSimulationPage();
+    /// Whether a task other than the one that just reported its end still runs.
+    bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).
     void onTaskFinished(SimulatorEvent& event);
     /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.

@@ -203,8 +203,8 @@ TEST(MainFrameCanvasAttributes, FsaaSettingTable)
 TEST(MainFrameVisualization, EntriesAndViewModesBothWays)
 {
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Temperature", 4}, {"Isotherms", 5},   {"Flow rate", 6}, {"Flow Direction", 7},
-        {"Dew/Mold", 8},    {"Triangulation", 11}, {"Areas", 9},  {"Boundary", 10},
+        {"Temperature", 4}, {"Isotherms", 5},           {"Flow rate", 6}, {"Flow Direction", 7},
+        {"Dew/Mold", 8},    {"Triangulation", 11},      {"Areas", 9},     {"Boundary", 10},
         {"Error", 12},      {"Areas and Isotherms", 13}};
     const auto& entries = Termivo::visualizationEntries();
     ASSERT_EQ(entries.size(), expected.size());

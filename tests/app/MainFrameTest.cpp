@@ -16,16 +16,16 @@
 
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
+#include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "heat_conduction_2d/ClimaticData.h"
+#include "heat_conduction_2d/Material.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
-#include "scripting/PythonInterpreter.h"
-#include "heat_conduction_2d/Material.h"
-#include "editing/Graph2DCyclicGUIManager.h"
 #include "results/SimulationResultGUIManager.h"
+#include "scripting/PythonInterpreter.h"
 #include "scripting/SimulatorEvent.h"
 #include "scripting/TaskManager.h"
 #include "scripting/TaskThread.h"
@@ -35,18 +35,18 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
-#include <wx/gauge.h>
-#include <wx/statusbr.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -244,8 +244,8 @@ protected:
     {
         const auto lines = frame->currentLinesManager();
         ASSERT_TRUE(lines);
-        ASSERT_TRUE(lines->addRectangle(ky::math::vec2<double>(0, 0),
-                                        ky::math::vec2<double>(0.4, 0.2)));
+        ASSERT_TRUE(
+            lines->addRectangle(ky::math::vec2<double>(0, 0), ky::math::vec2<double>(0.4, 0.2)));
     }
 
     /// The rectangle's face becomes a brick area (as the fill tool of the "Areas" page does).
@@ -368,6 +368,10 @@ TEST_F(MainFrameWindow, AfterConstruction)
 
 TEST_F(MainFrameWindow, ShownWindowScreenshotAndSash)
 {
+    // The "Lines" page with a drawn rectangle, as a user sees the program after drawing.
+    drawRectangle();
+    enterPage(0);
+    frame->canvas->zoomToExtent(false, 1.0);
     frame->Move(0, 0);
     frame->Show();
     frame->Raise();
@@ -438,9 +442,9 @@ TEST_F(MainFrameWindow, UnassignedBoundariesWarningCancelGoesToTheBoundaryPage)
     dialogs.answer = wxID_CANCEL;
     enterPage(4);
     ASSERT_EQ(dialogs.texts.size(), 1u);
-    EXPECT_NE(dialogs.texts[0].find(
-                  L"There are unassigned boundaries; they will be automatically set."),
-              std::wstring::npos);
+    EXPECT_NE(
+        dialogs.texts[0].find(L"There are unassigned boundaries; they will be automatically set."),
+        std::wstring::npos);
     EXPECT_EQ(frame->notebook->GetSelection(), 3);
     EXPECT_EQ(frame->previousPage, 3);
     EXPECT_EQ(tasksRun(7), 0);
@@ -502,8 +506,9 @@ TEST_F(MainFrameWindow, ErrorCodesOfAFinishedSimulation)
         int page;
     };
     const Row rows[] = {
-        {1, "", L"There are areas with zero conductivity (shown in red); simulation cannot be "
-                L"performed.",
+        {1, "",
+         L"There are areas with zero conductivity (shown in red); simulation cannot be "
+         L"performed.",
          9, false, 4},
         {2, "", L"Simulation stopped by the user.", 4, false, 4},
         {4, "", L"Unknown error; simulation cannot be performed.", -1, true, 4},
