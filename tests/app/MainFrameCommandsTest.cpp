@@ -35,8 +35,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -976,27 +976,27 @@ TEST_F(MainFrameCommands, Screenshot)
     wxCommandEvent click = commandEvent();
     frame->OnFlowHintRightToLeft(click);
     frame->OnCavityFlowUpwards(click);
-    // Windows other tests of this process left open would cover the picture.
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window != frame && window->IsShown())
-            window->Hide();
     frame->Move(0, 0);
     frame->Raise();
     frame->Refresh();
     frame->Update();
-    // Lets the window manager-less X server map and paint the window before it is read back.
+    // Lets the X server (no window manager) map and paint the window before it is read.
     for (int i = 0; i < 20; ++i)
         wxTheApp->Yield(true);
     wxTheApp->ProcessIdle();
-    const wxSize size = frame->GetSize();
-    const wxSize screen = wxGetDisplaySize();
-    const wxSize shot(std::min(size.x, screen.x), std::min(size.y, screen.y));
-    wxBitmap bitmap(shot);
+    // Read from the windows themselves: a screen grab may return what another test left on
+    // the screen. The tool bar over the client area; the menu bar is left out.
+    const wxSize bar = frame->tools()->GetSize();
+    const wxSize client = frame->GetClientSize();
+    wxBitmap bitmap(wxSize(std::max(bar.x, client.x), bar.y + client.y));
     {
-        wxScreenDC display;
         wxMemoryDC memory(bitmap);
-        const wxPoint origin = frame->GetScreenPosition();
-        memory.Blit(0, 0, shot.x, shot.y, &display, origin.x, origin.y);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        wxWindowDC tools(frame->tools());
+        memory.Blit(0, 0, bar.x, bar.y, &tools, 0, 0);
+        wxClientDC area(frame);
+        memory.Blit(0, bar.y, client.x, client.y, &area, 0, 0);
     }
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(
         std::string(TERMIVO_TEST_OUTPUT) + "/main-frame-commands.png", wxBITMAP_TYPE_PNG));
