@@ -434,6 +434,27 @@ public:
     // ScriptableFrame operations of this section.
     void transformProject(const parameter_map_t& transformation) override;
     void setFlowDirectionHint(int hint) override;
+
+    // Helpers of this section.
+    void colourBoxLockButton();
+    /// The elements group current after removing group `removed`, `remaining` groups left:
+    /// the one before it, or after the first the last one; -1 when none is left.
+    static int elementsGroupAfterRemoval(int removed, int remaining);
+    /// Writes into the global-parameters node of the current construction group.
+    void setGlobalParameter(const char* key, const boost::any& value);
+    std::vector<wxBitmapButton*> flowHintButtonGroup() const;
+    std::vector<wxBitmapButton*> cavityFlowButtonGroup() const;
+    std::vector<wxBitmapButton*> sectionElementButtonGroup() const;
+    void setCavityFlowDirection(int direction);
+    /// The comparison of the gradient alpha (0 less, 1 equal, 2 more) for the current view mode.
+    void setAlphaMode(int mode);
+    /// The section-element tools and "-" are usable only while an elements group is current.
+    void updateElementsGroupTools();
+    void selectSectionElementTool(int tool, const wxCursor& cursor, wxBitmapButton* button);
+
+    /// The key code of the last char-hook event: the key-down event of the same keystroke
+    /// (the frame itself focused) is not acted on again.
+    int charHookKey = 0;
     // (further members of this section go above this line)
 };
 

@@ -242,6 +242,12 @@ public:
     /// was set and reads no graph, cache or payload; the transition timer does not refresh.
     void setTaskRunning(bool running);
     bool isTaskRunning() const { return taskRunning.load(); }
+    /// True while the canvas draws a frame.
+    bool isPainting() const { return renderingInProgress; }
+    /// While set, the paints draw results in low detail: isotherm overlays are built on the
+    /// coarse grid (the main frame sets it while the time slider's thumb is dragged).
+    void setLowDetail(bool on) { lowDetail = on; }
+    bool isLowDetail() const { return lowDetail; }
     /// Safe from any thread: the named caches are rebuilt at the next paint.
     void markRenderingDataStale(unsigned caches) { staleCaches.fetch_or(caches); }
 
@@ -444,6 +450,7 @@ protected:
     ky::math::vec3<double> rulerStart;
     bool stepChanged = false;
     bool renderingInProgress = false;
+    bool lowDetail = false;
     time_point_t lastTick{};
     std::vector<std::shared_ptr<text_t>> fonts;
     boost::shared_ptr<ky::image::ImageLibraryOGL> imageLibrary;

@@ -118,7 +118,7 @@ bool GLCanvas::gatherResultLayerData(ResultLayerData& data)
     case Isotherms:
     case AreasAndIsotherms:
         data.temperature = &resultsManager->getTemperatureMapData();
-        data.isotherms = &resultsManager->getIsothermsData(stepChanged);
+        data.isotherms = &resultsManager->getIsothermsData(stepChanged || lowDetail);
         break;
     case FlowRate:
         data.flux = &resultsManager->getFluxSurfaceData();
@@ -128,7 +128,8 @@ bool GLCanvas::gatherResultLayerData(ResultLayerData& data)
         break;
     case DewMould:
         data.condensation = &resultsManager->getCondensationData();
-        data.condensationIsotherms = &resultsManager->getCondensationIsothermsData(stepChanged);
+        data.condensationIsotherms =
+            &resultsManager->getCondensationIsothermsData(stepChanged || lowDetail);
         break;
     default:
         break;

@@ -92,4 +92,27 @@ TEST_F(SolvedSectionTest, TheIsothermViewDrawsItsLevels)
     EXPECT_FALSE(isotherms.points.empty());
 }
 
+TEST_F(SolvedSectionTest, LowDetailPaintsDrawCoarseIsothermsUntilCleared)
+{
+    // A coarse isotherm payload stays dirty, so the first full-detail paint rebuilds it.
+    const auto isothermsDirty = [this]()
+    {
+        auto* context = manager->getRenderingContext(manager->getCurrentSimulation(),
+                                                     manager->getCurrentStep());
+        return context && context->payloads.at(ky::heat_conduction_2d::IsothermsKind)->dirty;
+    };
+    EXPECT_FALSE(canvas->isLowDetail());
+    canvas->setLowDetail(true);
+    show(Termivo::GLCanvas::Isotherms);
+    const unsigned long before = canvas->getRenderCount();
+    grab();
+    ASSERT_GT(canvas->getRenderCount(), before);
+    EXPECT_TRUE(isothermsDirty()) << "low detail builds the coarse lines";
+    EXPECT_FALSE(canvas->isPainting());
+    canvas->setLowDetail(false);
+    grab();
+    EXPECT_FALSE(isothermsDirty()) << "full detail rebuilt the lines";
+    EXPECT_FALSE(manager->getIsothermsData(false).points.empty());
+}
+
 } // namespace solved_section_test
