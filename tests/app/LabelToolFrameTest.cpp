@@ -4,6 +4,7 @@
 // their texts; a screenshot of the tool with three labels on two layers.
 
 #include "app/LabelToolFrame.h"
+#include "support/ScreenGrab.h"
 
 #include "AppTestSupport.h"
 #include "core/DictionaryAlgorithmValidator.h"
@@ -634,14 +635,8 @@ TEST_F(LabelToolFrameTest, Screenshot)
     const wxRect rect = frame->GetScreenRect();
     ASSERT_GT(rect.width, 100);
     ASSERT_GT(rect.height, 100);
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    bitmap.ConvertToImage().SaveFile(std::string(TERMIVO_TEST_OUTPUT) + "/label-tool.png",
-                                     wxBITMAP_TYPE_PNG);
+    termivo_test::grabScreen(rect).SaveFile(std::string(TERMIVO_TEST_OUTPUT) + "/label-tool.png",
+                                            wxBITMAP_TYPE_PNG);
     // Closing hides the tool; it stays for the next show.
     frame->Close();
     EXPECT_FALSE(frame->IsShown());

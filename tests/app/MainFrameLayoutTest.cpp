@@ -4,6 +4,7 @@
 // assertion or a GTK warning fails the test; a screenshot goes beside the test output.
 
 #include "app/MainFrameBase.h"
+#include "support/ScreenGrab.h"
 #include "widgets/IconLoader.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
@@ -359,9 +360,12 @@ bool saveMainScreenshot(wxFrame* frame, const wxString& file)
             frame->Update();
             settleMainFrame();
             const wxPoint origin = frame->GetScreenPosition();
-            wxScreenDC display;
+            const wxImage piece = termivo_test::grabScreen(
+                wxRect(origin.x + left, origin.y + top, width, height));
+            if (!piece.IsOk())
+                return false;
             wxMemoryDC memory(bitmap);
-            memory.Blit(left, top, width, height, &display, origin.x + left, origin.y + top);
+            memory.DrawBitmap(wxBitmap(piece), left, top);
         }
     frame->Move(0, 0);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

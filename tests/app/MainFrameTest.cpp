@@ -13,6 +13,7 @@
 
 #include "AppTestSupport.h"
 #include "WxSuiteSupport.h"
+#include "support/ScreenGrab.h"
 
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
@@ -374,32 +375,11 @@ TEST_F(MainFrameWindow, ShownWindowScreenshotAndSash)
     drawRectangle();
     enterPage(0);
     frame->canvas->zoomToExtent(false, 1.0);
-    // The grab reads the screen: other windows of this process must not cover the frame.
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window != frame && window->IsShown())
-            window->Hide();
-    frame->Move(0, 0);
-    frame->Show();
-    frame->Raise();
     frame->Layout();
-    for (int i = 0; i < 30; ++i)
-        wxTheApp->Yield(true);
+    EXPECT_TRUE(termivo_test::saveWindowScreenshot(
+        frame, std::string(TERMIVO_TEST_OUTPUT) + "/main-frame.png"));
     EXPECT_EQ(frame->mainSplitter->GetSashPosition(), 420);
     EXPECT_TRUE(frame->mainSplitter->IsSplit());
-
-    int displayWidth = 0, displayHeight = 0;
-    wxDisplaySize(&displayWidth, &displayHeight);
-    wxRect rect = frame->GetScreenRect().Intersect(wxRect(0, 0, displayWidth, displayHeight));
-    ASSERT_GT(rect.width, 400);
-    ASSERT_GT(rect.height, 400);
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(
-        std::string(TERMIVO_TEST_OUTPUT) + "/main-frame.png", wxBITMAP_TYPE_PNG));
     frame->Hide();
 }
 

@@ -4,6 +4,7 @@
 // binary itself for the refused starts (bad command line, no per-user folder).
 
 #include "app/TermivoApp.h"
+#include "support/ScreenGrab.h"
 #include "AppTestSupport.h"
 #include "core/Translate.h"
 #include "heat_conduction_2d/ClimaticData.h"
@@ -117,14 +118,7 @@ void settle()
 
 void screenshot(wxWindow* window, const std::string& path)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+    termivo_test::grabScreen(window->GetScreenRect()).SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 std::string userFolder(const TempFolder& root)
