@@ -117,3 +117,13 @@ function(termivo_test name)
                          PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# Test executables whose screenshots read the X server's pixels through GDK
+# (tests/support/ScreenGrab.h); only GDK's run-time libraries are installed.
+function(termivo_screen_grab target)
+  find_library(TERMIVO_GDK_LIBRARY NAMES gdk-3 libgdk-3.so.0 REQUIRED)
+  find_library(TERMIVO_GDK_PIXBUF_LIBRARY NAMES gdk_pixbuf-2.0 libgdk_pixbuf-2.0.so.0 REQUIRED)
+  find_library(TERMIVO_GOBJECT_LIBRARY NAMES gobject-2.0 libgobject-2.0.so.0 REQUIRED)
+  target_link_libraries(${target} PRIVATE ${TERMIVO_GDK_LIBRARY} ${TERMIVO_GDK_PIXBUF_LIBRARY}
+    ${TERMIVO_GOBJECT_LIBRARY})
+endfunction()

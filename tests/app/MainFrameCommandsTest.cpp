@@ -16,6 +16,7 @@
 #include "editing/NodeSelection.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "support/ScreenGrab.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
 #include "project/View.h"
@@ -976,30 +977,8 @@ TEST_F(MainFrameCommands, Screenshot)
     wxCommandEvent click = commandEvent();
     frame->OnFlowHintRightToLeft(click);
     frame->OnCavityFlowUpwards(click);
-    frame->Move(0, 0);
-    frame->Raise();
-    frame->Refresh();
-    frame->Update();
-    // Lets the X server (no window manager) map and paint the window before it is read.
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-    // Read from the windows themselves: a screen grab may return what another test left on
-    // the screen. The tool bar over the client area; the menu bar is left out.
-    const wxSize bar = frame->tools()->GetSize();
-    const wxSize client = frame->GetClientSize();
-    wxBitmap bitmap(wxSize(std::max(bar.x, client.x), bar.y + client.y));
-    {
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        wxWindowDC tools(frame->tools());
-        memory.Blit(0, 0, bar.x, bar.y, &tools, 0, 0);
-        wxClientDC area(frame);
-        memory.Blit(0, bar.y, client.x, client.y, &area, 0, 0);
-    }
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(
-        std::string(TERMIVO_TEST_OUTPUT) + "/main-frame-commands.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(termivo_test::saveWindowScreenshot(
+        frame, std::string(TERMIVO_TEST_OUTPUT) + "/main-frame-commands.png"));
 }
 
 } // namespace main_frame_commands_test

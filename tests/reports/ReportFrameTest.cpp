@@ -4,6 +4,7 @@
 #include "ReportFrameTestSupport.h"
 
 #include "widgets/LayoutSupport.h"
+#include "support/ScreenGrab.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -423,13 +424,7 @@ TEST_F(ReportFrameCore, Screenshots)
             frame->Update();
         }
         // The whole window with its menus and tool bar (no window manager draws a frame).
-        const wxRect rect = frame->GetScreenRect();
-        wxBitmap bitmap(rect.GetSize());
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
+        return termivo_test::grabScreen(frame->GetScreenRect()).SaveFile(file, wxBITMAP_TYPE_PNG);
     };
     frame->newReport();
     frame->Show(true);
