@@ -73,7 +73,12 @@ public:
     {
         if (!hasLegend)
             return false;
-        legend = wxBitmap(100, 10);
+        // Blue to red, as the canvas's temperature scale runs.
+        wxImage scale(100, 10);
+        for (int x = 0; x < 100; ++x)
+            scale.SetRGB(wxRect(x, 0, 1, 10), static_cast<unsigned char>(255 * x / 99), 0,
+                         static_cast<unsigned char>(255 - 255 * x / 99));
+        legend = wxBitmap(scale);
         lower = L"0.00 °C";
         upper = L"20.00 °C";
         return true;
