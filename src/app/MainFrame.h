@@ -1,0 +1,400 @@
+#pragma once
+// The program's main window: owns or references the open project, the settings, the canvas with
+// its editing managers, the side-panel bridges, the task manager and the tool windows, and wires
+// them together. The layout comes from MainFrameBase; the scripting interface sees the window
+// through ScriptableFrame, the task manager through TaskOwner, the saved views through ViewsHost.
+//
+// The class is split over several files by subject; the sections below name them.
+
+#include "app/MainFrameBase.h"
+#include "core/ParameterMap.h"
+#include "heat_conduction_2d/ClimaticData.h"
+#include "scripting/ScriptableFrame.h"
+#include "scripting/TaskOwner.h"
+#include "views/SceneGUIManagers.h"
+#include "views/ViewsGUIManager.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <wx/cursor.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class wxBitmapButton;
+class wxHtmlHelpController;
+class wxHtmlLinkEvent;
+class wxToolBar;
+
+namespace ky
+{
+class ParameterMapAlgorithmValidator;
+class UnitsManager;
+namespace image
+{
+class ImageLibraryOGL;
+}
+namespace heat_conduction_2d
+{
+class Material;
+} // namespace heat_conduction_2d
+} // namespace ky
+
+namespace ScriptEditor
+{
+class ScriptEditorMainFrame;
+}
+
+namespace ZavokInteractiveWidgets
+{
+class ZavokBoundaryBridge;
+class ZavokConstructionMaterialsBridge;
+class ZavokGraph2DClosedPathsBridge;
+class ZavokGraph2DPrimitivesBridge;
+class ZavokParamsPanel;
+} // namespace ZavokInteractiveWidgets
+
+namespace Termivo
+{
+
+class GLCanvas;
+class LabelToolFrame;
+class ProjectData;
+class PythonConsoleFrame;
+class RichTextReportFrame;
+class SimulatorEvent;
+class View;
+class ViewsFrame;
+class DisplayFreezer;
+class InterfaceLock;
+class TaskManager;
+
+/// The program's version as the title and the project files show it ("2.0.9").
+std::wstring softwareVersionString();
+
+class MainFrame : public MainFrameBase, public TaskOwner, public ScriptableFrame, public ViewsHost
+{
+public:
+    typedef std::vector<ky::heat_conduction_2d::ClimaticData> climatic_data_t;
+
+    // clang-format off
+    // --- frame core, pipeline, events, rebuild (MainFrame.cpp ...)
+    // clang-format on
+
+    /// `settings` is the application's settings map (shared, not copied); the climatic list and
+    /// the folders are copied. A ".py" start file runs once the event loop runs; any other
+    /// non-empty start file is loaded as a project before the constructor returns.
+    MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project,
+              boost::shared_ptr<parameter_map_t> settings,
+              boost::shared_ptr<ky::UnitsManager> unitsManager, const climatic_data_t& climaticData,
+              const std::wstring& programFolder, const std::wstring& userDataFolder,
+              const std::wstring& startFile);
+    ~MainFrame() override;
+
+    // Managers of the current selection; an empty pointer when the selection has none.
+    boost::shared_ptr<scene_lines_manager_t> currentLinesManager();
+    boost::shared_ptr<scene_elements_manager_t> currentElementsGroupManager();
+    boost::shared_ptr<scene_areas_manager_t> currentAreasManager();
+    boost::shared_ptr<scene_boundary_manager_t> currentBoundaryManager();
+    boost::shared_ptr<ky::heat_conduction_2d::SimulationResultGUIManager> currentResultManager();
+    boost::shared_ptr<LabelGUIManager> currentLabelManager();
+    boost::shared_ptr<BoxDimensionGUIManager> currentBoxDimensionManager();
+
+    // Display and page refresh; all of them do nothing while `rebuilding` is set.
+    void freezeDisplay(bool frameOnly);
+    void thawDisplay(bool frameOnly);
+    void refitPages();
+    void resetInteraction();
+    void refreshPageControls();
+    void rebuildReportTags();
+    void refreshCanvas();
+
+    // Notebook pipeline.
+    void OnNotebookPageChanged(wxBookCtrlEvent& event) override;
+    void OnNotebookPageChanging(wxBookCtrlEvent& event) override;
+    void runPageStep(int page) override;
+    void onStageFinished(SimulatorEvent& event, int pageOnFailure, int viewModeOnSuccess);
+    void enableInterface(int options) override;
+
+    // Events of tasks, the canvas and the frame itself.
+    void onSimulatorEvent(SimulatorEvent& event);
+    void onSimulationFinished(SimulatorEvent& event);
+
+    // Interface rebuild for a project.
+    void rebuildForProject(bool resetSelection);
+    void attachStagePanels(int group, int fill, int variant);
+    void attachParameterPanel(ZavokInteractiveWidgets::ZavokParamsPanel* panel,
+                              boost::shared_ptr<ky::ParameterMapAlgorithmValidator> node);
+    void attachLabelSettings();
+    void invalidateAllLabels();
+    void reloadScriptEditor();
+    void fillUsedMaterials(std::vector<ky::heat_conduction_2d::Material>& materials);
+    void onCanvasLabelsChanged(const parameter_map_t& labels);
+
+    // Script editor: the project's source of the text being edited.
+    ScriptEditor::ScriptEditorMainFrame* getScriptEditor() const;
+    void getOpenScriptText(const std::string& scriptName, std::string& text);
+
+    // Report window.
+    bool openReport(const std::wstring& templatePath) override;
+
+    /// Copies one climatic location to every quantity of every page of the edited boundary.
+    void synchronizeClimaticLocation();
+
+    // TaskOwner.
+    wxEvtHandler* taskEventHandler() override;
+
+    // ScriptableFrame operations of this section.
+    void waitForTasks() override;
+    bool taskSucceeded(int taskId) override;
+    bool isVerbose() override;
+    void setVerbose(bool verbose) override;
+    void setSimulationRequest(bool request) override;
+    int currentPage() override;
+    void selectPageSilently(int page) override;
+    void handlePageChanged(int page) override;
+    void closeReportWindow() override;
+    bool saveReport(const std::wstring& path) override;
+    parameter_map_t simulationResults() override;
+    double temperatureAt(double x, double y) override;
+    void closeApplication(int code) override;
+    void addSectionElement(const ky::math::vec2<double>& first,
+                           const ky::math::vec2<double>& second, double lengthOffset, double width,
+                           double widthOffset, const parameter_map_t& parameters) override;
+    ParameterVector sectionElementDescriptors() override;
+    parameter_map_t elementsGroupParameters() override;
+    void setElementsGroupParameters(const parameter_map_t& parameters) override;
+    bool assignBoundaryAt(double x, double y, double tolerance, int index, bool undo) override;
+    bool expandBoundaries(bool undo) override;
+    int boundaryCount() override;
+    bool boundary(int id, parameter_map_t& out) override;
+    void setBoundary(int id, const parameter_map_t& parameters) override;
+    void assignMaterial(const parameter_map_t& parameters) override;
+    std::vector<ky::math::vec2<double>> adiabaticOutlineMidpoints() override;
+    bool removeLineAt(double x, double y, double tolerance, bool undo) override;
+
+    // Members, in the order the frame declares them.
+    std::wstring projectFilePath;
+    boost::shared_ptr<ProjectData> project;
+    boost::shared_ptr<ky::image::ImageLibraryOGL> defaultMaterialImages;
+    boost::shared_ptr<ky::image::ImageLibraryOGL> userMaterialImages;
+    construction_managers_t linesManagers;
+    elements_managers_t elementsGroupManagers;
+    areas_managers_t areasManagers;
+    boundary_managers_t boundaryManagers;
+    results_managers_t resultManagers;
+    label_managers_t labelManagers;
+    boost::shared_ptr<ViewsGUIManager> viewsManager;
+    box_managers_t boxDimensionManagers;
+    boost::shared_ptr<ZavokInteractiveWidgets::ZavokGraph2DPrimitivesBridge> linesBridge;
+    boost::shared_ptr<ZavokInteractiveWidgets::ZavokGraph2DClosedPathsBridge> elementsBridge;
+    boost::shared_ptr<ZavokInteractiveWidgets::ZavokConstructionMaterialsBridge> materialsBridge;
+    boost::shared_ptr<ZavokInteractiveWidgets::ZavokBoundaryBridge> boundaryBridge;
+    boost::shared_ptr<parameter_map_t> settings;
+    boost::shared_ptr<ky::UnitsManager> unitsManager;
+    climatic_data_t climaticData;
+    std::wstring programFolder;
+    std::wstring userDataFolder;
+    wxCursor normalCursor, moveCursor, createCursor, removeCursor, zoomRectCursor, fillCursor,
+        eyeDropperCursor, modifyCursor, rulerCursor;
+    int currentGroup = 0;
+    int currentElementsGroup = 0;
+    int currentFill = 0;
+    int currentVariant = 0;
+    std::wstring baseTitle;
+    boost::shared_ptr<TaskManager> taskManager;
+    LabelToolFrame* labelToolFrame = nullptr;
+    ViewsFrame* viewsFrame = nullptr;
+    RichTextReportFrame* reportFrame = nullptr;
+    std::map<int, int> choiceToViewMode;
+    std::map<int, int> viewModeToChoice;
+    boost::shared_ptr<wxHtmlHelpController> helpController;
+    ScriptEditor::ScriptEditorMainFrame* scriptEditor = nullptr;
+    PythonConsoleFrame* pythonConsole = nullptr;
+    bool playViewsOnResults = false;
+    bool simulationRequested = false;
+    std::set<int> disabledMenuItems;
+    int previousPage = -1;
+    bool timeSliderReleased = false;
+    bool verbose = true;
+    GLCanvas* canvas = nullptr;
+    parameter_map_t lambdaEqParameters;
+    bool interfaceReenableDeferred = false;
+    bool rebuilding = true;
+    bool updatingParameterPanel = false;
+
+    // Layout controls under the names the frame's code uses.
+    wxToolBar* toolBar = nullptr;
+    wxMenuBar* menuBar = nullptr;
+    wxNotebook* notebook = nullptr;
+    wxSplitterWindow* mainSplitter = nullptr;
+    wxPanel* sidePanel = nullptr;
+    wxPanel* canvasPanel = nullptr;
+    std::vector<wxBitmapButton*> flowHintButtons;
+    std::vector<wxBitmapButton*> cavityDirectionButtons;
+    std::vector<wxBitmapButton*> sectionElementButtons;
+
+    // Frame-core state beyond the table above.
+    boost::shared_ptr<SceneUpdates> sceneUpdates;
+    boost::shared_ptr<InterfaceLock> interfaceLock;
+    boost::shared_ptr<DisplayFreezer> displayFreezer;
+    std::map<int, bool> finishedTasks;
+    int scriptWaitDepth = 0;
+    bool closeAfterScriptWait = false;
+    std::string runningScriptName;
+    // (further members of this section go above this line)
+    // clang-format off
+    //
+    //
+    //
+    //
+    //
+    // --- project, reports, settings, help, closing (MainFrameProject.cpp, MainFrameReports.cpp)
+    // clang-format on
+
+    void OnNew(wxCommandEvent& event) override;
+    void OnOpen(wxCommandEvent& event) override;
+    void OnRecentFile(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event) override;
+    void OnSaveAs(wxCommandEvent& event) override;
+    void OnSaveCompact(wxCommandEvent& event) override;
+    void OnImport(wxCommandEvent& event) override;
+    void OnExport(wxCommandEvent& event) override;
+    void OnMerge(wxCommandEvent& event) override;
+    void OnRunBatchScript(wxCommandEvent& event) override;
+    void OnReport(wxCommandEvent& event) override;
+    void OnPrintAreas(wxCommandEvent& event) override;
+    void OnPrintBoundary(wxCommandEvent& event) override;
+    void OnPrintIsotherms(wxCommandEvent& event) override;
+    void OnPrintViewport(wxCommandEvent& event) override;
+    void OnSettings(wxCommandEvent& event) override;
+    void OnDocumentation(wxCommandEvent& event) override;
+    void OnClose(wxCloseEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+
+    bool chooseProjectFile(wxCommandEvent& event, std::wstring& path, const std::wstring& folder);
+    bool loadProject(const std::wstring& path);
+    bool readProjectFile(const std::wstring& path, boost::shared_ptr<ProjectData> target);
+    void onProjectLoaded();
+    void clearProject() override;
+    bool saveProject(const std::wstring& path, int flags) override;
+    bool mergeProject(const std::wstring& path, const parameter_map_t& transformation, int option,
+                      bool placement);
+    void postMergeWarning(const std::wstring& message, const std::string& key);
+    /// The finished event of tasks 0 to 3 and 8 (load, import, merge); called by onSimulatorEvent.
+    void onProjectTaskFinished(SimulatorEvent& event);
+
+    void initHelp();
+    void onHtmlLinkClicked(wxHtmlLinkEvent& event);
+    void getLanguage(std::string& language);
+    void getDocFolder(std::wstring& folder);
+    void applySettings(const parameter_map_t& previousSettings);
+
+    // ScriptableFrame operations of this section.
+    bool loadProject(const std::wstring& path, bool allowScripts) override;
+    bool mergeProject(const std::wstring& path, const parameter_map_t& transformation,
+                      bool adiabaticOutline, bool hold) override;
+    void invalidateProject() override;
+    // (further members of this section go above this line)
+    // clang-format off
+    //
+    //
+    //
+    //
+    //
+    // --- tools, drawing, result choices and controls (MainFrameTools.cpp, MainFrameDrawing.cpp, MainFrameResults.cpp)
+    // clang-format on
+
+    void OnKeyDown(wxKeyEvent& event) override;
+    void OnMouseWheel(wxMouseEvent& event) override;
+    void OnMaximizeViewport(wxCommandEvent& event) override;
+    void OnToggle3DView(wxCommandEvent& event) override;
+    void OnSelectionThresholdSmall(wxCommandEvent& event) override;
+    void OnSelectionThresholdLarge(wxCommandEvent& event) override;
+    void OnRulerTool(wxCommandEvent& event) override;
+    void OnShowAreasList(wxCommandEvent& event) override;
+    void OnShowFlowBoundaryAnalysis(wxCommandEvent& event) override;
+    void OnShowCondensationBoundaryAnalysis(wxCommandEvent& event) override;
+    void OnShowLFactors(wxCommandEvent& event) override;
+    void OnShowGFactors(wxCommandEvent& event) override;
+    void OnShowGlaser(wxCommandEvent& event) override;
+    void OnUndo(wxCommandEvent& event) override;
+    void OnRedo(wxCommandEvent& event) override;
+    void OnTransform(wxCommandEvent& event) override;
+    void OnZoomIn(wxCommandEvent& event) override;
+    void OnZoomOut(wxCommandEvent& event) override;
+    void OnZoomRectangle(wxCommandEvent& event) override;
+    void OnZoomExtent(wxCommandEvent& event) override;
+    void OnUsedMaterials(wxCommandEvent& event) override;
+    void OnUsedBoundaries(wxCommandEvent& event) override;
+    void OnLambdaEq(wxCommandEvent& event) override;
+    void OnLabelTool(wxCommandEvent& event) override;
+    void OnViews(wxCommandEvent& event) override;
+    void OnScriptEditor(wxCommandEvent& event) override;
+    void OnPythonConsole(wxCommandEvent& event) override;
+    void OnFlowHintTopToBottom(wxCommandEvent& event) override;
+    void OnFlowHintBottomToTop(wxCommandEvent& event) override;
+    void OnFlowHintRightToLeft(wxCommandEvent& event) override;
+    void OnFlowHintLeftToRight(wxCommandEvent& event) override;
+    void OnCavityFlowHorizontal(wxCommandEvent& event) override;
+    void OnCavityFlowUpwards(wxCommandEvent& event) override;
+    void OnCavityFlowDownwards(wxCommandEvent& event) override;
+    void OnAutoAdiabatic(wxCommandEvent& event) override;
+    void OnGroupChoice(wxCommandEvent& event) override;
+    void OnAddElementsGroup(wxCommandEvent& event) override;
+    void OnRemoveElementsGroup(wxCommandEvent& event) override;
+    void OnNewSectionElement(wxCommandEvent& event) override;
+    void OnRemoveSectionElement(wxCommandEvent& event) override;
+    void OnMoveSectionElement(wxCommandEvent& event) override;
+    void OnModifySectionElement(wxCommandEvent& event) override;
+    void OnGradientAlphaScroll(wxScrollEvent& event) override;
+    void OnGradientAlphaLess(wxCommandEvent& event) override;
+    void OnGradientAlphaEqual(wxCommandEvent& event) override;
+    void OnGradientAlphaMore(wxCommandEvent& event) override;
+    void OnCurrentSimulationChoice(wxCommandEvent& event) override;
+    void OnVisualizationChoice(wxCommandEvent& event) override;
+    void OnUpdateSimulation(wxCommandEvent& event) override;
+    void OnSimulationSample(wxCommandEvent& event) override;
+    void OnBoxDimensionsLock(wxCommandEvent& event) override;
+    void OnBoxDimensionsLockCheck(wxCommandEvent& event) override;
+    void OnRenderingDefault(wxCommandEvent& event) override;
+    void OnStop(wxCommandEvent& event) override;
+    void OnStopUpdateUI(wxUpdateUIEvent& event) override;
+    void OnTimeKillFocus(wxFocusEvent& event) override;
+    void OnTimeTextEnter(wxCommandEvent& event) override;
+    void OnTimeScroll(wxScrollEvent& event) override;
+    void OnTimeScrollThumbRelease(wxScrollEvent& event) override;
+    void OnTimeScrollThumbTrack(wxScrollEvent& event) override;
+
+    void updatePageTools(int page);
+    void selectSimulation(int index);
+    void onViewApplied(const View& view);
+    double sliderToTime(int position, int& step);
+    int timeToSlider(double time, int& step);
+    void updateAlphaControls();
+    void updateAlphaLabel();
+    void updateColorScaleLegend();
+    void updateTimeControls(int step);
+    static double timeUnitFactor(double span, std::wstring* unit);
+    static void formatTime(double time, double span, std::wstring& text);
+    void onParameterPanelChanged(ZavokInteractiveWidgets::ZavokParamsPanel* panel,
+                                 boost::shared_ptr<ky::ParameterMapAlgorithmValidator> node);
+    bool isViewportMaximized() const override;
+    void setViewportMaximized(bool maximized) override;
+    bool editSectionElement(parameter_map_t& element);
+    void syncAreaHighlight();
+    void onToolButtonClicked(wxCommandEvent& event);
+    void highlightButton(bool active, wxBitmapButton* button);
+    void selectFlowHintButton(wxBitmapButton* button);
+    void selectCavityFlowButton(wxBitmapButton* button);
+    void clearSectionElementButtons();
+
+    // ScriptableFrame operations of this section.
+    void transformProject(const parameter_map_t& transformation) override;
+    void setFlowDirectionHint(int hint) override;
+    // (further members of this section go above this line)
+};
+
+} // namespace Termivo
