@@ -37,9 +37,9 @@ bool ImportLinesValidator::validate()
         detectProjectFileKind(path, kind);
         if (projectKindAction(kind) != ProjectKindAction::Read)
             throw std::runtime_error("Unknown file format");
-        auto scratch = boost::make_shared<ProjectData>(
-            std::vector<ky::heat_conduction_2d::ClimaticData>(), Settings(),
-            ky::math::vec2<double>(2.0, 2.0));
+        auto scratch =
+            boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                            Settings(), ky::math::vec2<double>(2.0, 2.0));
         scratch->reset(true);
         const wchar_t last = path.empty() ? L'\0' : path.back();
         loadProjectFile(*scratch, path, kind, last == L'p' || last == L'P' ? TextFormFlag : 0);

@@ -3,6 +3,7 @@
 #include "core/Descriptor.h"
 #include "core/Text.h"
 #include "project/Settings.h"
+#include "project/SoftwareVersion.h"
 
 #include <boost/any.hpp>
 
@@ -21,7 +22,8 @@ typedef std::vector<std::pair<std::wstring, std::string>> project_logic_choices_
 bool endsWith(const std::wstring& text, const wchar_t* tail)
 {
     const std::wstring end(tail);
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::wstring lowerCase(std::wstring text)
@@ -110,7 +112,8 @@ std::wstring withoutFragment(const std::wstring& href)
 
 std::wstring programVersionText()
 {
-    return L"2.0.9";
+    return std::to_wstring(kSoftwareVersionMajor) + L"." + std::to_wstring(kSoftwareVersionMinor) +
+           L"." + std::to_wstring(kSoftwareVersionRevision);
 }
 
 std::wstring fileNameOf(const std::wstring& path)
@@ -298,8 +301,9 @@ bool isInsideFolder(const std::wstring& path, const std::wstring& folder)
         target.pop_back();
     if (base == L"/")
         return true;
-    return target == base || (target.size() > base.size() &&
-                              target.compare(0, base.size(), base) == 0 && target[base.size()] == L'/');
+    return target == base ||
+           (target.size() > base.size() && target.compare(0, base.size(), base) == 0 &&
+            target[base.size()] == L'/');
 }
 
 HelpLinkAction resolveHelpLink(const std::wstring& href, const std::wstring& programFolder,

@@ -54,11 +54,22 @@ TEST_F(PrintTemplatesAndHelp, TemplatesLoadWithKnownTagsInBothLanguages)
     if (IsSkipped())
         return;
     // Tags of the factory's fixed set and of the results descriptor.
-    const std::set<std::wstring> known = {
-        L"project_name",     L"date",       L"Areas_view",   L"Boundary_view",
-        L"Isotherms_view",   L"Temperatures_view", L"Areas_and_isotherms_view", L"Viewport",
-        L"adv|ar|list",      L"adv|ar|materials_list", L"adv|bc|list", L"adv|bc|tfan",
-        L"adv|bc|boundary_groups", L"adv|bc|monthly_couplings", L"fe", L"nt"};
+    const std::set<std::wstring> known = {L"project_name",
+                                          L"date",
+                                          L"Areas_view",
+                                          L"Boundary_view",
+                                          L"Isotherms_view",
+                                          L"Temperatures_view",
+                                          L"Areas_and_isotherms_view",
+                                          L"Viewport",
+                                          L"adv|ar|list",
+                                          L"adv|ar|materials_list",
+                                          L"adv|bc|list",
+                                          L"adv|bc|tfan",
+                                          L"adv|bc|boundary_groups",
+                                          L"adv|bc|monthly_couplings",
+                                          L"fe",
+                                          L"nt"};
     for (const char* name : {"areas", "boundary", "isotherms", "viewport"})
     {
         const auto english = templateTags(dataFolder + "/Reports/Sporvex/en_US/" + name + ".xml");
@@ -68,8 +79,10 @@ TEST_F(PrintTemplatesAndHelp, TemplatesLoadWithKnownTagsInBothLanguages)
         for (const std::wstring& tag : english)
             EXPECT_TRUE(known.count(tag)) << name << ": " << std::string(tag.begin(), tag.end());
     }
-    EXPECT_TRUE(templateTags(dataFolder + "/Reports/Sporvex/en_US/viewport.xml").count(L"Viewport"));
-    EXPECT_TRUE(templateTags(dataFolder + "/Reports/Sporvex/it_IT/areas.xml").count(L"adv|ar|list"));
+    EXPECT_TRUE(
+        templateTags(dataFolder + "/Reports/Sporvex/en_US/viewport.xml").count(L"Viewport"));
+    EXPECT_TRUE(
+        templateTags(dataFolder + "/Reports/Sporvex/it_IT/areas.xml").count(L"adv|ar|list"));
 }
 
 TEST_F(PrintTemplatesAndHelp, HelpBooksLoadAndTheirLinksStayInside)
@@ -101,9 +114,9 @@ TEST_F(PrintTemplatesAndHelp, HelpBooksLoadAndTheirLinksStayInside)
             for (std::sregex_iterator it(text.begin(), text.end(), anchor), end; it != end; ++it)
             {
                 const std::string href = (*it)[1];
-                const Termivo::HelpLinkAction action = Termivo::resolveHelpLink(
-                    std::wstring(href.begin(), href.end()), program,
-                    std::wstring(folder.begin(), folder.end()));
+                const Termivo::HelpLinkAction action =
+                    Termivo::resolveHelpLink(std::wstring(href.begin(), href.end()), program,
+                                             std::wstring(folder.begin(), folder.end()));
                 EXPECT_EQ(action.kind, Termivo::HelpLinkAction::Follow) << page << " " << href;
                 EXPECT_TRUE(std::ifstream(folder + href).good()) << page << " -> " << href;
             }

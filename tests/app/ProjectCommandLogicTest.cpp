@@ -60,8 +60,8 @@ TEST(SaveTargetTable, SvsAndSvpAreWrittenOthersAskForAName)
         int flags;
     };
     const Case cases[] = {
-        {L"/p/a.svs", true, 0}, {L"/p/a.svp", true, 2},  {L"", false, 0},
-        {L"/p/a.qdr", false, 0}, {L"/p/a.tvt", false, 0}, {L"/p/.svs/x", false, 0},
+        {L"/p/a.svs", true, 0},  {L"/p/a.svp", true, 2},      {L"", false, 0},
+        {L"/p/a.qdr", false, 0}, {L"/p/a.tvt", false, 0},     {L"/p/.svs/x", false, 0},
         {L"/p/a.SVS", false, 0}, {L"/p/a.svs.bak", false, 0},
     };
     for (const Case& c : cases)
@@ -117,9 +117,9 @@ TEST(ProjectSettingsMerge, MissingGroupsAndBadValuesKeepTheCurrentOnes)
 
     parameter_map_t stored; // a project written without application settings, then damaged
     parameter_map_t localization;
-    localization["language"] = 3;                     // wrong type
-    localization["units"] = std::string("imperial");  // not a choice
-    localization["injected"] = std::string("x");      // unknown key
+    localization["language"] = 3;                    // wrong type
+    localization["units"] = std::string("imperial"); // not a choice
+    localization["injected"] = std::string("x");     // unknown key
     stored["localization"] = localization;
     parameter_map_t grid;
     grid["grid_size"] = std::numeric_limits<float>::quiet_NaN();
@@ -139,10 +139,10 @@ TEST(ProjectSettingsMerge, MissingGroupsAndBadValuesKeepTheCurrentOnes)
 
     // Zero or negative grid sizes could not be drawn.
     group(stored, "grid_and_axis")["grid_size"] = 0.0f;
-    EXPECT_FLOAT_EQ(ky::floatParameter("grid_size",
-                                       group(mergeProjectSettings(current.parameters, stored),
-                                             "grid_and_axis")),
-                    0.005f);
+    EXPECT_FLOAT_EQ(
+        ky::floatParameter(
+            "grid_size", group(mergeProjectSettings(current.parameters, stored), "grid_and_axis")),
+        0.005f);
 }
 
 TEST(LanguageFolders, OnlyTheTwoLanguagesReachAPath)
@@ -154,8 +154,8 @@ TEST(LanguageFolders, OnlyTheTwoLanguagesReachAPath)
         const char* language;
         const wchar_t* folder;
     };
-    const Case cases[] = {{"it_IT", L"it_IT"},    {"en_US", L"en_US"},
-                          {"../../etc", L"en_US"}, {"de_DE", L"en_US"}};
+    const Case cases[] = {
+        {"it_IT", L"it_IT"}, {"en_US", L"en_US"}, {"../../etc", L"en_US"}, {"de_DE", L"en_US"}};
     for (const Case& c : cases)
     {
         localization["language"] = std::string(c.language);

@@ -52,8 +52,8 @@ TEST_F(SettingsDialogWindow, ShowsEightTabsWithoutPrint)
     collectBooks(dialog, books);
     ASSERT_FALSE(books.empty());
     wxBookCtrlBase* tabs = books.front();
-    const std::vector<std::string> expected = {"Localization", "GUI",  "Simulation", "Grid and axis",
-                                               "Snap",         "Color", "Width",     "Warnings"};
+    const std::vector<std::string> expected = {
+        "Localization", "GUI", "Simulation", "Grid and axis", "Snap", "Color", "Width", "Warnings"};
     ASSERT_EQ(tabs->GetPageCount(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(tabs->GetPageText(i).ToStdString(), expected[i]) << i;
