@@ -7,8 +7,10 @@
 // The class is split over several files by subject; the sections below name them.
 
 #include "app/MainFrameBase.h"
+#include "app/MainFrameLogic.h"
 #include "core/ParameterMap.h"
 #include "heat_conduction_2d/ClimaticData.h"
+#include "project/SoftwareVersion.h"
 #include "scripting/ScriptableFrame.h"
 #include "scripting/TaskOwner.h"
 #include "views/SceneGUIManagers.h"
@@ -18,12 +20,15 @@
 
 #include <wx/cursor.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 class wxBitmapButton;
+class wxFileHistory;
+class wxMenu;
 class wxHtmlHelpController;
 class wxHtmlLinkEvent;
 class wxToolBar;
@@ -67,12 +72,8 @@ class RichTextReportFrame;
 class SimulatorEvent;
 class View;
 class ViewsFrame;
-class DisplayFreezer;
-class InterfaceLock;
+class GLCanvasReportCanvas;
 class TaskManager;
-
-/// The program's version as the title and the project files show it ("2.0.9").
-std::wstring softwareVersionString();
 
 class MainFrame : public MainFrameBase, public TaskOwner, public ScriptableFrame, public ViewsHost
 {
@@ -243,7 +244,33 @@ public:
     std::map<int, bool> finishedTasks;
     int scriptWaitDepth = 0;
     bool closeAfterScriptWait = false;
-    std::string runningScriptName;
+    boost::shared_ptr<GLCanvasReportCanvas> reportCanvas;
+    boost::shared_ptr<wxFileHistory> fileHistory;
+    wxMenu* recentFilesMenu = nullptr;
+    /// Reads the error record of the last simulation; tests put their own records here.
+    std::function<SimulationErrorRecord()> errorRecordSource;
+
+    // Frame-core helpers.
+    void onCharHook(wxKeyEvent& event);
+    /// Brings the selection indices inside the manager collections.
+    void clampSelection();
+    void refreshCavityColours();
+    void refreshSimulationControls();
+    /// Points every simulation task's output at the script editor.
+    void connectScriptOutput();
+    SimulationErrorRecord readErrorRecord();
+    /// Message box after an operation (only while `verbose`); `parent` may be null.
+    void showMessage(const wxString& text, const wxString& caption, wxWindow* parent);
+    void selectVisualizationOfMode(int viewMode);
+    /// Runs the page-changed handling for `page` as if the notebook had changed to it.
+    void postPageChanged(int page);
+    /// The unassigned-boundaries check and the simulation step of page 4; false when the user
+    /// went back to the "Boundary" page instead.
+    bool enterSimulationPage();
+    /// Finished-task handling (kind 8).
+    void onTaskFinished(SimulatorEvent& event);
+    /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.
+    void highlightAreas(const std::set<int>& ids);
     // (further members of this section go above this line)
     // clang-format off
     //

@@ -88,11 +88,6 @@ std::wstring storedVersion(ProjectData& project)
 
 } // namespace
 
-std::wstring softwareVersionString()
-{
-    return programVersionText();
-}
-
 // ---- file choice and questions ----------------------------------------------------------------
 
 bool MainFrame::chooseFile(const wxString& message, const std::wstring& folder,

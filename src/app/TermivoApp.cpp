@@ -1,5 +1,9 @@
 #include "app/TermivoApp.h"
 
+#ifdef TERMIVO_HAVE_MAIN_FRAME
+#include "app/MainFrame.h"
+#endif
+
 #include "app/Language.h"
 #include "app/ZavokAboutDlg.h"
 #include "heat_conduction_2d/ClimaticData.h"
@@ -31,8 +35,21 @@ namespace
 
 frame_factory_t& frameFactory()
 {
-    static frame_factory_t factory = [](const StartContext&) -> wxFrame*
-    { return new wxFrame(nullptr, wxID_ANY, wxT("Sporvex")); };
+    static frame_factory_t factory = [](const StartContext& context) -> wxFrame*
+    {
+#ifdef TERMIVO_HAVE_MAIN_FRAME
+        // The frame shares the application's settings map itself, not a copy.
+        const boost::shared_ptr<parameter_map_t> parameters(context.settings,
+                                                            &context.settings->parameters);
+        static const std::vector<ClimaticData> noClimaticData;
+        return new MainFrame(nullptr, context.project, parameters, context.unitsManager,
+                             context.climaticData ? *context.climaticData : noClimaticData,
+                             context.programFolder, context.userDataFolder, context.startFile);
+#else
+        (void)context;
+        return new wxFrame(nullptr, wxID_ANY, wxT("Sporvex"));
+#endif
+    };
     return factory;
 }
 

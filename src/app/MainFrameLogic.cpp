@@ -1,0 +1,253 @@
+// The main window's decisions (see MainFrameLogic.h).
+
+#include "app/MainFrameLogic.h"
+
+#include "core/ParameterMap.h"
+#include "rendering/ZavokGLCanvas.h"
+
+#include <wx/string.h>
+#include <wx/translation.h>
+
+namespace Termivo
+{
+
+InterfaceLock::Decision InterfaceLock::request(int options)
+{
+    Decision decision;
+    const bool enable = (options & 1) != 0;
+    const bool defer = (options & 4) != 0;
+    if (deferred)
+    {
+        // Locked by a batch script: only the script's own end unlocks.
+        if (!(enable && defer))
+            return decision;
+        deferred = false;
+        decision.updatePageTools = true;
+    }
+    if (!enable)
+    {
+        if (defer)
+            deferred = true;
+        // A second disable in a row must not take the items it disabled itself for items
+        // that were disabled before.
+        decision.recordDisabled = enabled;
+    }
+    decision.apply = true;
+    decision.enable = enable;
+    enabled = enable;
+    return decision;
+}
+
+bool InterfaceLock::restores(int id) const
+{
+    return disabledItems.count(id) == 0 && alwaysDisabled.count(id) == 0;
+}
+
+InterfaceLock::Decision InterfaceLock::afterTaskFinished(bool anotherTaskRunning)
+{
+    if (anotherTaskRunning)
+        return Decision();
+    return request(1);
+}
+
+namespace
+{
+
+const PageStep pageSteps[] = {
+    {1, 4, "Preparing construction lines", 1, 0},
+    {2, 5, "Performing PSLG Fill algorithm", 2, 1},
+    {3, 6, "Performing PSLG Boundary algorithm", 3, 2},
+    {4, 7, "Performing simulation algorithm", -1, -1},
+};
+
+} // namespace
+
+const PageStep* pageStepForPage(int page)
+{
+    for (const PageStep& step : pageSteps)
+        if (step.page == page)
+            return &step;
+    return nullptr;
+}
+
+const PageStep* pageStepForTask(int taskId)
+{
+    for (const PageStep& step : pageSteps)
+        if (step.taskId == taskId)
+            return &step;
+    return nullptr;
+}
+
+SimulationError simulationErrorMessage(int code, const std::string& text)
+{
+    const std::wstring unknown =
+        wxGetTranslation(wxString::FromUTF8("Unknown error; simulation cannot be performed."))
+            .ToStdWstring();
+    // The record's text is English and translated here; an empty one would give an empty box.
+    const std::wstring translated =
+        text.empty() ? unknown : wxGetTranslation(wxString::FromUTF8(text)).ToStdWstring();
+    switch (code)
+    {
+    case 1:
+        return {wxGetTranslation(wxString::FromUTF8("There are areas with zero conductivity "
+                                                    "(shown in red); simulation cannot be "
+                                                    "performed."))
+                    .ToStdWstring(),
+                SimulationErrorAction::ShowAreas};
+    case 2:
+        return {
+            wxGetTranslation(wxString::FromUTF8("Simulation stopped by the user.")).ToStdWstring(),
+            SimulationErrorAction::Stopped};
+    case 3:
+        return {translated, SimulationErrorAction::BackToBoundary};
+    default:
+        return {translated, SimulationErrorAction::MessageOnly};
+    }
+}
+
+CanvasAttributes canvasAttributesForFsaa(const std::string& value)
+{
+    unsigned flags = 0;
+    int samples = 0;
+    fsaaAttributes(value, flags, samples);
+    CanvasAttributes attributes;
+    attributes.doubleBuffer = (flags & GL_ATTR_DOUBLEBUFFER) != 0;
+    attributes.multisample = (flags & GL_ATTR_MULTISAMPLE) != 0;
+    attributes.samples = attributes.multisample ? samples : 0;
+    return attributes;
+}
+
+const std::vector<VisualizationEntry>& visualizationEntries()
+{
+    static const std::vector<VisualizationEntry> entries = {
+        {"Temperature", 4}, {"Isotherms", 5},
+        {"Flow rate", 6},   {"Flow Direction", 7},
+        {"Dew/Mold", 8},    {"Triangulation", 11},
+        {"Areas", 9},       {"Boundary", 10},
+        {"Error", 12},      {"Areas and Isotherms", 13},
+    };
+    return entries;
+}
+
+int viewModeForVisualization(int index)
+{
+    const auto& entries = visualizationEntries();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return -1;
+    return entries[index].viewMode;
+}
+
+int visualizationForViewMode(int mode)
+{
+    const auto& entries = visualizationEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].viewMode == mode)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool DisplayFreezer::freeze(bool frameOnly, bool rebuilding)
+{
+    (frameOnly ? frameStack : fullStack).push_back(!rebuilding);
+    return !rebuilding;
+}
+
+bool DisplayFreezer::thaw(bool frameOnly)
+{
+    std::vector<bool>& stack = frameOnly ? frameStack : fullStack;
+    if (stack.empty())
+        return false;
+    const bool wasApplied = stack.back();
+    stack.pop_back();
+    return wasApplied;
+}
+
+int DisplayFreezer::applied(bool frameOnly) const
+{
+    const std::vector<bool>& stack = frameOnly ? frameStack : fullStack;
+    int count = 0;
+    for (bool b : stack)
+        count += b ? 1 : 0;
+    return count;
+}
+
+namespace
+{
+
+struct ClimaticLocation
+{
+    int country = 0;
+    int city = 0;
+    int town = -1;
+    float altitude = 0.f;
+};
+
+const char* const climaticPages[] = {"flows", "dew", "mold"};
+const char* const climaticQuantities[] = {"air_temperature", "temperature", "humidity"};
+
+ClimaticLocation readLocation(const parameter_map_t& page, const std::string& q)
+{
+    ClimaticLocation l;
+    getParameter<int>(q + "_climatic_country", page, l.country);
+    getParameter<int>(q + "_climatic_city", page, l.city);
+    getParameter<int>(q + "_climatic_town", page, l.town);
+    getParameter<float>(q + "_climatic_altitude", page, l.altitude);
+    return l;
+}
+
+// Field by field, the location differs from both neighbours in one field at least.
+bool differsFromBoth(const ClimaticLocation& l, const ClimaticLocation& a,
+                     const ClimaticLocation& b)
+{
+    return (l.country != a.country && l.country != b.country) ||
+           (l.city != a.city && l.city != b.city) || (l.town != a.town && l.town != b.town) ||
+           (l.altitude != a.altitude && l.altitude != b.altitude);
+}
+
+} // namespace
+
+bool synchronizeClimaticLocations(parameter_map_t& boundary)
+{
+    ClimaticLocation locations[3][3];
+    for (int p = 0; p < 3; ++p)
+    {
+        parameter_map_t page;
+        getParameter<parameter_map_t>(climaticPages[p], boundary, page);
+        for (int q = 0; q < 3; ++q)
+            locations[p][q] = readLocation(page, climaticQuantities[q]);
+    }
+    // The first changed quantity of a page is its candidate; the last page with one decides.
+    int changedPage = -1, changedQuantity = -1;
+    for (int p = 0; p < 3; ++p)
+        for (int j = 0; j < 3; ++j)
+        {
+            const ClimaticLocation& previous = locations[p][(j + 2) % 3];
+            const ClimaticLocation& next = locations[p][(j + 1) % 3];
+            if (differsFromBoth(locations[p][j], previous, next))
+            {
+                changedPage = p;
+                changedQuantity = j;
+                break;
+            }
+        }
+    if (changedPage < 0)
+        return false;
+    const ClimaticLocation chosen = locations[changedPage][changedQuantity];
+    for (const char* pageName : climaticPages)
+    {
+        parameter_map_t page;
+        getParameter<parameter_map_t>(pageName, boundary, page);
+        for (const char* quantity : climaticQuantities)
+        {
+            const std::string q = quantity;
+            page[q + "_climatic_country"] = chosen.country;
+            page[q + "_climatic_city"] = chosen.city;
+            page[q + "_climatic_town"] = chosen.town;
+            page[q + "_climatic_altitude"] = chosen.altitude;
+        }
+        boundary[pageName] = page;
+    }
+    return true;
+}
+
+} // namespace Termivo

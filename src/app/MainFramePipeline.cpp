@@ -1,0 +1,470 @@
+// The main window's notebook pipeline (each page brings its stage up to date as a task), the
+// enabling of the interface around tasks and batch scripts, and the handling of the events that
+// tasks, the canvas and the frame itself post.
+
+#include "app/MainFrame.h"
+
+#include "app/LabelToolFrame.h"
+#include "app/MessageDlg.h"
+#include "app/ViewsFrame.h"
+#include "core/DescriptorList.h"
+#include "core/DescriptorWalk.h"
+#include "core/Graph2DAlgorithmValidator.h"
+#include "geometry/GraphQueries.h"
+#include "heat_conduction_2d/DrawingGraphs.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
+#include "project/ProjectData.h"
+#include "reports/RichTextReportFrame.h"
+#include "results/SimulationResultGUIManager.h"
+#include "scripting/SimulationContext.h"
+#include "scripting/SimulationTask.h"
+#include "scripting/SimulatorEvent.h"
+#include "scripting/TaskManager.h"
+#include "scriptui/PythonConsoleFrame.h"
+#include "views/GLCanvas.h"
+#include "widgets/ZavokBoundaryPanel.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
+
+#include <wx/bookctrl.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace Termivo
+{
+
+void MainFrame::showMessage(const wxString& text, const wxString& caption, wxWindow* parent)
+{
+    if (!verbose)
+        return;
+    wxMessageBox(text, caption, wxOK | (parent ? 0 : wxCENTRE), parent);
+}
+
+void MainFrame::postPageChanged(int page)
+{
+    wxBookCtrlEvent event(wxEVT_NOTEBOOK_PAGE_CHANGED, notebook->GetId(), page, -1);
+    event.SetEventObject(notebook);
+    OnNotebookPageChanged(event);
+}
+
+void MainFrame::selectVisualizationOfMode(int viewMode)
+{
+    const auto entry = viewModeToChoice.find(viewMode);
+    if (entry != viewModeToChoice.end())
+        m_visualizationChoice->SetSelection(entry->second);
+}
+
+// ---- notebook pipeline -----------------------------------------------------------------------
+
+void MainFrame::OnNotebookPageChanging(wxBookCtrlEvent& event)
+{
+    event.Skip();
+}
+
+void MainFrame::OnNotebookPageChanged(wxBookCtrlEvent& event)
+{
+    // Page changes of other notebooks (inside panels) stop here.
+    if (event.GetId() != notebook->GetId())
+        return;
+    notebook->SetFocus();
+    resetInteraction();
+    const int page = event.GetSelection();
+    switch (page)
+    {
+    case PageLines:
+        canvas->setViewMode(0, true);
+        break;
+    case PageElements:
+    case PageAreas:
+    case PageBoundary:
+        runPageStep(page);
+        break;
+    case PageSimulation:
+        if (!enterSimulationPage())
+            return;
+        break;
+    default:
+        break;
+    }
+    updatePageTools(page);
+    m_materialsPanel->hideLibrary();
+    m_boundaryPanel->hideLibrary();
+    previousPage = page;
+    event.Skip();
+}
+
+bool MainFrame::enterSimulationPage()
+{
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    bool unassigned = false;
+    if (graph && currentGroup < graph->getGroupCount())
+        if (const auto node =
+                graph->getBoundaryValidator(currentGroup, currentFill, currentVariant))
+            if (const auto boundary =
+                    boost::dynamic_pointer_cast<ky::heat_conduction_2d::boundary_graph_t>(
+                        node->graph))
+                for (const auto* arch : boundary->arches)
+                    if (ky::geometry::isBoundaryArch(*boundary, arch) && arch->boundaryID == -1)
+                    {
+                        unassigned = true;
+                        break;
+                    }
+    if (unassigned && verbose)
+    {
+        MessageDlg dialog(this,
+                          _("There are unassigned boundaries; they will be automatically set."),
+                          _("Warning"), settings, "unassigned_boundaries", wxOK | wxCANCEL);
+        if (!dialog.isSuppressed() && dialog.ShowModal() != wxID_OK)
+        {
+            notebook->ChangeSelection(PageBoundary);
+            postPageChanged(PageBoundary);
+            return false;
+        }
+    }
+    const parameter_map_t* simulation = ky::findParameterMap("simulation", *settings);
+    bool automatic = true;
+    if (simulation)
+        ky::getBoolParameter("auto_on_simulation_tab", *simulation, automatic);
+    if (!simulation || automatic || simulationRequested)
+        runPageStep(PageSimulation);
+    else
+    {
+        SimulatorEvent shown(SimulatorEvent::TaskFinished);
+        shown.value = TaskSimulation;
+        shown.success = true;
+        onSimulationFinished(shown);
+    }
+    return true;
+}
+
+void MainFrame::runPageStep(int page)
+{
+    const PageStep* step = pageStepForPage(page);
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    if (!step || !graph || !taskManager)
+        return;
+    boost::shared_ptr<ky::AlgorithmValidator> node;
+    if (currentGroup < graph->getGroupCount())
+        switch (page)
+        {
+        case PageElements:
+            node = graph->getConstructionLinesValidator(currentGroup);
+            break;
+        case PageAreas:
+            node = graph->getPslgFillValidator(currentGroup, currentFill);
+            break;
+        case PageBoundary:
+            node = graph->getPslgBoundaryValidator(currentGroup, currentFill, currentVariant);
+            break;
+        default:
+            break;
+        }
+    if (page == PageSimulation)
+    {
+        node = graph->getSimulatorValidator();
+        // The worker thread never reads the editor: the scripts' texts are taken now.
+        for (const auto& task : project->getSimulationTasks())
+            if (task)
+                task->captureScript();
+    }
+    if (!node)
+        return;
+    finishedTasks.erase(step->taskId);
+    taskManager->run(node, step->taskId,
+                     wxGetTranslation(wxString::FromUTF8(step->progressText)).ToStdWstring(),
+                     TaskManager::JoinFirst);
+}
+
+void MainFrame::onStageFinished(SimulatorEvent& event, int pageOnFailure, int viewModeOnSuccess)
+{
+    if (event.success)
+    {
+        refreshPageControls();
+        canvas->setViewMode(viewModeOnSuccess, true);
+        refreshCanvas();
+        return;
+    }
+    enableInterface(1);
+    notebook->ChangeSelection(pageOnFailure);
+    postPageChanged(pageOnFailure);
+}
+
+// ---- enabling the interface --------------------------------------------------------------------
+
+void MainFrame::enableInterface(int options)
+{
+    const bool wasDeferred = interfaceLock->isDeferred();
+    const InterfaceLock::Decision decision = interfaceLock->request(options);
+    interfaceReenableDeferred = interfaceLock->isDeferred();
+    if (!decision.apply)
+        return;
+    if (wasDeferred && decision.updatePageTools)
+        updatePageTools(notebook->GetSelection());
+    if (decision.recordDisabled)
+    {
+        std::set<int> disabled;
+        for (std::size_t m = 0; m < menuBar->GetMenuCount(); ++m)
+            for (wxMenuItem* item : menuBar->GetMenu(m)->GetMenuItems())
+                if (!item->IsSeparator() && !item->IsEnabled())
+                    disabled.insert(item->GetId());
+        interfaceLock->recordDisabled(disabled);
+        disabledMenuItems = disabled;
+    }
+    const bool enable = decision.enable;
+    for (std::size_t m = 0; m < menuBar->GetMenuCount(); ++m)
+        for (wxMenuItem* item : menuBar->GetMenu(m)->GetMenuItems())
+        {
+            if (item->IsSeparator())
+                continue;
+            if (enable && !interfaceLock->restores(item->GetId()))
+                continue;
+            item->Enable(enable);
+        }
+    menuBar->Enable(enable);
+    toolBar->Enable(enable);
+    notebook->Enable(enable);
+    canvas->Enable(enable);
+    canvas->setTaskRunning(!enable);
+    if (labelToolFrame)
+        labelToolFrame->Enable(enable);
+    if (viewsFrame)
+        viewsFrame->Enable(enable);
+    if (reportFrame)
+        reportFrame->Enable(enable);
+    if (!enable)
+    {
+        m_timeText->Enable(false);
+        m_timeSlider->Enable(false);
+    }
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+void MainFrame::onSimulatorEvent(SimulatorEvent& event)
+{
+    switch (event.kind)
+    {
+    case 1:
+        toolBar->ToggleTool(ID_ZOOM_RECTANGLE, false);
+        canvas->SetCursor(normalCursor);
+        break;
+    case 2:
+        canvas->SetCursor(normalCursor);
+        break;
+    case SimulatorEvent::StatusText:
+        if (m_statusBar && event.value >= 0 && event.value < m_statusBar->GetFieldsCount())
+            m_statusBar->SetStatusText(event.message, event.value);
+        break;
+    case SimulatorEvent::TaskFinished:
+        onTaskFinished(event);
+        break;
+    case SimulatorEvent::RunScript:
+        if (pythonConsole)
+            pythonConsole->runScriptFile(event.message);
+        break;
+    case SimulatorEvent::Warning:
+        if (verbose)
+        {
+            MessageDlg dialog(this, event.message, _("Warning"), settings,
+                              std::string(event.text2.utf8_str()), wxOK);
+            if (!dialog.isSuppressed())
+                dialog.ShowModal();
+        }
+        break;
+    case SimulatorEvent::Progress:
+        m_progressText->SetLabel(event.message);
+        m_progressGauge->SetValue(std::max(0, std::min(100, event.value)));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::onTaskFinished(SimulatorEvent& event)
+{
+    // The GUI thread catches up with what the task changed before anything reads it.
+    if (sceneUpdates)
+        sceneUpdates->run();
+    if (project)
+        for (const auto& task : project->getSimulationTasks())
+            if (task)
+                task->releaseCapturedScript();
+    finishedTasks[event.value] = event.success;
+    switch (event.value)
+    {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+        onProjectTaskFinished(event);
+        break;
+    case 4:
+    case 5:
+    case 6:
+    {
+        const PageStep* step = pageStepForTask(event.value);
+        onStageFinished(event, step->pageOnFailure, step->viewModeOnSuccess);
+        break;
+    }
+    case 7:
+        onSimulationFinished(event);
+        break;
+    default:
+        break;
+    }
+    // A failed stage or code 3 may have started the next task already: the interface comes
+    // back only when none runs.
+    const bool running = taskManager && taskManager->isRunning();
+    if (!running)
+        enableInterface(1);
+    updatePageTools(notebook->GetSelection());
+    if (taskManager)
+        taskManager->startPending();
+}
+
+SimulationErrorRecord MainFrame::readErrorRecord()
+{
+    if (errorRecordSource)
+        return errorRecordSource();
+    SimulationErrorRecord record;
+    const auto context = project ? project->getSimulationContext() : nullptr;
+    const auto simulator = context ? context->getSimulator() : nullptr;
+    if (simulator)
+    {
+        record.code = simulator->errorCode();
+        record.text = simulator->errorText();
+        record.areas = simulator->zeroConductivityAreas();
+        record.warningText = simulator->warningText();
+    }
+    return record;
+}
+
+void MainFrame::onSimulationFinished(SimulatorEvent& event)
+{
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
+    if (simulator)
+    {
+        ParameterVector descriptors = simulator->getDescriptors();
+        ky::DescriptorList list(descriptors);
+        ky::setDescriptorsReadOnly(list);
+        simulator->setDescriptors(descriptors);
+    }
+    const int previousMode = canvas->getViewMode();
+    freezeDisplay(false);
+
+    const auto results = currentResultManager();
+    m_currentSimulationChoice->Clear();
+    const int count = results ? results->getSimulationCount() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        std::wstring name;
+        results->getSimulationName(i, name);
+        m_currentSimulationChoice->Append(name);
+    }
+
+    if (event.success)
+    {
+        m_visualizationChoice->Enable(true);
+        m_currentSimulationChoice->Enable(true);
+        if (results)
+        {
+            if (previousMode < 4)
+            {
+                canvas->setViewMode(4, true);
+                results->setCurrentSimulation(0, -1);
+            }
+            else if (results->getCurrentSimulation() < 0)
+                results->setCurrentSimulation(0, -1);
+            const int current = results->getCurrentSimulation();
+            if (current >= 0 && results->getStepCount(current) > 0)
+                results->setCurrentSimulation(current, 0);
+            m_currentSimulationChoice->SetSelection(current < count ? current : wxNOT_FOUND);
+        }
+        else if (previousMode < 4)
+            canvas->setViewMode(4, true);
+        selectSimulation(m_currentSimulationChoice->GetSelection());
+        if (previousMode < 4)
+            m_visualizationChoice->SetSelection(0);
+        if (project)
+            project->storeResultSummary();
+        // A run that completed with a warning (an unconverged solve) says so.
+        const SimulationErrorRecord record = readErrorRecord();
+        if (!record.warningText.empty() && event.value == TaskSimulation)
+            showMessage(wxGetTranslation(record.warningText), _("Warning"), nullptr);
+        if (playViewsOnResults && viewsFrame)
+        {
+            if (!viewsFrame->IsShown())
+            {
+                viewsFrame->SetPosition(GetPosition() + GetSize() - viewsFrame->GetSize());
+                viewsFrame->Show();
+            }
+            viewsFrame->startPlay();
+        }
+    }
+    else
+    {
+        if (results)
+            results->setCurrentSimulation(count > 0 ? 0 : count - 1, -1);
+        const SimulationErrorRecord record = readErrorRecord();
+        const SimulationError error = simulationErrorMessage(record.code, record.text);
+        showMessage(error.message, _("Error"), nullptr);
+        switch (error.action)
+        {
+        case SimulationErrorAction::ShowAreas:
+        {
+            m_visualizationChoice->Enable(false);
+            selectVisualizationOfMode(9);
+            canvas->setViewMode(9, true);
+            highlightAreas(record.areas);
+            break;
+        }
+        case SimulationErrorAction::Stopped:
+            m_currentSimulationChoice->Enable(false);
+            m_visualizationChoice->Enable(false);
+            selectVisualizationOfMode(4);
+            canvas->setViewMode(4, true);
+            break;
+        case SimulationErrorAction::BackToBoundary:
+            enableInterface(1);
+            notebook->ChangeSelection(PageBoundary);
+            postPageChanged(PageBoundary);
+            break;
+        case SimulationErrorAction::MessageOnly:
+            break;
+        }
+    }
+
+    refreshPageControls();
+    rebuildReportTags();
+    thawDisplay(false);
+    refreshCanvas();
+    playViewsOnResults = false;
+    simulationRequested = false;
+}
+
+void MainFrame::highlightAreas(const std::set<int>& ids)
+{
+    // The canvas marks areas by their cycles; the record names them by id.
+    std::set<const void*>& marked = canvas->getMarkedAreas();
+    marked.clear();
+    const auto results = currentResultManager();
+    const auto boundary = results ? results->getBoundaryGraph() : nullptr;
+    if (!boundary)
+        return;
+    for (const auto* cycle : boundary->cycles)
+        if (cycle && ids.count(static_cast<int>(cycle->index)) != 0)
+            marked.insert(cycle);
+}
+
+} // namespace Termivo
