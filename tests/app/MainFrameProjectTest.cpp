@@ -13,6 +13,7 @@
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
+#include "scripting/TaskManager.h"
 
 #include <boost/make_shared.hpp>
 
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <sys/stat.h>
@@ -104,11 +106,37 @@ std::string narrow(const std::wstring& text)
 class MainFrameProject : public termivo_test::WxSuite
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        // GTK and the settings keep their files under HOME: a temporary one for this suite.
+        home = new TempFolder;
+        const char* old = std::getenv("HOME");
+        oldHome = old ? old : "";
+        ::setenv("HOME", home->path().c_str(), 1);
+        WxSuite::SetUpTestSuite();
+        // A failed toolkit check fails the test instead of waiting in a dialog.
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString& func, const wxString& cond,
+               const wxString& msg)
+            {
+                ADD_FAILURE() << "wx assertion " << file << ":" << line << " " << func << ": "
+                              << cond << " " << msg;
+            });
+    }
+    static void TearDownTestSuite()
+    {
+        WxSuite::TearDownTestSuite();
+        ::setenv("HOME", oldHome.c_str(), 1);
+        delete home;
+        home = nullptr;
+    }
+
     void SetUp() override
     {
         WxSuite::SetUp();
         if (IsSkipped())
             return;
+        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
         project =
             boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
                                             Termivo::Settings(), ky::math::vec2<double>(2.0, 2.0));
@@ -122,6 +150,10 @@ protected:
         units->setUnitSystem(L"SI");
         frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
                               programFolder, folder.wide(), L"");
+        frame->SetSize(1200, 800);
+        frame->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
         history = boost::make_shared<wxFileHistory>(9, 5051);
         frame->projectCommandState().fileHistory = history;
         frame->fileChooser = [this](const wxString&, const wxString&, long, std::wstring& path)
@@ -143,6 +175,9 @@ protected:
         if (frame)
         {
             frame->verbose = false;
+            if (frame->taskManager)
+                frame->taskManager->waitAll();
+            wxTheApp->ProcessPendingEvents();
             frame->Destroy();
             frame = nullptr;
             for (int i = 0; i < 5; ++i)
@@ -162,6 +197,8 @@ protected:
 
     std::wstring title() const { return frame->GetTitle().ToStdWstring(); }
 
+    static inline TempFolder* home = nullptr;
+    static inline std::string oldHome;
     TempFolder folder;
     const std::wstring programFolder = L"" TERMIVO_PROGRAM_FOLDER;
     boost::shared_ptr<ProjectData> project;
