@@ -779,8 +779,13 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
 
 bool MainFrame::loadProject(const std::wstring& path, bool allowScripts)
 {
+    // A script's load never waits for a question: the script gets the outcome, the project's
+    // settings are taken as a script's are.
     allowLoadedScripts = allowScripts;
+    const bool wasVerbose = verbose;
+    verbose = false;
     const bool loaded = loadProject(path);
+    verbose = wasVerbose;
     allowLoadedScripts = false;
     finishedTasks[TaskLoad] = loaded;
     return true;
