@@ -43,6 +43,7 @@
 #include "views/LabelGUIManager.h"
 #include "views/ReportViewAdapters.h"
 #include "widgets/IconLoader.h"
+#include "widgets/ParameterMapDescriptorGUI.h"
 #include "widgets/ToolBarTools.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
@@ -78,7 +79,7 @@ namespace
 {
 
 // Cursor pictures are SVG files beside the program, 32 by 32 with the given hot spot.
-wxCursor loadFrameCursor(const char* name, int hotX = 15, int hotY = 15)
+wxCursor coreLoadCursor(const char* name, int hotX = 15, int hotY = 15)
 {
     bool loaded = false;
     const wxBitmapBundle bundle = ZavokInteractiveWidgets::loadIconBundle(
@@ -93,14 +94,14 @@ wxCursor loadFrameCursor(const char* name, int hotX = 15, int hotY = 15)
     return wxCursor(image);
 }
 
-template <class Rows> bool inRange(const Rows& rows, int index)
+template <class Rows> bool coreInRange(const Rows& rows, int index)
 {
     return index >= 0 && index < static_cast<int>(rows.size());
 }
 
 boost::shared_ptr<ky::ParameterMapAlgorithmValidator>
-dictionaryEntry(const boost::shared_ptr<ky::DictionaryAlgorithmValidator>& dictionary,
-                const char* group, const char* name)
+coreDictionaryEntry(const boost::shared_ptr<ky::DictionaryAlgorithmValidator>& dictionary,
+                    const char* group, const char* name)
 {
     if (!dictionary)
         return {};
@@ -109,8 +110,8 @@ dictionaryEntry(const boost::shared_ptr<ky::DictionaryAlgorithmValidator>& dicti
 }
 
 // The panel shows other descriptors, or other values under them, than the node.
-bool panelDiffers(const ZavokInteractiveWidgets::ZavokParamsPanel& panel,
-                  ParameterVector& descriptors, const parameter_map_t& values)
+bool corePanelDiffers(const ZavokInteractiveWidgets::ZavokParamsPanel& panel,
+                      ParameterVector& descriptors, const parameter_map_t& values)
 {
     ParameterVector shown = panel.getDescriptors();
     return !ky::sameDescriptorLayout(ky::DescriptorList(shown), ky::DescriptorList(descriptors)) ||
@@ -170,15 +171,15 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     userDataFolder = userDataFolder_;
 
     // 5. Cursors.
-    normalCursor = loadFrameCursor("normal", 1, 1);
-    moveCursor = loadFrameCursor("move");
-    createCursor = loadFrameCursor("create");
-    removeCursor = loadFrameCursor("remove");
-    zoomRectCursor = loadFrameCursor("zoomRect");
-    fillCursor = loadFrameCursor("fill");
-    eyeDropperCursor = loadFrameCursor("eyeDropper", 3, 29);
-    modifyCursor = loadFrameCursor("modify");
-    rulerCursor = loadFrameCursor("ruler");
+    normalCursor = coreLoadCursor("normal", 1, 1);
+    moveCursor = coreLoadCursor("move");
+    createCursor = coreLoadCursor("create");
+    removeCursor = coreLoadCursor("remove");
+    zoomRectCursor = coreLoadCursor("zoomRect");
+    fillCursor = coreLoadCursor("fill");
+    eyeDropperCursor = coreLoadCursor("eyeDropper", 3, 29);
+    modifyCursor = coreLoadCursor("modify");
+    rulerCursor = coreLoadCursor("ruler");
 
     // 6. Selection and flags.
     currentGroup = currentElementsGroup = currentFill = currentVariant = 0;
@@ -218,6 +219,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     menuBar->Enable(ID_USED_MATERIALS, false);
     menuBar->Enable(ID_USED_BOUNDARIES, false);
     menuBar->Enable(ID_LAMBDA_EQ, false);
+    ZavokInteractiveWidgets::strictNestedNormalization = false;
 
     // 9-11. Saved views, their window and the report tags.
     viewsManager = boost::make_shared<ViewsGUIManager>(
@@ -303,6 +305,14 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     canvas->setUnitsManager(unitsManager);
     canvas->setProgramFolder(programFolder);
     canvas->setStatusTarget(this);
+    // What tasks left to refresh runs before the view draws (never while a task runs).
+    canvas->Bind(wxEVT_PAINT,
+                 [this](wxPaintEvent& event)
+                 {
+                     if (sceneUpdates && !canvas->isTaskRunning())
+                         sceneUpdates->run();
+                     event.Skip();
+                 });
 
     // 22. Callbacks into the frame.
     canvas->setToolResetCallback([this] { resetInteraction(); });
@@ -401,6 +411,19 @@ MainFrame::~MainFrame()
     PyMainFrame::detachAll();
     if (taskManager)
         taskManager->waitAll();
+    // Callbacks that the project's nodes and the shared managers keep must not reach a frame
+    // that is gone.
+    if (const auto graph = project ? project->getValidatorGraph() : nullptr)
+        for (int g = 0; g < graph->getGroupCount(); ++g)
+            for (int f = 0; f < graph->getPslgFillCount(g); ++f)
+                for (int v = 0; v < graph->getBoundaryVariantCount(g, f); ++v)
+                    if (const auto rendering = coreDictionaryEntry(
+                            graph->getDictionaryValidator(g, f, v), "settings", "rendering"))
+                        rendering->setValidateCallback(ky::AlgorithmValidator::ValidateCallback());
+    for (const auto& row : elementsGroupManagers)
+        for (const auto& manager : row)
+            if (manager)
+                manager->setParametersEditor(scene_elements_manager_t::parameters_editor_t());
     if (project)
     {
         project->setSaveHook(ProjectData::save_hook_t());
@@ -422,32 +445,33 @@ void MainFrame::onCharHook(wxKeyEvent& event)
 
 boost::shared_ptr<scene_lines_manager_t> MainFrame::currentLinesManager()
 {
-    return inRange(linesManagers, currentGroup) ? linesManagers[currentGroup] : nullptr;
+    return coreInRange(linesManagers, currentGroup) ? linesManagers[currentGroup] : nullptr;
 }
 
 boost::shared_ptr<scene_elements_manager_t> MainFrame::currentElementsGroupManager()
 {
-    if (!inRange(elementsGroupManagers, currentGroup))
+    if (!coreInRange(elementsGroupManagers, currentGroup))
         return nullptr;
     const auto& row = elementsGroupManagers[currentGroup];
-    return inRange(row, currentElementsGroup) ? row[currentElementsGroup] : nullptr;
+    return coreInRange(row, currentElementsGroup) ? row[currentElementsGroup] : nullptr;
 }
 
 boost::shared_ptr<scene_areas_manager_t> MainFrame::currentAreasManager()
 {
-    if (!inRange(areasManagers, currentGroup))
+    if (!coreInRange(areasManagers, currentGroup))
         return nullptr;
     const auto& row = areasManagers[currentGroup];
-    return inRange(row, currentFill) ? row[currentFill] : nullptr;
+    return coreInRange(row, currentFill) ? row[currentFill] : nullptr;
 }
 
 namespace
 {
 
 template <class Table>
-typename Table::value_type::value_type::value_type pick3(const Table& table, int g, int f, int v)
+typename Table::value_type::value_type::value_type corePick3(const Table& table, int g, int f,
+                                                             int v)
 {
-    if (!inRange(table, g) || !inRange(table[g], f) || !inRange(table[g][f], v))
+    if (!coreInRange(table, g) || !coreInRange(table[g], f) || !coreInRange(table[g][f], v))
         return {};
     return table[g][f][v];
 }
@@ -456,43 +480,43 @@ typename Table::value_type::value_type::value_type pick3(const Table& table, int
 
 boost::shared_ptr<scene_boundary_manager_t> MainFrame::currentBoundaryManager()
 {
-    return pick3(boundaryManagers, currentGroup, currentFill, currentVariant);
+    return corePick3(boundaryManagers, currentGroup, currentFill, currentVariant);
 }
 
 boost::shared_ptr<ky::heat_conduction_2d::SimulationResultGUIManager>
 MainFrame::currentResultManager()
 {
-    return pick3(resultManagers, currentGroup, currentFill, currentVariant);
+    return corePick3(resultManagers, currentGroup, currentFill, currentVariant);
 }
 
 boost::shared_ptr<LabelGUIManager> MainFrame::currentLabelManager()
 {
-    return pick3(labelManagers, currentGroup, currentFill, currentVariant);
+    return corePick3(labelManagers, currentGroup, currentFill, currentVariant);
 }
 
 boost::shared_ptr<BoxDimensionGUIManager> MainFrame::currentBoxDimensionManager()
 {
-    return pick3(boxDimensionManagers, currentGroup, currentFill, currentVariant);
+    return corePick3(boxDimensionManagers, currentGroup, currentFill, currentVariant);
 }
 
 void MainFrame::clampSelection()
 {
     const int groups = static_cast<int>(linesManagers.size());
     currentGroup = groups == 0 ? 0 : std::max(0, std::min(currentGroup, groups - 1));
-    const int elementGroups = inRange(elementsGroupManagers, currentGroup)
+    const int elementGroups = coreInRange(elementsGroupManagers, currentGroup)
                                   ? static_cast<int>(elementsGroupManagers[currentGroup].size())
                                   : 0;
     if (elementGroups == 0)
         currentElementsGroup = -1;
     else
         currentElementsGroup = std::max(0, std::min(currentElementsGroup, elementGroups - 1));
-    const int fills = inRange(areasManagers, currentGroup)
+    const int fills = coreInRange(areasManagers, currentGroup)
                           ? static_cast<int>(areasManagers[currentGroup].size())
                           : 0;
     currentFill = fills == 0 ? 0 : std::max(0, std::min(currentFill, fills - 1));
     int variants = 0;
-    if (inRange(boundaryManagers, currentGroup) &&
-        inRange(boundaryManagers[currentGroup], currentFill))
+    if (coreInRange(boundaryManagers, currentGroup) &&
+        coreInRange(boundaryManagers[currentGroup], currentFill))
         variants = static_cast<int>(boundaryManagers[currentGroup][currentFill].size());
     currentVariant = variants == 0 ? 0 : std::max(0, std::min(currentVariant, variants - 1));
 }
@@ -541,7 +565,7 @@ void MainFrame::thawDisplay(bool frameOnly)
 namespace
 {
 
-void fitScrolledPage(wxScrolledWindow* page)
+void coreFitScrolledPage(wxScrolledWindow* page)
 {
     const wxSize client = page->GetClientSize();
     const wxSize best = page->GetBestSize();
@@ -558,9 +582,9 @@ void MainFrame::refitPages()
     freezeDisplay(false);
     int x = 0, y = 0;
     m_simulationPage->GetViewStart(&x, &y);
-    fitScrolledPage(m_areasPage);
-    fitScrolledPage(m_boundaryPage);
-    fitScrolledPage(m_simulationPage);
+    coreFitScrolledPage(m_areasPage);
+    coreFitScrolledPage(m_boundaryPage);
+    coreFitScrolledPage(m_simulationPage);
     m_simulationPage->Scroll(x, y);
     thawDisplay(false);
 }
@@ -581,19 +605,19 @@ void MainFrame::resetInteraction()
                 areasManagers[g][f]->cancel();
             const int gi = static_cast<int>(g), fi = static_cast<int>(f);
             const std::size_t variants =
-                inRange(boundaryManagers, gi) && inRange(boundaryManagers[g], fi)
+                coreInRange(boundaryManagers, gi) && coreInRange(boundaryManagers[g], fi)
                     ? boundaryManagers[g][f].size()
                     : 0;
             for (std::size_t v = 0; v < variants; ++v)
             {
                 const int vi = static_cast<int>(v);
-                if (const auto b = pick3(boundaryManagers, gi, fi, vi))
+                if (const auto b = corePick3(boundaryManagers, gi, fi, vi))
                     b->cancel();
-                if (const auto r = pick3(resultManagers, gi, fi, vi))
+                if (const auto r = corePick3(resultManagers, gi, fi, vi))
                     r->cancel();
-                if (const auto l = pick3(labelManagers, gi, fi, vi))
+                if (const auto l = corePick3(labelManagers, gi, fi, vi))
                     l->cancel();
-                if (const auto d = pick3(boxDimensionManagers, gi, fi, vi))
+                if (const auto d = corePick3(boxDimensionManagers, gi, fi, vi))
                     d->cancel();
             }
         }
@@ -703,7 +727,7 @@ void MainFrame::refreshCavityColours()
         return;
     const auto dictionary =
         graph->getDictionaryValidator(currentGroup, currentFill, currentVariant);
-    const auto node = dictionaryEntry(dictionary, "algorithm_parameters", "pslg_boundary");
+    const auto node = coreDictionaryEntry(dictionary, "algorithm_parameters", "pslg_boundary");
     if (node)
     {
         const parameter_map_t& map = node->getParameterMap();
@@ -734,7 +758,7 @@ void MainFrame::refreshCavityColours()
             m_cavityColorsParamsPanel->setParameters(shown, values);
         }
     }
-    fitScrolledPage(m_boundaryPage);
+    coreFitScrolledPage(m_boundaryPage);
     notebook->Layout();
 }
 
@@ -747,17 +771,17 @@ void MainFrame::refreshSimulationControls()
     {
         ParameterVector descriptors = simulator->getDescriptors();
         const parameter_map_t& values = simulator->getParameterMap();
-        if (panelDiffers(*m_resultsParamsPanel, descriptors, values))
+        if (corePanelDiffers(*m_resultsParamsPanel, descriptors, values))
             m_resultsParamsPanel->setParameters(descriptors, values);
     }
     updateAlphaControls();
     const auto dictionary =
         graph->getDictionaryValidator(currentGroup, currentFill, currentVariant);
-    if (const auto rendering = dictionaryEntry(dictionary, "settings", "rendering"))
+    if (const auto rendering = coreDictionaryEntry(dictionary, "settings", "rendering"))
     {
         ParameterVector descriptors = rendering->getDescriptors();
         const parameter_map_t& values = rendering->getParameterMap();
-        if (panelDiffers(*m_renderingParamsPanel, descriptors, values))
+        if (corePanelDiffers(*m_renderingParamsPanel, descriptors, values))
         {
             updatingParameterPanel = true;
             m_renderingParamsPanel->setValues(values);
@@ -802,7 +826,7 @@ void MainFrame::rebuildForProject(bool resetSelection)
     elementsBridge->setGUIManager(elements);
     canvas->setElementsManager(elements);
     canvas->setSectionElementManagers(
-        inRange(elementsGroupManagers, currentGroup)
+        coreInRange(elementsGroupManagers, currentGroup)
             ? elementsGroupManagers[currentGroup]
             : std::vector<boost::shared_ptr<scene_elements_manager_t>>());
 
@@ -850,7 +874,7 @@ void MainFrame::attachStagePanels(int group, int fill, int variant)
     if (!graph || group < 0 || group >= graph->getGroupCount())
         return;
     const auto dictionary = graph->getDictionaryValidator(group, fill, variant);
-    const auto rendering = dictionaryEntry(dictionary, "settings", "rendering");
+    const auto rendering = coreDictionaryEntry(dictionary, "settings", "rendering");
     if (rendering)
     {
         // The node may also validate on a task's thread: there only a flag is raised, and the
@@ -876,9 +900,9 @@ void MainFrame::attachStagePanels(int group, int fill, int variant)
             });
     }
     attachParameterPanel(m_areasParamsPanel,
-                         dictionaryEntry(dictionary, "algorithm_parameters", "pslg_boundary"));
+                         coreDictionaryEntry(dictionary, "algorithm_parameters", "pslg_boundary"));
     attachParameterPanel(m_renderingExtraParamsPanel,
-                         dictionaryEntry(dictionary, "algorithm_parameters", "simulation"));
+                         coreDictionaryEntry(dictionary, "algorithm_parameters", "simulation"));
     attachParameterPanel(m_renderingParamsPanel, rendering);
 }
 
@@ -973,8 +997,14 @@ void MainFrame::fillUsedMaterials(std::vector<ky::heat_conduction_2d::Material>&
 
 void MainFrame::onCanvasLabelsChanged(const parameter_map_t& /*labels*/)
 {
-    if (labelToolFrame)
-        labelToolFrame->refresh();
+    // The change may come from inside the label tool's own panel callback (a kind change),
+    // whose panel the refresh rebuilds: refresh once that callback has returned.
+    CallAfter(
+        [this]
+        {
+            if (labelToolFrame)
+                labelToolFrame->refresh();
+        });
 }
 
 // ---- script editor and report window -------------------------------------------------------
@@ -998,14 +1028,13 @@ bool MainFrame::openReport(const std::wstring& templatePath)
 {
     if (!reportFrame || reportFrame->IsShown())
         return false;
+    rebuildReportTags();
+    reportFrame->Move(100, 100);
     if (templatePath.empty())
-        reportFrame->newReport();
+        reportFrame->Show();
     else if (!reportFrame->loadReport(templatePath))
         return false;
-    reportFrame->Show();
     reportFrame->makeModal();
-    if (project)
-        project->setModified();
     return true;
 }
 

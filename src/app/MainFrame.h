@@ -237,6 +237,16 @@ public:
     std::vector<wxBitmapButton*> cavityDirectionButtons;
     std::vector<wxBitmapButton*> sectionElementButtons;
 
+    // Layout controls the frame's tests and scripts reach.
+    using MainFrameBase::m_currentSimulationChoice;
+    using MainFrameBase::m_elementsPrimitivesPanel;
+    using MainFrameBase::m_groupChoice;
+    using MainFrameBase::m_progressGauge;
+    using MainFrameBase::m_progressText;
+    using MainFrameBase::m_statusBar;
+    using MainFrameBase::m_stopButton;
+    using MainFrameBase::m_visualizationChoice;
+
     // Frame-core state beyond the table above.
     boost::shared_ptr<SceneUpdates> sceneUpdates;
     boost::shared_ptr<InterfaceLock> interfaceLock;
@@ -267,6 +277,8 @@ public:
     /// The unassigned-boundaries check and the simulation step of page 4; false when the user
     /// went back to the "Boundary" page instead.
     bool enterSimulationPage();
+    /// Whether a task other than the one that just reported its end still runs.
+    bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).
     void onTaskFinished(SimulatorEvent& event);
     /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.

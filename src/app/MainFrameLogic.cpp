@@ -53,7 +53,7 @@ InterfaceLock::Decision InterfaceLock::afterTaskFinished(bool anotherTaskRunning
 namespace
 {
 
-const PageStep pageSteps[] = {
+const PageStep logicPageSteps[] = {
     {1, 4, "Preparing construction lines", 1, 0},
     {2, 5, "Performing PSLG Fill algorithm", 2, 1},
     {3, 6, "Performing PSLG Boundary algorithm", 3, 2},
@@ -64,7 +64,7 @@ const PageStep pageSteps[] = {
 
 const PageStep* pageStepForPage(int page)
 {
-    for (const PageStep& step : pageSteps)
+    for (const PageStep& step : logicPageSteps)
         if (step.page == page)
             return &step;
     return nullptr;
@@ -72,7 +72,7 @@ const PageStep* pageStepForPage(int page)
 
 const PageStep* pageStepForTask(int taskId)
 {
-    for (const PageStep& step : pageSteps)
+    for (const PageStep& step : logicPageSteps)
         if (step.taskId == taskId)
             return &step;
     return nullptr;
@@ -174,7 +174,7 @@ int DisplayFreezer::applied(bool frameOnly) const
 namespace
 {
 
-struct ClimaticLocation
+struct LogicClimaticLocation
 {
     int country = 0;
     int city = 0;
@@ -182,12 +182,12 @@ struct ClimaticLocation
     float altitude = 0.f;
 };
 
-const char* const climaticPages[] = {"flows", "dew", "mold"};
-const char* const climaticQuantities[] = {"air_temperature", "temperature", "humidity"};
+const char* const logicClimaticPages[] = {"flows", "dew", "mold"};
+const char* const logicClimaticQuantities[] = {"air_temperature", "temperature", "humidity"};
 
-ClimaticLocation readLocation(const parameter_map_t& page, const std::string& q)
+LogicClimaticLocation logicReadLocation(const parameter_map_t& page, const std::string& q)
 {
-    ClimaticLocation l;
+    LogicClimaticLocation l;
     getParameter<int>(q + "_climatic_country", page, l.country);
     getParameter<int>(q + "_climatic_city", page, l.city);
     getParameter<int>(q + "_climatic_town", page, l.town);
@@ -196,8 +196,8 @@ ClimaticLocation readLocation(const parameter_map_t& page, const std::string& q)
 }
 
 // Field by field, the location differs from both neighbours in one field at least.
-bool differsFromBoth(const ClimaticLocation& l, const ClimaticLocation& a,
-                     const ClimaticLocation& b)
+bool logicDiffersFromBoth(const LogicClimaticLocation& l, const LogicClimaticLocation& a,
+                          const LogicClimaticLocation& b)
 {
     return (l.country != a.country && l.country != b.country) ||
            (l.city != a.city && l.city != b.city) || (l.town != a.town && l.town != b.town) ||
@@ -208,22 +208,22 @@ bool differsFromBoth(const ClimaticLocation& l, const ClimaticLocation& a,
 
 bool synchronizeClimaticLocations(parameter_map_t& boundary)
 {
-    ClimaticLocation locations[3][3];
+    LogicClimaticLocation locations[3][3];
     for (int p = 0; p < 3; ++p)
     {
         parameter_map_t page;
-        getParameter<parameter_map_t>(climaticPages[p], boundary, page);
+        getParameter<parameter_map_t>(logicClimaticPages[p], boundary, page);
         for (int q = 0; q < 3; ++q)
-            locations[p][q] = readLocation(page, climaticQuantities[q]);
+            locations[p][q] = logicReadLocation(page, logicClimaticQuantities[q]);
     }
     // The first changed quantity of a page is its candidate; the last page with one decides.
     int changedPage = -1, changedQuantity = -1;
     for (int p = 0; p < 3; ++p)
         for (int j = 0; j < 3; ++j)
         {
-            const ClimaticLocation& previous = locations[p][(j + 2) % 3];
-            const ClimaticLocation& next = locations[p][(j + 1) % 3];
-            if (differsFromBoth(locations[p][j], previous, next))
+            const LogicClimaticLocation& previous = locations[p][(j + 2) % 3];
+            const LogicClimaticLocation& next = locations[p][(j + 1) % 3];
+            if (logicDiffersFromBoth(locations[p][j], previous, next))
             {
                 changedPage = p;
                 changedQuantity = j;
@@ -232,12 +232,12 @@ bool synchronizeClimaticLocations(parameter_map_t& boundary)
         }
     if (changedPage < 0)
         return false;
-    const ClimaticLocation chosen = locations[changedPage][changedQuantity];
-    for (const char* pageName : climaticPages)
+    const LogicClimaticLocation chosen = locations[changedPage][changedQuantity];
+    for (const char* pageName : logicClimaticPages)
     {
         parameter_map_t page;
         getParameter<parameter_map_t>(pageName, boundary, page);
-        for (const char* quantity : climaticQuantities)
+        for (const char* quantity : logicClimaticQuantities)
         {
             const std::string q = quantity;
             page[q + "_climatic_country"] = chosen.country;

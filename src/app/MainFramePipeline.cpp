@@ -22,6 +22,7 @@
 #include "scripting/SimulationTask.h"
 #include "scripting/SimulatorEvent.h"
 #include "scripting/TaskManager.h"
+#include "scripting/TaskThread.h"
 #include "scriptui/PythonConsoleFrame.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokBoundaryPanel.h"
@@ -138,8 +139,9 @@ bool MainFrame::enterSimulationPage()
         runPageStep(PageSimulation);
     else
     {
+        // The results as they are: a success that no run produced (no warning of a run).
         SimulatorEvent shown(SimulatorEvent::TaskFinished);
-        shown.value = TaskSimulation;
+        shown.value = -1;
         shown.success = true;
         onSimulationFinished(shown);
     }
@@ -202,6 +204,10 @@ void MainFrame::onStageFinished(SimulatorEvent& event, int pageOnFailure, int vi
 
 void MainFrame::enableInterface(int options)
 {
+    // The task manager disables with 2 as a task starts: from then on the view draws the
+    // frame it kept and reads no graph, whatever a batch script's lock decides.
+    if (options == 2)
+        canvas->setTaskRunning(true);
     const bool wasDeferred = interfaceLock->isDeferred();
     const InterfaceLock::Decision decision = interfaceLock->request(options);
     interfaceReenableDeferred = interfaceLock->isDeferred();
@@ -233,7 +239,6 @@ void MainFrame::enableInterface(int options)
     toolBar->Enable(enable);
     notebook->Enable(enable);
     canvas->Enable(enable);
-    canvas->setTaskRunning(!enable);
     if (labelToolFrame)
         labelToolFrame->Enable(enable);
     if (viewsFrame)
@@ -263,6 +268,10 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
     case SimulatorEvent::StatusText:
         if (m_statusBar && event.value >= 0 && event.value < m_statusBar->GetFieldsCount())
             m_statusBar->SetStatusText(event.message, event.value);
+        break;
+    case SimulatorEvent::TaskStarted:
+        // taskSucceeded reports only outcomes of tasks started since.
+        finishedTasks.erase(event.value);
         break;
     case SimulatorEvent::TaskFinished:
         onTaskFinished(event);
@@ -324,12 +333,30 @@ void MainFrame::onTaskFinished(SimulatorEvent& event)
     }
     // A failed stage or code 3 may have started the next task already: the interface comes
     // back only when none runs.
-    const bool running = taskManager && taskManager->isRunning();
+    const bool running = anotherTaskRunning(event.value);
     if (!running)
+    {
+        canvas->setTaskRunning(false);
         enableInterface(1);
+    }
     updatePageTools(notebook->GetSelection());
     if (taskManager)
         taskManager->startPending();
+}
+
+bool MainFrame::anotherTaskRunning(int finishedTaskId)
+{
+    if (!taskManager)
+        return false;
+    for (const auto& thread : taskManager->getThreads())
+    {
+        // The finished task posts its event just before it ends: let it end.
+        if (thread->getTaskId() == finishedTaskId)
+            thread->waitForEnd(std::chrono::milliseconds(5000));
+        if (thread->wasStarted() && !thread->hasEnded())
+            return true;
+    }
+    return false;
 }
 
 SimulationErrorRecord MainFrame::readErrorRecord()
@@ -361,6 +388,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         simulator->setDescriptors(descriptors);
     }
     const int previousMode = canvas->getViewMode();
+    bool backToBoundary = false;
     freezeDisplay(false);
 
     const auto results = currentResultManager();
@@ -436,9 +464,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             canvas->setViewMode(4, true);
             break;
         case SimulationErrorAction::BackToBoundary:
-            enableInterface(1);
-            notebook->ChangeSelection(PageBoundary);
-            postPageChanged(PageBoundary);
+            backToBoundary = true;
             break;
         case SimulationErrorAction::MessageOnly:
             break;
@@ -451,6 +477,14 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
     refreshCanvas();
     playViewsOnResults = false;
     simulationRequested = false;
+    // Code 3: the "Boundary" page runs its step again. Its task disables the interface, which
+    // GTK cannot do to text views inside frozen windows: after the thaw.
+    if (backToBoundary)
+    {
+        enableInterface(1);
+        notebook->ChangeSelection(PageBoundary);
+        postPageChanged(PageBoundary);
+    }
 }
 
 void MainFrame::highlightAreas(const std::set<int>& ids)

@@ -42,14 +42,23 @@ void MainFrame::waitForTasks()
 {
     if (!taskManager)
         return;
+    // The tasks' events wait in the frame's queue, which the application serves.
+    const auto dispatch = []
+    {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+    };
     ++scriptWaitDepth;
-    taskManager->waitAllYielding(
-        [this]
-        {
-            ProcessPendingEvents();
-            if (wxTheApp)
-                wxTheApp->ProcessPendingEvents();
-        });
+    taskManager->waitAllYielding(dispatch);
+    // A task that ended before the wait began left its finished event queued: the wait
+    // returns without serving it, and the caller must see that task's outcome.
+    dispatch();
+    // Handling a finished event may start the pending task.
+    while (taskManager->isRunning())
+    {
+        taskManager->waitAllYielding(dispatch);
+        dispatch();
+    }
     --scriptWaitDepth;
 }
 
@@ -151,7 +160,7 @@ namespace
 {
 
 boost::shared_ptr<ky::geometry::Graph2DAlgorithmValidator>
-elementsNodeOf(const boost::shared_ptr<ProjectData>& project, int group, int elementsGroup)
+scriptingElementsNode(const boost::shared_ptr<ProjectData>& project, int group, int elementsGroup)
 {
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     if (!graph || group < 0 || group >= graph->getGroupCount() || elementsGroup < 0 ||
@@ -164,7 +173,7 @@ elementsNodeOf(const boost::shared_ptr<ProjectData>& project, int group, int ele
 
 parameter_map_t MainFrame::elementsGroupParameters()
 {
-    const auto node = elementsNodeOf(project, currentGroup, currentElementsGroup);
+    const auto node = scriptingElementsNode(project, currentGroup, currentElementsGroup);
     if (!node || !node->graph)
         throw std::runtime_error("no elements group");
     return *node->graph->parameterMap;
@@ -172,7 +181,7 @@ parameter_map_t MainFrame::elementsGroupParameters()
 
 void MainFrame::setElementsGroupParameters(const parameter_map_t& parameters)
 {
-    const auto node = elementsNodeOf(project, currentGroup, currentElementsGroup);
+    const auto node = scriptingElementsNode(project, currentGroup, currentElementsGroup);
     if (!node || !node->graph)
         throw std::runtime_error("no elements group");
     *node->graph->parameterMap = parameters;
