@@ -5,6 +5,8 @@
 
 #include "merge/MergeTestSupport.h"
 
+#include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
+
 #include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +26,22 @@ using termivo_test::TempFolder;
 
 const double kRsi = 0.13, kRse = 0.04, kThickness = 0.3, kLambda = 1.0;
 
-/// A strip of the slab from x0 to x1, inside air (id 0) below, outside air (id 1) above,
-/// sides without a condition, with the program's default scripts; saved at `path`.
-void writeSlab(const std::string& path, double x0, double x1)
+/// A strip of the slab from x0 to x1, inside air (id 0) below, outside air (id 1) above, with
+/// the program's default scripts; saved at `path`. The cut planes are adiabatic: a strip of
+/// the adiabatic material lies beside each end that `adiabaticLeft` / `adiabaticRight` name.
+void writeSlab(const std::string& path, double x0, double x1, bool adiabaticLeft = true,
+               bool adiabaticRight = true)
 {
     Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
     project_ptr project = makeProject();
-    draw(*project, strip(x0, kThickness, {{x1, material(L"Concrete", kLambda)}}),
+    const Material adiabatic = ky::geometry::adiabaticStripMaterial();
+    std::vector<std::pair<double, Material>> parts;
+    if (adiabaticLeft)
+        parts.push_back({x0, adiabatic});
+    parts.push_back({x1, material(L"Concrete", kLambda)});
+    if (adiabaticRight)
+        parts.push_back({x1 + 0.1, adiabatic});
+    draw(*project, strip(adiabaticLeft ? x0 - 0.1 : x0, kThickness, parts),
          bottomTop(kThickness, 0, 1, -1),
          {air_boundaries::airBoundary(0, 20.0, kRsi), air_boundaries::airBoundary(1, 0.0, kRse)});
     project->setDefaultScripts();
@@ -47,7 +58,7 @@ protected:
     {
         std::ofstream(folder.path() + "/" + name) << script;
         const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
-                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 300 '" +
+                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 120 '" +
                                     TERMIVO_BINARY + "' '" + folder.path() + "/" + name + "' > '" +
                                     folder.path() + "/" + name + ".log' 2>&1";
         const int status = std::system(command.c_str());
@@ -139,8 +150,8 @@ TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
 
 TEST_F(ScriptRuns, MergingTheRightHalfGivesTheWholeSlab)
 {
-    writeSlab(folder.path() + "/left.svs", 0.0, 0.5);
-    writeSlab(folder.path() + "/right.svs", 0.5, 1.0);
+    writeSlab(folder.path() + "/left.svs", 0.0, 0.5, true, false);
+    writeSlab(folder.path() + "/right.svs", 0.5, 1.0, false, true);
     const int code =
         run("merge.py", "assert MainFrame.loadProject('left.svs')\n"
                         "merged = MainFrame.mergeProject('right.svs')\n"
