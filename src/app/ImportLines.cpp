@@ -20,6 +20,7 @@ namespace Termivo
 ImportLinesValidator::ImportLinesValidator(const std::wstring& path_)
     : ky::AlgorithmValidator("ImportLines"), path(path_)
 {
+    invalidate();
 }
 
 ImportLinesValidator::~ImportLinesValidator() = default;

@@ -4,15 +4,19 @@
 // dialog's messages, help links and closing. File dialogs are replaced by an injected chooser,
 // message boxes answered by a modal-dialog hook that records their texts.
 
+#include "app/ImportLines.h"
 #include "app/MainFrame.h"
 #include "app/ProjectCommandState.h"
 #include "app/SettingsDialog.h"
 #include "core/UnitsManager.h"
+#include "editing/Graph2DGUIManager.h"
 #include "geometry/LinesGraph.h"
 #include "geometry/algorithms/GeometryValidatorFrame.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
+#include "reports/RichTextReportFrame.h"
 #include "scripting/TaskManager.h"
 
 #include <boost/make_shared.hpp>
@@ -21,16 +25,20 @@
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include "AppTestSupport.h"
 #include "WxSuiteSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -633,6 +641,138 @@ TEST_F(MainFrameProject, ClosingAsksForAModifiedProjectOnlyWhenItMayRefuse)
         EXPECT_FALSE(close.GetVeto());
         EXPECT_TRUE(close.GetSkipped());
     }
+}
+
+TEST_F(MainFrameProject, PrintTemplatesFollowTheLanguageAndAMissingOneShowsNothing)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(frame->reportFrame);
+    group("localization")["language"] = std::string("it_IT");
+    wxCommandEvent print(wxEVT_MENU, wxID_ANY);
+    frame->OnPrintAreas(print);
+    EXPECT_TRUE(frame->reportFrame->IsShown());
+    EXPECT_NE(frame->reportFrame->templateEditor()->GetValue().Find("Rapporto aree"), wxNOT_FOUND);
+    // While it is open, a second command does nothing.
+    frame->OnPrintBoundary(print);
+    EXPECT_NE(frame->reportFrame->templateEditor()->GetValue().Find("Rapporto aree"), wxNOT_FOUND);
+    frame->closeReportWindow();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+    EXPECT_FALSE(frame->reportFrame->IsShown());
+
+    group("localization")["language"] = std::string("en_US");
+    frame->OnPrintViewport(print);
+    EXPECT_NE(frame->reportFrame->templateEditor()->GetValue().Find("Viewport report"),
+              wxNOT_FOUND);
+    frame->closeReportWindow();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+
+    // A program folder without templates: the window stays hidden, the frame usable.
+    frame->programFolder = folder.wide();
+    frame->OnPrintIsotherms(print);
+    EXPECT_FALSE(frame->reportFrame->IsShown());
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_F(MainFrameProject, ImportAddsTheLinesSelectedAndExportWritesThem)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.4, 0.2)->save(file("other.svs"), 0);
+    ASSERT_TRUE(frame->currentLinesManager());
+    const std::size_t before = linesOf(*project)->nodes.size();
+
+    {
+        Termivo::ImportLinesValidator probe(file("other.svs"));
+        EXPECT_TRUE(probe.validate()) << probe.getError();
+        EXPECT_EQ(probe.getPoints().size(), 4u);
+    }
+    chosen = file("other.svs");
+    wxCommandEvent import(wxEVT_MENU, 1004);
+    frame->OnImport(import);
+    frame->waitForTasks();
+    ASSERT_EQ(linesOf(*project)->nodes.size(), before + 4);
+    EXPECT_EQ(linesOf(*project)->arches.size(), 4u);
+    EXPECT_EQ(frame->currentLinesManager()->getNodeSelection()->nodes.size(), 4u);
+    EXPECT_TRUE(project->isModified());
+
+    // A file that is no project: the message, nothing added.
+    termivo_test::writeFile(narrow(file("junk.svs")), std::string(100, 'x'));
+    chosen = file("junk.svs");
+    {
+        Answers ok({wxID_OK});
+        frame->OnImport(import);
+        frame->waitForTasks();
+        ASSERT_EQ(ok.messages.size(), 1u);
+        EXPECT_EQ(ok.messages[0].find("Unable to import all the elements."), 0u);
+    }
+    EXPECT_EQ(linesOf(*project)->nodes.size(), before + 4);
+
+    // Export writes the current group's lines as a project of their own.
+    chosen = file("exported.svs");
+    wxCommandEvent exportLines(wxEVT_MENU, 1034);
+    frame->OnExport(exportLines);
+    auto read =
+        boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                        Termivo::Settings(), ky::math::vec2<double>(2.0, 2.0));
+    read->reset(true);
+    Termivo::LoadProjectValidator loader(file("exported.svs"), read);
+    ASSERT_TRUE(loader.validate()) << loader.getError();
+    EXPECT_EQ(linesOf(*read)->nodes.size(), before + 4);
+    EXPECT_EQ(linesOf(*read)->arches.size(), 4u);
+    // The open project keeps its own name.
+    EXPECT_TRUE(frame->projectFilePath.empty());
+}
+
+/// A task that runs until it is stopped.
+class UntilStopped : public ky::AlgorithmValidator
+{
+public:
+    UntilStopped() : ky::AlgorithmValidator("until stopped") { invalidate(); }
+    bool validate() override
+    {
+        while (!stopped.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    }
+    bool isStoppable() override { return true; }
+    void stop() override { stopped = true; }
+    int progressWeight() override { return 1; }
+    std::atomic<bool> stopped{false};
+};
+
+TEST_F(MainFrameProject, ClosingWhileATaskRunsAsksAndMayRefuse)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(frame->taskManager);
+    auto task = boost::make_shared<UntilStopped>();
+    frame->taskManager->run(task, 5, L"running", 0);
+    ASSERT_TRUE(frame->taskManager->isRunning());
+    {
+        Answers no({wxID_NO});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(true);
+        frame->OnClose(close);
+        EXPECT_TRUE(close.GetVeto());
+        ASSERT_EQ(no.messages.size(), 1u);
+        EXPECT_EQ(no.messages[0], "A computation is still running. Stop it and close the program?");
+    }
+    EXPECT_TRUE(frame->taskManager->isRunning());
+    {
+        // A close that may not be refused stops the task and waits for it.
+        Answers none({wxID_NO});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(false);
+        frame->OnClose(close);
+        EXPECT_FALSE(close.GetVeto());
+        EXPECT_TRUE(none.messages.empty());
+    }
+    EXPECT_FALSE(frame->taskManager->isRunning());
+    EXPECT_TRUE(task->stopped.load());
+    frame->waitForTasks();
 }
 
 } // namespace main_frame_project_test
