@@ -518,7 +518,11 @@ void MainFrame::clearProject()
     projectFilePath.clear();
     if (canvas)
         canvas->resetForNewProject();
-    if (notebook)
+    // Back to the first page through the page-changed handling; while the frame is being built
+    // or a load clears first, the page is only taken (the rebuild refreshes it once).
+    if (notebook && rebuilding)
+        notebook->ChangeSelection(0);
+    else if (notebook)
         notebook->SetSelection(0);
     if (m_currentSimulationChoice)
         m_currentSimulationChoice->SetSelection(wxNOT_FOUND);
