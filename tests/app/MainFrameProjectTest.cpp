@@ -21,7 +21,12 @@
 
 #include <boost/make_shared.hpp>
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/filehistory.h>
+#include <wx/filesys.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -36,6 +41,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -599,6 +605,42 @@ TEST_F(MainFrameProject, HelpLinksOpenDocumentsAndStayInside)
     EXPECT_FALSE(click("https://example.org/manual"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], "https://example.org/manual");
+
+    // The help books of the language are set up again with the settings.
+    group("localization")["language"] = std::string("it_IT");
+    frame->initHelp();
+    ASSERT_TRUE(frame->helpController);
+    const wxHtmlBookRecArray& books = frame->helpController->GetHelpData()->GetBookRecArray();
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_NE(books[0].GetBasePath().Find("Doc/it_IT"), wxNOT_FOUND);
+    EXPECT_EQ(books[0].GetTitle(), "Guida di Sporvex");
+    EXPECT_EQ(books[1].GetTitle(), "Riferimento di Sporvex");
+    {
+        // Pages are served as HTML whatever the system's table says of ".htm".
+        wxFileSystem files;
+        std::unique_ptr<wxFSFile> page(
+            files.OpenFile(wxString(programFolder + L"/Doc/it_IT/guide_contents.html")));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->GetMimeType(), "text/html");
+    }
+    frame->helpController->DisplayContents();
+    if (wxFrame* help = frame->helpController->GetFrame())
+    {
+        help->SetSize(900, 600);
+        help->Move(0, 0);
+        for (int i = 0; i < 20; ++i)
+            wxTheApp->Yield(true);
+        const wxSize size = help->GetClientSize();
+        wxBitmap bitmap(size);
+        {
+            wxClientDC screen(help);
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        bitmap.ConvertToImage().SaveFile(std::string(TERMIVO_TEST_OUTPUT) + "/help_window_it.png",
+                                         wxBITMAP_TYPE_PNG);
+        help->Close(true);
+    }
 
     // The language of the documents follows the setting, and only the two known ones.
     group("localization")["language"] = std::string("it_IT");
