@@ -337,6 +337,32 @@ public:
     bool mergeProject(const std::wstring& path, const parameter_map_t& transformation,
                       bool adiabaticOutline, bool hold) override;
     void invalidateProject() override;
+
+    /// Shows the file dialog, or asks `fileChooser` when one is set; true and the path on OK.
+    bool chooseFile(const wxString& message, const std::wstring& folder, const wxString& filter,
+                    long style, std::wstring& path);
+    /// A project file name to save to, ".svs" added when missing; asks before overwriting.
+    bool chooseSavePath(std::wstring& path);
+    /// "Save changes to the current project?" for a modified project while verbose: false when
+    /// the user cancels or the save asked for did not happen.
+    bool confirmDiscardProject();
+    /// "Save": the current file when it is a ".svs" or ".svp" file, else "Save as...".
+    bool saveCurrentProject();
+    /// Opens the report window with print template `which` (0 areas, 1 boundary, 2 isotherms,
+    /// 3 viewport) of the current language.
+    void openPrintTemplate(int which);
+
+    /// Replaces the file dialogs (tests): message, filter, wxFD_* style, chosen path out.
+    std::function<bool(const wxString&, const wxString&, long, std::wstring&)> fileChooser;
+    /// Opens a URL in the system's browser; wxLaunchDefaultBrowser when empty.
+    std::function<bool(const wxString&)> urlOpener;
+    /// What the project commands keep between calls (app/ProjectCommandState.h): the
+    /// recent-files list, the running import. Made on first use.
+    struct ProjectCommandState;
+    ProjectCommandState& projectCommandState();
+    boost::shared_ptr<ProjectCommandState> projectCommands;
+    /// Set while a script's load runs: the project's own scripts may run without asking.
+    bool allowLoadedScripts = false;
     // (further members of this section go above this line)
     // clang-format off
     //

@@ -91,6 +91,21 @@ void Graph2DGUIManager::pruneSelection()
     reportSelection(before);
 }
 
+bool Graph2DGUIManager::invertSelection()
+{
+    if (!graph)
+        return false;
+    const auto before = selection.nodes;
+    std::list<Node*> others;
+    for (Node* node : graph->nodes)
+        if (!before.count(node))
+            others.push_back(node);
+    const bool changed = selection.select(
+        others, 0, boost::weak_ptr<Graph2DEditTarget<graph_t>>(shared_from_this()));
+    reportSelection(before);
+    return changed;
+}
+
 void Graph2DGUIManager::setSelectionCallbacks(moved_callback_t moved,
                                               boost::function<void()> changed)
 {

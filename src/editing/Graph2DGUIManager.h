@@ -114,6 +114,9 @@ public:
     void addChangeListener(boost::function<void()> listener);
     /// Keeps in the selection only nodes that are still nodes of the graph.
     void pruneSelection();
+    /// The nodes of the graph that are not selected become the selection (one selection step
+    /// that undo takes back); true when the selection changed.
+    bool invertSelection();
     int getSegmentCount() const { return segmentCount; }
     /// `moved` receives every displacement applied to the selection, `changed` is called on
     /// every change of the selection; empty callables are skipped.

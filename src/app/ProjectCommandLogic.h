@@ -1,0 +1,129 @@
+#pragma once
+// The window-free decisions behind the main frame's project, settings, report and help
+// commands: titles and file kinds, where a save goes, which settings a loaded project may
+// bring, the language-dependent folders and what a clicked help link may do. The frame only
+// wires them to its windows.
+
+#include "core/ParameterMap.h"
+
+#include <string>
+#include <vector>
+
+namespace Termivo
+{
+
+/// The program's version as a project file stores it: "2.0.9".
+std::wstring programVersionText();
+
+/// The file name with its extension: the text after the last '/'.
+std::wstring fileNameOf(const std::wstring& path);
+
+/// `baseTitle` + " - " + the file's name; when `storedVersion` is neither empty nor the
+/// program's own, " (v" + storedVersion + ")" follows. An empty path gives `baseTitle`.
+std::wstring projectTitle(const std::wstring& baseTitle, const std::wstring& path,
+                          const std::wstring& storedVersion);
+
+/// What a load does with a kind that detectProjectFileKind reported.
+enum class ProjectKindAction
+{
+    Read,   ///< this edition's or the sibling's current file
+    Refuse, ///< a first-generation file: the load fails without a message
+    Unknown ///< a "tvt"/"tvx" name or any other kind: fails as "Unknown file format"
+};
+ProjectKindAction projectKindAction(int kind);
+
+/// Where "Save" writes: `direct` when the current path ends in ".svs" or ".svp" (then `flags`
+/// is 2 for the text form ".svp", else 0); otherwise "Save as..." has to ask for a name.
+struct SaveTarget
+{
+    bool direct = false;
+    int flags = 0;
+};
+SaveTarget saveTargetFor(const std::wstring& path);
+
+/// A name chosen in a save dialog, given ".svs" when it ends in neither ".svs" nor ".svp".
+std::wstring withProjectExtension(const std::wstring& path);
+
+/// Whether a command that drops the current project asks "Save changes to the current
+/// project?" first: only for a modified project and only while messages are shown (scripts
+/// never ask).
+bool shouldAskToSave(bool modified, bool verbose);
+
+/// The settings groups a project file may bring along, in the order they are taken.
+const std::vector<std::string>& projectSettingsGroups();
+
+/// The settings after taking a project's stored ones: a copy of `current` in which each key
+/// of the four groups of projectSettingsGroups() that `stored` holds with the descriptor's
+/// type (a choice among its values, a finite float, a positive grid size) replaces the
+/// current value. Missing groups and keys, wrongly typed values and keys the descriptor does
+/// not know leave the current values.
+parameter_map_t mergeProjectSettings(const parameter_map_t& current, const parameter_map_t& stored);
+
+/// "it_IT" when the "language" of group "localization" is "it_IT", else "en_US": the only two
+/// names ever put into a "Doc/" or "Reports/" path.
+std::string documentLanguage(const parameter_map_t& settings);
+std::wstring documentLanguageWide(const parameter_map_t& settings);
+
+/// programFolder + "/Doc/" + language + "/".
+std::wstring docFolder(const std::wstring& programFolder, const parameter_map_t& settings);
+
+enum class PrintTemplate
+{
+    Areas,
+    Boundary,
+    Isotherms,
+    Viewport
+};
+/// programFolder + "/Reports/Sporvex/" + language + "/areas.xml" (or boundary, isotherms,
+/// viewport).
+std::wstring printTemplatePath(const std::wstring& programFolder, const parameter_map_t& settings,
+                               PrintTemplate which);
+
+/// The folders of the material, boundary and label libraries and of the bitmap fonts.
+struct LibraryFolders
+{
+    std::wstring defaultFolder; ///< programFolder + "/Data/" + language
+    std::wstring userFolder;    ///< userDataFolder + "/Data/" + language, or the custom folder
+    std::wstring fontsFolder;   ///< programFolder + "/Fonts/" + language
+};
+/// The custom folder ("user_data_default_folder") is used as it stands when
+/// "use_user_data_default_folder" is false and it is not empty; an empty one falls back to
+/// the default per-user folder.
+LibraryFolders libraryFolders(const parameter_map_t& settings, const std::wstring& programFolder,
+                              const std::wstring& userDataFolder);
+
+/// Which of the two "at next start" messages an accepted settings dialog owes the user, in
+/// the order they are shown.
+struct SettingsChange
+{
+    bool language = false; ///< "language" of "localization" differs
+    bool fsaa = false;     ///< "fsaa" of "gui" differs
+};
+SettingsChange compareSettings(const parameter_map_t& previous, const parameter_map_t& current);
+
+/// Lexically normalised absolute path: "." and empty components dropped, ".." removes the
+/// component before it (never above the root). Keeps a trailing '/'.
+std::wstring normalisePath(const std::wstring& path);
+/// Whether normalised `path` is `folder` or lies below it.
+bool isInsideFolder(const std::wstring& path, const std::wstring& folder);
+
+/// What a link clicked in a help or HTML page does.
+struct HelpLinkAction
+{
+    enum Kind
+    {
+        Follow,       ///< the HTML window follows it itself
+        OpenExternal, ///< `url` goes to the system's browser
+        Refuse        ///< nothing happens
+    };
+    Kind kind = Refuse;
+    std::wstring url;
+};
+/// "https://" links go to the browser and every other scheme is refused; "/folder/" opens that
+/// program sub-folder; a ".shtml", ".skp", ".pdf" or ".flv" document opens from the
+/// documentation folder; other links are followed. Every local target must stay inside the
+/// program folder once ".." has been resolved.
+HelpLinkAction resolveHelpLink(const std::wstring& href, const std::wstring& programFolder,
+                               const std::wstring& docFolder);
+
+} // namespace Termivo

@@ -1,0 +1,23 @@
+#pragma once
+// What the main frame's project commands keep between calls. Tests set the recent-files list
+// here before the first command.
+
+#include "app/ImportLines.h"
+#include "app/MainFrame.h"
+
+#include <wx/filehistory.h>
+
+#include <boost/shared_ptr.hpp>
+
+namespace Termivo
+{
+
+struct MainFrame::ProjectCommandState
+{
+    /// The recent-files list; taken from the application on first use when empty.
+    boost::shared_ptr<wxFileHistory> fileHistory;
+    /// The running import task's node (task 1).
+    boost::shared_ptr<ImportLinesValidator> importNode;
+};
+
+} // namespace Termivo

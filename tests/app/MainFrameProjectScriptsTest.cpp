@@ -1,0 +1,173 @@
+// The program run on batch scripts under Xvfb: a slab project written by the test is loaded
+// relative to the script's folder, simulated, saved, reloaded and merged, and the process ends
+// with the code the script gives MainFrame.close. The plane slab's coupling coefficient is
+// computed here: L2D = 1 m / (Rsi + d / λ + Rse).
+
+#include "merge/MergeTestSupport.h"
+
+#include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
+
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace main_frame_project_scripts_test
+{
+
+using namespace merge_test;
+using section_fixtures::material;
+using termivo_test::TempFolder;
+
+const double kRsi = 0.13, kRse = 0.04, kThickness = 0.3, kLambda = 1.0;
+
+/// A strip of the slab from x0 to x1, inside air (id 0) below, outside air (id 1) above, with
+/// the program's default scripts; saved at `path`. The cut planes are adiabatic: a strip of
+/// the adiabatic material lies beside each end that `adiabaticLeft` / `adiabaticRight` name.
+void writeSlab(const std::string& path, double x0, double x1, bool adiabaticLeft = true,
+               bool adiabaticRight = true)
+{
+    Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+    project_ptr project = makeProject();
+    const Material adiabatic = ky::geometry::adiabaticStripMaterial();
+    std::vector<std::pair<double, Material>> parts;
+    if (adiabaticLeft)
+        parts.push_back({x0, adiabatic});
+    parts.push_back({x1, material(L"Concrete", kLambda)});
+    if (adiabaticRight)
+        parts.push_back({x1 + 0.1, adiabatic});
+    draw(*project, strip(adiabaticLeft ? x0 - 0.1 : x0, kThickness, parts),
+         bottomTop(kThickness, 0, 1, -1),
+         {air_boundaries::airBoundary(0, 20.0, kRsi), air_boundaries::airBoundary(1, 0.0, kRse)});
+    project->setDefaultScripts();
+    std::string error;
+    ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
+}
+
+class ScriptRuns : public ::testing::Test
+{
+protected:
+    /// Runs the program on `script` (written into the folder) with a home of its own; the
+    /// process's exit code, -1 when it did not end normally.
+    int run(const std::string& name, const std::string& script)
+    {
+        std::ofstream(folder.path() + "/" + name) << script;
+        const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
+                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 120 '" +
+                                    TERMIVO_BINARY + "' '" + folder.path() + "/" + name + "' > '" +
+                                    folder.path() + "/" + name + ".log' 2>&1";
+        const int status = std::system(command.c_str());
+        if (status == -1 || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+    std::string read(const std::string& name) const
+    {
+        return termivo_test::readFile(folder.path() + "/" + name);
+    }
+    std::string log(const std::string& name) const { return read(name + ".log"); }
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        ::mkdir((folder.path() + "/out").c_str(), 0755);
+        // The per-user data folder is made one level at a time below this one.
+        std::system(("mkdir -p '" + home.path() + "/.local/share'").c_str());
+    }
+
+    TempFolder folder, home;
+};
+
+double expectedL2D()
+{
+    return 1.0 / (kRsi + kThickness / kLambda + kRse);
+}
+
+TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
+    const int code = run("batch_slab.py",
+                         "ok = MainFrame.loadProject('slab.svs')\n"
+                         "sim = MainFrame.simulate() if ok else False\n"
+                         "r = MainFrame.getResults()\n"
+                         "saved = MainFrame.saveProjectAs('out/slab_res.svs')\n"
+                         "with open(MainFrame.getScriptFolder() + '/out/result.txt', 'w') as f:\n"
+                         "    f.write('%s %s %s %r\\n' % (ok, sim, saved, r.get('lf2d')))\n"
+                         "MainFrame.close(3)\n");
+    EXPECT_EQ(code, 3) << log("batch_slab.py");
+    std::istringstream result(read("out/result.txt"));
+    std::string ok, sim, saved;
+    double l2d = 0.0;
+    result >> ok >> sim >> saved >> l2d;
+    EXPECT_EQ(ok, "True") << log("batch_slab.py");
+    EXPECT_EQ(sim, "True");
+    EXPECT_EQ(saved, "True");
+    EXPECT_NEAR(l2d, expectedL2D(), 0.001 * expectedL2D());
+    EXPECT_NEAR(l2d, 2.12766, 0.001 * 2.12766);
+    const std::string file = read("out/slab_res.svs");
+    ASSERT_GE(file.size(), 36u);
+    EXPECT_EQ(file.compare(0, 36, "ZAVOKINTERACTIVEQX2PROJECT0000000000"), 0);
+
+    // A missing project: loadProject gives False, and the script's own code ends the run.
+    EXPECT_EQ(run("missing.py", "ok = MainFrame.loadProject('nothing.svs')\n"
+                                "MainFrame.close(1 if not ok else 0)\n"),
+              1)
+        << log("missing.py");
+}
+
+TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
+    const int code = run("roundtrip.py",
+                         "assert MainFrame.loadProject('slab.svs')\n"
+                         "assert MainFrame.simulate()\n"
+                         "before = MainFrame.getResults()\n"
+                         "assert MainFrame.saveProjectAs('out/copy.svp')\n"
+                         "assert MainFrame.loadProject('out/copy.svp')\n"
+                         "after = MainFrame.getResults()\n"
+                         "keys = ['lf2d', 'uf', 'psi']\n"
+                         "with open(MainFrame.getScriptFolder() + '/out/summary.txt', 'w') as f:\n"
+                         "    f.write(repr([before.get(k) for k in keys]) + '\\n')\n"
+                         "    f.write(repr([after.get(k) for k in keys]) + '\\n')\n"
+                         "MainFrame.close(0)\n");
+    EXPECT_EQ(code, 0) << log("roundtrip.py");
+    std::istringstream summary(read("out/summary.txt"));
+    std::string before, after;
+    std::getline(summary, before);
+    std::getline(summary, after);
+    EXPECT_FALSE(before.empty()) << log("roundtrip.py");
+    EXPECT_NE(before.find("2.12"), std::string::npos) << before;
+    EXPECT_EQ(before, after);
+    const std::string copy = read("out/copy.svp");
+    EXPECT_NE(copy.find("serialization::archive"), std::string::npos);
+}
+
+TEST_F(ScriptRuns, MergingTheRightHalfGivesTheWholeSlab)
+{
+    writeSlab(folder.path() + "/left.svs", 0.0, 0.5, true, false);
+    writeSlab(folder.path() + "/right.svs", 0.5, 1.0, false, true);
+    const int code =
+        run("merge.py", "assert MainFrame.loadProject('left.svs')\n"
+                        "merged = MainFrame.mergeProject('right.svs')\n"
+                        "sim = MainFrame.simulate()\n"
+                        "r = MainFrame.getResults()\n"
+                        "with open(MainFrame.getScriptFolder() + '/out/merge.txt', 'w') as f:\n"
+                        "    f.write('%s %s %r\\n' % (merged, sim, r.get('lf2d')))\n"
+                        "MainFrame.close(0)\n");
+    EXPECT_EQ(code, 0) << log("merge.py");
+    std::istringstream result(read("out/merge.txt"));
+    std::string merged, sim;
+    double l2d = 0.0;
+    result >> merged >> sim >> l2d;
+    EXPECT_EQ(merged, "True") << log("merge.py");
+    EXPECT_EQ(sim, "True");
+    EXPECT_NEAR(l2d, expectedL2D(), 0.001 * expectedL2D()) << log("merge.py");
+}
+
+} // namespace main_frame_project_scripts_test

@@ -1,0 +1,820 @@
+// The main window's project, settings and help commands under Xvfb, with temporary folders:
+// opening (title, version note, history, refused and missing files), saving and reopening,
+// the save question, the project's own settings and scripts after a load, the settings
+// dialog's messages, help links and closing. File dialogs are replaced by an injected chooser,
+// message boxes answered by a modal-dialog hook that records their texts.
+
+#include "app/ImportLines.h"
+#include "app/MainFrame.h"
+#include "app/ProjectCommandState.h"
+#include "app/SettingsDialog.h"
+#include "core/UnitsManager.h"
+#include "editing/Graph2DGUIManager.h"
+#include "geometry/LinesGraph.h"
+#include "geometry/algorithms/GeometryValidatorFrame.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/LoadProjectValidator.h"
+#include "project/ProjectData.h"
+#include "project/Settings.h"
+#include "reports/RichTextReportFrame.h"
+#include "scripting/TaskManager.h"
+
+#include <boost/make_shared.hpp>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filehistory.h>
+#include <wx/filesys.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include "AppTestSupport.h"
+#include "WxSuiteSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace main_frame_project_test
+{
+
+using Termivo::MainFrame;
+using Termivo::ProjectData;
+using termivo_test::TempFolder;
+
+typedef ky::geometry::lines_graph_t lines_t;
+
+/// Answers modal dialogs in turn (the last answer repeats) and records message texts.
+class Answers : public wxModalDialogHook
+{
+public:
+    explicit Answers(std::deque<int> ids_) : ids(std::move(ids_)) { Register(); }
+    ~Answers() override { Unregister(); }
+    std::vector<std::string> messages;
+    std::function<void(wxDialog*)> onDialog;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+        else
+            messages.push_back(std::string("dialog:") + dialog->GetTitle().ToStdString());
+        if (onDialog)
+            onDialog(dialog);
+        const int id = ids.empty() ? wxID_CANCEL : ids.front();
+        if (ids.size() > 1)
+            ids.pop_front();
+        return id;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<int> ids;
+};
+
+lines_t* linesOf(ProjectData& project, int group = 0)
+{
+    return ky::geometry::graphOf<lines_t>(
+        project.getValidatorGraph()->getConstructionLinesValidator(group).get());
+}
+
+/// A project with a rectangle of construction lines (w x h metres at the origin).
+boost::shared_ptr<ProjectData> rectangleProject(double w, double h)
+{
+    auto project =
+        boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                        Termivo::Settings(), ky::math::vec2<double>(2.0, 2.0));
+    project->reset(true);
+    lines_t* lines = linesOf(*project);
+    typedef ky::math::vec2<double> p;
+    auto* a = lines->addNode(p(0, 0), false, 0.0);
+    auto* b = lines->addNode(p(w, 0), false, 0.0);
+    auto* c = lines->addNode(p(w, h), false, 0.0);
+    auto* d = lines->addNode(p(0, h), false, 0.0);
+    lines->addArch(a, b);
+    lines->addArch(b, c);
+    lines->addArch(c, d);
+    lines->addArch(d, a);
+    return project;
+}
+
+std::string narrow(const std::wstring& text)
+{
+    return std::string(wxString(text).ToUTF8());
+}
+
+class MainFrameProject : public termivo_test::WxSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // GTK and the settings keep their files under HOME: a temporary one for this suite.
+        home = new TempFolder;
+        const char* old = std::getenv("HOME");
+        oldHome = old ? old : "";
+        ::setenv("HOME", home->path().c_str(), 1);
+        WxSuite::SetUpTestSuite();
+        // A failed toolkit check fails the test instead of waiting in a dialog.
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString& func, const wxString& cond,
+               const wxString& msg)
+            {
+                ADD_FAILURE() << "wx assertion " << file << ":" << line << " " << func << ": "
+                              << cond << " " << msg;
+            });
+    }
+    static void TearDownTestSuite()
+    {
+        WxSuite::TearDownTestSuite();
+        ::setenv("HOME", oldHome.c_str(), 1);
+        delete home;
+        home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        WxSuite::SetUp();
+        if (IsSkipped())
+            return;
+        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        project =
+            boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                            Termivo::Settings(), ky::math::vec2<double>(2.0, 2.0));
+        project->reset(true);
+        Termivo::Settings defaults;
+        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
+        group("localization")["language"] = std::string("en_US");
+        // The question of a project's own settings is the subject of one test only.
+        group("gui")["save_load_settings_projects"] = false;
+        units = boost::make_shared<ky::UnitsManager>();
+        units->setUnitSystem(L"SI");
+        frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
+                              programFolder, folder.wide(), L"");
+        frame->SetSize(1200, 800);
+        frame->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        history = boost::make_shared<wxFileHistory>(9, 5051);
+        frame->projectCommandState().fileHistory = history;
+        frame->fileChooser = [this](const wxString&, const wxString&, long, std::wstring& path)
+        {
+            ++chooserCalls;
+            if (chosen.empty())
+                return false;
+            path = chosen;
+            return true;
+        };
+        frame->urlOpener = [this](const wxString& url)
+        {
+            opened.push_back(url.ToStdString());
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        if (frame)
+        {
+            frame->verbose = false;
+            if (frame->taskManager)
+                frame->taskManager->waitAll();
+            wxTheApp->ProcessPendingEvents();
+            frame->Destroy();
+            frame = nullptr;
+            for (int i = 0; i < 5; ++i)
+                wxTheApp->Yield(true);
+        }
+    }
+
+    parameter_map_t& group(const char* key)
+    {
+        return boost::any_cast<parameter_map_t&>(settings->at(key));
+    }
+
+    std::wstring file(const char* name) const
+    {
+        return folder.wide() + L"/" + std::wstring(name, name + strlen(name));
+    }
+
+    std::wstring title() const { return frame->GetTitle().ToStdWstring(); }
+
+    static inline TempFolder* home = nullptr;
+    static inline std::string oldHome;
+    TempFolder folder;
+    const std::wstring programFolder = L"" TERMIVO_PROGRAM_FOLDER;
+    boost::shared_ptr<ProjectData> project;
+    boost::shared_ptr<parameter_map_t> settings;
+    boost::shared_ptr<ky::UnitsManager> units;
+    boost::shared_ptr<wxFileHistory> history;
+    MainFrame* frame = nullptr;
+    std::wstring chosen;
+    int chooserCalls = 0;
+    std::vector<std::string> opened;
+};
+
+TEST_F(MainFrameProject, OpenSetsTitleHistoryAndOlderWriterNote)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 0.2)->save(file("a.svs"), 0);
+    auto older = rectangleProject(0.1, 0.1);
+    older->getReportParams()["software_version"] = std::wstring(L"1.9.3");
+    older->save(file("old.svs"), 0);
+
+    chosen = file("a.svs");
+    wxCommandEvent open(wxEVT_MENU, 1003);
+    frame->OnOpen(open);
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(title(), frame->baseTitle + L" - a.svs");
+    ASSERT_GE(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("a.svs"));
+    EXPECT_EQ(frame->projectFilePath, file("a.svs"));
+    ASSERT_TRUE(linesOf(*project));
+    EXPECT_EQ(linesOf(*project)->nodes.size(), 4u);
+
+    EXPECT_TRUE(frame->loadProject(file("old.svs")));
+    EXPECT_EQ(title(), frame->baseTitle + L" - old.svs (v1.9.3)");
+    EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("old.svs"));
+
+    // Cancelling the dialog changes nothing.
+    chosen.clear();
+    frame->OnOpen(open);
+    EXPECT_EQ(title(), frame->baseTitle + L" - old.svs (v1.9.3)");
+}
+
+TEST_F(MainFrameProject, MissingRecentEntryIsReportedAndRemovedTvtIsRefused)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 0.2)->save(file("a.svs"), 0);
+    ASSERT_TRUE(frame->loadProject(file("a.svs")));
+    history->AddFileToHistory(wxString(file("gone.svs")));
+    ASSERT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("gone.svs"));
+    {
+        Answers answers({wxID_OK});
+        wxCommandEvent recent(wxEVT_MENU, 5051);
+        frame->OnRecentFile(recent);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(
+            answers.messages[0].find("Cannot open file \"" + narrow(file("gone.svs")) + "\". "), 0u)
+            << answers.messages[0];
+        EXPECT_NE(answers.messages[0].find("Operation aborted."), std::string::npos);
+    }
+    EXPECT_EQ(title(), frame->baseTitle);
+    EXPECT_TRUE(frame->projectFilePath.empty());
+    ASSERT_TRUE(linesOf(*project));
+    EXPECT_EQ(linesOf(*project)->nodes.size(), 0u);
+    for (std::size_t i = 0; i < history->GetCount(); ++i)
+        EXPECT_NE(history->GetHistoryFile(i).ToStdWstring(), file("gone.svs"));
+
+    // A "tvt" name fails before anything is dropped: title and history stay.
+    ASSERT_TRUE(frame->loadProject(file("a.svs")));
+    const std::size_t entries = history->GetCount();
+    termivo_test::writeFile(narrow(file("x.tvt")), "anything");
+    {
+        Answers answers({wxID_OK});
+        EXPECT_FALSE(frame->loadProject(file("x.tvt")));
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_NE(answers.messages[0].find("Unknown file format"), std::string::npos);
+    }
+    EXPECT_EQ(title(), frame->baseTitle + L" - a.svs");
+    EXPECT_EQ(history->GetCount(), entries);
+    EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("a.svs"));
+    EXPECT_EQ(linesOf(*project)->nodes.size(), 4u);
+
+    // Scripts are never asked: no message, same outcome.
+    frame->verbose = false;
+    Answers silent({wxID_OK});
+    EXPECT_FALSE(frame->loadProject(file("gone.svs")));
+    EXPECT_TRUE(silent.messages.empty());
+}
+
+TEST_F(MainFrameProject, SaveAndReopenKeepTheDrawing)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.25, 0.125)->save(file("in.svs"), 0);
+    ASSERT_TRUE(frame->loadProject(file("in.svs")));
+    project->setModified();
+
+    // "Save as..." to a text file, then "Save" writes it again in place.
+    chosen = file("out.svp");
+    wxCommandEvent saveAs(wxEVT_MENU, 1032);
+    frame->OnSaveAs(saveAs);
+    EXPECT_EQ(title(), frame->baseTitle + L" - out.svp");
+    EXPECT_FALSE(project->isModified());
+    const std::string text = termivo_test::readFile(narrow(file("out.svp")));
+    ASSERT_GT(text.size(), 100u);
+    EXPECT_EQ(text.compare(0, 36, "ZAVOKINTERACTIVEQX2PROJECT0000000000"), 0);
+    EXPECT_NE(text.find("serialization::archive"), std::string::npos); // the text form
+
+    ASSERT_TRUE(frame->loadProject(file("out.svp")));
+    lines_t* lines = linesOf(*project);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->nodes.size(), 4u);
+    double xs = 0, ys = 0;
+    for (const auto* node : lines->nodes)
+    {
+        xs += node->position.x;
+        ys += node->position.y;
+    }
+    EXPECT_DOUBLE_EQ(xs, 0.5);
+    EXPECT_DOUBLE_EQ(ys, 0.25);
+    EXPECT_EQ(lines->arches.size(), 4u);
+
+    // "Save" of a project without a usable name asks for one; ".svs" is added.
+    frame->clearProject();
+    chosen = file("named");
+    chooserCalls = 0;
+    wxCommandEvent save(wxEVT_MENU, 1005);
+    frame->OnSave(save);
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(frame->projectFilePath, file("named.svs"));
+    EXPECT_EQ(access(narrow(file("named.svs")).c_str(), F_OK), 0);
+    frame->OnSave(save);
+    EXPECT_EQ(chooserCalls, 1);
+
+    // Overwriting asks; No keeps the old file.
+    const std::string before = termivo_test::readFile(narrow(file("out.svp")));
+    chosen = file("out.svp");
+    Answers no({wxID_NO});
+    frame->OnSaveAs(saveAs);
+    ASSERT_EQ(no.messages.size(), 1u);
+    EXPECT_EQ(termivo_test::readFile(narrow(file("out.svp"))), before);
+    EXPECT_EQ(frame->projectFilePath, file("named.svs"));
+}
+
+TEST_F(MainFrameProject, FailedSaveKeepsTitleFlagAndOldFile)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 0.2)->save(file("a.svs"), 0);
+    ASSERT_TRUE(frame->loadProject(file("a.svs")));
+    project->setModified();
+    const std::wstring before = title();
+
+    // A folder that cannot take a file: under a plain file (root ignores permissions).
+    termivo_test::writeFile(narrow(file("plain")), "x");
+    {
+        Answers answers({wxID_OK});
+        EXPECT_FALSE(frame->saveProject(file("plain") + L"/b.svs", 0));
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(answers.messages[0].find("Cannot save file"), 0u);
+    }
+    EXPECT_EQ(title(), before);
+    EXPECT_TRUE(project->isModified());
+    EXPECT_EQ(frame->projectFilePath, file("a.svs"));
+
+    if (geteuid() != 0)
+    {
+        const std::string locked = folder.path() + "/locked";
+        ::mkdir(locked.c_str(), 0755);
+        rectangleProject(0.1, 0.1)->save(std::wstring(locked.begin(), locked.end()) + L"/c.svs", 0);
+        const std::string old = termivo_test::readFile(locked + "/c.svs");
+        ::chmod(locked.c_str(), 0555);
+        Answers answers({wxID_OK});
+        EXPECT_FALSE(frame->saveProject(std::wstring(locked.begin(), locked.end()) + L"/c.svs", 0));
+        EXPECT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(termivo_test::readFile(locked + "/c.svs"), old);
+        EXPECT_TRUE(project->isModified());
+        ::chmod(locked.c_str(), 0755);
+    }
+}
+
+TEST_F(MainFrameProject, ModifiedProjectAsksBeforeNewAndCancelKeepsIt)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 0.2)->save(file("a.svs"), 0);
+    ASSERT_TRUE(frame->loadProject(file("a.svs")));
+    project->setModified();
+    wxCommandEvent newProject(wxEVT_MENU, 1002);
+    {
+        Answers cancel({wxID_CANCEL});
+        frame->OnNew(newProject);
+        ASSERT_EQ(cancel.messages.size(), 1u);
+        EXPECT_EQ(cancel.messages[0], "Save changes to the current project?");
+    }
+    EXPECT_TRUE(project->isModified());
+    EXPECT_EQ(linesOf(*project)->nodes.size(), 4u);
+    EXPECT_EQ(title(), frame->baseTitle + L" - a.svs");
+
+    {
+        // Yes saves to the project's own file first, then the new project starts.
+        Answers yes({wxID_YES});
+        frame->OnNew(newProject);
+        EXPECT_EQ(yes.messages.size(), 1u);
+    }
+    EXPECT_EQ(linesOf(*project)->nodes.size(), 0u);
+    EXPECT_EQ(title(), frame->baseTitle);
+    EXPECT_FALSE(project->isModified());
+
+    // An unmodified project and a script never ask.
+    Answers none({wxID_CANCEL});
+    frame->OnNew(newProject);
+    project->setModified();
+    frame->verbose = false;
+    frame->OnNew(newProject);
+    EXPECT_TRUE(none.messages.empty());
+    EXPECT_FALSE(project->isModified());
+}
+
+TEST_F(MainFrameProject, ProjectSettingsAreTakenOnlyWhenAllowed)
+{
+    if (IsSkipped())
+        return;
+    auto saved = rectangleProject(0.3, 0.2);
+    Termivo::Settings stored;
+    boost::any_cast<parameter_map_t&>(stored.parameters.at("snap"))["grid"] = false;
+    boost::any_cast<parameter_map_t&>(stored.parameters.at("localization"))["language"] =
+        std::string("it_IT");
+    boost::any_cast<parameter_map_t&>(stored.parameters.at("grid_and_axis"))["grid_size"] = 0.05f;
+    boost::any_cast<parameter_map_t&>(stored.parameters.at("gui"))["fsaa"] = std::string("high");
+    saved->setApplicationSettings(stored);
+    saved->save(file("s.svs"), 0);
+
+    // Switched off: colour, snap, grid and language stay.
+    group("gui")["save_load_settings_projects"] = false;
+    {
+        Answers answers({wxID_YES});
+        ASSERT_TRUE(frame->loadProject(file("s.svs")));
+        EXPECT_TRUE(answers.messages.empty());
+    }
+    EXPECT_TRUE(ky::boolParameter("grid", group("snap")));
+    EXPECT_EQ(getParameterString("language", group("localization")), "en_US");
+
+    // Asked while verbose; No keeps them.
+    group("gui").erase("save_load_settings_projects");
+    {
+        Answers answers({wxID_NO});
+        ASSERT_TRUE(frame->loadProject(file("s.svs")));
+        ASSERT_EQ(answers.messages.size(), 1u);
+    }
+    EXPECT_TRUE(ky::boolParameter("grid", group("snap")));
+
+    // A script takes the four groups without asking; other groups stay.
+    frame->verbose = false;
+    {
+        Answers answers({wxID_NO});
+        ASSERT_TRUE(frame->loadProject(file("s.svs")));
+        EXPECT_TRUE(answers.messages.empty());
+    }
+    EXPECT_FALSE(ky::boolParameter("grid", group("snap")));
+    EXPECT_EQ(getParameterString("language", group("localization")), "it_IT");
+    EXPECT_FLOAT_EQ(ky::floatParameter("grid_size", group("grid_and_axis")), 0.05f);
+    EXPECT_EQ(getParameterString("fsaa", group("gui")), "none");
+}
+
+TEST_F(MainFrameProject, OwnScriptsNeedTheUsersConsent)
+{
+    if (IsSkipped())
+        return;
+    auto saved = rectangleProject(0.3, 0.2);
+    saved->setScripts({{"simulation.py", "print('not the default')\n"}});
+    saved->save(file("scripts.svs"), 0);
+    group("gui")["save_load_settings_projects"] = false;
+    {
+        Answers no({wxID_NO});
+        ASSERT_TRUE(frame->loadProject(file("scripts.svs")));
+        ASSERT_EQ(no.messages.size(), 1u);
+        EXPECT_EQ(no.messages[0], "This project contains its own scripts. Allow them to run?");
+    }
+    EXPECT_FALSE(project->areScriptsAllowed());
+    {
+        Answers yes({wxID_YES});
+        ASSERT_TRUE(frame->loadProject(file("scripts.svs")));
+    }
+    EXPECT_TRUE(project->areScriptsAllowed());
+    // A batch script that loads the project allows them without a question.
+    frame->verbose = false;
+    EXPECT_TRUE(
+        static_cast<Termivo::ScriptableFrame*>(frame)->loadProject(file("scripts.svs"), true));
+    EXPECT_TRUE(project->areScriptsAllowed());
+}
+
+/// Changes the settings dialog's values, then accepts it.
+void editSettings(wxDialog* dialog, const std::function<void(parameter_map_t&)>& change)
+{
+    auto* settingsDialog = dynamic_cast<Termivo::SettingsDialog*>(dialog);
+    ASSERT_TRUE(settingsDialog);
+    parameter_map_t values = settingsDialog->getValues();
+    change(values);
+    settingsDialog->setValues(values);
+}
+
+TEST_F(MainFrameProject, SettingsDialogMessagesAndUnits)
+{
+    if (IsSkipped())
+        return;
+    wxCommandEvent command(wxEVT_MENU, wxID_ANY);
+    {
+        // Units alone: converted at once, no message.
+        Answers answers({wxID_OK});
+        answers.onDialog = [](wxDialog* dialog)
+        {
+            if (dynamic_cast<Termivo::SettingsDialog*>(dialog))
+                editSettings(dialog,
+                             [](parameter_map_t& v) {
+                                 boost::any_cast<parameter_map_t&>(v.at("localization"))["units"] =
+                                     std::string("US");
+                             });
+        };
+        frame->OnSettings(command);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(answers.messages[0], "dialog:Settings");
+    }
+    EXPECT_EQ(getParameterString("units", group("localization")), "US");
+    EXPECT_EQ(units->currentSystemName(), L"US");
+
+    const auto both = [](wxDialog* dialog)
+    {
+        if (dynamic_cast<Termivo::SettingsDialog*>(dialog))
+            editSettings(dialog,
+                         [](parameter_map_t& v)
+                         {
+                             auto& localization =
+                                 boost::any_cast<parameter_map_t&>(v.at("localization"));
+                             localization["language"] = std::string(
+                                 getParameterString("language", localization) == "it_IT" ? "en_US"
+                                                                                         : "it_IT");
+                             auto& gui = boost::any_cast<parameter_map_t&>(v.at("gui"));
+                             gui["fsaa"] = std::string(
+                                 getParameterString("fsaa", gui) == "high" ? "low" : "high");
+                         });
+    };
+    {
+        Answers answers({wxID_OK});
+        answers.onDialog = both;
+        frame->OnSettings(command);
+        ASSERT_EQ(answers.messages.size(), 3u);
+        EXPECT_EQ(answers.messages[1],
+                  "The new selected language will be fully applied at next program run.");
+        EXPECT_EQ(answers.messages[2], "New settings will be applied at next program run.");
+    }
+    EXPECT_EQ(getParameterString("language", group("localization")), "it_IT");
+    {
+        frame->verbose = false;
+        Answers answers({wxID_OK});
+        answers.onDialog = both;
+        frame->OnSettings(command);
+        EXPECT_EQ(answers.messages.size(), 1u);
+    }
+    EXPECT_EQ(getParameterString("language", group("localization")), "en_US");
+    {
+        // Cancel changes nothing.
+        Answers answers({wxID_CANCEL});
+        answers.onDialog = both;
+        frame->OnSettings(command);
+    }
+    EXPECT_EQ(getParameterString("language", group("localization")), "en_US");
+}
+
+TEST_F(MainFrameProject, HelpLinksOpenDocumentsAndStayInside)
+{
+    if (IsSkipped())
+        return;
+    const auto click = [this](const char* href)
+    {
+        wxHtmlLinkInfo info(href);
+        wxHtmlLinkEvent event(wxID_ANY, info);
+        event.Skip(false);
+        frame->onHtmlLinkClicked(event);
+        return event.GetSkipped();
+    };
+    EXPECT_FALSE(click("video.flv"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "file://" + narrow(programFolder) + "/Doc/en_US/video.flv");
+
+    EXPECT_TRUE(click("chapter2.htm"));
+    EXPECT_FALSE(click("/../../etc/"));
+    EXPECT_FALSE(click("file:///etc/passwd"));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(click("https://example.org/manual"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], "https://example.org/manual");
+
+    // The help books of the language are set up again with the settings.
+    group("localization")["language"] = std::string("it_IT");
+    frame->initHelp();
+    ASSERT_TRUE(frame->helpController);
+    const wxHtmlBookRecArray& books = frame->helpController->GetHelpData()->GetBookRecArray();
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_NE(books[0].GetBasePath().Find("Doc/it_IT"), wxNOT_FOUND);
+    EXPECT_EQ(books[0].GetTitle(), "Guida di Sporvex");
+    EXPECT_EQ(books[1].GetTitle(), "Riferimento di Sporvex");
+    {
+        // Pages are served as HTML whatever the system's table says of ".htm".
+        wxFileSystem files;
+        std::unique_ptr<wxFSFile> page(
+            files.OpenFile(wxString(programFolder + L"/Doc/it_IT/guide_contents.html")));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->GetMimeType(), "text/html");
+    }
+    frame->helpController->DisplayContents();
+    if (wxFrame* help = frame->helpController->GetFrame())
+    {
+        help->SetSize(900, 600);
+        help->Move(0, 0);
+        for (int i = 0; i < 20; ++i)
+            wxTheApp->Yield(true);
+        const wxSize size = help->GetClientSize();
+        wxBitmap bitmap(size);
+        {
+            wxClientDC screen(help);
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        bitmap.ConvertToImage().SaveFile(std::string(TERMIVO_TEST_OUTPUT) + "/help_window_it.png",
+                                         wxBITMAP_TYPE_PNG);
+        help->Close(true);
+    }
+
+    // The language of the documents follows the setting, and only the two known ones.
+    group("localization")["language"] = std::string("it_IT");
+    std::wstring doc;
+    frame->getDocFolder(doc);
+    EXPECT_EQ(doc, programFolder + L"/Doc/it_IT/");
+    group("localization")["language"] = std::string("../x");
+    frame->getDocFolder(doc);
+    EXPECT_EQ(doc, programFolder + L"/Doc/en_US/");
+}
+
+TEST_F(MainFrameProject, ClosingAsksForAModifiedProjectOnlyWhenItMayRefuse)
+{
+    if (IsSkipped())
+        return;
+    project->setModified();
+    {
+        Answers cancel({wxID_CANCEL});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(true);
+        frame->OnClose(close);
+        EXPECT_TRUE(close.GetVeto());
+        EXPECT_EQ(cancel.messages.size(), 1u);
+    }
+    {
+        // Logout or a script's close never asks and never refuses.
+        Answers none({wxID_CANCEL});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(false);
+        frame->OnClose(close);
+        EXPECT_FALSE(close.GetVeto());
+        EXPECT_TRUE(close.GetSkipped());
+        EXPECT_TRUE(none.messages.empty());
+    }
+    {
+        Answers no({wxID_NO});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(true);
+        frame->OnClose(close);
+        EXPECT_FALSE(close.GetVeto());
+        EXPECT_TRUE(close.GetSkipped());
+    }
+}
+
+TEST_F(MainFrameProject, PrintTemplatesFollowTheLanguageAndAMissingOneShowsNothing)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(frame->reportFrame);
+    group("localization")["language"] = std::string("it_IT");
+    wxCommandEvent print(wxEVT_MENU, wxID_ANY);
+    frame->OnPrintAreas(print);
+    EXPECT_TRUE(frame->reportFrame->IsShown());
+    EXPECT_NE(frame->reportFrame->templateEditor()->GetValue().Find("Rapporto aree"), wxNOT_FOUND);
+    // While it is open, a second command does nothing.
+    frame->OnPrintBoundary(print);
+    EXPECT_NE(frame->reportFrame->templateEditor()->GetValue().Find("Rapporto aree"), wxNOT_FOUND);
+    frame->closeReportWindow();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+    EXPECT_FALSE(frame->reportFrame->IsShown());
+
+    group("localization")["language"] = std::string("en_US");
+    frame->OnPrintViewport(print);
+    EXPECT_NE(frame->reportFrame->templateEditor()->GetValue().Find("Viewport report"),
+              wxNOT_FOUND);
+    frame->closeReportWindow();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+
+    // A program folder without templates: the window stays hidden, the frame usable.
+    frame->programFolder = folder.wide();
+    frame->OnPrintIsotherms(print);
+    EXPECT_FALSE(frame->reportFrame->IsShown());
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_F(MainFrameProject, ImportAddsTheLinesSelectedAndExportWritesThem)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.4, 0.2)->save(file("other.svs"), 0);
+    ASSERT_TRUE(frame->currentLinesManager());
+    const std::size_t before = linesOf(*project)->nodes.size();
+
+    {
+        Termivo::ImportLinesValidator probe(file("other.svs"));
+        EXPECT_TRUE(probe.validate()) << probe.getError();
+        EXPECT_EQ(probe.getPoints().size(), 4u);
+    }
+    chosen = file("other.svs");
+    wxCommandEvent import(wxEVT_MENU, 1004);
+    frame->OnImport(import);
+    frame->waitForTasks();
+    ASSERT_EQ(linesOf(*project)->nodes.size(), before + 4);
+    EXPECT_EQ(linesOf(*project)->arches.size(), 4u);
+    EXPECT_EQ(frame->currentLinesManager()->getNodeSelection()->nodes.size(), 4u);
+    EXPECT_TRUE(project->isModified());
+
+    // A file that is no project: the message, nothing added.
+    termivo_test::writeFile(narrow(file("junk.svs")), std::string(100, 'x'));
+    chosen = file("junk.svs");
+    {
+        Answers ok({wxID_OK});
+        frame->OnImport(import);
+        frame->waitForTasks();
+        ASSERT_EQ(ok.messages.size(), 1u);
+        EXPECT_EQ(ok.messages[0].find("Unable to import all the elements."), 0u);
+    }
+    EXPECT_EQ(linesOf(*project)->nodes.size(), before + 4);
+
+    // Export writes the current group's lines as a project of their own.
+    chosen = file("exported.svs");
+    wxCommandEvent exportLines(wxEVT_MENU, 1034);
+    frame->OnExport(exportLines);
+    auto read =
+        boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
+                                        Termivo::Settings(), ky::math::vec2<double>(2.0, 2.0));
+    read->reset(true);
+    Termivo::LoadProjectValidator loader(file("exported.svs"), read);
+    ASSERT_TRUE(loader.validate()) << loader.getError();
+    EXPECT_EQ(linesOf(*read)->nodes.size(), before + 4);
+    EXPECT_EQ(linesOf(*read)->arches.size(), 4u);
+    // The open project keeps its own name.
+    EXPECT_TRUE(frame->projectFilePath.empty());
+}
+
+/// A task that runs until it is stopped.
+class UntilStopped : public ky::AlgorithmValidator
+{
+public:
+    UntilStopped() : ky::AlgorithmValidator("until stopped") { invalidate(); }
+    bool validate() override
+    {
+        while (!stopped.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    }
+    bool isStoppable() override { return true; }
+    void stop() override { stopped = true; }
+    int progressWeight() override { return 1; }
+    std::atomic<bool> stopped{false};
+};
+
+TEST_F(MainFrameProject, ClosingWhileATaskRunsAsksAndMayRefuse)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(frame->taskManager);
+    auto task = boost::make_shared<UntilStopped>();
+    frame->taskManager->run(task, 5, L"running", 0);
+    ASSERT_TRUE(frame->taskManager->isRunning());
+    {
+        Answers no({wxID_NO});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(true);
+        frame->OnClose(close);
+        EXPECT_TRUE(close.GetVeto());
+        ASSERT_EQ(no.messages.size(), 1u);
+        EXPECT_EQ(no.messages[0], "A computation is still running. Stop it and close the program?");
+    }
+    EXPECT_TRUE(frame->taskManager->isRunning());
+    {
+        // A close that may not be refused stops the task and waits for it.
+        Answers none({wxID_NO});
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+        close.SetCanVeto(false);
+        frame->OnClose(close);
+        EXPECT_FALSE(close.GetVeto());
+        EXPECT_TRUE(none.messages.empty());
+    }
+    EXPECT_FALSE(frame->taskManager->isRunning());
+    EXPECT_TRUE(task->stopped.load());
+    frame->waitForTasks();
+}
+
+} // namespace main_frame_project_test
