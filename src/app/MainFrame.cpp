@@ -78,22 +78,6 @@ namespace Termivo
 namespace
 {
 
-// Cursor pictures are SVG files beside the program, 32 by 32 with the given hot spot.
-wxCursor coreLoadCursor(const char* name, int hotX = 15, int hotY = 15)
-{
-    bool loaded = false;
-    const wxBitmapBundle bundle = ZavokInteractiveWidgets::loadIconBundle(
-        wxString("Cursors/") + name + ".png", wxSize(32, 32), &loaded);
-    if (!loaded)
-        return wxCursor();
-    wxImage image = bundle.GetBitmap(wxSize(32, 32)).ConvertToImage();
-    if (!image.IsOk())
-        return wxCursor();
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
-    return wxCursor(image);
-}
-
 template <class Rows> bool coreInRange(const Rows& rows, int index)
 {
     return index >= 0 && index < static_cast<int>(rows.size());
@@ -171,15 +155,15 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     userDataFolder = userDataFolder_;
 
     // 5. Cursors.
-    normalCursor = coreLoadCursor("normal", 1, 1);
-    moveCursor = coreLoadCursor("move");
-    createCursor = coreLoadCursor("create");
-    removeCursor = coreLoadCursor("remove");
-    zoomRectCursor = coreLoadCursor("zoomRect");
-    fillCursor = coreLoadCursor("fill");
-    eyeDropperCursor = coreLoadCursor("eyeDropper", 3, 29);
-    modifyCursor = coreLoadCursor("modify");
-    rulerCursor = coreLoadCursor("ruler");
+    normalCursor = ZavokInteractiveWidgets::loadCursor("normal", 1, 1);
+    moveCursor = ZavokInteractiveWidgets::loadCursor("move", 15, 15);
+    createCursor = ZavokInteractiveWidgets::loadCursor("create", 15, 15);
+    removeCursor = ZavokInteractiveWidgets::loadCursor("remove", 15, 15);
+    zoomRectCursor = ZavokInteractiveWidgets::loadCursor("zoomRect", 15, 15);
+    fillCursor = ZavokInteractiveWidgets::loadCursor("fill", 15, 15);
+    eyeDropperCursor = ZavokInteractiveWidgets::loadCursor("eyeDropper", 3, 29);
+    modifyCursor = ZavokInteractiveWidgets::loadCursor("modify", 15, 15);
+    rulerCursor = ZavokInteractiveWidgets::loadCursor("ruler", 15, 15);
 
     // 6. Selection and flags.
     currentGroup = currentElementsGroup = currentFill = currentVariant = 0;

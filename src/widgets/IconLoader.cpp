@@ -154,4 +154,19 @@ std::function<void(const wxString&)> setIconLogSink(std::function<void(const wxS
     return previous;
 }
 
+wxCursor loadCursor(const wxString& name, int hotX, int hotY)
+{
+    bool loaded = false;
+    const wxBitmapBundle bundle =
+        loadIconBundle("Cursors/" + name + ".png", wxSize(32, 32), &loaded);
+    if (!loaded)
+        return wxCursor();
+    wxImage image = bundle.GetBitmap(wxSize(32, 32)).ConvertToImage();
+    if (!image.IsOk())
+        return wxCursor();
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
+    return wxCursor(image);
+}
+
 } // namespace ZavokInteractiveWidgets

@@ -4,6 +4,7 @@
 // against the working directory, which is the program folder).
 
 #include <wx/bmpbndl.h>
+#include <wx/cursor.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -20,6 +21,10 @@ wxString iconFilePath(const wxString& pngPath);
 /// placeholder, a crossed box of `size`, sets `*loaded` to false and logs one line per
 /// path; it never asserts or throws. On success `*loaded` is true.
 wxBitmapBundle loadIconBundle(const wxString& pngPath, wxSize size, bool* loaded = nullptr);
+
+/// The cursor "Cursors/<name>" (32 by 32, hot spot at (hotX, hotY)); the default cursor when
+/// the picture cannot be loaded.
+wxCursor loadCursor(const wxString& name, int hotX, int hotY);
 
 /// The crossed box shown in place of an icon that could not be loaded.
 wxBitmapBundle iconPlaceholder(wxSize size);

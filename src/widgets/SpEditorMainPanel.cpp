@@ -46,22 +46,6 @@ wxStaticText* spEditorLabel(wxWindow* parent, const wxString& text)
                             wxST_NO_AUTORESIZE, "staticText");
 }
 
-// Cursor files are SVG with the hot spot in the name table below.
-wxCursor spEditorCursor(const char* name, int hotX, int hotY)
-{
-    bool loaded = false;
-    const wxBitmapBundle bundle =
-        loadIconBundle(wxString("Cursors/") + name + ".png", wxSize(32, 32), &loaded);
-    if (!loaded)
-        return wxCursor();
-    wxImage image = bundle.GetBitmap(wxSize(32, 32)).ConvertToImage();
-    if (!image.IsOk())
-        return wxCursor();
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
-    return wxCursor(image);
-}
-
 wxString spEditorNumber(double value)
 {
     return wxString::Format("%.2f", static_cast<double>(static_cast<float>(value)));
@@ -236,10 +220,10 @@ SpEditorMainPanel::SpEditorMainPanel(wxWindow* parent)
     : MainPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, 400), wxTAB_TRAVERSAL),
       m_builder(std::make_shared<CurveBuilder>()), m_curve(std::make_shared<BuiltCurve>())
 {
-    m_cursors[CurveEditState::AddKey] = spEditorCursor("SpEditorAddKey", 1, 1);
-    m_cursors[CurveEditState::DeleteKey] = spEditorCursor("SpEditorDeleteKey", 1, 1);
-    m_cursors[CurveEditState::MoveKey] = spEditorCursor("SpEditorMove", 16, 16);
-    m_cursors[CurveEditState::MoveTangent] = spEditorCursor("SpEditorMoveTangent", 1, 1);
+    m_cursors[CurveEditState::AddKey] = loadCursor("SpEditorAddKey", 1, 1);
+    m_cursors[CurveEditState::DeleteKey] = loadCursor("SpEditorDeleteKey", 1, 1);
+    m_cursors[CurveEditState::MoveKey] = loadCursor("SpEditorMove", 16, 16);
+    m_cursors[CurveEditState::MoveTangent] = loadCursor("SpEditorMoveTangent", 1, 1);
     for (int id : {1005, 1009, 1011})
         m_commandToolBar->EnableTool(id, false);
     m_infinityToolBar->EnableTool(1012, false);

@@ -117,37 +117,12 @@ std::string narrow(const std::wstring& text)
     return std::string(wxString(text).ToUTF8());
 }
 
-class MainFrameProject : public termivo_test::WxSuite
+class MainFrameProject : public termivo_test::MainWindowSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // GTK and the settings keep their files under HOME: a temporary one for this suite.
-        home = new TempFolder;
-        const char* old = std::getenv("HOME");
-        oldHome = old ? old : "";
-        ::setenv("HOME", home->path().c_str(), 1);
-        WxSuite::SetUpTestSuite();
-        // A failed toolkit check fails the test instead of waiting in a dialog.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString& func, const wxString& cond,
-               const wxString& msg)
-            {
-                ADD_FAILURE() << "wx assertion " << file << ":" << line << " " << func << ": "
-                              << cond << " " << msg;
-            });
-    }
-    static void TearDownTestSuite()
-    {
-        WxSuite::TearDownTestSuite();
-        ::setenv("HOME", oldHome.c_str(), 1);
-        delete home;
-        home = nullptr;
-    }
-
     void SetUp() override
     {
-        WxSuite::SetUp();
+        MainWindowSuite::SetUp();
         if (IsSkipped())
             return;
         ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
@@ -211,8 +186,6 @@ protected:
 
     std::wstring title() const { return frame->GetTitle().ToStdWstring(); }
 
-    static inline TempFolder* home = nullptr;
-    static inline std::string oldHome;
     TempFolder folder;
     const std::wstring programFolder = L"" TERMIVO_PROGRAM_FOLDER;
     boost::shared_ptr<ProjectData> project;

@@ -139,42 +139,26 @@ struct EventLog
     }
 };
 
-class MainFrameWindow : public termivo_test::WxSuite
+class MainFrameWindow : public termivo_test::MainWindowSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        // GTK and the settings keep their files under HOME: a temporary one for this suite.
-        home = new termivo_test::TempFolder;
-        const char* old = std::getenv("HOME");
-        oldHome = old ? old : "";
-        ::setenv("HOME", home->path().c_str(), 1);
-        WxSuite::SetUpTestSuite();
+        MainWindowSuite::SetUpTestSuite();
         // The simulation step runs the project's Python scripts.
         pythonStarted = Termivo::initializePython();
-        // A failed toolkit check fails the test instead of waiting in a dialog.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString& func, const wxString& cond,
-               const wxString& msg)
-            {
-                ADD_FAILURE() << "wx assertion " << file << ":" << line << " " << func << ": "
-                              << cond << " " << msg;
-            });
     }
     static void TearDownTestSuite()
     {
         if (pythonStarted)
             Termivo::finalizePython();
         pythonStarted = false;
-        WxSuite::TearDownTestSuite();
-        ::setenv("HOME", oldHome.c_str(), 1);
-        delete home;
-        home = nullptr;
+        MainWindowSuite::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        WxSuite::SetUp();
+        MainWindowSuite::SetUp();
         if (IsSkipped())
             return;
         Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
@@ -292,9 +276,7 @@ protected:
         simulator->getParameterMap()["simulation_2"] = second;
     }
 
-    static inline termivo_test::TempFolder* home = nullptr;
     static inline bool pythonStarted = false;
-    static inline std::string oldHome;
     std::vector<ky::heat_conduction_2d::ClimaticData> climatic;
     boost::shared_ptr<Termivo::Settings> appSettings;
     boost::shared_ptr<parameter_map_t> settings;

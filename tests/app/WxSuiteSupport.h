@@ -2,6 +2,8 @@
 // The toolkit for a suite of window tests: started before the suite's first test with an
 // application object that does nothing at start, ended after its last.
 
+#include "AppTestSupport.h"
+
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -42,6 +44,37 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
     }
     static inline bool started = false;
+};
+
+/// A suite of main-window tests: GTK and the settings keep their files under HOME, so the
+/// suite gets a temporary one; a failed toolkit check fails the test instead of waiting in a
+/// dialog.
+class MainWindowSuite : public WxSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        home = new TempFolder;
+        homeVariable = new ScopedEnv("HOME", home->path().c_str());
+        WxSuite::SetUpTestSuite();
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString& func, const wxString& cond,
+               const wxString& msg)
+            {
+                ADD_FAILURE() << "wx assertion " << file << ":" << line << " " << func << ": "
+                              << cond << " " << msg;
+            });
+    }
+    static void TearDownTestSuite()
+    {
+        WxSuite::TearDownTestSuite();
+        delete homeVariable;
+        homeVariable = nullptr;
+        delete home;
+        home = nullptr;
+    }
+    static inline TempFolder* home = nullptr;
+    static inline ScopedEnv* homeVariable = nullptr;
 };
 
 } // namespace termivo_test
