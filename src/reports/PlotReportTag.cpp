@@ -90,8 +90,9 @@ void PlotReportTag::drawInLabel(const ReportTagArguments& arguments, double curr
             ZavokInteractiveWidgets::measureTextGL(font, 1.0), true, *computed, 1.0);
         cachedLayout = computed;
     }
-    ZavokInteractiveWidgets::drawPlotGL(rect, cachedInput, unitsManager, font, currentTime,
-                                        cachedLayout, scale);
+    // The cursor goes to the current time in the chart's own x (its time unit and origin).
+    ZavokInteractiveWidgets::drawPlotGL(rect, cachedInput, unitsManager, font,
+                                        cachedInput->timeToX(currentTime), cachedLayout, scale);
 }
 
 wxImage renderPlotImage(const wxFont& font, const boost::any& value,

@@ -104,6 +104,18 @@ PlotDescriptorGUIControlInput::PlotDescriptorGUIControlInput(const boost::any* v
         axisLegends.push_back(readAxisLegend(element));
     seed = 0;
     seedGiven = getParameterInt("__seed__", *map, seed);
+    // Files are untrusted: a scale that is not a positive finite number, or an origin that is
+    // not finite, leaves x in seconds.
+    double scale = 0.0, origin = 0.0;
+    if (ky::getDoubleParameter("time_scale", *map, scale) && std::isfinite(scale) && scale > 0.0)
+        timeScale = scale;
+    if (ky::getDoubleParameter("time_origin", *map, origin) && std::isfinite(origin))
+        timeOrigin = origin;
+}
+
+double PlotDescriptorGUIControlInput::timeToX(double seconds) const
+{
+    return (seconds - timeOrigin) / timeScale;
 }
 
 boost::shared_ptr<PlotDescriptorGUIControlInput>

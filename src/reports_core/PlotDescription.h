@@ -66,6 +66,12 @@ public:
     /// Per curve: x of a point -> index of the last point with that x. Built on first use.
     const std::vector<std::map<float, int>>& getCurveIndex();
 
+    /// The x of a time of the dynamic results (seconds): x = (seconds - timeOrigin) /
+    /// timeScale. A chart whose x is in hours or counts from the start of a run says so with
+    /// "time_scale" (seconds per x unit) and "time_origin" (seconds at x = 0); without them x
+    /// is the time in seconds.
+    double timeToX(double seconds) const;
+
     int fontHeight = kDefaultFontHeight;
     std::wstring title;
     std::wstring unit;
@@ -75,6 +81,8 @@ public:
     std::vector<AxisLegend> axisLegends;
     int seed = 0;
     bool seedGiven = false;
+    double timeScale = 1.0;
+    double timeOrigin = 0.0;
 
 private:
     std::vector<std::map<float, int>> curveIndex;

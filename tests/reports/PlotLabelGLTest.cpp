@@ -13,6 +13,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <wx/app.h>
 #include <wx/frame.h>
 
@@ -160,6 +162,67 @@ TEST_F(PlotLabelGL, SizeFollowsTheScaleAndTheCursorMarksTheTime)
     for (int y = 20; y < 220; ++y)
         blackOutside += isBlack(outside, cx, y) ? 1 : 0;
     EXPECT_LT(blackOutside, black);
+}
+
+// Charts of the default script count time in hours, minutes or from the start of the run and
+// say so; the cursor of the slider's time (seconds) lands on that time in the chart's x.
+TEST_F(PlotLabelGL, CursorLandsOnTheTimeInTheChartsUnit)
+{
+    ASSERT_TRUE(ready);
+    struct Case
+    {
+        const char* what;
+        double scale, origin;   // seconds per x unit, seconds at x = 0
+        double first, last;     // x range of the curve
+        double time;            // slider time, seconds
+    };
+    const Case cases[] = {
+        // 0 to 10 h of the year, the slider at 2.5 h: a quarter of the way.
+        {"hours", 3600.0, 0.0, 0.0, 10.0, 9000.0},
+        // 0 to 10 min, the slider at 7.5 min.
+        {"minutes", 60.0, 0.0, 0.0, 10.0, 450.0},
+        // Days 0 to 10 from a run starting at day 100; the slider at day 105.
+        {"relative days", 86400.0, 100.0 * 86400.0, 0.0, 10.0, 105.0 * 86400.0},
+        // Hours 24 to 34 of the year, the slider at 31.5 h.
+        {"hours of the year", 3600.0, 0.0, 24.0, 34.0, 31.5 * 3600.0},
+    };
+    // Plot area of a 300 x 200 chart at (20, 20) with legends: margin 7 (as above).
+    const int plotX = 20 + 7, plotW = 300 - 14;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        List points;
+        for (int i = 0; i <= 10; ++i)
+            points.push_back(List{c.first + (c.last - c.first) * i / 10.0, double(i % 3)});
+        parameter_map_t curve{{"points", points}, {"color", std::string("red")}};
+        parameter_map_t legend{{"value", std::string("a")}, {"color", std::string("blue")}};
+        const parameter_map_t plot{{"curves", List{curve}},
+                                   {"legends", List{legend}},
+                                   {"time_scale", c.scale},
+                                   {"time_origin", c.origin},
+                                   {"__seed__", 7}};
+        Termivo::PlotReportTag tag(L"", boost::make_shared<ky::UnitsManager>(), boost::any(plot),
+                                   parameter_map_t());
+        const double x = (c.time - c.origin) / c.scale;
+        const int expected =
+            plotX + static_cast<int>(std::lround((x - c.first) / (c.last - c.first) * plotW));
+        const auto pixels = draw(tag, 1.0, c.time);
+        // The column with the most black in the plot area is the cursor (2 pixels wide).
+        int best = -1, bestCount = 0;
+        for (int px = plotX + 2; px < plotX + plotW - 2; ++px)
+        {
+            int count = 0;
+            for (int y = 20; y < 220; ++y)
+                count += isBlack(pixels, px, y) ? 1 : 0;
+            if (count > bestCount)
+            {
+                bestCount = count;
+                best = px;
+            }
+        }
+        EXPECT_GT(bestCount, 100);
+        EXPECT_NEAR(best, expected, 2);
+    }
 }
 
 } // namespace plot_label_gl_test

@@ -172,4 +172,35 @@ TEST(PlotDescription, MarkersAndLegendsFallBackPerField)
     expectColor(input.legends[0].color, 0, 0, 1, 0, "legend");
 }
 
+// A chart in a time unit of its own says how its x follows from the seconds of the time
+// slider; without that, or with a damaged statement, x is the time in seconds.
+TEST(PlotDescription, TimeOfTheResultsInTheChartsOwnX)
+{
+    struct Case
+    {
+        const char* what;
+        parameter_map_t entries;
+        double seconds, x;
+    };
+    const Case cases[] = {
+        {"no statement: seconds", {}, 5400.0, 5400.0},
+        {"hours of the year", {{"time_scale", 3600.0}, {"time_origin", 0.0}}, 5400.0, 1.5},
+        {"minutes from a start at 1 h", {{"time_scale", 60.0}, {"time_origin", 3600.0}},
+         5400.0, 30.0},
+        {"days from a start, integer entries", {{"time_scale", 86400}, {"time_origin", 43200}},
+         172800.0, 1.5},
+        {"zero scale ignored", {{"time_scale", 0.0}, {"time_origin", 100.0}}, 5400.0, 5300.0},
+        {"negative scale ignored", {{"time_scale", -60.0}}, 5400.0, 5400.0},
+        {"infinite scale and NaN origin ignored",
+         {{"time_scale", HUGE_VAL}, {"time_origin", std::nan("")}}, 5400.0, 5400.0},
+        {"texts ignored", {{"time_scale", std::string("3600")}}, 5400.0, 5400.0},
+    };
+    for (const Case& c : cases)
+    {
+        const boost::any value = c.entries;
+        const PlotDescriptorGUIControlInput input(&value);
+        EXPECT_DOUBLE_EQ(input.timeToX(c.seconds), c.x) << c.what;
+    }
+}
+
 } // namespace plot_description_test
