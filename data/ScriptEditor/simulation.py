@@ -426,9 +426,10 @@ def plot_seed(plot):
     return h & 0x7FFFFFFF
 
 
-def make_plot(title, unit, xs, lines):
+def make_plot(title, unit, xs, lines, seconds=1.0, origin=0.0):
     """A chart of `lines`, each (legend, values at xs, colour); values at or beyond NOT_FIXED
-    leave gaps out."""
+    leave gaps out. x = (time - origin) / seconds: the chart states both so that the time
+    cursor of a view label lands on the time of the slider (seconds of the results)."""
     curves, legends = [], []
     for name, values, color in lines:
         points = [[float(x), float(v)] for x, v in zip(xs, values) if abs(v) < NOT_FIXED]
@@ -437,7 +438,7 @@ def make_plot(title, unit, xs, lines):
         curves.append({"points": points, "color": list(color)})
         legends.append({"value": name, "color": list(color)})
     plot = {"title": title, "unit": unit, "font_height": 12, "curves": curves,
-            "legends": legends}
+            "legends": legends, "time_scale": float(seconds), "time_origin": float(origin)}
     plot["__seed__"] = plot_seed(plot)
     return plot
 
@@ -479,10 +480,11 @@ def transient_series(group, fill, variant, boundaries, settings, kind, title):
     varying = set(response["varying_ids"])
     if kind == "flows":
         add_plot(results, descriptors, "transient_flows", "Heat flows",
-                 make_plot("Heat flows into the section (%s)" % axis, "W/m", xs, lines("flows")))
+                 make_plot("Heat flows into the section (%s)" % axis, "W/m", xs, lines("flows"),
+                           seconds, origin))
         add_plot(results, descriptors, "transient_temperatures", "Boundary temperatures",
                  make_plot("Boundary temperatures (%s)" % axis, "\u00b0C", xs,
-                           lines("temperature", lambda j: j in varying)))
+                           lines("temperature", lambda j: j in varying), seconds, origin))
     else:
         limits = response.get("surface_limit", [])
         judged = lambda j: j < len(limits) and any(abs(v) < NOT_FIXED for v in limits[j])
@@ -492,7 +494,7 @@ def transient_series(group, fill, variant, boundaries, settings, kind, title):
                             + (1.0,)))
         add_plot(results, descriptors, "transient_surface", "Lowest surface temperatures",
                  make_plot("Lowest surface temperatures and their limits (%s)" % axis,
-                           "\u00b0C", xs, surface))
+                           "\u00b0C", xs, surface, seconds, origin))
     return results, descriptors, "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1)
 
 

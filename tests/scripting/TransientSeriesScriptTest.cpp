@@ -4,6 +4,8 @@
 
 #include "ThermalLagTestSupport.h"
 
+#include "core/ParameterMap.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -303,6 +305,13 @@ TEST_F(TransientSeriesScript, ChartsCountTimeInTheChosenUnit)
             const std::string title = getParameterString("title", *mapOf(*series, plot));
             EXPECT_NE(title.find(c.relative ? "from the start" : "of the year"), std::string::npos)
                 << title;
+            // The chart states its unit and origin, which take its x back to the seconds of
+            // the time slider: the curve's keys at 1 h and 4 h.
+            double scale = 0.0, origin = -1.0;
+            ASSERT_TRUE(ky::getDoubleParameter("time_scale", *mapOf(*series, plot), scale));
+            ASSERT_TRUE(ky::getDoubleParameter("time_origin", *mapOf(*series, plot), origin));
+            EXPECT_NEAR(xs.front() * scale + origin, 3600.0, 1e-6) << plot;
+            EXPECT_NEAR(xs.back() * scale + origin, 14400.0, 1e-6) << plot;
         }
     }
 }
