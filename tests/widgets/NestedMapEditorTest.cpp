@@ -291,8 +291,12 @@ TEST_F(NestedFixture, ForwardToPopupTurnsThePageOfTheOpenPopupOnly)
     ASSERT_NE(nested, nullptr);
     auto& runs = dynamic_cast<ParameterMapDescriptorGUI&>(*nested->getEditors().at("m"));
 
-    auto pagesOf = [](wxDialog* dialog)
-    { return dynamic_cast<ZavokParamsWindow&>(*dialog).getParamsPanel()->getCreator().getNotebook(); };
+    auto pagesOf = [](wxDialog* dialog) {
+        return dynamic_cast<ZavokParamsWindow&>(*dialog)
+            .getParamsPanel()
+            ->getCreator()
+            .getNotebook();
+    };
     std::vector<int> seen;
     DialogHook hook(
         [&](wxDialog* dialog)
