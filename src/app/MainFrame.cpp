@@ -289,12 +289,15 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     SetTitle(wxT("Sporvex"));
     m_resultsGridSizer->Hide(m_boxLockButton);
     m_resultsGridSizer->Hide(m_boxLockCheck);
+    // This edition classifies cavities by the 6946 and 10077 rules only.
+    m_materialsPanel->hideChoiceEntries(false, true);
     baseTitle = GetTitle().ToStdWstring();
 
     // 21. The canvas's inputs.
     canvas->setProjectData(project);
     canvas->setRenderingSettings(settings);
     canvas->setUnitsManager(unitsManager);
+    canvas->setReportTagFactory(tagFactory);
     canvas->setProgramFolder(programFolder);
     canvas->setStatusTarget(this);
     // What tasks left to refresh runs before the view draws (never while a task runs).

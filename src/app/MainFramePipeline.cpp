@@ -27,6 +27,7 @@
 #include "views/GLCanvas.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
+#include "widgets/ZavokParamsPanel.h"
 
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
@@ -417,7 +418,11 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         }
         else if (previousMode < 4)
             canvas->setViewMode(4, true);
-        selectSimulation(m_currentSimulationChoice->GetSelection());
+        const int shownSimulation = m_currentSimulationChoice->GetSelection();
+        selectSimulation(shownSimulation);
+        // A results pop-up left open follows the simulation now shown.
+        if (shownSimulation != wxNOT_FOUND)
+            m_resultsParamsPanel->forwardToPopup(shownSimulation);
         if (previousMode < 4)
             m_visualizationChoice->SetSelection(0);
         if (project)

@@ -39,6 +39,7 @@
 #include "widgets/ZavokParamsPanel.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
@@ -457,6 +458,9 @@ void MainFrame::onProjectLoaded()
     refreshPageControls();
 
     SetTitle(projectTitle(baseTitle, projectFilePath, storedVersion(*project)));
+    if (reportFrame)
+        reportFrame->setProjectName(
+            wxFileName(wxString(projectFilePath)).GetFullName().ToStdWstring());
 
     reloadScriptEditor();
     rebuildReportTags();
@@ -621,6 +625,18 @@ bool MainFrame::mergeProject(const std::wstring& path, const parameter_map_t& tr
     taskManager->run(node, 8, projectText("Merging project").ToStdWstring(),
                      placement ? TaskManager::JoinFirst | TaskManager::Hold
                                : TaskManager::JoinFirst);
+    // Undoing the inserted lines withdraws a held merge, redoing them grants it again.
+    if (auto lines = currentLinesManager())
+    {
+        lines->clearPlacementListeners();
+        const boost::weak_ptr<TaskManager> tasks = taskManager;
+        lines->connectPlacementListener(node,
+                                        [tasks](int operation)
+                                        {
+                                            if (auto manager = tasks.lock())
+                                                manager->onOperation(operation);
+                                        });
+    }
     return true;
 }
 

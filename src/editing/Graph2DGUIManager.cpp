@@ -137,17 +137,45 @@ void Graph2DGUIManager::reset()
 void Graph2DGUIManager::undo()
 {
     const auto before = selection.nodes;
-    history.undo(false);
+    const auto record = history.lastDone();
+    const bool undone = history.undo(false);
     invalidateRenderingData();
     reportSelection(before);
+    if (undone)
+        notifyPlacement(record, 1);
 }
 
 void Graph2DGUIManager::redo()
 {
     const auto before = selection.nodes;
-    history.redo();
+    const auto record = history.nextUndone();
+    const bool redone = history.redo();
     invalidateRenderingData();
     reportSelection(before);
+    if (redone)
+        notifyPlacement(record, 0);
+}
+
+void Graph2DGUIManager::clearPlacementListeners()
+{
+    placementListeners.clear();
+}
+
+void Graph2DGUIManager::connectPlacementListener(const boost::shared_ptr<void>& owner,
+                                                 boost::function<void(int)> listener)
+{
+    placementListeners.push_back({owner, lastInsertion, std::move(listener)});
+}
+
+void Graph2DGUIManager::notifyPlacement(const OperationHistory::pointer_t& record, int value)
+{
+    if (!record)
+        return;
+    // A copy: a listener may replace the listeners.
+    const std::vector<PlacementListener> listeners = placementListeners;
+    for (const PlacementListener& entry : listeners)
+        if (entry.listener && entry.owner.lock() && entry.record.lock() == record)
+            entry.listener(value);
 }
 
 void Graph2DGUIManager::cancel() { setMode(Idle); }
@@ -708,6 +736,7 @@ bool Graph2DGUIManager::insertPointsAndPairs(const std::vector<point_t>& pts,
     notifyChange();
     compound->children.push_back(insert);
     history.push(compound);
+    lastInsertion = compound;
     invalidateRenderingData();
     return true;
 }

@@ -17,6 +17,7 @@
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <list>
 #include <vector>
@@ -112,6 +113,12 @@ public:
     /// Placing mode with a shape given relative to the placement point.
     void startPlacing(const std::vector<point_t>& points_, const std::vector<int>& pairs);
     void addChangeListener(boost::function<void()> listener);
+    /// Drops every placement listener.
+    void clearPlacementListeners();
+    /// Ties `listener` to the latest insertion of lines (those just inserted for placing):
+    /// undoing it passes 1, redoing it passes 0. Nothing is passed once `owner` is gone.
+    void connectPlacementListener(const boost::shared_ptr<void>& owner,
+                                  boost::function<void(int)> listener);
     /// Keeps in the selection only nodes that are still nodes of the graph.
     void pruneSelection();
     /// The nodes of the graph that are not selected become the selection (one selection step
@@ -158,6 +165,16 @@ public:
     NodeSelection<graph_t> selection;
 
 private:
+    struct PlacementListener
+    {
+        boost::weak_ptr<void> owner;
+        boost::weak_ptr<Graph2DOperationResultRoot> record;
+        boost::function<void(int)> listener;
+    };
+    void notifyPlacement(const OperationHistory::pointer_t& record, int value);
+    std::vector<PlacementListener> placementListeners;
+    boost::weak_ptr<Graph2DOperationResultRoot> lastInsertion;
+
     /// Inserts nodes and the arches between them as one step (selection emptied first).
     /// `points_` and `pairs` are already checked.
     bool insertPointsAndPairs(const std::vector<point_t>& points_, const std::vector<int>& pairs,

@@ -103,6 +103,19 @@ bool OperationHistory::redo()
     return true;
 }
 
+OperationHistory::pointer_t OperationHistory::lastDone() const
+{
+    if (cursor == records.begin())
+        return pointer_t();
+    auto before = cursor;
+    return *--before;
+}
+
+OperationHistory::pointer_t OperationHistory::nextUndone() const
+{
+    return cursor == records.end() ? pointer_t() : *cursor;
+}
+
 void OperationHistory::clear()
 {
     records.clear();

@@ -83,6 +83,10 @@ public:
     std::size_t doneCount() const;
     int getCapacity() const { return capacity; }
     const std::list<pointer_t>& getRecords() const { return records; }
+    /// The record undo would take back next, and the one redo would apply next; null at the
+    /// beginning or end.
+    pointer_t lastDone() const;
+    pointer_t nextUndone() const;
 
 private:
     std::list<pointer_t> records;

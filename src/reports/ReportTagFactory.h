@@ -65,6 +65,15 @@ public:
     std::map<std::wstring, std::pair<ReportTagPtr, ReportTagArguments>> cache;
     /// Time of the dynamic results the time slider points at; 0 after every build.
     double currentTime = 0.0;
+    /// Start and end (seconds) of the transient result the canvas shows, kept by the canvas
+    /// whenever it applies its view state; invalid for a steady result or none.
+    struct TimeSpan
+    {
+        bool valid = false;
+        double start = 0.0;
+        double end = 0.0;
+    };
+    TimeSpan dynamicTimeSpan;
 
 private:
     ReportCanvas* canvas = nullptr;

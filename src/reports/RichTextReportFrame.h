@@ -107,6 +107,9 @@ public:
     const std::wstring& getProgramFolder() const { return programFolder; }
     RichTextReportFrameServices& services() { return frameServices; }
     boost::shared_ptr<ReportTagFactory> getReportTagFactory() const { return factory; }
+    /// The loaded project file's name with its extension, set by the main window.
+    void setProjectName(const std::wstring& name) { projectName = name; }
+    const std::wstring& getProjectName() const { return projectName; }
     boost::shared_ptr<parameter_map_t> getSettings() const { return settings; }
 
     wxRichTextCtrl* templateEditor() const { return m_templateText; }
@@ -230,6 +233,7 @@ private:
     wxString documentName;
 
     std::wstring programFolder;
+    std::wstring projectName;
     RichTextReportFrameServices frameServices;
     std::unique_ptr<wxWindowDisabler> modalDisabler;
     bool generating = false;

@@ -13,6 +13,7 @@
 #include "rendering/Camera2DGUIManager.h"
 #include "rendering/OGLText.h"
 #include "rendering/StatusText.h"
+#include "reports/ReportTagFactory.h"
 #include "results/ColorRamps.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/LabelGUIManager.h"
@@ -997,8 +998,22 @@ void GLCanvas::computeTargetRenderState()
 void GLCanvas::applyRenderState()
 {
     if (resultsManager)
+    {
         resultsManager->setCurrentSimulation(resultsManager->getCurrentSimulation(),
                                              currentState.resultStep);
+        if (reportTags)
+        {
+            ReportTagFactory::TimeSpan span;
+            if (const parameter_map_t* map =
+                    resultsManager->getSimulationMap(resultsManager->getCurrentSimulation(), -1))
+                span.valid = getParameter("dynamic_start_time", *map, span.start) &&
+                             getParameter("dynamic_end_time", *map, span.end) &&
+                             std::isfinite(span.start) && std::isfinite(span.end);
+            if (!span.valid)
+                span = ReportTagFactory::TimeSpan();
+            reportTags->dynamicTimeSpan = span;
+        }
+    }
     alphaValues[viewMode] = currentState.alphaValue;
 }
 

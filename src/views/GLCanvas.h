@@ -69,6 +69,7 @@ class Camera2DGUIManager;
 class ProjectData;
 class BoxDimensionGUIManager;
 class LabelGUIManager;
+class ReportTagFactory;
 class GLShaders;
 class BoxDimension;
 
@@ -206,6 +207,12 @@ public:
     void setRenderingSettings(boost::shared_ptr<parameter_map_t> settings);
     void setProgramFolder(const std::wstring& folder) { programFolder = folder; }
     void setUnitsManager(boost::shared_ptr<ky::UnitsManager> units) { unitsManager = units; }
+    /// Receives the time span of the shown simulation whenever the view state is applied.
+    void setReportTagFactory(boost::shared_ptr<ReportTagFactory> factory)
+    {
+        reportTags = std::move(factory);
+    }
+    const boost::shared_ptr<ReportTagFactory>& getReportTagFactory() const { return reportTags; }
     void setImageLibrary(boost::shared_ptr<ky::image::ImageLibraryOGL> library)
     {
         imageLibrary = library;
@@ -440,6 +447,7 @@ protected:
     double transitionFactor = 1.0;
     ViewRenderState startState, targetState, currentState;
     boost::shared_ptr<ky::UnitsManager> unitsManager;
+    boost::shared_ptr<ReportTagFactory> reportTags;
     std::wstring baseUnit = L"m";
     std::wstring lengthUnit = L"mm";
     std::wstring lengthFormat = L"%.2f";

@@ -25,6 +25,8 @@ public:
     virtual ZavokParamsWindow* openPopup() = 0;
     /// The button that opens the pop-up; null when there is none.
     virtual wxWindow* getEditButton() = 0;
+    /// The pop-up while its dialog is open (shown modally); null otherwise.
+    virtual ZavokParamsWindow* getOpenPopup() { return nullptr; }
 };
 
 /// The parameter panel `window` lies in (itself included); null when there is none.

@@ -105,6 +105,11 @@ wxWindow* ParameterMapDescriptorGUI::getEditButton()
     return button.get();
 }
 
+ZavokParamsWindow* ParameterMapDescriptorGUI::getOpenPopup()
+{
+    return popupOpen && popupDialog ? popup : nullptr;
+}
+
 wxDialog* ParameterMapDescriptorGUI::getPopupDialog() const
 {
     return static_cast<wxDialog*>(popupDialog.get());
@@ -359,9 +364,13 @@ void ParameterMapDescriptorGUI::onEditClicked(wxCommandEvent& event)
     }
     const parameter_map_t snapshot = window->getValues();
     wxWeakRef<ParameterMapDescriptorGUI> self(this);
+    popupOpen = true;
     const int result = dialog->ShowModal();
     // The form may have been rebuilt while the dialog was open.
-    if (!self || !popupDialog)
+    if (!self)
+        return;
+    popupOpen = false;
+    if (!popupDialog)
         return;
     if (result == wxID_OK)
     {

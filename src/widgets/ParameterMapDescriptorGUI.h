@@ -48,6 +48,7 @@ public:
     /// Creates the pop-up on first use; later calls refresh it from the value.
     ZavokParamsWindow* openPopup() override;
     wxWindow* getEditButton() override;
+    ZavokParamsWindow* getOpenPopup() override;
     wxDialog* getPopupDialog() const;
 
     void onEditClicked(wxCommandEvent& event);
@@ -58,6 +59,7 @@ private:
     std::wstring contextText;
     wxWeakRef<wxWindow> nestedPanel;
     ZavokParamsWindow* popup = nullptr;
+    bool popupOpen = false;
     wxWeakRef<wxWindow> popupDialog;
     parameter_map_t ownValues;
     ControlsStyle savedStyle;

@@ -137,16 +137,10 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
                                                                  long style, const wxString& name)
     : ZavokConstructionMaterialsPanelBase(parent, id, pos, size, style), typeIndex(11, -1),
       cavityIndex(11, -1), flowIndex(4, -1), material(new Material()),
-      unitsManager(new ZavokUnitsManager())
+      unitsManager(new ZavokUnitsManager()), offeredTypes(typesMask)
 {
     SetName(name);
-    for (const MaterialTypeRow& row : materialTypeRows)
-        if (typesMask & row.maskBit)
-        {
-            typeIndex[static_cast<std::size_t>(row.code)] = static_cast<int>(typeCodes.size());
-            typeCodes.push_back(row.code);
-            m_typeChoice->Append(wxGetTranslation(row.label));
-        }
+    fillTypeChoice();
 
     int columns = 0;
     for (const wxSizerItem* item : m_propertiesSizer->GetChildren())
@@ -161,12 +155,7 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
                 cellWindows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
                     item->GetWindow();
 
-    for (const auto& entry : cavityEntries)
-    {
-        cavityIndex[static_cast<std::size_t>(entry.second)] = static_cast<int>(cavityCodes.size());
-        cavityCodes.push_back(entry.second);
-        m_cavityTypeChoice->Append(wxGetTranslation(entry.first));
-    }
+    fillCavityChoice();
     for (const auto& entry : flowEntries)
     {
         flowIndex[static_cast<std::size_t>(entry.second)] = static_cast<int>(flowCodes.size());
@@ -470,6 +459,72 @@ void ZavokConstructionMaterialsPanel::layoutRows()
         layoutChanged();
 }
 
+namespace
+{
+bool isNewerCavityType(int code)
+{
+    return code == Material::cavity_10077_2012_unventilated ||
+           code == Material::cavity_10077_rsb_unventilated ||
+           code == Material::cavity_10077_rsb_slightly_ventilated;
+}
+} // namespace
+
+void ZavokConstructionMaterialsPanel::fillTypeChoice()
+{
+    m_typeChoice->Clear();
+    typeCodes.clear();
+    std::fill(typeIndex.begin(), typeIndex.end(), -1);
+    for (const MaterialTypeRow& row : materialTypeRows)
+        if ((offeredTypes & row.maskBit) &&
+            (showRsbSegmentType || row.code != Material::rsb_segment_10077))
+        {
+            typeIndex[static_cast<std::size_t>(row.code)] = static_cast<int>(typeCodes.size());
+            typeCodes.push_back(row.code);
+            m_typeChoice->Append(wxGetTranslation(row.label));
+        }
+}
+
+void ZavokConstructionMaterialsPanel::fillCavityChoice()
+{
+    m_cavityTypeChoice->Clear();
+    cavityCodes.clear();
+    std::fill(cavityIndex.begin(), cavityIndex.end(), -1);
+    for (const auto& entry : cavityEntries)
+        if (showNewerCavityTypes || !isNewerCavityType(entry.second))
+        {
+            cavityIndex[static_cast<std::size_t>(entry.second)] =
+                static_cast<int>(cavityCodes.size());
+            cavityCodes.push_back(entry.second);
+            m_cavityTypeChoice->Append(wxGetTranslation(entry.first));
+        }
+}
+
+void ZavokConstructionMaterialsPanel::hideChoiceEntries(bool newerCavityTypes, bool rsbSegmentType)
+{
+    if (newerCavityTypes == showNewerCavityTypes && rsbSegmentType == showRsbSegmentType)
+        return;
+    showNewerCavityTypes = newerCavityTypes;
+    showRsbSegmentType = rsbSegmentType;
+    // The choices map positions to stored codes through the index tables, so a material keeps
+    // its codes; one whose code is no longer offered shows no selection until the user picks.
+    fillTypeChoice();
+    fillCavityChoice();
+    if (initialised)
+        writeControls();
+    else
+    {
+        auto select = [](wxChoice* choice, const std::vector<int>& index, int code)
+        {
+            const bool known = code >= 0 && code < static_cast<int>(index.size());
+            choice->SetSelection(known ? index[static_cast<std::size_t>(code)] : wxNOT_FOUND);
+        };
+        select(m_typeChoice, typeIndex, material->type);
+        select(m_cavityTypeChoice, cavityIndex, material->cavity_type);
+    }
+    if (layoutChanged)
+        layoutChanged();
+}
+
 void ZavokConstructionMaterialsPanel::writeControls()
 {
     Freeze();
@@ -517,6 +572,11 @@ void ZavokConstructionMaterialsPanel::writeControls()
         if (before != m_typeChoice->GetSelection() ||
             constantBefore != m_constConductivityCheck->GetValue())
             layoutRows();
+    }
+    else
+    {
+        // Not offered: no selection, so that laying out the rows keeps the stored type.
+        m_typeChoice->SetSelection(wxNOT_FOUND);
     }
     Thaw();
 }

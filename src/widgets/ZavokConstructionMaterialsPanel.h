@@ -55,6 +55,10 @@ public:
     Material getMaterial(bool moveTexture);
     /// A gas takes its gas conductivity as conductivity in both directions.
     void setMaterial(const Material& material);
+    /// false drops the cavity types 7, 9 and 10 (the 2012 and r.s.b. classifications) from
+    /// the cavity-type choice; false drops the r.s.b. segment type (9) from the type choice.
+    /// Stored codes are kept: the choices map positions to codes.
+    void hideChoiceEntries(bool newerCavityTypes, bool rsbSegmentType);
     /// Leaves the pick state.
     void refreshControls();
     void enterPickMode();
@@ -103,6 +107,8 @@ public:
     wxBitmapButton* toolButton(int tool) const;
     bool toolHighlighted(int tool) const;
     wxChoice* getTypeChoice() const { return m_typeChoice; }
+    wxChoice* getCavityTypeChoice() const { return m_cavityTypeChoice; }
+    const std::vector<int>& getCavityCodes() const { return cavityCodes; }
     wxButton* getOkButton() const { return m_okButton; }
     wxButton* getLibraryButton() const { return m_libraryButton; }
     wxBitmapButton* getTextureButton() const { return m_textureButton; }
@@ -203,6 +209,8 @@ public:
 private:
     void writeControls();
     void layoutRows();
+    void fillTypeChoice();
+    void fillCavityChoice();
     void selectTypeByButton(int code, wxCommandEvent& event);
     void highlightTool(int tool);
     void showTexture();
@@ -247,6 +255,9 @@ private:
     int currentImageLibrary = -1;
     bool pickState = false;
     bool initialised = false;
+    int offeredTypes;
+    bool showNewerCavityTypes = true;
+    bool showRsbSegmentType = true;
 };
 
 } // namespace ZavokInteractiveWidgets

@@ -701,6 +701,28 @@ void ZavokParamsPanel::onPageChanged(wxBookCtrlEvent& event)
     event.Skip();
 }
 
+namespace
+{
+ZavokParamsWindow* findOpenPopup(const ZavokParamsPanel& panel)
+{
+    for (const auto& entry : panel.getEditors())
+        if (auto* nested = dynamic_cast<NestedMapEditor*>(entry.second.get()))
+            if (ZavokParamsWindow* popup = nested->getOpenPopup())
+                return popup;
+    for (const ZavokParamsPanel* child : panel.getChildPanels())
+        if (ZavokParamsWindow* popup = findOpenPopup(*child))
+            return popup;
+    return nullptr;
+}
+} // namespace
+
+void ZavokParamsPanel::forwardToPopup(int selection)
+{
+    if (ZavokParamsWindow* popup = findOpenPopup(*this))
+        if (ZavokParamsPanel* form = popup->getParamsPanel())
+            form->selectPage(selection);
+}
+
 void ZavokParamsPanel::selectPage(int page)
 {
     wxNotebook* notebook = creator->getNotebook();

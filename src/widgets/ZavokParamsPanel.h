@@ -91,6 +91,9 @@ public:
     bool computeOffset(const std::vector<std::string>& path, int position[2]);
     /// Shows a page of the nested-map notebook without a page-change event.
     void selectPage(int page);
+    /// Shows page `selection` of the pop-up that this panel or a nested one has open;
+    /// nothing when none is open.
+    void forwardToPopup(int selection);
     /// Redoes the layout of the outermost panel when any level asked for it.
     void relayout();
 

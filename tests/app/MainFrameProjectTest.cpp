@@ -18,6 +18,7 @@
 #include "project/Settings.h"
 #include "reports/RichTextReportFrame.h"
 #include "scripting/TaskManager.h"
+#include "views/GLCanvas.h"
 
 #include <boost/make_shared.hpp>
 
@@ -215,12 +216,16 @@ TEST_F(MainFrameProject, OpenSetsTitleHistoryAndOlderWriterNote)
     ASSERT_GE(history->GetCount(), 1u);
     EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("a.svs"));
     EXPECT_EQ(frame->projectFilePath, file("a.svs"));
+    EXPECT_EQ(frame->reportFrame->getProjectName(), L"a.svs");
+    // The canvas tells the report tags the time span of what it shows.
+    EXPECT_EQ(frame->canvas->getReportTagFactory(), frame->reportFrame->getReportTagFactory());
     ASSERT_TRUE(linesOf(*project));
     EXPECT_EQ(linesOf(*project)->nodes.size(), 4u);
 
     EXPECT_TRUE(frame->loadProject(file("old.svs")));
     EXPECT_EQ(title(), frame->baseTitle + L" - old.svs (v1.9.3)");
     EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("old.svs"));
+    EXPECT_EQ(frame->reportFrame->getProjectName(), L"old.svs");
 
     // Cancelling the dialog changes nothing.
     chosen.clear();
@@ -788,6 +793,32 @@ TEST_F(MainFrameProject, ClosingWhileATaskRunsAsksAndMayRefuse)
     EXPECT_FALSE(frame->taskManager->isRunning());
     EXPECT_TRUE(task->stopped.load());
     frame->waitForTasks();
+}
+
+TEST_F(MainFrameProject, UndoingThePlacedLinesOfAHeldMergeWithdrawsIt)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 0.2)->save(file("base.svs"), 0);
+    rectangleProject(0.1, 0.1)->save(file("other.svs"), 0);
+    ASSERT_TRUE(frame->loadProject(file("base.svs")));
+    ASSERT_TRUE(frame->taskManager);
+
+    // From the "Lines" page the merge is held while its lines are placed by hand.
+    ASSERT_TRUE(frame->mergeProject(file("other.svs"), parameter_map_t(), 0, true));
+    ASSERT_TRUE(frame->taskManager->getHeldTask());
+    EXPECT_TRUE(frame->taskManager->isHeldTaskEnabled());
+    auto lines = frame->currentLinesManager();
+    ASSERT_TRUE(lines);
+    lines->undo(); // the selection of the inserted lines
+    EXPECT_TRUE(frame->taskManager->isHeldTaskEnabled());
+    lines->undo(); // the inserted lines themselves
+    EXPECT_FALSE(frame->taskManager->isHeldTaskEnabled());
+    lines->redo();
+    EXPECT_TRUE(frame->taskManager->isHeldTaskEnabled());
+
+    frame->clearProject();
+    EXPECT_FALSE(frame->taskManager->getHeldTask());
 }
 
 } // namespace main_frame_project_test

@@ -378,3 +378,39 @@ TEST_F(ConstructionManagerTest, MergeCallsFromAWorkerThread)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(ConstructionManagerTest, PlacementListenersFollowOnlyTheUndoAndRedoOfTheirInsertion)
+{
+    manager->addArch({vec2(0, 0), vec2(1, 0)}, {0, 1}, false);                  // an earlier edit
+    manager->addArch({vec2(0, 2), vec2(1, 2), vec2(1, 3)}, {0, 1, 1, 2}, true); // placed lines
+    std::vector<int> heard;
+    std::vector<int> dropped;
+    auto owner = boost::make_shared<int>(0);
+    manager->connectPlacementListener(boost::make_shared<int>(1),
+                                      [&](int v) { dropped.push_back(v); });
+    manager->clearPlacementListeners();
+    manager->connectPlacementListener(owner, [&](int v) { heard.push_back(v); });
+
+    manager->undo(); // their selection: the lines stay
+    EXPECT_TRUE(heard.empty());
+    manager->undo(); // takes the placed lines out
+    EXPECT_EQ(1u, archCount());
+    manager->undo(); // the earlier edit: not the placed lines
+    manager->redo();
+    manager->redo(); // the placed lines come back
+    EXPECT_EQ(3u, archCount());
+    manager->redo();
+    EXPECT_EQ((std::vector<int>{1, 0}), heard);
+    EXPECT_TRUE(dropped.empty());
+
+    // A later edit undone says nothing; once the owner is gone, nothing at all.
+    manager->addArch({vec2(5, 5), vec2(6, 5)}, {0, 1}, false);
+    manager->undo();
+    EXPECT_EQ((std::vector<int>{1, 0}), heard);
+    owner.reset();
+    manager->undo();
+    EXPECT_EQ((std::vector<int>{1, 0}), heard);
+}
+} // namespace

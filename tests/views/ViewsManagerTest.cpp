@@ -7,8 +7,10 @@
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/ClimaticData.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "project/ProjectData.h"
 #include "rendering/Camera2DGUIManager.h"
+#include "reports/ReportTagFactory.h"
 #include "reports/StandardViewReportTag.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/LabelGUIManager.h"
@@ -183,6 +185,31 @@ TEST_F(ViewsManagerTest, UntrustedViews)
     manager->applyViewAt(0, true, false);
     EXPECT_EQ(manager->findPlayableView(-1), -1);
     EXPECT_EQ(manager->findPlayableView(0), -1);
+}
+
+TEST_F(ViewsManagerTest, AppliedStateGivesTheReportTagsTheShownTimeSpan)
+{
+    auto simulator = boost::make_shared<ky::heat_conduction_2d::SimulatorValidator>("simulation");
+    simulator->getParameterMap()["simulation_1"] =
+        parameter_map_t{{"dynamic_start_time", 600.0}, {"dynamic_end_time", 7800.0}};
+    simulator->getParameterMap()["simulation_2"] = parameter_map_t(); // a steady result
+    auto timed = boost::make_shared<ky::heat_conduction_2d::SimulationResultGUIManager>(
+        nullptr, simulator, dictionary);
+    canvas->setResultsManager(timed);
+    auto tags = boost::make_shared<Termivo::ReportTagFactory>(
+        nullptr, boost::shared_ptr<Termivo::ReportViews>());
+    canvas->setReportTagFactory(tags);
+
+    timed->setCurrentSimulation(0, -1);
+    canvas->finishCameraAnimation(); // applies the view state
+    EXPECT_TRUE(tags->dynamicTimeSpan.valid);
+    EXPECT_EQ(tags->dynamicTimeSpan.start, 600.0);
+    EXPECT_EQ(tags->dynamicTimeSpan.end, 7800.0);
+
+    timed->setCurrentSimulation(1, -1);
+    canvas->finishCameraAnimation();
+    EXPECT_FALSE(tags->dynamicTimeSpan.valid);
+    EXPECT_EQ(timed->getCurrentSimulation(), 1);
 }
 
 TEST_F(ViewsManagerTest, RenderingSettingsOfAView)

@@ -144,6 +144,53 @@ TEST_F(MaterialPanelTest, TheMaskDecidesWhichTypesAreOffered)
     }
 }
 
+TEST_F(MaterialPanelTest, HiddenChoiceEntriesKeepTheStoredCodes)
+{
+    make();
+    panel->refreshFromMaterial();
+    panel->hideChoiceEntries(false, true);
+    EXPECT_EQ(panel->getCavityCodes(), (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(panel->getCavityTypeChoice()->GetCount(), 3u);
+    EXPECT_EQ(panel->getTypeCodes(), (std::vector<int>{0, 1, 2, 4, 5, 6, 7, 8, 9}));
+
+    // Positions shift, codes do not: a screw stays a screw, cavity type 4 stays 4.
+    Material screw;
+    screw.type = Material::screw_13947;
+    screw.cavity_type = Material::cavity_10077_slightly_ventilated;
+    panel->setMaterial(screw);
+    EXPECT_EQ(panel->getTypeChoice()->GetStringSelection(), "13947 Screw");
+    EXPECT_EQ(panel->getCavityTypeChoice()->GetStringSelection(), "10077 slightly ventilated");
+    Material m = panel->getMaterial(false);
+    EXPECT_EQ(m.type, Material::screw_13947);
+    EXPECT_EQ(m.cavity_type, Material::cavity_10077_slightly_ventilated);
+
+    // A stored cavity type no longer offered shows no selection and is not rewritten.
+    Material rsb;
+    rsb.type = Material::cavity;
+    rsb.cavity_type = Material::cavity_10077_rsb_unventilated;
+    panel->setMaterial(rsb);
+    EXPECT_EQ(panel->getCavityTypeChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(panel->getMaterial(false).cavity_type, Material::cavity_10077_rsb_unventilated);
+
+    // Picking the last remaining entry stores its code.
+    panel->getCavityTypeChoice()->SetSelection(2);
+    sendCommand(panel->getCavityTypeChoice(), wxEVT_CHOICE);
+    EXPECT_EQ(panel->getMaterial(false).cavity_type, Material::cavity_10077_slightly_ventilated);
+
+    // The other way round: every cavity type again, the r.s.b. segment type withdrawn.
+    panel->hideChoiceEntries(true, false);
+    EXPECT_EQ(panel->getCavityCodes(), (std::vector<int>{0, 3, 4, 7, 9, 10}));
+    EXPECT_EQ(panel->getTypeCodes(), (std::vector<int>{0, 1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(panel->getTypeIndex()[Material::rsb_segment_10077], -1);
+    Material segment;
+    segment.type = Material::rsb_segment_10077;
+    panel->setMaterial(segment);
+    EXPECT_EQ(panel->getTypeChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(panel->getMaterial(false).type, Material::rsb_segment_10077);
+    panel->setMaterial(screw);
+    EXPECT_EQ(panel->getTypeChoice()->GetStringSelection(), "13947 Screw");
+}
+
 TEST_F(MaterialPanelTest, ChoosingGasReplacesTheMaterialKeepingItsThickness)
 {
     make();

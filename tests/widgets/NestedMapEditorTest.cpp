@@ -14,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -260,6 +261,66 @@ TEST_F(NestedFixture, ReadOnlyPopupFollowsEverySetValue)
     wxDialog* dialog = mapEditor().getPopupDialog();
     panel->updateValues({{"m", inner({{"a", 6.0f}})}});
     EXPECT_EQ(dialogField(dialog, "a").getTextCtrl()->GetValue(), "6.00");
+}
+
+TEST_F(NestedFixture, ForwardToPopupTurnsThePageOfTheOpenPopupOnly)
+{
+    // An in-place map holding a pop-up map whose form shows two tabbed maps.
+    auto tab = [](const std::string& bind, const wchar_t* name)
+    {
+        ParamDescriptor d = makeDescriptor(bind, "parameter_map", name, boost::any());
+        d["parameter_map"] = ParameterVector{makeDescriptor("a", "float", L"A", 0.5f)};
+        d["parameter_map_style"] = std::string("tabbed");
+        d["__descriptor_name__"] = std::string("tab");
+        return d;
+    };
+    ParamDescriptor popupMap = makeDescriptor("m", "parameter_map", L"Runs", boost::any());
+    popupMap["parameter_map"] = ParameterVector{tab("s1", L"First"), tab("s2", L"Second")};
+    popupMap["parameter_map_style"] = std::string("popup");
+    popupMap["__descriptor_name__"] = std::string("runs");
+    ParamDescriptor outer = makeDescriptor("o", "parameter_map", L"Outer", boost::any());
+    outer["parameter_map"] = ParameterVector{popupMap};
+    outer["parameter_map_style"] = std::string("in_place");
+    outer["__descriptor_name__"] = std::string("outer");
+
+    host.get()->Show();
+    makePanel(outer, parameter_map_t());
+    panel->forwardToPopup(1); // nothing open: nothing happens
+    auto& outerEditor = dynamic_cast<ParameterMapDescriptorGUI&>(*panel->getEditors().at("o"));
+    ZavokParamsPanel* nested = outerEditor.getNestedPanel();
+    ASSERT_NE(nested, nullptr);
+    auto& runs = dynamic_cast<ParameterMapDescriptorGUI&>(*nested->getEditors().at("m"));
+
+    auto pagesOf = [](wxDialog* dialog) {
+        return dynamic_cast<ZavokParamsWindow&>(*dialog)
+            .getParamsPanel()
+            ->getCreator()
+            .getNotebook();
+    };
+    std::vector<int> seen;
+    DialogHook hook(
+        [&](wxDialog* dialog)
+        {
+            wxNotebook* pages = pagesOf(dialog);
+            EXPECT_NE(pages, nullptr);
+            if (!pages)
+                return wxID_CANCEL;
+            seen.push_back(pages->GetSelection());
+            panel->forwardToPopup(1);
+            seen.push_back(pages->GetSelection());
+            panel->forwardToPopup(7); // no such page
+            seen.push_back(pages->GetSelection());
+            return wxID_CANCEL;
+        });
+    widgets_test::sendCommand(runs.getEditButton(), wxEVT_BUTTON);
+    EXPECT_EQ(hook.count, 1);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 1}));
+
+    // Closed again: the kept dialog is left alone.
+    ASSERT_NE(runs.getPopupDialog(), nullptr);
+    EXPECT_EQ(runs.getOpenPopup(), nullptr);
+    panel->forwardToPopup(0);
+    EXPECT_EQ(pagesOf(runs.getPopupDialog())->GetSelection(), 1);
 }
 
 TEST_F(NestedFixture, TreeModeButtonOpensTheMapAsADeeperLevel)
