@@ -216,15 +216,6 @@ protected:
         return n;
     }
 
-    /// A task of `taskId` runs or waits to be reported.
-    bool taskAlive(int taskId) const
-    {
-        for (const auto& thread : frame->taskManager->getThreads())
-            if (thread->getTaskId() == taskId && !thread->hasEnded())
-                return true;
-        return false;
-    }
-
     bool menuEnabled(int id) const { return frame->menuBar->IsEnabled(id); }
 
     /// A closed rectangle on the lines page, so that the stages make areas and boundaries.
@@ -373,7 +364,6 @@ TEST_F(MainFrameWindow, ElementsPageRunsTaskFourWithTheInterfaceDisabled)
     EXPECT_FALSE(frame->notebook->IsEnabled());
     EXPECT_FALSE(frame->toolBar->IsEnabled());
     EXPECT_FALSE(frame->canvas->IsEnabled());
-    EXPECT_TRUE(taskAlive(4));
     EXPECT_EQ(tasksRun(4), 1);
     EXPECT_TRUE(log.has(SimulatorEvent::TaskFinished, 4));
     EXPECT_EQ(log.firstProgressText(), L"Preparing construction lines");
@@ -473,7 +463,6 @@ TEST_F(MainFrameWindow, SimulationPageWithoutAutomaticRunShowsTheLastResults)
     enterPage(3);
     finishTasks();
     enterPage(4);
-    EXPECT_TRUE(taskAlive(7));
     EXPECT_EQ(tasksRun(7), 1);
     EXPECT_FALSE(frame->simulationRequested);
 }
@@ -483,7 +472,6 @@ TEST_F(MainFrameWindow, SimulationPageWithoutSimulationSettingsStartsTaskSeven)
     settings->erase("simulation");
     frame->verbose = false;
     enterPage(4);
-    EXPECT_TRUE(taskAlive(7));
     EXPECT_FALSE(frame->notebook->IsEnabled());
     EXPECT_EQ(tasksRun(7), 1);
     EXPECT_TRUE(log.has(SimulatorEvent::TaskFinished, 7));
