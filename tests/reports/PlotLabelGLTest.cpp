@@ -2,10 +2,11 @@
 // position does not, and the time cursor marks the current time. Pixels are read back from
 // the canvas's back buffer.
 
+#include "LabelCanvasFixture.h"
+
 #include "core/ParameterMap.h"
 #include "core/UnitsManager.h"
 #include "rendering/OGLText.h"
-#include "rendering/ZavokGLCanvas.h"
 #include "reports/PlotReportTag.h"
 
 #include <GL/glew.h>
@@ -23,35 +24,9 @@ namespace plot_label_gl_test
 
 typedef std::vector<boost::any> List;
 
-class PlainCanvas : public ZavokGLCanvas
-{
-public:
-    using ZavokGLCanvas::ZavokGLCanvas;
-};
-
-class PlotLabelGL : public testing::Test
+class PlotLabelGL : public reports_test::LabelCanvasFixture
 {
 protected:
-    void SetUp() override
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "label", wxPoint(0, 0), wxSize(520, 420));
-        canvas = createGLCanvas<PlainCanvas>(frame, wxID_ANY, 0, 16, 0, wxDefaultPosition,
-                                             wxSize(500, 400));
-        frame->Show();
-        for (int i = 0; i < 200 && !canvas->isInitialised(); ++i)
-        {
-            wxTheApp->Yield(true);
-            canvas->Refresh(false);
-            canvas->Update();
-        }
-        ready = canvas->isInitialised() && canvas->makeCurrent();
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
     /// Draws the tag at (20, 20) on white and reads the canvas back (row 0 at the bottom).
     std::vector<unsigned char> draw(Termivo::PlotReportTag& tag, double scale, double time)
     {
@@ -100,9 +75,6 @@ protected:
         return c[0] < 60 && c[1] < 60 && c[2] < 60;
     }
 
-    wxFrame* frame = nullptr;
-    PlainCanvas* canvas = nullptr;
-    bool ready = false;
     int width = 0, height = 0;
     // Metrics without a texture: lines and points are drawn, texts are not.
     Termivo::LabelFont font = boost::make_shared<ky::rendering::OGLText<wchar_t>>();

@@ -2,10 +2,11 @@
 // again only when the record or the picture size changes, or after the GL resources were
 // released. Pixels are read back from the canvas's back buffer.
 
+#include "LabelCanvasFixture.h"
+
 #include "support/SectionResultRecords.h"
 
 #include "rendering/OGLText.h"
-#include "rendering/ZavokGLCanvas.h"
 #include "reports/SectionElementResultsReportTag.h"
 
 #include <GL/glew.h>
@@ -20,12 +21,6 @@ namespace section_tag_label_gl_test
 
 using namespace section_records;
 
-class SectionLabelCanvas : public ZavokGLCanvas
-{
-public:
-    using ZavokGLCanvas::ZavokGLCanvas;
-};
-
 Termivo::LabelFont fontOfHeight(int lineHeight)
 {
     auto font = boost::make_shared<ky::rendering::OGLText<wchar_t>>();
@@ -35,29 +30,9 @@ Termivo::LabelFont fontOfHeight(int lineHeight)
     return font;
 }
 
-class SectionTagLabelGL : public testing::Test
+class SectionTagLabelGL : public reports_test::LabelCanvasFixture
 {
 protected:
-    void SetUp() override
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "label", wxPoint(0, 0), wxSize(520, 420));
-        canvas = createGLCanvas<SectionLabelCanvas>(frame, wxID_ANY, 0, 16, 0, wxDefaultPosition,
-                                                    wxSize(500, 400));
-        frame->Show();
-        for (int i = 0; i < 200 && !canvas->isInitialised(); ++i)
-        {
-            wxTheApp->Yield(true);
-            canvas->Refresh(false);
-            canvas->Update();
-        }
-        ready = canvas->isInitialised() && canvas->makeCurrent();
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
     /// Draws the tag at (10, 10) on black and returns the pixel at (x, y) in GL rows.
     std::array<unsigned char, 3> drawAndRead(Termivo::SectionElementResultsReportTag& tag,
                                              const Termivo::ReportTagArguments& arguments,
@@ -82,9 +57,6 @@ protected:
         return pixel;
     }
 
-    wxFrame* frame = nullptr;
-    SectionLabelCanvas* canvas = nullptr;
-    bool ready = false;
 };
 
 TEST_F(SectionTagLabelGL, TexturesAreCachedByRecordAndSize)
