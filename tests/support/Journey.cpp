@@ -7,6 +7,7 @@
 #include "app/TermivoApp.h"
 #include "views/GLCanvas.h"
 #include "rendering/Camera2DGUIManager.h"
+#include "scripting/PythonInterpreter.h"
 #include "scripting/TaskManager.h"
 #include "wxbase/Platform.h"
 
@@ -466,6 +467,7 @@ struct JourneyTest::State
     int photoTicks = 0;
     bool photoSaved = false;
     bool tearingDown = false;
+    bool startedBefore = false;
     std::vector<std::string> fileDialogFolders;
     std::size_t problemsAtStart = 0;
     // Mouse events the canvas has seen.
@@ -540,6 +542,12 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
     state->initialised = state->app->CallOnInit();
     ASSERT_TRUE(state->initialised) << "the program refused to start";
     ASSERT_TRUE(running());
+    // The embedded interpreter starts once per process (ctest runs each journey alone); a
+    // restart within a journey goes on without it.
+    if (!state->startedBefore)
+        ASSERT_TRUE(Termivo::isPythonRunning())
+            << "the program's interpreter did not start: run each journey in its own process";
+    state->startedBefore = true;
     Termivo::MainFrame& f = frame();
     // The canvas counts the mouse events it gets, so that input is known to have arrived.
     state->countedCanvas = f.canvas;

@@ -3,7 +3,9 @@
 // test process with an empty temporary HOME and driven by real input under Xvfb: mouse moves,
 // clicks and drags through XTest, typing into fields, tool and tab clicks at their places on the
 // screen, menu commands by their ids. Modal dialogs are answered through the toolkit's dialog
-// hook, file dialogs with a path. A toolkit assertion or a GTK warning or critical fails the test.
+// hook, file dialogs with a path typed into them. A toolkit assertion or a GTK warning or critical
+// fails the test. The program's interpreter starts once per process: ctest runs each journey in
+// a process of its own.
 
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
