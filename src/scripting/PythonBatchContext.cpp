@@ -66,8 +66,8 @@ std::string PythonBatchContext::absolutePath(const std::string& scriptPath)
 void PythonBatchContext::setFileName(const std::string& path)
 {
     // As the interpreter names a script it runs; the same object goes again at the end.
-    PyObject* name = PyUnicode_DecodeUTF8(path.data(), static_cast<Py_ssize_t>(path.size()),
-                                          "replace");
+    PyObject* name =
+        PyUnicode_DecodeUTF8(path.data(), static_cast<Py_ssize_t>(path.size()), "replace");
     if (!name || PyDict_SetItemString(globals, "__file__", name) < 0)
     {
         Py_XDECREF(name);

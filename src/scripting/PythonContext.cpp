@@ -245,14 +245,15 @@ std::wstring contextText(PyObject* object)
 }
 
 /// The lines of traceback.<function>(type, value, traceback) joined; empty when it fails.
-std::wstring contextFormatted(const char* function, PyObject* type, PyObject* value, PyObject* traceback)
+std::wstring contextFormatted(const char* function, PyObject* type, PyObject* value,
+                              PyObject* traceback)
 {
     std::wstring text;
     PyObject* module = PyImport_ImportModule("traceback");
-    PyObject* lines = module ? PyObject_CallMethod(module, function, "OOO", type,
-                                                   value ? value : Py_None,
-                                                   traceback ? traceback : Py_None)
-                             : nullptr;
+    PyObject* lines =
+        module ? PyObject_CallMethod(module, function, "OOO", type, value ? value : Py_None,
+                                     traceback ? traceback : Py_None)
+               : nullptr;
     if (lines && PyList_Check(lines))
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(lines); ++i)
             text += contextText(PyList_GET_ITEM(lines, i));
@@ -315,8 +316,8 @@ void PythonContext::recordFailure()
     if (lastBreak != std::wstring::npos)
         line.erase(0, lastBreak + 1);
     caught.message = contextReplaced(line, L"<string>", path);
-    caught.traceback =
-        contextReplaced(contextFormatted("format_exception", type, value, traceback), L"<string>", path);
+    caught.traceback = contextReplaced(contextFormatted("format_exception", type, value, traceback),
+                                       L"<string>", path);
     failure = caught;
     PyErr_Restore(type, value, traceback);
 }

@@ -179,9 +179,9 @@ PyObject* mapsToPython(PyObject* module, const ParameterVector& vector, int dept
 
 enum class PlainResult
 {
-    Made,    ///< `out` holds a new reference
-    NoForm,  ///< the value has no plain form; no error set
-    Failed   ///< the interpreter failed; its error is set
+    Made,   ///< `out` holds a new reference
+    NoForm, ///< the value has no plain form; no error set
+    Failed  ///< the interpreter failed; its error is set
 };
 
 bool isScalarOrText(const std::type_info& type)

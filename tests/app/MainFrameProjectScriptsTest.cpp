@@ -70,15 +70,14 @@ protected:
         return WEXITSTATUS(status);
     }
     /// As run, with standard output and standard error kept apart in `out` and `err`.
-    int run(const std::string& name, const std::string& script, std::string& out,
-            std::string& err)
+    int run(const std::string& name, const std::string& script, std::string& out, std::string& err)
     {
         std::ofstream(folder.path() + "/" + name) << script;
         const std::string base = folder.path() + "/" + name;
         const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
                                     "' MESA_SHADER_CACHE_DISABLE=true timeout 120 '" +
-                                    TERMIVO_BINARY + "' '" + base + "' > '" + base +
-                                    ".out' 2> '" + base + ".err'";
+                                    TERMIVO_BINARY + "' '" + base + "' > '" + base + ".out' 2> '" +
+                                    base + ".err'";
         const int status = std::system(command.c_str());
         out = read(name + ".out");
         err = read(name + ".err");

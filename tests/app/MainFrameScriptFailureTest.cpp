@@ -61,7 +61,8 @@ protected:
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         if (!box)
             return wxID_OK;
-        boxes.push_back({box->GetMessage().ToStdWstring(), box->GetExtendedMessage().ToStdWstring()});
+        boxes.push_back(
+            {box->GetMessage().ToStdWstring(), box->GetExtendedMessage().ToStdWstring()});
         return answer(boxes.back().message);
     }
     void Exit(wxDialog*) override {}
@@ -131,10 +132,10 @@ protected:
         auto slab = merge_test::makeProject();
         merge_test::draw(
             *slab,
-            merge_test::strip(0.0, 0.3,
-                              {{1.0, section_fixtures::material(L"Concrete", 1.0)}}),
+            merge_test::strip(0.0, 0.3, {{1.0, section_fixtures::material(L"Concrete", 1.0)}}),
             merge_test::bottomTop(0.3, 0, 1, 1),
-            {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)});
+            {air_boundaries::airBoundary(0, 20.0, 0.13),
+             air_boundaries::airBoundary(1, 0.0, 0.04)});
         slab->setScripts({{"simulation.py", script}});
         const std::wstring path = folder.wide() + L"/slab.svs";
         std::string error;

@@ -13,8 +13,8 @@
 #include "scripting/PythonInterpreter.h"
 
 #include <boost/make_shared.hpp>
-#include <wx/filefn.h>
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <functional>
 #include <map>
@@ -258,9 +258,8 @@ TEST_F(MainFrameType, ResultsAreTheRealOutcomes)
 TEST_F(MainFrameType, ResultsHoldPlainValuesOnly)
 {
     const boost::shared_ptr<int> resultObject = boost::make_shared<int>(7);
-    parameter_map_t simulation{{"flow", 12.5},
-                               {"mesh", resultObject},
-                               {"name", std::wstring(L"Caso 1")}};
+    parameter_map_t simulation{
+        {"flow", 12.5}, {"mesh", resultObject}, {"name", std::wstring(L"Caso 1")}};
     frame.results = {
         {"lf2d", 2.12766},
         {"steps", 3},

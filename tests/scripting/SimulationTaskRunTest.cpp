@@ -4,8 +4,8 @@
 #include "PythonTestSupport.h"
 
 #include "heat_conduction_2d/ClimaticData.h"
-#include "scripting/SimulationContext.h"
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
+#include "scripting/SimulationContext.h"
 #include "scripting/SimulationTask.h"
 
 #include <boost/make_shared.hpp>
