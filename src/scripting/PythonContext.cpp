@@ -244,16 +244,19 @@ std::wstring contextText(PyObject* object)
     return text;
 }
 
-/// The lines of traceback.<function>(type, value, traceback) joined; empty when it fails.
+/// The lines of traceback.<function>(type, value[, traceback]) joined; empty when it fails.
 std::wstring contextFormatted(const char* function, PyObject* type, PyObject* value,
                               PyObject* traceback)
 {
     std::wstring text;
     PyObject* module = PyImport_ImportModule("traceback");
-    PyObject* lines =
-        module ? PyObject_CallMethod(module, function, "OOO", type, value ? value : Py_None,
-                                     traceback ? traceback : Py_None)
-               : nullptr;
+    PyObject* lines = nullptr;
+    // format_exception_only takes no traceback; format_exception one or None.
+    if (module && std::string(function) == "format_exception")
+        lines = PyObject_CallMethod(module, function, "OOO", type, value ? value : Py_None,
+                                    traceback ? traceback : Py_None);
+    else if (module)
+        lines = PyObject_CallMethod(module, function, "OO", type, value ? value : Py_None);
     if (lines && PyList_Check(lines))
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(lines); ++i)
             text += contextText(PyList_GET_ITEM(lines, i));
