@@ -1,7 +1,7 @@
 // A project that brings its own simulation script, opened with File > Open and simulated
-// through the real program with real input: a script that raises is named in the error box, whose
-// details show its traceback; scripts refused at opening are asked for again on the "Simulation"
-// page, and each run reports its own failure.
+// through the real program with real input: a script that raises is named in the error box,
+// whose details show its traceback; scripts refused at opening are asked for again on the
+// "Simulation" page, and a run after the user allowed them no longer reports the refusal.
 
 #include "merge/MergeTestSupport.h"
 
