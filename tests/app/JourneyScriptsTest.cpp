@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace
+namespace journey_scripts_test
 {
 
 using termivo_journey::JourneyTest;
@@ -122,4 +122,4 @@ TEST_F(JourneyScripts, RefusedScriptsAreAskedForAgainOnTheSimulationPage)
     EXPECT_TRUE(frame().project->areScriptsAllowed());
 }
 
-} // namespace
+} // namespace journey_scripts_test

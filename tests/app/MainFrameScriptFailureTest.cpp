@@ -81,14 +81,10 @@ protected:
     static void SetUpTestSuite()
     {
         MainWindowSuite::SetUpTestSuite();
-        pythonStarted = Termivo::initializePython();
-    }
-    static void TearDownTestSuite()
-    {
-        if (pythonStarted)
-            Termivo::finalizePython();
-        pythonStarted = false;
-        MainWindowSuite::TearDownTestSuite();
+        // The interpreter starts once per process and is left running for the suites after
+        // this one (they find it running).
+        if (!Termivo::isPythonRunning())
+            Termivo::initializePython();
     }
 
     void SetUp() override
@@ -155,7 +151,6 @@ protected:
 
     std::wstring progressRow() const { return frame->m_progressText->GetLabel().ToStdWstring(); }
 
-    static inline bool pythonStarted = false;
     TempFolder folder;
     boost::shared_ptr<Termivo::ProjectData> project;
     boost::shared_ptr<parameter_map_t> settings;
@@ -170,6 +165,7 @@ TEST_F(MainFrameScriptFailure, RefusedScriptsAreAskedForAgainAndEachRunReportsIt
 {
     if (IsSkipped())
         return;
+    ASSERT_TRUE(Termivo::isPythonRunning()) << "an earlier suite of this process ended Python";
     const std::wstring path = saveSlab("import math\n"
                                        "def check(wall):\n"
                                        "    raise ValueError('no wall named ' + wall)\n"
