@@ -243,6 +243,7 @@ void MainFrame::setBoundary(int id, const parameter_map_t& parameters)
     // so the page never shows its values under another boundary's name.
     manager->currentBoundary = id;
     manager->setBoundary(id, parameters);
+    project->setModified();
     if (boundaryBridge)
         boundaryBridge->refreshBoundaryNames(id);
     m_boundaryPanel->setBoundary(manager->getBoundary(id), id);
