@@ -271,8 +271,10 @@ public:
     /// Points every simulation task's output at the script editor.
     void connectScriptOutput();
     SimulationErrorRecord readErrorRecord();
-    /// Message box after an operation (only while `verbose`); `parent` may be null.
-    void showMessage(const wxString& text, const wxString& caption, wxWindow* parent);
+    /// Message box after an operation (only while `verbose`); `parent` may be null. Non-empty
+    /// `details` are shown below the text, as an error's particulars.
+    void showMessage(const wxString& text, const wxString& caption, wxWindow* parent,
+                     const wxString& details = wxString());
     void selectVisualizationOfMode(int viewMode);
     /// Runs the page-changed handling for `page` as if the notebook had changed to it.
     void postPageChanged(int page);
@@ -285,6 +287,12 @@ public:
     void onTaskFinished(SimulatorEvent& event);
     /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.
     void highlightAreas(const std::set<int>& ids);
+    /// Runs the script named on the command line; one that cannot run or stops with an error
+    /// ends the program (nobody may be watching the window).
+    void runStartScript(const wxString& path);
+    /// Why the last simulation failed, shown in the progress row in place of the "Done" that
+    /// ends its task; empty once shown.
+    std::wstring failureNote;
     // (further members of this section go above this line)
     // clang-format off
     //
@@ -364,6 +372,9 @@ public:
     boost::shared_ptr<ProjectCommandState> projectCommands;
     /// Set while a script's load runs: the project's own scripts may run without asking.
     bool allowLoadedScripts = false;
+    /// Asks (while `verbose`) whether the scripts that came with the project may run, unless
+    /// they may already; whether they may now.
+    bool askToAllowScripts();
     // (further members of this section go above this line)
     // clang-format off
     //

@@ -105,6 +105,19 @@ SimulationError simulationErrorMessage(int code, const std::string& text)
     }
 }
 
+std::wstring lastLines(const std::wstring& text, std::size_t maxLines)
+{
+    std::wstring kept = text;
+    while (!kept.empty() && kept.back() == L'\n')
+        kept.pop_back();
+    std::size_t from = kept.size();
+    for (std::size_t lines = 0; lines < maxLines && from != std::wstring::npos; ++lines)
+        from = from == 0 ? std::wstring::npos : kept.rfind(L'\n', from - 1);
+    if (from == std::wstring::npos || maxLines == 0)
+        return maxLines == 0 ? std::wstring() : kept;
+    return L"...\n" + kept.substr(from + 1);
+}
+
 CanvasAttributes canvasAttributesForFsaa(const std::string& value)
 {
     unsigned flags = 0;

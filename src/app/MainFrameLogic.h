@@ -90,7 +90,15 @@ struct SimulationErrorRecord
     std::string text;         ///< English, UTF-8
     std::set<int> areas;      ///< ids of the areas with zero conductivity (code 1)
     std::wstring warningText; ///< a run that completed with a warning (unconverged solve)
+    /// A simulation script that failed while the simulator's code is 0: what to say instead
+    /// of the unknown error (translated), and the script's traceback.
+    std::wstring scriptMessage;
+    std::wstring details;
 };
+
+/// The last `maxLines` lines of `text`, after a line with "..." when lines were dropped, so
+/// that a message box stays on the screen.
+std::wstring lastLines(const std::wstring& text, std::size_t maxLines);
 
 /// The canvas attributes the "fsaa" setting asks for.
 struct CanvasAttributes

@@ -29,6 +29,7 @@
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokParamsPanel.h"
 
+#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
@@ -41,14 +42,25 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 namespace Termivo
 {
 
-void MainFrame::showMessage(const wxString& text, const wxString& caption, wxWindow* parent)
+void MainFrame::showMessage(const wxString& text, const wxString& caption, wxWindow* parent,
+                            const wxString& details)
 {
     if (!verbose)
         return;
-    wxMessageBox(text, caption, wxOK | (parent ? 0 : wxCENTRE), parent);
+    if (details.empty())
+    {
+        wxMessageBox(text, caption, wxOK | (parent ? 0 : wxCENTRE), parent);
+        return;
+    }
+    // The particulars (a script's traceback) below the message; the tail is what matters.
+    wxMessageDialog box(parent, text, caption, wxOK | wxICON_ERROR | (parent ? 0 : wxCENTRE));
+    box.SetExtendedMessage(lastLines(details.ToStdWstring(), 40));
+    box.ShowModal();
 }
 
 void MainFrame::postPageChanged(int page)
@@ -173,6 +185,13 @@ void MainFrame::runPageStep(int page)
         }
     if (page == PageSimulation)
     {
+        // Scripts refused when the project was opened: the user is asked again here, so a
+        // "No" is never final.
+        askToAllowScripts();
+        // Nothing of an earlier run may be reported as this run's outcome.
+        if (const auto context = project->getSimulationContext())
+            context->clearRecord();
+        failureNote.clear();
         node = graph->getSimulatorValidator();
         // The worker thread never reads the editor: the scripts' texts are taken now.
         for (const auto& task : project->getSimulationTasks())
@@ -278,8 +297,7 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         onTaskFinished(event);
         break;
     case SimulatorEvent::RunScript:
-        if (pythonConsole)
-            pythonConsole->runScriptFile(event.message);
+        runStartScript(event.message);
         break;
     case SimulatorEvent::Warning:
         if (verbose)
@@ -291,8 +309,16 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         }
         break;
     case SimulatorEvent::Progress:
-        m_progressText->SetLabel(event.message);
         m_progressGauge->SetValue(std::max(0, std::min(100, event.value)));
+        // A failed simulation's reason stays in the row instead of its task's closing "Done".
+        if (!failureNote.empty() && event.value == 100 &&
+            event.message == wxGetTranslation(wxString::FromUTF8("Done")))
+        {
+            m_progressText->SetLabel(failureNote);
+            failureNote.clear();
+            break;
+        }
+        m_progressText->SetLabel(event.message);
         break;
     default:
         break;
@@ -370,6 +396,13 @@ SimulationErrorRecord MainFrame::readErrorRecord()
         record.areas = simulator->zeroConductivityAreas();
         record.warningText = simulator->warningText();
     }
+    // The simulator's own reason comes first: a script raises when the simulator refused.
+    if (context && record.code == 0)
+    {
+        const SimulationContext::ScriptFailure failure = context->getScriptFailure();
+        record.scriptMessage = failure.message;
+        record.details = failure.details;
+    }
     return record;
 }
 
@@ -446,8 +479,18 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         if (results)
             results->setCurrentSimulation(count > 0 ? 0 : count - 1, -1);
         const SimulationErrorRecord record = readErrorRecord();
-        const SimulationError error = simulationErrorMessage(record.code, record.text);
-        showMessage(error.message, _("Error"), nullptr);
+        SimulationError error = simulationErrorMessage(record.code, record.text);
+        if (record.code == 0 && !record.scriptMessage.empty())
+            error.message = record.scriptMessage;
+        // Kept in the progress row (set before the box: its modal loop lets the task's last
+        // progress event through).
+        failureNote = error.message;
+        std::replace(failureNote.begin(), failureNote.end(), L'\n', L' ');
+        m_progressText->SetLabel(failureNote);
+        showMessage(error.message, _("Error"), nullptr, record.details);
+        // Without a box (a batch script simulates) the reason goes where scripts print.
+        if (!verbose && pythonConsole)
+            pythonConsole->appendOutput(error.message + "\n" + record.details, true);
         switch (error.action)
         {
         case SimulationErrorAction::ShowAreas:
@@ -486,6 +529,29 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         notebook->ChangeSelection(PageBoundary);
         postPageChanged(PageBoundary);
     }
+}
+
+void MainFrame::runStartScript(const wxString& path)
+{
+    if (!pythonConsole)
+        return;
+    const bool ran = pythonConsole->runScriptFile(path);
+    // The script closed the program itself (MainFrame.close): its code stands.
+    if (wxTheApp && wxTheApp->IsScheduledForDestruction(this))
+        return;
+    if (!ran)
+    {
+        pythonConsole->appendOutput(wxString::Format(_("Cannot run the script %s"), path) + "\n",
+                                    true);
+        closeApplication(1);
+        return;
+    }
+    // An unattended job must not wait forever behind a window nobody watches: a script that
+    // raised (its traceback is on standard error) ends the program with 1, one that called
+    // sys.exit with its code.
+    const PythonContext::RunFailure& failure = pythonConsole->lastScriptFailure();
+    if (failure.failed)
+        closeApplication(failure.exited ? failure.exitCode : 1);
 }
 
 void MainFrame::highlightAreas(const std::set<int>& ids)

@@ -468,16 +468,9 @@ void MainFrame::onProjectLoaded()
 
     // Scripts that came with the file run only when the user (or the loading script) agrees;
     // asked before anything can start a simulation.
-    if (!project->areScriptsAllowed())
-    {
-        if (allowLoadedScripts)
-            project->allowScripts();
-        else if (verbose &&
-                 wxMessageBox(projectText("This project contains its own scripts. Allow them to "
-                                          "run?"),
-                              projectText("Warning"), wxYES_NO | wxICON_QUESTION, this) == wxYES)
-            project->allowScripts();
-    }
+    if (allowLoadedScripts && !project->areScriptsAllowed())
+        project->allowScripts();
+    askToAllowScripts();
 
     // The project's own settings, before a start-up simulation uses them.
     bool takeSettings = true;
@@ -507,6 +500,17 @@ void MainFrame::onProjectLoaded()
         changed.SetEventObject(notebook);
         OnNotebookPageChanged(changed);
     }
+}
+
+bool MainFrame::askToAllowScripts()
+{
+    if (project->areScriptsAllowed())
+        return true;
+    if (verbose &&
+        wxMessageBox(projectText("This project contains its own scripts. Allow them to run?"),
+                     projectText("Warning"), wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        project->allowScripts();
+    return project->areScriptsAllowed();
 }
 
 void MainFrame::clearProject()

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ZavokSoftware1App.h"
+#include "bridges/ZavokBoundaryBridge.h"
 #include "bridges/ZavokConstructionMaterialsBridge.h"
 #include "core/Graph2DAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
@@ -238,9 +239,14 @@ void MainFrame::setBoundary(int id, const parameter_map_t& parameters)
     const auto manager = currentBoundaryManager();
     if (!manager || manager->getBoundary(id).empty())
         throw std::runtime_error("no such boundary");
+    // The edited boundary becomes the selected one, in the list and for the next assignment,
+    // so the page never shows its values under another boundary's name.
+    manager->currentBoundary = id;
     manager->setBoundary(id, parameters);
     project->setModified();
-    m_boundaryPanel->setBoundary(manager->getBoundary(id), -1);
+    if (boundaryBridge)
+        boundaryBridge->refreshBoundaryNames(id);
+    m_boundaryPanel->setBoundary(manager->getBoundary(id), id);
     refreshCanvas();
 }
 

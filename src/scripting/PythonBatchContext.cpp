@@ -52,6 +52,29 @@ PythonBatchContext::PythonBatchContext(boost::shared_ptr<PythonOutputSink> outpu
     }
     Py_DECREF(object);
     mainFrameObject = native;
+    if (!scriptPath_.empty())
+        setFileName(absolutePath(scriptPath_));
+}
+
+std::string PythonBatchContext::absolutePath(const std::string& scriptPath)
+{
+    wxFileName name(wxString::FromUTF8(scriptPath.data(), scriptPath.size()));
+    name.MakeAbsolute();
+    return std::string(name.GetFullPath().utf8_str());
+}
+
+void PythonBatchContext::setFileName(const std::string& path)
+{
+    // As the interpreter names a script it runs; the same object goes again at the end.
+    PyObject* name =
+        PyUnicode_DecodeUTF8(path.data(), static_cast<Py_ssize_t>(path.size()), "replace");
+    if (!name || PyDict_SetItemString(globals, "__file__", name) < 0)
+    {
+        Py_XDECREF(name);
+        PyErr_Clear();
+        return;
+    }
+    fileName = name;
 }
 
 PythonBatchContext::~PythonBatchContext()
@@ -73,6 +96,14 @@ void PythonBatchContext::removeMainFrame()
     PythonGilLock lock;
     if (!globals)
         return;
+    if (fileName)
+    {
+        // Only our own name goes: a script that rebound "__file__" keeps its value.
+        if (PyDict_GetItemString(globals, "__file__") == fileName &&
+            PyDict_DelItemString(globals, "__file__") < 0)
+            PyErr_Clear();
+        Py_CLEAR(fileName);
+    }
     boost::shared_ptr<PyMainFrame> own = mainFrameObject.lock();
     PyObject* current = PyDict_GetItemString(globals, "MainFrame");
     // Only our own object goes: a name the script bound to something else stays.

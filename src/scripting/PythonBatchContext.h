@@ -15,7 +15,8 @@ class ScriptableFrame;
 class PythonBatchContext : public PythonContext
 {
 public:
-    /// `scriptPath` is UTF-8 (empty for a console line); the script's folder is taken from it.
+    /// `scriptPath` is UTF-8 (empty for a console line); the script's folder is taken from it
+    /// and "__file__" names it (made absolute) while the context lives.
     /// `frame` is lent (see PyMainFrame). Throws std::runtime_error "Python error" on failure,
     /// with nothing left behind.
     PythonBatchContext(boost::shared_ptr<PythonOutputSink> outputTarget,
@@ -30,9 +31,15 @@ public:
 
     /// The folder the script's "MainFrame" resolves relative paths against (UTF-8).
     static std::string folderOf(const std::string& scriptPath);
+    /// The script's path made absolute, as "__file__" holds it (UTF-8).
+    static std::string absolutePath(const std::string& scriptPath);
 
 private:
     void removeMainFrame();
+    void setFileName(const std::string& path);
+
+    /// The "__file__" value this context put into the namespace (owned), null without one.
+    PyObject* fileName = nullptr;
 
     // The Python object owns the native one; a script may drop it before the context ends.
     boost::weak_ptr<PyMainFrame> mainFrameObject;

@@ -79,21 +79,21 @@ void PythonContext::build()
     if (!globals)
         fail();
     Py_INCREF(globals);
-    if (!redirect("stderr", scriptPath, savedStderr, ownStderr))
+    if (!redirect("stderr", scriptPath, true, savedStderr, ownStderr))
         fail();
-    if (!redirect("stdout", std::string(), savedStdout, ownStdout))
+    if (!redirect("stdout", std::string(), false, savedStdout, ownStdout))
         fail();
     liveContexts().push_back(this);
 }
 
-bool PythonContext::redirect(const char* stream, const std::string& replacement, PyObject*& saved,
-                             PyObject*& own)
+bool PythonContext::redirect(const char* stream, const std::string& replacement, bool errorStream,
+                             PyObject*& saved, PyObject*& own)
 {
     boost::shared_ptr<ScriptStreamRedirector> redirector;
     try
     {
         redirector = boost::make_shared<ScriptStreamRedirector>(
-            TextRedirectorFunc{outputTarget, replacement});
+            TextRedirectorFunc{outputTarget, replacement, errorStream});
     }
     catch (const std::bad_alloc&)
     {
@@ -181,6 +181,7 @@ bool PythonContext::run(const std::wstring& code)
     if (!isPythonRunning())
         return false;
     PythonGilLock lock;
+    failure = RunFailure();
     if (!globals)
         return false;
     try
@@ -201,6 +202,7 @@ bool PythonContext::run(const std::wstring& code)
     {
         printError();
     }
+    failure.failed = true;
     return false;
 }
 
@@ -208,6 +210,7 @@ void PythonContext::printError()
 {
     if (!PyErr_Occurred())
         return;
+    recordFailure();
     if (!PyErr_ExceptionMatches(PyExc_SystemExit))
     {
         PyErr_Print();
@@ -225,6 +228,101 @@ void PythonContext::printError()
     Py_XDECREF(type);
     Py_XDECREF(value);
     Py_XDECREF(traceback);
+}
+
+namespace
+{
+
+std::wstring contextText(PyObject* object)
+{
+    std::wstring text;
+    if (!object)
+        return text;
+    if (const char* utf8 = PyUnicode_Check(object) ? PyUnicode_AsUTF8(object) : nullptr)
+        ky::toWide(utf8, text);
+    PyErr_Clear();
+    return text;
+}
+
+/// The lines of traceback.<function>(type, value[, traceback]) joined; empty when it fails.
+std::wstring contextFormatted(const char* function, PyObject* type, PyObject* value,
+                              PyObject* traceback)
+{
+    std::wstring text;
+    PyObject* module = PyImport_ImportModule("traceback");
+    PyObject* lines = nullptr;
+    // format_exception_only takes no traceback; format_exception one or None.
+    if (module && std::string(function) == "format_exception")
+        lines = PyObject_CallMethod(module, function, "OOO", type, value ? value : Py_None,
+                                    traceback ? traceback : Py_None);
+    else if (module)
+        lines = PyObject_CallMethod(module, function, "OO", type, value ? value : Py_None);
+    if (lines && PyList_Check(lines))
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(lines); ++i)
+            text += contextText(PyList_GET_ITEM(lines, i));
+    Py_XDECREF(lines);
+    Py_XDECREF(module);
+    PyErr_Clear();
+    return text;
+}
+
+std::wstring contextReplaced(std::wstring text, const std::wstring& marker, const std::wstring& by)
+{
+    for (std::size_t at = text.find(marker); at != std::wstring::npos;
+         at = text.find(marker, at + by.size()))
+        text.replace(at, marker.size(), by);
+    return text;
+}
+
+} // namespace
+
+void PythonContext::recordFailure()
+{
+    // The error is taken out while it is described, and put back as it was.
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (traceback && value)
+        PyException_SetTraceback(value, traceback);
+    if (!type)
+        return;
+
+    RunFailure caught;
+    caught.failed = true;
+    if (PyErr_GivenExceptionMatches(type, PyExc_SystemExit))
+    {
+        caught.exited = true;
+        // As the interpreter ends a process: None is 0, an int is itself, anything else 1.
+        PyObject* code = value ? PyObject_GetAttrString(value, "code") : nullptr;
+        if (!code || code == Py_None)
+            caught.exitCode = 0;
+        else if (PyLong_Check(code))
+        {
+            const long number = PyLong_AsLong(code);
+            caught.exitCode = PyErr_Occurred() ? 1 : static_cast<int>(number);
+        }
+        else
+            caught.exitCode = 1;
+        Py_XDECREF(code);
+        PyErr_Clear();
+    }
+    std::wstring path;
+    ky::toWide(scriptPath, path);
+    const std::wstring only = contextFormatted("format_exception_only", type, value, nullptr);
+    // A syntax error shows the line and a caret first; the exception's own line is the last.
+    std::wstring line = only;
+    while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r'))
+        line.pop_back();
+    const std::size_t lastBreak = line.rfind(L'\n');
+    if (lastBreak != std::wstring::npos)
+        line.erase(0, lastBreak + 1);
+    caught.message = contextReplaced(line, L"<string>", path);
+    caught.traceback = contextReplaced(contextFormatted("format_exception", type, value, traceback),
+                                       L"<string>", path);
+    failure = caught;
+    PyErr_Restore(type, value, traceback);
 }
 
 } // namespace Termivo

@@ -37,6 +37,21 @@ public:
     /// throws, and SystemExit ends the script, not the process.
     bool run(const std::wstring& code);
 
+    /// How the last run ended when it did not run to its end.
+    struct RunFailure
+    {
+        bool failed = false;
+        /// SystemExit ended it; `exitCode` is what a process would end with.
+        bool exited = false;
+        int exitCode = 0;
+        /// The exception's own line ("ZeroDivisionError: division by zero").
+        std::wstring message;
+        /// The traceback as the error stream showed it (the script path for "<string>").
+        std::wstring traceback;
+    };
+    /// Empty (failed false) after a run that ran to its end.
+    const RunFailure& lastFailure() const { return failure; }
+
     /// Borrowed references, valid while the context lives (for derived contexts and callers
     /// that put objects into the namespace; use them with the interpreter lock held).
     PyObject* getGlobals() const { return globals; }
@@ -55,10 +70,14 @@ protected:
 
 private:
     void build();
-    bool redirect(const char* stream, const std::string& replacement, PyObject*& saved,
-                  PyObject*& own);
+    bool redirect(const char* stream, const std::string& replacement, bool errorStream,
+                  PyObject*& saved, PyObject*& own);
     void release();
     void printError();
+    /// Describes the pending Python error in `failure`, leaving it pending.
+    void recordFailure();
+
+    RunFailure failure;
 
     // Identity only, to recognise our stream objects in a newer context's saved streams.
     PyObject* ownStderr = nullptr;

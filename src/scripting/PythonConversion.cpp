@@ -175,6 +175,175 @@ PyObject* mapsToPython(PyObject* module, const ParameterVector& vector, int dept
     return list;
 }
 
+// ---- plain values (no "AnyHolder") -------------------------------------------------------------
+
+enum class PlainResult
+{
+    Made,   ///< `out` holds a new reference
+    NoForm, ///< the value has no plain form; no error set
+    Failed  ///< the interpreter failed; its error is set
+};
+
+bool isScalarOrText(const std::type_info& type)
+{
+    for (const std::type_info* known :
+         {&typeid(float), &typeid(double), &typeid(int), &typeid(unsigned long),
+          &typeid(unsigned int), &typeid(long), &typeid(short), &typeid(unsigned short),
+          &typeid(char), &typeid(unsigned char), &typeid(long double), &typeid(bool),
+          &typeid(std::string), &typeid(std::wstring), &typeid(ky::math::vec2<float>),
+          &typeid(ky::math::vec2<double>)})
+        if (type == *known)
+            return true;
+    return false;
+}
+
+PlainResult madeOrFailed(PyObject* object, PyObject*& out)
+{
+    out = object;
+    return object ? PlainResult::Made : PlainResult::Failed;
+}
+
+/// A list of numbers from any container of them.
+template <class Container, class Convert>
+PyObject* numberList(const Container& values, Convert convert)
+{
+    PyObject* list = PyList_New(static_cast<Py_ssize_t>(values.size()));
+    if (!list)
+        return nullptr;
+    Py_ssize_t i = 0;
+    for (const auto& value : values)
+    {
+        PyObject* item = convert(value);
+        if (!item)
+        {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, i++, item);
+    }
+    return list;
+}
+
+PyObject* floatOf(double value)
+{
+    return PyFloat_FromDouble(value);
+}
+
+PlainResult plainMap(const parameter_map_t& map, int depth, PyObject*& out);
+
+template <class Element>
+PlainResult plainList(const std::vector<Element>& vector, int depth, PyObject*& out);
+
+inline const boost::any& asAny(const boost::any& value)
+{
+    return value;
+}
+template <class T> boost::any asAny(const T& value)
+{
+    return boost::any(value);
+}
+
+PlainResult plainValue(const boost::any& value, int depth, PyObject*& out)
+{
+    if (tooDeep(depth))
+        return PlainResult::Failed;
+    const std::type_info& type = value.type();
+    if (isScalarOrText(type))
+        return madeOrFailed(toPython(nullptr, value, depth), out);
+    if (type == typeid(long long))
+        return madeOrFailed(PyLong_FromLongLong(*held<long long>(value)), out);
+    if (type == typeid(unsigned long long))
+        return madeOrFailed(PyLong_FromUnsignedLongLong(*held<unsigned long long>(value)), out);
+    if (type == typeid(ky::math::vec3<float>) || type == typeid(ky::math::vec3<double>))
+    {
+        std::vector<double> c;
+        if (const auto* f = held<ky::math::vec3<float>>(value))
+            c = {f->x, f->y, f->z};
+        else if (const auto* d = held<ky::math::vec3<double>>(value))
+            c = {d->x, d->y, d->z};
+        return madeOrFailed(numberList(c, floatOf), out);
+    }
+    if (type == typeid(ky::math::vec4<float>) || type == typeid(ky::math::vec4<double>))
+    {
+        std::vector<double> c;
+        if (const auto* f = held<ky::math::vec4<float>>(value))
+            c = {f->x, f->y, f->z, f->w};
+        else if (const auto* d = held<ky::math::vec4<double>>(value))
+            c = {d->x, d->y, d->z, d->w};
+        return madeOrFailed(numberList(c, floatOf), out);
+    }
+    if (type == typeid(std::vector<double>))
+        return madeOrFailed(numberList(*held<std::vector<double>>(value), floatOf), out);
+    if (type == typeid(std::vector<float>))
+        return madeOrFailed(numberList(*held<std::vector<float>>(value), floatOf), out);
+    if (type == typeid(std::vector<int>))
+        return madeOrFailed(
+            numberList(*held<std::vector<int>>(value), [](int v) { return PyLong_FromLong(v); }),
+            out);
+    if (type == typeid(std::vector<std::string>))
+        return plainList(*held<std::vector<std::string>>(value), depth + 1, out);
+    if (type == typeid(std::vector<std::wstring>))
+        return plainList(*held<std::vector<std::wstring>>(value), depth + 1, out);
+    if (type == typeid(parameter_map_t))
+        return plainMap(*held<parameter_map_t>(value), depth + 1, out);
+    if (type == typeid(std::vector<boost::any>))
+        return plainList(*held<std::vector<boost::any>>(value), depth + 1, out);
+    if (type == typeid(ParameterVector))
+        return plainList(*held<ParameterVector>(value), depth + 1, out);
+    // Shared result objects, meshes, curves, empty values: nothing a script can read.
+    return PlainResult::NoForm;
+}
+
+PlainResult plainMap(const parameter_map_t& map, int depth, PyObject*& out)
+{
+    if (tooDeep(depth))
+        return PlainResult::Failed;
+    PyObject* dict = PyDict_New();
+    if (!dict)
+        return PlainResult::Failed;
+    for (const auto& entry : map)
+    {
+        PyObject* item = nullptr;
+        const PlainResult made = plainValue(entry.second, depth, item);
+        if (made == PlainResult::NoForm)
+            continue; // the key is left out
+        if (made == PlainResult::Failed ||
+            PyDict_SetItemString(dict, entry.first.c_str(), item) < 0)
+        {
+            Py_XDECREF(item);
+            Py_DECREF(dict);
+            return PlainResult::Failed;
+        }
+        Py_DECREF(item);
+    }
+    out = dict;
+    return PlainResult::Made;
+}
+
+template <class Element>
+PlainResult plainList(const std::vector<Element>& vector, int depth, PyObject*& out)
+{
+    if (tooDeep(depth))
+        return PlainResult::Failed;
+    PyObject* list = PyList_New(static_cast<Py_ssize_t>(vector.size()));
+    if (!list)
+        return PlainResult::Failed;
+    for (std::size_t i = 0; i < vector.size(); ++i)
+    {
+        PyObject* item = nullptr;
+        // An element without a plain form would shift the others: the whole list has none.
+        const PlainResult made = plainValue(asAny(vector[i]), depth, item);
+        if (made != PlainResult::Made)
+        {
+            Py_DECREF(list);
+            return made;
+        }
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
+    }
+    out = list;
+    return PlainResult::Made;
+}
+
 void replaceSlot(PyObject*& slot, PyObject* object)
 {
     PyObject* old = slot;
@@ -333,6 +502,15 @@ bool anyVectorToPython(PyObject* module, const std::vector<boost::any>& vector, 
 bool parameterVectorToPython(PyObject* module, const ParameterVector& vector, PyObject*& out)
 {
     return storeConverted(mapsToPython(module, vector, 0), out);
+}
+
+bool parameterMapToPlainPython(const parameter_map_t& map, PyObject*& out)
+{
+    PyObject* dict = nullptr;
+    if (plainMap(map, 0, dict) != PlainResult::Made)
+        return false;
+    replaceSlot(out, dict);
+    return true;
 }
 
 bool pythonToAny(PyObject* object, boost::any& out)

@@ -35,6 +35,12 @@ bool parameterMapToPython(PyObject* module, const parameter_map_t& map, PyObject
 bool anyVectorToPython(PyObject* module, const std::vector<boost::any>& vector, PyObject*& out);
 bool parameterVectorToPython(PyObject* module, const ParameterVector& vector, PyObject*& out);
 
+/// A dict of plain Python values only (numbers, texts, lists, dicts): every value is converted
+/// as above but for the "AnyHolder" cases, which are left out of their dict (vectors of
+/// numbers and texts, 64-bit ints and 3- and 4-component vectors become lists and ints); a list
+/// with such an element is left out whole. Needs no module.
+bool parameterMapToPlainPython(const parameter_map_t& map, PyObject*& out);
+
 bool pythonToAny(PyObject* object, boost::any& out);
 /// `out` is replaced by the new map, not merged into.
 bool pythonToParameterMap(PyObject* object, parameter_map_t& out);

@@ -365,8 +365,10 @@ PyObject* PyMainFrame::mergeProject(PyObject* args)
 PyObject* PyMainFrame::getResults(PyObject*)
 {
     return TERMIVO_MAINFRAME_CALL("getResults", {
+        // Plain values only: a batch script reads numbers and texts, it has nothing to hand a
+        // holder to.
         PyObject* result = nullptr;
-        if (!parameterMapToPython(module, call.frame.simulationResults(), result))
+        if (!parameterMapToPlainPython(call.frame.simulationResults(), result))
             return nullptr;
         return result;
     });

@@ -13,7 +13,11 @@ class PythonOutputSink
 {
 public:
     virtual ~PythonOutputSink() = default;
+    /// What the script wrote to sys.stdout.
     virtual void appendText(const std::wstring& text) = 0;
+    /// What it wrote to sys.stderr (tracebacks); shown like the rest unless a sink keeps the
+    /// two apart.
+    virtual void appendError(const std::wstring& text) { appendText(text); }
 };
 
 } // namespace Termivo

@@ -28,7 +28,10 @@ void TextRedirectorFunc::operator()(const std::string& text) const
         return;
     std::wstring wide;
     ky::toWide(shown, wide);
-    outputTarget->appendText(wide);
+    if (errorStream)
+        outputTarget->appendError(wide);
+    else
+        outputTarget->appendText(wide);
 }
 
 ScriptStreamRedirector::ScriptStreamRedirector(boost::function<void(const std::string&)> callback_)

@@ -18,6 +18,7 @@ struct TextRedirectorFunc
 {
     boost::shared_ptr<PythonOutputSink> outputTarget; ///< may be empty: output is dropped
     std::string replacement;
+    bool errorStream = false; ///< the text goes to the sink's appendError
 
     /// `text` is UTF-8, as the stream's write receives it.
     void operator()(const std::string& text) const;

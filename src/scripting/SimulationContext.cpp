@@ -36,4 +36,23 @@ void SimulationContext::setImageLibrary(const boost::shared_ptr<ky::image::Image
     simulator->setImageLibrary(library);
 }
 
+void SimulationContext::clearRecord()
+{
+    simulator->clearErrorRecord();
+    std::lock_guard<std::mutex> lock(failureMutex);
+    scriptFailure = ScriptFailure();
+}
+
+void SimulationContext::setScriptFailure(const ScriptFailure& failure)
+{
+    std::lock_guard<std::mutex> lock(failureMutex);
+    scriptFailure = failure;
+}
+
+SimulationContext::ScriptFailure SimulationContext::getScriptFailure() const
+{
+    std::lock_guard<std::mutex> lock(failureMutex);
+    return scriptFailure;
+}
+
 } // namespace Termivo

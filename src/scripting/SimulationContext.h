@@ -7,6 +7,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace ky
@@ -51,8 +53,23 @@ public:
     /// The simulator shares the library.
     void setImageLibrary(const boost::shared_ptr<ky::image::ImageLibrary>& library);
 
+    /// Why a simulation script failed, for the window that reports the run.
+    struct ScriptFailure
+    {
+        std::wstring message; ///< translated, complete; empty when no script failed
+        std::wstring details; ///< the traceback, when the script raised
+    };
+    /// Forgets the last run: the simulator's error record and any script failure. Called
+    /// before each run is started, while no run is going on.
+    void clearRecord();
+    /// Called by the task whose script failed (on its worker thread).
+    void setScriptFailure(const ScriptFailure& failure);
+    ScriptFailure getScriptFailure() const;
+
 private:
     boost::shared_ptr<simulator_t> simulator;
+    mutable std::mutex failureMutex;
+    ScriptFailure scriptFailure;
 };
 
 } // namespace Termivo

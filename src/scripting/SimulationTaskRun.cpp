@@ -55,6 +55,14 @@ void pythonFailure()
     throw std::runtime_error("Python error");
 }
 
+/// "simulation.py: <what>", the script named before what it did.
+std::wstring scriptSays(const std::string& scriptName, const std::wstring& what)
+{
+    std::wstring name;
+    ky::toWide(scriptName, name);
+    return name.empty() ? what : name + L": " + what;
+}
+
 std::wstring normalisedLineEnds(const std::string& utf8)
 {
     std::wstring text;
@@ -81,10 +89,13 @@ bool SimulationTask::run(boost::shared_ptr<SimulationContext>& context,
     // allowed them (the user when asked, or the batch script that loaded the project).
     if (runPermission && !runPermission())
     {
+        const std::wstring refused =
+            ky::translate("The project carries its own scripts: allow them to run "
+                          "before simulating");
         if (progress)
-            progress(-1, 0,
-                     ky::translate("The project carries its own scripts: allow them to run "
-                                   "before simulating"));
+            progress(-1, 0, refused);
+        if (context)
+            context->setScriptFailure({refused, std::wstring()});
         return false;
     }
 
@@ -123,10 +134,13 @@ bool SimulationTask::run(boost::shared_ptr<SimulationContext>& context,
     }
 
     PythonGilLock lock;
-    const auto say = [this](const char* text)
+    // Said in the output pane and kept for the window that reports the run.
+    const auto say = [this, &context](const char* text)
     {
+        const std::wstring said = scriptSays(scriptName, ky::translate(text));
         if (outputSink)
-            outputSink->appendText(ky::translate(text) + L"\n");
+            outputSink->appendText(said + L"\n");
+        context->setScriptFailure({said, std::wstring()});
     };
     try
     {
@@ -165,7 +179,15 @@ bool SimulationTask::run(boost::shared_ptr<SimulationContext>& context,
         Py_DECREF(done);
 
         if (!python->run(script))
+        {
+            const PythonContext::RunFailure& failure = python->lastFailure();
+            context->setScriptFailure(
+                {scriptSays(scriptName, failure.message.empty()
+                                            ? ky::translate("The script stopped with an error.")
+                                            : failure.message),
+                 failure.traceback});
             return false;
+        }
 
         PyObject* pyOutput = PyDict_GetItemString(globals, "Output");
         if (!pyOutput)

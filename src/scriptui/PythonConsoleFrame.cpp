@@ -1,5 +1,6 @@
 #include "scriptui/PythonConsoleFrame.h"
 
+#include "core/Text.h"
 #include "scripting/PythonBatchContext.h"
 #include "scripting/PythonOutputSink.h"
 #include "scripting/ScriptableFrame.h"
@@ -12,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -21,13 +23,43 @@ namespace Termivo
 namespace layout = ZavokInteractiveWidgets::layout;
 
 /// Script output into the console's pane: at once on the GUI thread, queued from any other
-/// (a script may start Python threads that print). Detached when the console goes.
+/// (a script may start Python threads that print). Detached when the console goes. Echoed to
+/// the process's standard output (tracebacks to standard error), so that a script run from a
+/// shell or by an unattended job is heard there too.
 class ConsoleOutputSink : public PythonOutputSink
 {
 public:
     explicit ConsoleOutputSink(wxTextCtrl* target_) : target(target_) {}
 
     void appendText(const std::wstring& text) override
+    {
+        echo(stdout, text);
+        show(text);
+    }
+
+    void appendError(const std::wstring& text) override
+    {
+        echo(stderr, text);
+        show(text);
+    }
+
+    void detach()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        target = nullptr;
+    }
+
+private:
+    static void echo(std::FILE* stream, const std::wstring& text)
+    {
+        std::string utf8;
+        ky::toNarrow(text, utf8);
+        // Flushed at once: a job that is killed must still have said what it got to.
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+        std::fflush(stream);
+    }
+
+    void show(const std::wstring& text)
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!target)
@@ -42,13 +74,6 @@ public:
         pane->CallAfter([pane, text] { pane->AppendText(text); });
     }
 
-    void detach()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        target = nullptr;
-    }
-
-private:
     std::mutex mutex;
     wxTextCtrl* target;
 };
@@ -77,6 +102,7 @@ public:
         console.running = &context;
         console.starting = false;
         context.run(code);
+        console.lastFailure = context.lastFailure();
     }
 
 private:
@@ -97,7 +123,16 @@ PythonConsoleFrame::~PythonConsoleFrame()
 
 void PythonConsoleFrame::appendLine(const wxString& line)
 {
-    m_outputText->AppendText(line + "\n");
+    // Why nothing ran: on standard error as well, for a script run from a shell.
+    appendOutput(line + "\n", true);
+}
+
+void PythonConsoleFrame::appendOutput(const wxString& text, bool error)
+{
+    if (error)
+        sink->appendError(text.ToStdWstring());
+    else
+        sink->appendText(text.ToStdWstring());
 }
 
 bool PythonConsoleFrame::refuseWhileRunning()
@@ -151,6 +186,7 @@ bool PythonConsoleFrame::runScriptFile(const wxString& path)
 
     // The previous script's context goes first, and its "MainFrame" with it.
     currentContext.reset();
+    lastFailure = PythonContext::RunFailure();
     ScriptLock lock(*this);
     currentContext = newContext(std::string(path.utf8_str()));
     if (!currentContext)

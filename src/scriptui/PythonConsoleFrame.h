@@ -6,6 +6,7 @@
 // Scripts run on the GUI thread; while one runs, the console stays usable only inside the
 // waits of its "MainFrame" calls, and there it refuses to start another line or file.
 
+#include "scripting/PythonContext.h"
 #include "scriptui/PythonConsoleBaseFrame.h"
 
 #include <boost/shared_ptr.hpp>
@@ -41,6 +42,13 @@ public:
 
     /// Whether a script file or a typed line is running now.
     bool isScriptRunning() const { return running != nullptr || starting; }
+    /// How the script file (or typed line) run last ended; failed is false when it ran to its
+    /// end or did not run at all.
+    const PythonContext::RunFailure& lastScriptFailure() const { return lastFailure; }
+
+    /// Shows `text` in the output pane as script output (`error`: as error output), echoed
+    /// like it to the process's standard output or standard error.
+    void appendOutput(const wxString& text, bool error);
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -65,6 +73,7 @@ private:
     PythonBatchContext* running = nullptr;
     /// Set while the lock is taken and the context is being built.
     bool starting = false;
+    PythonContext::RunFailure lastFailure;
 };
 
 } // namespace Termivo

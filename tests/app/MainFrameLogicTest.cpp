@@ -179,6 +179,27 @@ TEST(MainFrameSimulationErrors, MessageAndFollowUpByCode)
     }
 }
 
+// A traceback in a message box keeps its last lines, so the box stays on the screen.
+TEST(MainFrameSimulationErrors, LastLinesOfALongTraceback)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        std::size_t lines;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {L"a\nb\nc\n", 2, L"...\nb\nc"},
+        {L"a\nb\nc", 3, L"a\nb\nc"},
+        {L"a\nb\nc", 9, L"a\nb\nc"},
+        {L"only", 1, L"only"},
+        {L"", 4, L""},
+        {L"a\nb", 0, L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Termivo::lastLines(c.text, c.lines), c.kept) << c.lines;
+}
+
 TEST(MainFrameCanvasAttributes, FsaaSettingTable)
 {
     struct Row

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,7 +31,7 @@ const double kRsi = 0.13, kRse = 0.04, kThickness = 0.3, kLambda = 1.0;
 /// the program's default scripts; saved at `path`. The cut planes are adiabatic: a strip of
 /// the adiabatic material lies beside each end that `adiabaticLeft` / `adiabaticRight` name.
 void writeSlab(const std::string& path, double x0, double x1, bool adiabaticLeft = true,
-               bool adiabaticRight = true)
+               bool adiabaticRight = true, const std::string& ownScript = std::string())
 {
     Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
     project_ptr project = makeProject();
@@ -45,6 +46,8 @@ void writeSlab(const std::string& path, double x0, double x1, bool adiabaticLeft
          bottomTop(kThickness, 0, 1, -1),
          {air_boundaries::airBoundary(0, 20.0, kRsi), air_boundaries::airBoundary(1, 0.0, kRse)});
     project->setDefaultScripts();
+    if (!ownScript.empty())
+        project->setScripts({{"simulation.py", ownScript}});
     std::string error;
     ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
 }
@@ -62,6 +65,22 @@ protected:
                                     TERMIVO_BINARY + "' '" + folder.path() + "/" + name + "' > '" +
                                     folder.path() + "/" + name + ".log' 2>&1";
         const int status = std::system(command.c_str());
+        if (status == -1 || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+    /// As run, with standard output and standard error kept apart in `out` and `err`.
+    int run(const std::string& name, const std::string& script, std::string& out, std::string& err)
+    {
+        std::ofstream(folder.path() + "/" + name) << script;
+        const std::string base = folder.path() + "/" + name;
+        const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
+                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 120 '" +
+                                    TERMIVO_BINARY + "' '" + base + "' > '" + base + ".out' 2> '" +
+                                    base + ".err'";
+        const int status = std::system(command.c_str());
+        out = read(name + ".out");
+        err = read(name + ".err");
         if (status == -1 || !WIFEXITED(status))
             return -1;
         return WEXITSTATUS(status);
@@ -168,6 +187,89 @@ TEST_F(ScriptRuns, MergingTheRightHalfGivesTheWholeSlab)
     EXPECT_EQ(merged, "True") << log("merge.py");
     EXPECT_EQ(sim, "True");
     EXPECT_NEAR(l2d, expectedL2D(), 0.001 * expectedL2D()) << log("merge.py");
+}
+
+// A batch job is heard on the terminal: what it prints on standard output, tracebacks on
+// standard error. One that raises or calls sys.exit ends the program (1, or its exit code)
+// instead of leaving a window open that nobody watches; a script that cannot be read too.
+TEST_F(ScriptRuns, BatchScriptsAreHeardAndOneThatRaisesEndsTheProgram)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        int code;
+        const char* out; // at the end of standard output
+        const char* err; // in standard error ("": no traceback there)
+    };
+    const Case cases[] = {
+        {"talks.py", "print('hello from', __file__.rsplit('/', 1)[-1])\nMainFrame.close(0)\n", 0,
+         "hello from talks.py\n", ""},
+        {"raises.py", "print('before')\nraise RuntimeError('job failed')\n", 1, "before\n",
+         "RuntimeError: job failed"},
+        {"exits.py", "import sys\nprint('leaving')\nsys.exit(4)\n", 4, "leaving\n",
+         "SystemExit: 4"},
+        {"syntax.py", "print('never'\n", 1, "", "SyntaxError"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string out, err;
+        EXPECT_EQ(run(c.name, c.script, out, err), c.code) << out << err;
+        EXPECT_TRUE(out.size() >= std::strlen(c.out) &&
+                    out.compare(out.size() - std::strlen(c.out), std::string::npos, c.out) == 0)
+            << out << err;
+        if (*c.err)
+        {
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+            EXPECT_NE(err.find(std::string("File \"") + folder.path() + "/" + c.name + "\""),
+                      std::string::npos)
+                << err;
+        }
+        else
+            EXPECT_EQ(err.find("Traceback"), std::string::npos) << err;
+    }
+    // "__file__" is the script's absolute path.
+    std::string out, err;
+    EXPECT_EQ(run("where.py", "print(__file__)\nMainFrame.close(0)\n", out, err), 0) << err;
+    EXPECT_NE(out.find(folder.path() + "/where.py\n"), std::string::npos) << out;
+}
+
+// Every value getResults hands back is a plain Python value (no holder objects); a simulation
+// whose own script raises makes simulate() give False and puts the script's traceback on
+// standard error, where the job's log has it.
+TEST_F(ScriptRuns, ResultsArePlainAndAFailedSimulationSaysWhyOnStandardError)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
+    writeSlab(folder.path() + "/broken.svs", 0.0, 1.0, true, true,
+              "def mesh():\n    raise ValueError('the mesh is not ready')\nmesh()\n");
+    std::string out, err;
+    const int code = run("plain.py",
+                         "import Termivo\n"
+                         "def plain(v):\n"
+                         "    if isinstance(v, dict):\n"
+                         "        return all(isinstance(k, str) and plain(x) for k, x in "
+                         "v.items())\n"
+                         "    if isinstance(v, list):\n"
+                         "        return all(plain(x) for x in v)\n"
+                         "    return isinstance(v, (int, float, str, bool))\n"
+                         "assert MainFrame.loadProject('slab.svs')\n"
+                         "assert MainFrame.simulate()\n"
+                         "r = MainFrame.getResults()\n"
+                         "print('plain', plain(r), len(r) > 3)\n"
+                         "print('lf2d', r['lf2d'])\n"
+                         "assert MainFrame.loadProject('broken.svs')\n"
+                         "print('simulated', MainFrame.simulate())\n"
+                         "MainFrame.close(0)\n",
+                         out, err);
+    EXPECT_EQ(code, 0) << out << err;
+    EXPECT_NE(out.find("plain True True\n"), std::string::npos) << out << err;
+    const std::size_t at = out.find("lf2d ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_NEAR(std::stod(out.substr(at + 5)), expectedL2D(), 0.001 * expectedL2D());
+    EXPECT_NE(out.find("simulated False\n"), std::string::npos) << out << err;
+    EXPECT_NE(err.find("ValueError: the mesh is not ready"), std::string::npos) << err;
+    EXPECT_NE(err.find("File \"simulation.py\", line 2, in mesh"), std::string::npos) << err;
 }
 
 } // namespace main_frame_project_scripts_test

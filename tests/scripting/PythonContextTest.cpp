@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cwchar>
 #include <string>
 #include <thread>
 
@@ -139,6 +140,51 @@ TEST_F(PythonContextTest, SystemExitEndsTheScriptNotTheProcess)
     EXPECT_FALSE(context.run(L"import sys\nsys.exit(3)\n"));
     EXPECT_TRUE(contains(sink->text(), L"SystemExit: 3"));
     EXPECT_TRUE(context.run(L"pass\n"));
+}
+
+// How a run ended is kept for the caller (a batch job's exit code, an error box), and the two
+// streams reach the sink apart, so a shell can show tracebacks on standard error.
+TEST_F(PythonContextTest, LastFailureNamesTheExceptionAndTheErrorStreamStaysApart)
+{
+    PythonContext context(sink, "/jobs/wall.py");
+    EXPECT_TRUE(context.run(L"print('hello')\n"));
+    EXPECT_FALSE(context.lastFailure().failed);
+    EXPECT_EQ(sink->text(), L"hello\n");
+    EXPECT_TRUE(sink->errors().empty());
+
+    struct Case
+    {
+        const wchar_t* code;
+        const wchar_t* message;
+        bool exited;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {L"x = 1\ny = x / 0\n", L"ZeroDivisionError: division by zero", false, 0},
+        {L"def f():\n    raise ValueError('bad wall')\nf()\n", L"ValueError: bad wall", false, 0},
+        {L"x = (\n", L"SyntaxError: '(' was never closed", false, 0},
+        {L"import sys\nsys.exit(4)\n", L"SystemExit: 4", true, 4},
+        {L"import sys\nsys.exit()\n", L"SystemExit", true, 0},
+        {L"import sys\nsys.exit('giving up')\n", L"SystemExit: giving up", true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.message, c.message + std::wcslen(c.message)));
+        const std::wstring errorsBefore = sink->errors();
+        EXPECT_FALSE(context.run(c.code));
+        const PythonContext::RunFailure& failure = context.lastFailure();
+        EXPECT_TRUE(failure.failed);
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_EQ(failure.exited, c.exited);
+        EXPECT_EQ(failure.exitCode, c.exitCode);
+        // The traceback names the script; the error stream got it, the output stream not.
+        EXPECT_TRUE(contains(failure.traceback, L"/jobs/wall.py")) << failure.traceback.c_str();
+        EXPECT_TRUE(contains(failure.traceback, c.message));
+        EXPECT_TRUE(contains(sink->errors().substr(errorsBefore.size()), c.message));
+    }
+    EXPECT_TRUE(context.run(L"pass\n"));
+    EXPECT_FALSE(context.lastFailure().failed);
+    EXPECT_TRUE(context.lastFailure().message.empty());
 }
 
 // A worker thread runs a script in its own context while the main thread keeps running Python

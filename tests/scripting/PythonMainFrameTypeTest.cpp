@@ -14,6 +14,7 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <functional>
 #include <map>
@@ -249,6 +250,58 @@ TEST_F(MainFrameType, ResultsAreTheRealOutcomes)
         c.arrange(frame);
         EXPECT_EQ(c.result, value(std::string("MainFrame.") + c.call));
     }
+}
+
+// A batch script reads its results as plain values: what has a Python form comes as numbers,
+// texts, lists and dicts, and what has none (result objects, empty values) is left out instead
+// of arriving as a holder the script cannot open.
+TEST_F(MainFrameType, ResultsHoldPlainValuesOnly)
+{
+    const boost::shared_ptr<int> resultObject = boost::make_shared<int>(7);
+    parameter_map_t simulation{
+        {"flow", 12.5}, {"mesh", resultObject}, {"name", std::wstring(L"Caso 1")}};
+    frame.results = {
+        {"lf2d", 2.12766},
+        {"steps", 3},
+        {"big", static_cast<long long>(1) << 40},
+        {"series", std::vector<double>{1.5, 2.5}},
+        {"ids", std::vector<int>{4, 5}},
+        {"centre", ky::math::vec3<double>(1, 2, 3)},
+        {"simulation_1", simulation},
+        {"cases", ParameterVector{simulation}},
+        {"mixed", std::vector<boost::any>{1, resultObject}},
+        {"analysis", resultObject},
+        {"nothing", boost::any()},
+    };
+    EXPECT_EQ("{'big': 1099511627776, 'cases': [{'flow': 12.5, 'name': 'Caso 1'}], "
+              "'centre': [1.0, 2.0, 3.0], 'ids': [4, 5], 'lf2d': 2.12766, "
+              "'series': [1.5, 2.5], 'simulation_1': {'flow': 12.5, 'name': 'Caso 1'}, "
+              "'steps': 3}",
+              value("MainFrame.getResults()"));
+    run("import Termivo\n"
+        "def plain(v):\n"
+        "    if isinstance(v, dict):\n"
+        "        return all(isinstance(k, str) and plain(x) for k, x in v.items())\n"
+        "    if isinstance(v, list):\n"
+        "        return all(plain(x) for x in v)\n"
+        "    return isinstance(v, (int, float, str, bool))\n"
+        "assert plain(MainFrame.getResults())\n");
+}
+
+// "__file__" names the running batch script, made absolute, while its context lives.
+TEST_F(MainFrameType, FileNameOfTheScript)
+{
+    EXPECT_EQ("'/a/b/script.py'", value("__file__"));
+    open("sub/job.py");
+    EXPECT_EQ("'" + std::string(wxGetCwd().utf8_str()) + "/sub/job.py'", value("__file__"));
+    // A console line has no file; the script's name goes with its context.
+    open("");
+    run("assert '__file__' not in globals()");
+    open("/a/b/script.py");
+    run("__file__ = 'mine'");
+    open("");
+    EXPECT_EQ("'mine'", value("__file__")) << "a name the script bound is its own";
+    run("del __file__");
 }
 
 TEST_F(MainFrameType, TransformationAndElementMaps)

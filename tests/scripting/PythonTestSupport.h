@@ -19,7 +19,7 @@ namespace TermivoTest
 /// test environment ends it when the tests are done.
 void ensurePython();
 
-/// Collects every text appended, from any thread.
+/// Collects every text appended, from any thread; error output also on its own.
 class CollectingSink : public Termivo::PythonOutputSink
 {
 public:
@@ -28,15 +28,29 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         collected += text;
     }
+    void appendError(const std::wstring& text) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        collected += text;
+        collectedErrors += text;
+    }
+    /// Everything, in order.
     std::wstring text() const
     {
         std::lock_guard<std::mutex> lock(mutex);
         return collected;
     }
+    /// What went to the error stream.
+    std::wstring errors() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return collectedErrors;
+    }
 
 private:
     mutable std::mutex mutex;
     std::wstring collected;
+    std::wstring collectedErrors;
 };
 
 /// Fixture for tests that use Python: starts the interpreter once.

@@ -4,6 +4,7 @@
 #include "PythonTestSupport.h"
 
 #include "heat_conduction_2d/ClimaticData.h"
+#include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
 #include "scripting/SimulationContext.h"
 #include "scripting/SimulationTask.h"
 
@@ -207,6 +208,63 @@ TEST_F(SimulationTaskRun, UntrustedScriptsDoNotRun)
     ASSERT_TRUE(ran);
     EXPECT_EQ(Py_False, ran);
     Py_DECREF(ran);
+}
+
+// Why a run failed stays in the context for the window that reports it, until the next run
+// is started: the exception line with the traceback, or what the script left out.
+TEST_F(SimulationTaskRun, FailuresAreKeptInTheContextUntilItsRecordIsCleared)
+{
+    struct Case
+    {
+        const char* script;
+        const wchar_t* message;
+        bool traceback;
+    };
+    const Case cases[] = {
+        {"x = 1\ny = x / 0\n", L"chain0.py: ZeroDivisionError: division by zero", true},
+        {"Output = {}\n", L"chain0.py: The script left no \"OutputDescriptors\".", false},
+        {"pass\n", L"chain0.py: The script left no \"Output\".", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        context->clearRecord();
+        parameter_map_t output;
+        ParameterVector descriptors;
+        EXPECT_FALSE(run(*task(0, c.script), parameter_map_t(), output, descriptors));
+        const SimulationContext::ScriptFailure failure = context->getScriptFailure();
+        EXPECT_EQ(failure.message, c.message);
+        if (c.traceback)
+        {
+            EXPECT_NE(failure.details.find(L"Traceback"), std::wstring::npos);
+            EXPECT_NE(failure.details.find(L"File \"chain0.py\", line 2"), std::wstring::npos)
+                << narrowOutput();
+        }
+        else
+            EXPECT_TRUE(failure.details.empty());
+    }
+
+    // Refused scripts say so; a successful run leaves the record as the start cleared it.
+    auto refused = task(0, "Output = {}\nOutputDescriptors = []\n");
+    refused->setRunPermission([] { return false; });
+    parameter_map_t output;
+    ParameterVector descriptors;
+    EXPECT_FALSE(run(*refused, parameter_map_t(), output, descriptors));
+    EXPECT_NE(context->getScriptFailure().message.find(L"carries its own scripts"),
+              std::wstring::npos);
+
+    // Clearing forgets the script's failure and the simulator's own record alike.
+    auto simulator = context->getSimulator();
+    parameter_map_t results;
+    EXPECT_FALSE(simulator->simulate(0, 0, 0, {}, {}, parameter_map_t(), results, descriptors,
+                                     ky::task_progress_function_t()));
+    EXPECT_NE(simulator->errorCode(), 0);
+    context->clearRecord();
+    EXPECT_EQ(simulator->errorCode(), 0);
+    EXPECT_TRUE(context->getScriptFailure().message.empty());
+    EXPECT_TRUE(run(*task(0, "Output = {}\nOutputDescriptors = []\n"), parameter_map_t(), output,
+                    descriptors));
+    EXPECT_TRUE(context->getScriptFailure().message.empty());
 }
 
 } // namespace

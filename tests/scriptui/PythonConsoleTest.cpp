@@ -243,6 +243,38 @@ TEST_F(PythonConsole, RunScriptAsksForAFileUnlessAScriptRuns)
     EXPECT_NE(wxNOT_FOUND, console->output().Find("A script is running"));
 }
 
+// A script run from a shell is heard there: what it prints on standard output, its traceback
+// on standard error, as well as in the pane; and the console tells how it ended.
+TEST_F(PythonConsole, ScriptOutputIsEchoedToTheProcessStreams)
+{
+    const wxString path = writeScript("job.py", "print('wall', 1 + 1)\n"
+                                                "x = 1 / 0\n");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(console->runScriptFile(path));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ("wall 2\n", out);
+    EXPECT_NE(std::string::npos, err.find("File \"" + std::string(path.utf8_str()) + "\", line 2"))
+        << err;
+    EXPECT_NE(std::string::npos, err.find("ZeroDivisionError: division by zero")) << err;
+    EXPECT_NE(wxNOT_FOUND, console->output().Find("wall 2\n"));
+    EXPECT_NE(wxNOT_FOUND, console->output().Find("ZeroDivisionError"));
+    EXPECT_TRUE(console->lastScriptFailure().failed);
+    EXPECT_FALSE(console->lastScriptFailure().exited);
+    EXPECT_EQ(L"ZeroDivisionError: division by zero", console->lastScriptFailure().message);
+
+    const wxString exits = writeScript("exits.py", "import sys\nsys.exit(5)\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(console->runScriptFile(exits));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(console->lastScriptFailure().exited);
+    EXPECT_EQ(5, console->lastScriptFailure().exitCode);
+
+    EXPECT_TRUE(console->runScriptFile(writeScript("fine.py", "pass\n")));
+    EXPECT_FALSE(console->lastScriptFailure().failed);
+}
+
 TEST_F(PythonConsole, ClosingHidesAndKeepsTheOutput)
 {
     console->Show();

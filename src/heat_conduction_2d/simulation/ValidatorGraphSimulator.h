@@ -134,6 +134,14 @@ public:
     /// Empty, or what the last completed run wants the user to know (an unconverged solve).
     const std::wstring& warningText() const { return warningText_; }
     const std::set<int>& zeroConductivityAreas() const { return zeroConductivityAreas_; }
+    /// Forgets the last run's error record and warning (while no run is going on).
+    void clearErrorRecord()
+    {
+        errorCode_ = 0;
+        errorText_.clear();
+        warningText_.clear();
+        zeroConductivityAreas_.clear();
+    }
 
     // i_simulator_t
     bool queryInterface(const interface_id_t& id, boost::shared_ptr<void>& out) override;

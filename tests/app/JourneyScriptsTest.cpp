@@ -1,0 +1,125 @@
+// A project that brings its own simulation script, opened with File > Open and simulated
+// through the real program with real input: a script that raises is named in the error box,
+// whose details show its traceback; scripts refused at opening are asked for again on the
+// "Simulation" page, and a run after the user allowed them no longer reports the refusal.
+
+#include "merge/MergeTestSupport.h"
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+
+#include <wx/stattext.h>
+
+#include <string>
+
+namespace journey_scripts_test
+{
+
+using termivo_journey::JourneyTest;
+
+const char* const kRaisingScript = "def check(wall):\n"
+                                   "    raise ValueError('no wall named ' + wall)\n"
+                                   "check('north')\n";
+
+class JourneyScripts : public JourneyTest
+{
+protected:
+    /// A concrete slab, inside air below and outside air on every other face, whose own
+    /// simulation script is `script`.
+    static void writeProject(const std::string& path, const std::string& script)
+    {
+        auto project = merge_test::makeProject();
+        merge_test::draw(
+            *project,
+            merge_test::strip(0.0, 0.3, {{1.0, section_fixtures::material(L"Concrete", 1.0)}}),
+            merge_test::bottomTop(0.3, 0, 1, 1),
+            {air_boundaries::airBoundary(0, 20.0, 0.13),
+             air_boundaries::airBoundary(1, 0.0, 0.04)});
+        project->setScripts({{"simulation.py", script}});
+        std::string error;
+        ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
+    }
+
+    /// File > Open of `path`, answering the question about the project's own scripts. The
+    /// program's file chooser is given the path: GTK's open dialog, answered by the dialog hook,
+    /// reports no path. (Restarting the program on the file instead would leave it without
+    /// Python: the interpreter starts once per process.)
+    void open(const std::string& path, int allowScripts)
+    {
+        frame().fileChooser = [path](const wxString&, const wxString&, long, std::wstring& out)
+        {
+            out = std::wstring(path.begin(), path.end());
+            return true;
+        };
+        dialogs().answer(L"This project contains its own scripts", allowScripts);
+        dialogs().answer(L"load setting from project", wxID_NO);
+        menu("File", "Open...");
+        settle();
+        frame().fileChooser = nullptr;
+    }
+
+    std::wstring progressRow() { return frame().m_progressText->GetLabel().ToStdWstring(); }
+
+    static bool has(const std::wstring& text, const std::wstring& part)
+    {
+        return text.find(part) != std::wstring::npos;
+    }
+};
+
+TEST_F(JourneyScripts, ARaisingScriptIsNamedInTheErrorBoxWithItsTraceback)
+{
+    const std::string path = tempPath("wall_with_script.svs");
+    writeProject(path, kRaisingScript);
+    open(path, wxID_YES);
+    EXPECT_TRUE(has(frame().GetTitle().ToStdWstring(), L"wall_with_script.svs"));
+
+    // Simulate: the box is really shown, photographed and confirmed with Return.
+    dialogs().screenshotNext("journey_script_error");
+    page(4);
+    waitTasks();
+    settle();
+    const std::wstring box = dialogs().takeShown();
+    EXPECT_TRUE(has(box, L"simulation.py: ValueError: no wall named north")) << box.c_str();
+    EXPECT_FALSE(has(box, L"Unknown error")) << box.c_str();
+    // The traceback is readable in the box's details.
+    EXPECT_TRUE(has(box, L"Traceback (most recent call last)")) << box.c_str();
+    EXPECT_TRUE(has(box, L"File \"simulation.py\", line 3, in <module>")) << box.c_str();
+    EXPECT_TRUE(has(box, L"line 2, in check")) << box.c_str();
+    // Closed, the box leaves the reason in the progress row, not "Done".
+    EXPECT_TRUE(has(progressRow(), L"ValueError: no wall named north")) << progressRow().c_str();
+}
+
+TEST_F(JourneyScripts, RefusedScriptsAreAskedForAgainOnTheSimulationPage)
+{
+    const std::string path = tempPath("wall_with_script.svs");
+    writeProject(path, kRaisingScript);
+    open(path, wxID_NO);
+    dialogs().takeShown();
+
+    // Still refused on the "Simulation" page: the run says so, and so does the row after it.
+    dialogs().answer(L"This project contains its own scripts", wxID_NO);
+    page(4);
+    waitTasks();
+    settle();
+    std::wstring shown = dialogs().takeShown();
+    EXPECT_TRUE(has(shown, L"This project contains its own scripts")) << "asked again";
+    EXPECT_TRUE(has(shown, L"carries its own scripts")) << shown.c_str();
+    EXPECT_FALSE(has(shown, L"Unknown error")) << shown.c_str();
+    EXPECT_TRUE(has(progressRow(), L"carries its own scripts")) << progressRow().c_str();
+
+    // Allowed on the next visit: the run is no longer refused (what it reports now is the
+    // script's own failure).
+    page(3);
+    dialogs().answer(L"This project contains its own scripts", wxID_YES);
+    page(4);
+    waitTasks();
+    settle();
+    shown = dialogs().takeShown();
+    EXPECT_TRUE(has(shown, L"This project contains its own scripts")) << shown.c_str();
+    EXPECT_FALSE(has(shown, L"carries its own scripts")) << "not the refusal of the run before";
+    EXPECT_FALSE(has(progressRow(), L"carries its own scripts")) << progressRow().c_str();
+    EXPECT_TRUE(frame().project->areScriptsAllowed());
+}
+
+} // namespace journey_scripts_test

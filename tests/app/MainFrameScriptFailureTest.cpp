@@ -1,0 +1,268 @@
+// The main window when a project's own simulation scripts are refused or fail, under Xvfb with
+// real tasks: refusing is never final (entering the "Simulation" page asks again), each run
+// reports its own failure (the refusal, the script's exception with its traceback), never an
+// older one or the unknown error, and the reason stays in the progress row after the task's
+// closing "Done". Also: a boundary a script edits becomes the selected one.
+
+#include "merge/MergeTestSupport.h"
+
+#include "app/MainFrame.h"
+#include "core/UnitsManager.h"
+#include "editing/Graph2DBoundaryGUIManager.h"
+#include "project/ProjectData.h"
+#include "project/Settings.h"
+#include "scripting/PythonInterpreter.h"
+#include "scripting/ScriptableFrame.h"
+#include "scripting/TaskManager.h"
+#include "widgets/ZavokBoundaryPanel.h"
+
+#include "AppTestSupport.h"
+#include "WxSuiteSupport.h"
+
+#include <boost/make_shared.hpp>
+
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace main_frame_script_failure_test
+{
+
+using Termivo::MainFrame;
+using termivo_test::TempFolder;
+
+/// Every modal dialog's message and extended message; message boxes answered by `answer`
+/// (from their text), other dialogs with OK.
+class BoxLog : public wxModalDialogHook
+{
+public:
+    BoxLog() { Register(); }
+    ~BoxLog() override { Unregister(); }
+
+    struct Box
+    {
+        std::wstring message;
+        std::wstring extended;
+    };
+    std::vector<Box> boxes;
+    std::function<int(const std::wstring&)> answer = [](const std::wstring&) { return wxID_OK; };
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_OK;
+        boxes.push_back(
+            {box->GetMessage().ToStdWstring(), box->GetExtendedMessage().ToStdWstring()});
+        return answer(boxes.back().message);
+    }
+    void Exit(wxDialog*) override {}
+};
+
+bool has(const std::wstring& text, const std::wstring& part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+const wchar_t* const kAllow = L"This project contains its own scripts. Allow them to run?";
+
+class MainFrameScriptFailure : public termivo_test::MainWindowSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        MainWindowSuite::SetUpTestSuite();
+        // The interpreter starts once per process and is left running for the suites after
+        // this one (they find it running).
+        if (!Termivo::isPythonRunning())
+            Termivo::initializePython();
+    }
+
+    void SetUp() override
+    {
+        MainWindowSuite::SetUp();
+        if (IsSkipped())
+            return;
+        Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        project = merge_test::makeProject();
+        project->reset(true);
+        Termivo::Settings defaults;
+        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
+        boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
+            false;
+        units = boost::make_shared<ky::UnitsManager>();
+        frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
+                              L"" TERMIVO_PROGRAM_FOLDER, folder.wide(), L"");
+        frame->SetSize(1200, 800);
+        frame->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+    }
+    void TearDown() override
+    {
+        if (frame)
+        {
+            frame->verbose = false;
+            frame->taskManager->waitAll();
+            wxTheApp->ProcessPendingEvents();
+            frame->Destroy();
+            frame = nullptr;
+            for (int i = 0; i < 5; ++i)
+                wxTheApp->Yield(true);
+        }
+    }
+
+    /// A concrete slab, inside air below and outside air on every other face, whose own
+    /// simulation script is `script`; saved as "slab.svs".
+    std::wstring saveSlab(const std::string& script)
+    {
+        auto slab = merge_test::makeProject();
+        merge_test::draw(
+            *slab,
+            merge_test::strip(0.0, 0.3, {{1.0, section_fixtures::material(L"Concrete", 1.0)}}),
+            merge_test::bottomTop(0.3, 0, 1, 1),
+            {air_boundaries::airBoundary(0, 20.0, 0.13),
+             air_boundaries::airBoundary(1, 0.0, 0.04)});
+        slab->setScripts({{"simulation.py", script}});
+        const std::wstring path = folder.wide() + L"/slab.svs";
+        std::string error;
+        EXPECT_TRUE(slab->save(path, 0, &error)) << error;
+        return path;
+    }
+
+    /// The notebook changes to `page` as a click on its tab does; the task is let finish.
+    void enterPage(int page)
+    {
+        frame->notebook->ChangeSelection(page);
+        frame->postPageChanged(page);
+        frame->waitForTasks();
+        for (int i = 0; i < 3; ++i)
+            wxTheApp->Yield(true);
+    }
+
+    std::wstring progressRow() const { return frame->m_progressText->GetLabel().ToStdWstring(); }
+
+    TempFolder folder;
+    boost::shared_ptr<Termivo::ProjectData> project;
+    boost::shared_ptr<parameter_map_t> settings;
+    boost::shared_ptr<ky::UnitsManager> units;
+    MainFrame* frame = nullptr;
+};
+
+// Refused at opening, then refused again on the "Simulation" page: the run says that the
+// scripts were refused (not "Unknown error") and the progress row keeps it. Allowed on the next
+// visit: the script's own exception is reported with its traceback, not the earlier refusal.
+TEST_F(MainFrameScriptFailure, RefusedScriptsAreAskedForAgainAndEachRunReportsItsOwnFailure)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(Termivo::isPythonRunning()) << "an earlier suite of this process ended Python";
+    const std::wstring path = saveSlab("import math\n"
+                                       "def check(wall):\n"
+                                       "    raise ValueError('no wall named ' + wall)\n"
+                                       "check('north')\n");
+    {
+        BoxLog no;
+        no.answer = [](const std::wstring&) { return wxID_NO; };
+        ASSERT_TRUE(frame->loadProject(path));
+        ASSERT_EQ(no.boxes.size(), 1u);
+        EXPECT_EQ(no.boxes[0].message, kAllow);
+    }
+    ASSERT_FALSE(project->areScriptsAllowed());
+    for (int page = 1; page <= 3; ++page)
+    {
+        enterPage(page);
+        ASSERT_EQ(frame->notebook->GetSelection(), page);
+    }
+
+    {
+        BoxLog boxes;
+        boxes.answer = [](const std::wstring& text) { return text == kAllow ? wxID_NO : wxID_OK; };
+        enterPage(4);
+        ASSERT_EQ(boxes.boxes.size(), 2u);
+        EXPECT_EQ(boxes.boxes[0].message, kAllow) << "asked again";
+        const std::wstring refused = boxes.boxes[1].message;
+        EXPECT_TRUE(has(refused, L"carries its own scripts")) << refused.c_str();
+        EXPECT_FALSE(has(refused, L"Unknown error"));
+        EXPECT_EQ(progressRow(), refused) << "the reason is not overwritten by \"Done\"";
+    }
+    EXPECT_FALSE(project->areScriptsAllowed());
+
+    enterPage(3);
+    {
+        BoxLog boxes;
+        boxes.answer = [](const std::wstring& text) { return text == kAllow ? wxID_YES : wxID_OK; };
+        enterPage(4);
+        ASSERT_EQ(boxes.boxes.size(), 2u);
+        EXPECT_EQ(boxes.boxes[0].message, kAllow);
+        const BoxLog::Box& failure = boxes.boxes[1];
+        EXPECT_TRUE(has(failure.message, L"simulation.py"));
+        EXPECT_TRUE(has(failure.message, L"ValueError: no wall named north"))
+            << failure.message.c_str();
+        EXPECT_FALSE(has(failure.message, L"carries its own scripts")) << "not the older run's";
+        EXPECT_TRUE(has(failure.extended, L"Traceback (most recent call last)"));
+        EXPECT_TRUE(has(failure.extended, L"File \"simulation.py\", line 4"))
+            << failure.extended.c_str();
+        EXPECT_TRUE(has(failure.extended, L"line 3, in check"));
+        EXPECT_TRUE(has(progressRow(), L"ValueError: no wall named north"));
+    }
+    EXPECT_TRUE(project->areScriptsAllowed());
+
+    // Asked no more once allowed; without a box (a batch script simulating) the reason is
+    // still in the row.
+    enterPage(3);
+    frame->verbose = false;
+    {
+        BoxLog none;
+        enterPage(4);
+        EXPECT_TRUE(none.boxes.empty());
+    }
+    EXPECT_TRUE(has(progressRow(), L"ValueError: no wall named north"));
+}
+
+// A boundary that a script updates (MainFrame.updateBoundaryVariant) becomes the selected one:
+// the list and the page show it, and the next assignment gives it.
+TEST_F(MainFrameScriptFailure, UpdatedBoundaryBecomesTheSelectedOne)
+{
+    if (IsSkipped())
+        return;
+    frame->verbose = false;
+    ASSERT_TRUE(frame->loadProject(saveSlab("pass\n")));
+    enterPage(3);
+    ASSERT_EQ(frame->notebook->GetSelection(), 3);
+    const auto manager = frame->currentBoundaryManager();
+    ASSERT_TRUE(manager);
+    ASSERT_GE(manager->getBoundaryCount(), 2);
+    wxListBox* list = frame->m_boundaryPanel->getBoundaryList();
+    // The user had the first boundary selected.
+    manager->currentBoundary = 0;
+    frame->m_boundaryPanel->setBoundary(manager->getBoundary(0), 0);
+    ASSERT_EQ(list->GetSelection(), 0);
+
+    const std::wstring firstName = getParameterWString("name", manager->getBoundary(0));
+    parameter_map_t second = manager->getBoundary(1);
+    second["name"] = std::wstring(L"Outside, edited");
+    static_cast<Termivo::ScriptableFrame*>(frame)->setBoundary(1, second);
+
+    EXPECT_EQ(manager->currentBoundary, 1);
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(list->GetString(1), "Outside, edited");
+    int shownId = -1;
+    ASSERT_TRUE(getParameterInt("id", frame->m_boundaryPanel->getBoundary(), shownId));
+    EXPECT_EQ(shownId, 1);
+    EXPECT_EQ(getParameterWString("name", frame->m_boundaryPanel->getBoundary()),
+              L"Outside, edited");
+    EXPECT_EQ(getParameterWString("name", manager->getBoundary(0)), firstName);
+    EXPECT_EQ(list->GetString(0), wxString(firstName));
+}
+
+} // namespace main_frame_script_failure_test
