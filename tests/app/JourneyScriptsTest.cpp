@@ -41,22 +41,15 @@ protected:
         ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
     }
 
-    /// File > Open of `path`, answering the question about the project's own scripts. The
-    /// program's file chooser is given the path: GTK's open dialog, answered by the dialog hook,
-    /// reports no path. (Restarting the program on the file instead would leave it without
-    /// Python: the interpreter starts once per process.)
+    /// File > Open of `path`, typed into the file dialog, answering the question about the
+    /// project's own scripts.
     void open(const std::string& path, int allowScripts)
     {
-        frame().fileChooser = [path](const wxString&, const wxString&, long, std::wstring& out)
-        {
-            out = std::wstring(path.begin(), path.end());
-            return true;
-        };
+        dialogs().file(path);
         dialogs().answer(L"This project contains its own scripts", allowScripts);
         dialogs().answer(L"load setting from project", wxID_NO);
         menu("File", "Open...");
-        settle();
-        frame().fileChooser = nullptr;
+        waitTasks();
     }
 
     std::wstring progressRow() { return frame().m_progressText->GetLabel().ToStdWstring(); }
