@@ -18,6 +18,7 @@
 #include "project/Settings.h"
 #include "reports/RichTextReportFrame.h"
 #include "scripting/TaskManager.h"
+#include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
 
 #include <boost/make_shared.hpp>
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -281,6 +283,38 @@ TEST_F(MainFrameProject, MissingRecentEntryIsReportedAndRemovedTvtIsRefused)
     Answers silent({wxID_OK});
     EXPECT_FALSE(frame->loadProject(file("gone.svs")));
     EXPECT_TRUE(silent.messages.empty());
+}
+
+TEST_F(MainFrameProject, StartFileIsLoadedBeforeTheWindowIsShownWithoutGL)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 1.0)->save(file("start.svs"), 0);
+    // As the application does: the frame opens its start file while it is built, before it is
+    // shown. The suite fails on any toolkit assertion ("window must be shown").
+    auto other = boost::make_shared<ProjectData>(
+        std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(),
+        ky::math::vec2<double>(2.0, 2.0));
+    other->reset(true);
+    auto* started = new MainFrame(nullptr, other, settings, units, MainFrame::climatic_data_t(),
+                                  programFolder, folder.wide(), file("start.svs"));
+    EXPECT_FALSE(started->canvas->isInitialised()) << "GL ran before the window was shown";
+    EXPECT_EQ(started->GetTitle().ToStdWstring(), started->baseTitle + L" - start.svs");
+    started->SetSize(1200, 800);
+    started->Show();
+    for (int i = 0; i < 20 && !started->canvas->isInitialised(); ++i)
+        wxTheApp->Yield(true);
+    started->canvas->finishCameraAnimation();
+    // The drawing is fitted to the canvas it is shown in, as after File > Open.
+    const auto& camera = started->canvas->getCameraManager();
+    const auto low = camera.worldToScreen(0.0, 0.0), high = camera.worldToScreen(0.3, 1.0);
+    const wxSize size = started->canvas->GetClientSize();
+    EXPECT_GT(std::abs(high.y - low.y), 0.8 * size.y);
+    EXPECT_LE(std::abs(high.y - low.y), size.y);
+    EXPECT_NEAR((low.x + high.x) / 2, size.x / 2.0, 2.0);
+    started->Destroy();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
 }
 
 TEST_F(MainFrameProject, FailedOpensSayWhatIsWrongWithTheFile)
