@@ -325,14 +325,16 @@ struct ShellRun
 };
 
 /// Runs the binary from `folder` with only the environment given in `env` changed (the
-/// per-user roots of the test runner are removed first), standard output and error apart.
+/// per-user roots of the test runner are removed first), standard output and error apart. A
+/// script that never closes the window ends by the time-out (exit code 124).
 ShellRun runFrom(const std::string& folder, const std::string& env, const std::string& args)
 {
     const std::string out = folder + "/.stdout", err = folder + "/.stderr";
     const std::string command = "cd '" + folder +
                                 "' && env -u TERMIVO_USER_DATA_ROOT -u XDG_DATA_HOME "
                                 "MESA_SHADER_CACHE_DISABLE=true " +
-                                env + " '" TERMIVO_BINARY "' " + args + " >'" + out + "' 2>'" +
+                                env + " timeout 300 '" TERMIVO_BINARY "' " + args + " >'" + out +
+                                "' 2>'" +
                                 err + "'";
     const int status = std::system(command.c_str());
     ShellRun run;
