@@ -258,14 +258,21 @@ struct JourneyTest::State
             Dialogs& d = state.dialogs;
             if (auto* fileDialog = dynamic_cast<wxFileDialog*>(dialog))
             {
+                // The toolkit asks twice for one file dialog (its own and the dialog's).
+                if (dialog == state.fileDialog)
+                    return wxID_NONE;
                 d.shown.push_back(L"(file dialog) " + wide(fileDialog->GetMessage()) + L" in " +
                                   wide(fileDialog->GetDirectory()));
                 state.fileDialogFolders.push_back(fileDialog->GetDirectory().utf8_string());
                 if (d.files.empty())
                     return wxID_CANCEL;
-                fileDialog->SetPath(wxString::FromUTF8(d.files.front()));
+                // Shown for real: the path is typed into it and confirmed with Return.
+                state.fileDialog = fileDialog;
+                state.filePath = d.files.front();
                 d.files.erase(d.files.begin());
-                return wxID_OK;
+                state.fileTicks = 0;
+                state.startFileTimer();
+                return wxID_NONE;
             }
             const std::wstring text = dialogTexts(dialog);
             d.shown.push_back(text);
@@ -316,6 +323,11 @@ struct JourneyTest::State
         }
         void Exit(wxDialog* dialog) override
         {
+            if (dialog == state.fileDialog)
+            {
+                state.fileTimer->Stop();
+                state.fileDialog = nullptr;
+            }
             if (dialog == state.photographed)
             {
                 state.stopPhotoTimer();
@@ -343,6 +355,55 @@ struct JourneyTest::State
     {
         if (photoTimer)
             photoTimer->Stop();
+    }
+
+    void startFileTimer()
+    {
+        if (!fileTimer)
+        {
+            fileTimer.reset(new wxTimer);
+            fileTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onFileTick(); });
+        }
+        fileTimer->Start(100);
+    }
+
+    /// Types the path into the shown file dialog as a person does: the location (Ctrl+L in an
+    /// open dialog, the name field of a save dialog), the whole path, Return.
+    void onFileTick()
+    {
+        if (!fileDialog)
+        {
+            fileTimer->Stop();
+            return;
+        }
+        ++fileTicks;
+        if (fileTicks == 8)
+        {
+            wxUIActionSimulator sim;
+            const wxRect rect = fileDialog->GetScreenRect();
+            sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 8));
+            wxYield();
+            if (fileDialog->HasFlag(wxFD_SAVE))
+                sim.Char('A', wxMOD_CONTROL);
+            else
+                sim.Char('L', wxMOD_CONTROL);
+            wxMilliSleep(50);
+            wxYield();
+            sim.Text(filePath.c_str());
+        }
+        else if (fileTicks == 14 || fileTicks == 30)
+        {
+            // After the entry's completion has settled; once more if that was taken by it.
+            wxUIActionSimulator sim;
+            sim.Char(WXK_RETURN);
+        }
+        else if (fileTicks > 80)
+        {
+            ADD_FAILURE() << "the file dialog did not take the path " << filePath;
+            fileTimer->Stop();
+            if (fileDialog->IsModal())
+                fileDialog->EndModal(wxID_CANCEL);
+        }
     }
 
     void onPhotoTick()
@@ -386,7 +447,7 @@ struct JourneyTest::State
 
     ScratchFolder home{"journey_home"};
     ScratchFolder scratch{"journey_files"};
-    std::unique_ptr<ky::test::ScopedEnv> env[7];
+    std::unique_ptr<ky::test::ScopedEnv> env[8];
     Termivo::TermivoApp* app = nullptr;
     bool entered = false;
     bool initialised = false;
@@ -396,6 +457,10 @@ struct JourneyTest::State
     Dialogs dialogs;
     Hook hook;
     std::unique_ptr<wxTimer> photoTimer;
+    std::unique_ptr<wxTimer> fileTimer;
+    wxFileDialog* fileDialog = nullptr;
+    std::string filePath;
+    int fileTicks = 0;
     wxDialog* photographed = nullptr;
     std::string photoName;
     int photoTicks = 0;
@@ -437,6 +502,8 @@ void JourneyTest::SetUp()
     state->env[4].reset(new ky::test::ScopedEnv("TERMIVO_COMMON_DATA_ROOT", common.c_str()));
     state->env[5].reset(new ky::test::ScopedEnv("NO_AT_BRIDGE", "1"));
     state->env[6].reset(new ky::test::ScopedEnv("MESA_SHADER_CACHE_DISABLE", "true"));
+    // The file chooser keeps its settings through GSettings; no session bus runs here.
+    state->env[7].reset(new ky::test::ScopedEnv("GSETTINGS_BACKEND", "memory"));
     startApp();
 }
 
@@ -518,6 +585,7 @@ int JourneyTest::exitApp()
         code = state->app->getExitCode();
     }
     state->photoTimer.reset();
+    state->fileTimer.reset();
     wxEntryCleanup();
     state->app = nullptr;
     state->entered = state->initialised = false;
