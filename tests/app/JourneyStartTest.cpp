@@ -120,14 +120,20 @@ TEST_F(JourneyStart, ProjectOnTheCommandLineComesUpAsFileOpenShowsIt)
     EXPECT_GT(startCorners.first.y - startCorners.second.y, canvas.height / 2)
         << "the wall is fitted to the view";
 
-    // The same file loaded as File > Open loads it, in the same window: New, then the entry
-    // the start put at the top of the recent files. (The journeys cannot pick a file in the
-    // toolkit's file dialog: it reports no path when answered unseen.)
-    menu(1002); // File > New
+    // The same file through File > Open, in the same window after File > New.
+    menu(1002);
     EXPECT_EQ(frame().GetTitle(), "Sporvex");
     dialogs().answer(L"load setting from project", wxID_NO);
-    menu(5051);
+    dialogs().takeShown();
+    dialogs().file(path);
+    menu(1003);
     waitTasks();
+    // The dialog opened beside the last project, not in the program's folder.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::wstring shown = dialogs().takeShown();
+    EXPECT_NE(shown.find(L"(file dialog) Select a file in " + wxString::FromUTF8(folder).ToStdWstring() + L"]"),
+              std::wstring::npos)
+        << wxString(shown).utf8_str().data();
     EXPECT_EQ(frame().GetTitle(), startTitle);
     EXPECT_EQ(frame().notebook->GetSelection(), startPage);
     const auto openCorners = wallCorners();
@@ -152,26 +158,13 @@ TEST_F(JourneyStart, FilesThatAreNoReadableProjectSaySo)
         {"cut.svs", good.substr(0, good.size() / 2), L"Damaged project file"},
         {"newer.svs", newer, L"Obsolete software"},
     };
-    // Projects of earlier sessions, since damaged, replaced or brought from a newer program:
-    // the recent files of the last run list them, first case on top.
-    const std::string history = userDataFolder() + "/fileHistory.bin";
-    ASSERT_EQ(exitApp(), 0);
-    std::string entries;
-    int n = 0;
-    for (const auto& c : cases)
-    {
-        std::ofstream(tempPath(c.name), std::ios::binary) << c.bytes;
-        entries += "file" + std::to_string(++n) + "=" + tempPath(c.name) + "\n";
-    }
-    std::ofstream(history, std::ios::binary) << entries;
-    startApp();
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        std::ofstream(tempPath(c.name), std::ios::binary) << c.bytes;
         dialogs().takeShown();
-        // A failed entry leaves the list, so the next case is on top again.
-        menu(5051);
+        dialogs().file(tempPath(c.name));
+        menu(1003);
         const std::wstring shown = dialogs().takeShown();
         EXPECT_NE(shown.find(c.says), std::wstring::npos) << wxString(shown).utf8_str().data();
         if (std::wstring(c.says) != L"Obsolete software")
