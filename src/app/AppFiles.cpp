@@ -34,7 +34,8 @@ bool createDataFolders(const std::wstring& userRoot, const std::wstring& commonR
          {folders.userMakerFolder, user, user + L"/Data", user + L"/Data/it_IT",
           user + L"/Data/en_US", folders.userTmpFolder})
     {
-        if (!makeDir(folder))
+        // A fresh account may have no ".local/share" yet (XDG: create what is missing).
+        if (!makePrivateDirs(folder))
         {
             error = "Cannot create the data folder " + toFileName(folder);
             return false;

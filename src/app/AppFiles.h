@@ -27,9 +27,10 @@ struct DataFolders
     bool sharedReady = false;       ///< whether every shared folder exists
 };
 
-/// Builds the folder paths by plain concatenation and creates, one level at a time, the per-user
-/// folders (maker, data, "Data", "Data/it_IT", "Data/en_US", "tmp") and then the shared ones
-/// (maker, data, "Data", "Data/it_IT", "Data/en_US"). Existing folders are left as they are.
+/// Builds the folder paths by plain concatenation and creates the per-user folders (maker, data,
+/// "Data", "Data/it_IT", "Data/en_US", "tmp"), each with its missing parents and mode 0700 as
+/// the XDG rules ask, and then, one level at a time, the shared ones (maker, data, "Data",
+/// "Data/it_IT", "Data/en_US"). Existing folders are left as they are.
 /// Returns false with the reason in `error` when a per-user folder can be neither found nor
 /// created; a shared folder that cannot be created only clears `sharedReady`.
 bool createDataFolders(const std::wstring& userRoot, const std::wstring& commonRoot,

@@ -350,8 +350,14 @@ public:
     /// Shows the file dialog, or asks `fileChooser` when one is set; true and the path on OK.
     bool chooseFile(const wxString& message, const std::wstring& folder, const wxString& filter,
                     long style, std::wstring& path);
+    /// Where the project file dialogs open: see Termivo::projectDialogFolder, with the
+    /// current project, the newest recent file and the home folder.
+    std::wstring projectDialogFolder();
     /// A project file name to save to, ".svs" added when missing; asks before overwriting.
     bool chooseSavePath(std::wstring& path);
+    /// Saves to a newly chosen `path` ("Save as...", or "Save" of a project without a file)
+    /// and puts it at the top of the recent-files list; false when the save failed.
+    bool saveProjectAs(const std::wstring& path);
     /// "Save changes to the current project?" for a modified project while verbose: false when
     /// the user cancels or the save asked for did not happen.
     bool confirmDiscardProject();
@@ -361,8 +367,10 @@ public:
     /// 3 viewport) of the current language.
     void openPrintTemplate(int which);
 
-    /// Replaces the file dialogs (tests): message, filter, wxFD_* style, chosen path out.
-    std::function<bool(const wxString&, const wxString&, long, std::wstring&)> fileChooser;
+    /// Replaces the file dialogs (tests): message, start folder, filter, wxFD_* style, chosen
+    /// path out.
+    std::function<bool(const wxString&, const std::wstring&, const wxString&, long, std::wstring&)>
+        fileChooser;
     /// Opens a URL in the system's browser; wxLaunchDefaultBrowser when empty.
     std::function<bool(const wxString&)> urlOpener;
     /// What the project commands keep between calls (app/ProjectCommandState.h): the

@@ -49,6 +49,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/utils.h>
 
 #include <stdexcept>
 
@@ -87,6 +88,14 @@ std::wstring storedVersion(ProjectData& project)
     return version;
 }
 
+wxFileHistory* recentFilesOf(MainFrame::ProjectCommandState& state)
+{
+    if (!state.fileHistory)
+        if (auto* app = dynamic_cast<ZavokInteractiveWidgets::ZavokSoftware1App*>(wxTheApp))
+            state.fileHistory = app->getFileHistory();
+    return state.fileHistory.get();
+}
+
 } // namespace
 
 // ---- file choice and questions ----------------------------------------------------------------
@@ -95,7 +104,7 @@ bool MainFrame::chooseFile(const wxString& message, const std::wstring& folder,
                            const wxString& filter, long style, std::wstring& path)
 {
     if (fileChooser)
-        return fileChooser(message, filter, style, path);
+        return fileChooser(message, folder, filter, style, path);
     wxFileDialog dialog(this, message, folder, wxEmptyString, filter, style, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
     dialog.SetDirectory(folder);
@@ -111,9 +120,18 @@ bool MainFrame::chooseProjectFile(wxCommandEvent& /*event*/, std::wstring& path,
     return chooseFile("Select a file", folder, projectFileFilter(), wxFD_OPEN, path);
 }
 
+std::wstring MainFrame::projectDialogFolder()
+{
+    std::wstring recent;
+    if (wxFileHistory* history = recentFilesOf(projectCommandState()))
+        if (history->GetCount() > 0)
+            recent = history->GetHistoryFile(0).ToStdWstring();
+    return Termivo::projectDialogFolder(projectFilePath, recent, wxGetHomeDir().ToStdWstring());
+}
+
 bool MainFrame::chooseSavePath(std::wstring& path)
 {
-    if (!chooseFile(projectText("Save project as"), L"",
+    if (!chooseFile(projectText("Save project as"), projectDialogFolder(),
                     wxString("Sporvex project files (*.svs;*.svp)|*.svs;*.svp"), wxFD_SAVE, path))
         return false;
     path = withProjectExtension(path);
@@ -150,7 +168,16 @@ bool MainFrame::saveCurrentProject()
     std::wstring path;
     if (!chooseSavePath(path))
         return false;
-    return saveProject(path, saveTargetFor(path).flags);
+    return saveProjectAs(path);
+}
+
+bool MainFrame::saveProjectAs(const std::wstring& path)
+{
+    if (!saveProject(path, saveTargetFor(path).flags))
+        return false;
+    if (wxFileHistory* history = recentFilesOf(projectCommandState()))
+        history->AddFileToHistory(wxString(path));
+    return true;
 }
 
 MainFrame::ProjectCommandState& MainFrame::projectCommandState()
@@ -159,19 +186,6 @@ MainFrame::ProjectCommandState& MainFrame::projectCommandState()
         projectCommands = boost::make_shared<ProjectCommandState>();
     return *projectCommands;
 }
-
-namespace
-{
-
-wxFileHistory* recentFilesOf(MainFrame::ProjectCommandState& state)
-{
-    if (!state.fileHistory)
-        if (auto* app = dynamic_cast<ZavokInteractiveWidgets::ZavokSoftware1App*>(wxTheApp))
-            state.fileHistory = app->getFileHistory();
-    return state.fileHistory.get();
-}
-
-} // namespace
 
 // ---- File menu ---------------------------------------------------------------------------------
 
@@ -188,7 +202,7 @@ void MainFrame::OnOpen(wxCommandEvent& event)
     if (!confirmDiscardProject())
         return;
     std::wstring path;
-    if (chooseProjectFile(event, path, L""))
+    if (chooseProjectFile(event, path, projectDialogFolder()))
         loadProject(path);
 }
 
@@ -225,7 +239,7 @@ void MainFrame::OnSaveAs(wxCommandEvent& event)
     event.Skip();
     std::wstring path;
     if (chooseSavePath(path))
-        saveProject(path, saveTargetFor(path).flags);
+        saveProjectAs(path);
 }
 
 void MainFrame::OnSaveCompact(wxCommandEvent& event)
@@ -254,7 +268,7 @@ void MainFrame::OnImport(wxCommandEvent& event)
 {
     event.Skip();
     std::wstring path;
-    if (!chooseProjectFile(event, path, L"") || !taskManager)
+    if (!chooseProjectFile(event, path, projectDialogFolder()) || !taskManager)
         return;
     auto node = boost::make_shared<ImportLinesValidator>(path);
     projectCommandState().importNode = node;
@@ -304,7 +318,7 @@ void MainFrame::OnMerge(wxCommandEvent& event)
 {
     event.Skip();
     std::wstring path;
-    if (!chooseProjectFile(event, path, L""))
+    if (!chooseProjectFile(event, path, projectDialogFolder()))
         return;
     parameter_map_t transformation;
     {
@@ -411,9 +425,9 @@ bool MainFrame::loadProject(const std::wstring& path)
 bool MainFrame::readProjectFile(const std::wstring& path, boost::shared_ptr<ProjectData> target)
 {
     std::string reason;
+    int kind = 0;
     try
     {
-        int kind = 0;
         detectProjectFileKind(path, kind);
         switch (projectKindAction(kind))
         {
@@ -426,7 +440,6 @@ bool MainFrame::readProjectFile(const std::wstring& path, boost::shared_ptr<Proj
             break;
         }
         case ProjectKindAction::Refuse:
-            reason = "Obsolete software";
             break;
         case ProjectKindAction::Unknown:
             throw std::runtime_error("Unknown file format");
@@ -436,6 +449,7 @@ bool MainFrame::readProjectFile(const std::wstring& path, boost::shared_ptr<Proj
     {
         reason = e.what();
     }
+    reason = loadFailureReason(kind, reason);
     if (verbose)
     {
         wxString text = projectText("Cannot open file") + quotedPath(path);

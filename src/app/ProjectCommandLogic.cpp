@@ -2,6 +2,7 @@
 
 #include "core/Descriptor.h"
 #include "core/Text.h"
+#include "wxbase/Platform.h"
 #include "project/Settings.h"
 #include "project/SoftwareVersion.h"
 
@@ -131,6 +132,31 @@ std::wstring projectTitle(const std::wstring& baseTitle, const std::wstring& pat
     if (!storedVersion.empty() && storedVersion != programVersionText())
         title += L" (v" + storedVersion + L")";
     return title;
+}
+
+std::wstring projectDialogFolder(const std::wstring& currentPath, const std::wstring& recentPath,
+                                 const std::wstring& home)
+{
+    for (const std::wstring* path : {&currentPath, &recentPath})
+    {
+        const std::size_t slash = path->find_last_of(L'/');
+        if (slash == std::wstring::npos)
+            continue;
+        const std::wstring folder = slash == 0 ? std::wstring(L"/") : path->substr(0, slash);
+        if (ky::platform::dirExists(folder))
+            return folder;
+    }
+    return home;
+}
+
+std::string loadFailureReason(int kind, const std::string& error)
+{
+    // Kind 4 only means "no magic, named .svs": as likely a picture renamed as a project.
+    if (kind == 4 || error == "Unknown file format")
+        return "Not a project file";
+    if (kind == 1)
+        return "Project file of an old version, which cannot be read";
+    return error;
 }
 
 ProjectKindAction projectKindAction(int kind)

@@ -32,6 +32,19 @@ enum class ProjectKindAction
 };
 ProjectKindAction projectKindAction(int kind);
 
+/// The folder a project file dialog opens in: the folder of `currentPath` (the open project),
+/// else of `recentPath` (the newest recent file), else `home`; a folder that does not exist
+/// (any more) is passed over. Never the program folder, where the program runs from.
+std::wstring projectDialogFolder(const std::wstring& currentPath, const std::wstring& recentPath,
+                                 const std::wstring& home);
+
+/// Why a load failed, in the words shown to the user (untranslated), from the kind that
+/// detection found (0 when it did not get that far) and the reader's error text: a refused
+/// first-generation kind 1 is "Project file of an old version, which cannot be read"; a file
+/// with no project magic (kind 4, or "Unknown file format") is "Not a project file"; any other
+/// text ("Obsolete software" for a newer file, "Damaged project file", ...) is kept.
+std::string loadFailureReason(int kind, const std::string& error);
+
 /// Where "Save" writes: `direct` when the current path ends in ".svs" or ".svp" (then `flags`
 /// is 2 for the text form ".svp", else 0); otherwise "Save as..." has to ask for a name.
 struct SaveTarget

@@ -16,10 +16,12 @@
 #include "reports/PlotControl.h"
 #endif
 #include "scripting/PythonInterpreter.h"
+#include "widgets/IconLoader.h"
 #include "wxbase/Platform.h"
 
 #include <wx/filefn.h>
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -51,6 +53,21 @@ frame_factory_t& frameFactory()
 #endif
     };
     return factory;
+}
+
+/// The program's own picture at the sizes window managers and task bars ask for.
+wxIconBundle programIcons()
+{
+    const wxBitmapBundle picture =
+        ZavokInteractiveWidgets::loadIconBundle(wxT("Icons/Sporvex.svg"), wxSize(32, 32));
+    wxIconBundle icons;
+    for (int size : {16, 24, 32, 48, 64, 128})
+    {
+        wxIcon icon;
+        icon.CopyFromBitmap(picture.GetBitmap(wxSize(size, size)));
+        icons.AddIcon(icon);
+    }
+    return icons;
 }
 
 void showMessage(const std::wstring& text)
@@ -168,6 +185,7 @@ bool TermivoApp::OnInit()
         return false;
     mainFrame = frame;
     SetTopWindow(frame);
+    frame->SetIcons(programIcons());
     frame->Show();
     frame->Maximize();
 

@@ -10,6 +10,7 @@
 #include <wx/cmdline.h>
 #include <wx/cshelp.h>
 #include <wx/filehistory.h>
+#include <wx/filename.h>
 #include <wx/fs_mem.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -20,7 +21,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <iostream>
 
 namespace ZavokInteractiveWidgets
 {
@@ -48,7 +48,6 @@ ZavokSoftware1App::ZavokSoftware1App(const std::wstring& instanceSuffix)
 
     const std::wstring exe = executablePath();
     programFolder = ky::platform::programFolder(exe);
-    std::cout << toFileName(programFolder) << std::endl;
 
     distributorBrand = readDistributorBrand(programFolder + L"/config.cfg");
 
@@ -145,7 +144,14 @@ void ZavokSoftware1App::OnInitCmdLine(wxCmdLineParser& parser)
 bool ZavokSoftware1App::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     if (parser.GetParamCount() > 0)
-        startFile = parser.GetParam(0).ToStdWstring();
+    {
+        // OnInit makes the program folder the working directory: a name relative to the
+        // folder the user started from must not be looked up there.
+        wxFileName name(parser.GetParam(0));
+        if (!name.GetFullPath().empty())
+            name.MakeAbsolute();
+        startFile = name.GetFullPath().ToStdWstring();
+    }
     return true;
 }
 

@@ -27,7 +27,7 @@ namespace ZavokInteractiveWidgets
 class ZavokSoftware1App : public wxApp
 {
 public:
-    /// Fixes the folders (and writes the program folder to standard output), reads
+    /// Fixes the folders, reads
     /// "config.cfg", creates the data folders and loads the recent-files list. The data folder
     /// of this program is named after the executable followed by `instanceSuffix`. When the
     /// per-user folders cannot be created the failure is remembered and OnInit refuses to start.
@@ -43,7 +43,8 @@ public:
     int OnRun() override;
     /// Writes the recent-files list.
     int OnExit() override;
-    /// One optional parameter, the file to open; no options.
+    /// One optional parameter, the file to open; no options. A relative name is taken from the
+    /// working directory the program was started in.
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 

@@ -11,6 +11,7 @@
 #include "project/ProjectDataSerialization.h"
 #include "project/SoftwareVersion.h"
 
+#include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <wx/mstream.h>
 
@@ -165,6 +166,32 @@ void readBody(ProjectData& project, std::istream& in, bool text)
 }
 
 
+/// Called from a handler of the body's read: a newer writer ("Obsolete software" from a class
+/// version, or an archive of a newer library) stays "Obsolete software"; anything else means
+/// the bytes are not what the header promised, "Damaged project file". The archive's own text
+/// ("input stream error-count exceeds the data left") tells a user nothing.
+[[noreturn]] void throwBodyFailure()
+{
+    try
+    {
+        throw;
+    }
+    catch (const boost::archive::archive_exception& e)
+    {
+        if (e.code == boost::archive::archive_exception::unsupported_version)
+            throw std::runtime_error(kObsolete);
+    }
+    catch (const std::exception& e)
+    {
+        if (std::strcmp(e.what(), kObsolete) == 0)
+            throw;
+    }
+    catch (...)
+    {
+    }
+    throw std::runtime_error(kDamaged);
+}
+
 /// The whole file into `out`; throws on an archive or hook error.
 void writeProjectStream(ProjectData& project, std::ostream& out, int flags)
 {
@@ -247,7 +274,14 @@ void detectProjectFileKind(const std::wstring& path, int& kind)
         throw std::runtime_error(kCantOpen);
     char start[kSiblingOldMagicSize];
     if (!in.read(start, sizeof start))
+    {
+        // A project cut inside its magic is a damaged project, not some other file.
+        const std::size_t n = static_cast<std::size_t>(in.gcount());
+        for (const char* magic : {kProjectMagic, kSiblingProjectMagic, kSiblingOldProjectMagic})
+            if (n > 0 && std::memcmp(start, magic, n) == 0)
+                throw std::runtime_error(kDamaged);
         throw std::runtime_error(kUnknownFormat);
+    }
     if (std::memcmp(start, kSiblingOldProjectMagic, kSiblingOldMagicSize) == 0)
     {
         kind = SiblingOldProjectFileKind;
@@ -385,7 +419,14 @@ void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, i
             ProjectData scratch(std::vector<ky::heat_conduction_2d::ClimaticData>(),
                                 project.getApplicationSettings(),
                                 project.getValidatorGraph()->startSize);
-            readBody(scratch, in, text);
+            try
+            {
+                readBody(scratch, in, text);
+            }
+            catch (...)
+            {
+                throwBodyFailure();
+            }
             if (!text && loadHook)
                 hookData = readRest(in, fileSize);
         }

@@ -71,8 +71,9 @@ public:
 int projectFileExtensionKind(const std::wstring& path);
 
 /// Sets `kind` to a ProjectFileKind (-1 for a "tvt"/"tvx" name, without opening it). Throws
-/// std::runtime_error "Can't open file" when the file cannot be opened, "Unknown file format"
-/// when it is shorter than 37 bytes or has no known magic and no ".svs" ending.
+/// std::runtime_error "Can't open file" when the file cannot be opened, "Damaged project file"
+/// when it is shorter than 37 bytes but begins as a known magic does (a cut project),
+/// "Unknown file format" when it is shorter or has no known magic and no ".svs" ending.
 void detectProjectFileKind(const std::wstring& path, int& kind);
 
 /// Writes the 52 header bytes that follow the magic (offsets 36 to 87). A summary figure that is
@@ -101,10 +102,10 @@ bool saveProjectFile(ProjectData& project, const std::wstring& path, int flags, 
 /// report bytes only when the file was read completely.
 ///
 /// Throws std::runtime_error, with the project untouched: "Can't open file" (cannot be opened,
-/// or kind & 10 is 0), "Obsolete software" (header byte '0', writer version above 2.0.9, or a
-/// newer class version inside), "Damaged project file" (header or hook block cut short or
-/// out of bounds), or an archive error. Throws ProjectResetError when the project was left a
-/// clean new project instead.
+/// or kind & 10 is 0), "Obsolete software" (header byte '0', writer version above 2.0.9, a
+/// newer class version inside or an archive of a newer library), "Damaged project file" (any
+/// other failure to read the header, the hook block or the archive: a cut or damaged file).
+/// Throws ProjectResetError when the project was left a clean new project instead.
 void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, int flags);
 
 } // namespace Termivo

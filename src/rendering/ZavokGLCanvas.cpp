@@ -28,7 +28,13 @@ ZavokGLCanvas::~ZavokGLCanvas()
 
 bool ZavokGLCanvas::makeCurrent()
 {
-    return context && context->IsOK() && SetCurrent(*context);
+    // Asking for it earlier makes the toolkit assert ("window must be shown").
+    return context && context->IsOK() && isOnScreen() && SetCurrent(*context);
+}
+
+bool ZavokGLCanvas::isOnScreen() const
+{
+    return IsShownOnScreen() && GetXWindow() != 0;
 }
 
 void ZavokGLCanvas::render()

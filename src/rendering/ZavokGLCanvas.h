@@ -21,8 +21,11 @@ public:
                   long style = 0, const wxString& name = wxT("Zavok GL Canvas"));
     ~ZavokGLCanvas() override;
 
-    /// Makes the own context current (the window must be shown).
+    /// Makes the own context current. False, and nothing done, while the window is not
+    /// realised and shown: the toolkit has no drawable for it yet.
     bool makeCurrent();
+    /// Whether the window is realised and shown on screen, so GL may draw into it.
+    bool isOnScreen() const;
 
     /// Sets the viewport to the drawing size; subclasses draw the scene after calling it.
     virtual void render();

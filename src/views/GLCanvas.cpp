@@ -851,6 +851,7 @@ void GLCanvas::finishCameraAnimation()
 
 void GLCanvas::resetCamera(bool use3DDefault, bool animate)
 {
+    pendingZoom = false;
     if (viewMode == ConstructionLines || viewMode == Elements)
         camera->animateToNamedView(L"default");
     else if (viewMode != FlowDirection && viewMode != Triangulation && viewMode != ErrorMap)
@@ -1145,6 +1146,10 @@ void GLCanvas::OnPaint(wxPaintEvent& event)
         return;
     }
     rebuildStaleCaches();
+    // A project opened before the window was shown (the command line) is fitted now that the
+    // viewport has its real size.
+    if (pendingZoom && isOnScreen())
+        zoomToExtent(pendingZoomSolidOnly, pendingZoomFactor);
     ZavokGLCanvas::OnPaint(event);
 }
 

@@ -190,6 +190,9 @@ public:
     void startZoomRect();
     bool computeViewBounds(ky::math::vec3<double>& min, ky::math::vec3<double>& max,
                            bool solidOnly);
+    /// Fits the drawing (or its solid parts) into the view, grown by `factor`. Before the
+    /// canvas is on screen its viewport has no final size: the fit then waits for the first
+    /// paint. False when there is nothing to fit.
     bool zoomToExtent(bool solidOnly, double factor);
     bool isCursorPointShown() const;
     double getHeightScale() const;
@@ -475,6 +478,10 @@ protected:
     int keptWidth = 0, keptHeight = 0;
     unsigned long refreshCount = 0;
     unsigned long paintCount = 0;
+    /// A zoomToExtent asked for before the canvas was on screen: done at the first paint.
+    bool pendingZoom = false;
+    bool pendingZoomSolidOnly = false;
+    double pendingZoomFactor = 1.0;
     unsigned long renderCount = 0;
 };
 

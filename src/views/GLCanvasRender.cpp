@@ -265,6 +265,14 @@ bool GLCanvas::zoomToExtent(bool solidOnly, double factor)
     vec3<double> a, b;
     if (!computeViewBounds(a, b, solidOnly))
         return false;
+    if (!isOnScreen())
+    {
+        pendingZoom = true;
+        pendingZoomSolidOnly = solidOnly;
+        pendingZoomFactor = factor;
+        return true;
+    }
+    pendingZoom = false;
     const vec3<double> grow = (b - a) * (factor - 1.0);
     a = a - grow;
     b = b + grow;

@@ -11,7 +11,7 @@ BoundaryLibraryWidget* createBoundaryLibraryWindow(wxWindow* panel,
                                                    const std::wstring& userFolder)
 {
     wxPoint position = wxDefaultPosition;
-    if (panel)
+    if (panel && panel->IsShownOnScreen())
     {
         const wxRect rect = panel->GetScreenRect();
         position = wxPoint(rect.GetRight() + 1, rect.GetTop());
@@ -26,6 +26,15 @@ BoundaryLibraryWidget* createBoundaryLibraryWindow(wxWindow* panel,
         boundaryLibraryRoots(defaultFolder, userFolder));
     window->getPanel()->setCsvOptions(true, false);
     return window;
+}
+
+bool placeBoundaryLibraryWindow(wxWindow* panel, wxWindow* window)
+{
+    if (!panel || !window || !panel->IsShownOnScreen())
+        return false;
+    const wxRect rect = panel->GetScreenRect();
+    window->Move(wxPoint(rect.GetRight() + 1, rect.GetTop()));
+    return true;
 }
 
 } // namespace ZavokInteractiveWidgets

@@ -36,10 +36,15 @@ struct BoundaryLibraryCallbacks
 
 /// Creates (does not show) the window, parented to `panel`, with the roots read from
 /// "boundaries.bin" of the two folders (the language sub-folders of the shared and the user
-/// data folders).
+/// data folders). It is put beside the panel when the panel is on screen (see
+/// placeBoundaryLibraryWindow).
 BoundaryLibraryWidget* createBoundaryLibraryWindow(wxWindow* panel,
                                                    const BoundaryLibraryCallbacks& callbacks,
                                                    const std::wstring& defaultFolder,
                                                    const std::wstring& userFolder);
+
+/// Moves `window` to the right of `panel`, top edges level. False, nothing moved, while the
+/// panel is not on screen (it has no screen position yet).
+bool placeBoundaryLibraryWindow(wxWindow* panel, wxWindow* window);
 
 } // namespace ZavokInteractiveWidgets

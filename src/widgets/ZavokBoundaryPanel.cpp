@@ -606,6 +606,7 @@ void ZavokBoundaryPanel::openLibrary()
             onLibraryClosed();
     };
     library = createBoundaryLibraryWindow(this, callbacks, sharedFolder, userFolder);
+    libraryPlaced = IsShownOnScreen();
 }
 
 void ZavokBoundaryPanel::hideLibrary()
@@ -624,7 +625,11 @@ void ZavokBoundaryPanel::OnLibraryButtonClick(wxCommandEvent& event)
     if (!library)
         openLibrary();
     if (library)
+    {
+        if (!libraryPlaced)
+            libraryPlaced = placeBoundaryLibraryWindow(this, library);
         library->Show();
+    }
     event.Skip();
 }
 

@@ -173,6 +173,8 @@ protected:
     std::wstring userFolder;
     std::wstring fontsFolder;
     ZavokTreeLibraryWidget<wxFrame, LibraryBoundary>* library = nullptr;
+    /// Whether `library` stands beside the panel (made while the panel was off screen: not yet).
+    bool libraryPlaced = false;
     std::vector<ky::heat_conduction_2d::ClimaticData> climaticData;
     std::vector<std::wstring> boundaryNames;
     /// A selection event came since the last left-button release on the list.

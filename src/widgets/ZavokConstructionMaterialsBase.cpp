@@ -234,7 +234,10 @@ ZavokConstructionMaterialsBase::ZavokConstructionMaterialsBase(wxWindow* parent,
     SetSizer(m_mainSizer);
     Layout();
     Fit();
-    Centre(wxBOTH);
+    // A parent that is not on screen yet has no screen position to centre on (the toolkit
+    // complains); the owner places the window when it first shows it.
+    if (!parent || parent->IsShownOnScreen())
+        Centre(wxBOTH);
 
     connectEvents(true);
 }

@@ -1152,9 +1152,20 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
         [this](Material& m) { return currentMaterial(m); },
         [this](std::vector<Material>& list) { projectMaterials(list); });
     libraryWindow = window;
-    wxPoint position = window->GetPosition();
+    libraryWindowPlaced = false;
+    placeLibraryWindow();
+}
+
+void ZavokConstructionMaterialsPanel::placeLibraryWindow()
+{
+    // Screen positions exist only once the panel is on screen.
+    if (!libraryWindow || !IsShownOnScreen())
+        return;
+    libraryWindow->Centre(wxBOTH);
+    wxPoint position = libraryWindow->GetPosition();
     position.x = GetScreenPosition().x + GetSize().x;
-    window->Move(position);
+    libraryWindow->Move(position);
+    libraryWindowPlaced = true;
 }
 
 void ZavokConstructionMaterialsPanel::hideLibrary()
@@ -1195,7 +1206,11 @@ void ZavokConstructionMaterialsPanel::projectMaterials(std::vector<Material>& ma
 void ZavokConstructionMaterialsPanel::OnOpenLibrary(wxCommandEvent& event)
 {
     if (libraryWindow && !libraryWindow->IsShown())
+    {
+        if (!libraryWindowPlaced)
+            placeLibraryWindow();
         libraryWindow->Show();
+    }
     event.Skip();
 }
 

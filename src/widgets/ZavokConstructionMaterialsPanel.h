@@ -249,6 +249,9 @@ private:
     ParameterVector airThicknessDescriptors;
     ParameterVector permeabilityDescriptors;
     wxWeakRef<ZavokConstructionMaterials> libraryWindow;
+    /// Whether the library window has been put beside the panel (done once it is on screen).
+    bool libraryWindowPlaced = false;
+    void placeLibraryWindow();
     std::array<std::wstring, 3> folders;
     boost::shared_ptr<ZavokUnitsManager> unitsManager;
     boost::shared_ptr<ky::UnitsManager> units;

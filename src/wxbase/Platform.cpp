@@ -155,6 +155,24 @@ bool makeDir(const std::wstring& path)
     return errno == EEXIST && dirExists(path);
 }
 
+bool makePrivateDirs(const std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    if (dirExists(path))
+        return true;
+    const std::string name = toFileName(path);
+    for (std::size_t end = name.find('/', 1);; end = name.find('/', end + 1))
+    {
+        const std::string level = name.substr(0, end);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (end == std::string::npos)
+            break;
+    }
+    return dirExists(path);
+}
+
 namespace
 {
 

@@ -40,6 +40,11 @@ unsigned processorCount();
 /// error); false when it cannot be created or the path names something else.
 bool makeDir(const std::wstring& path);
 
+/// Creates the folder with every missing parent, as the XDG rules ask of a per-user data
+/// folder: each level that has to be made gets mode 0700, existing levels stay as they are.
+/// True when the folder exists afterwards; false when a level cannot be made or is a file.
+bool makePrivateDirs(const std::wstring& path);
+
 /// Whether `path` names an existing regular file / folder.
 bool fileExists(const std::wstring& path);
 bool dirExists(const std::wstring& path);

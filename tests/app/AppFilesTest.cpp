@@ -65,6 +65,26 @@ TEST(DataFolders, CreatedOnceAndLeftAloneAfterwards)
     EXPECT_EQ(readFile(data + "/Data/it_IT/mine.csv"), "kept");
 }
 
+TEST(DataFolders, AFreshAccountGetsTheWholeUserPathPrivately)
+{
+    // A new account, a container or a CI job: the home folder has no ".local/share".
+    TempFolder home, common;
+    DataFolders folders;
+    std::string error;
+    const std::wstring root = home.wide() + L"/.local/share";
+    ASSERT_TRUE(createDataFolders(root, common.wide(), L"termivo2", folders, error)) << error;
+    const std::string data = home.path() + "/.local/share/ZavokInteractive/termivo2";
+    for (const char* sub : {"", "/Data", "/Data/it_IT", "/Data/en_US", "/tmp"})
+        EXPECT_TRUE(isDir(data + sub)) << sub;
+    for (const std::string made : {home.path() + "/.local", home.path() + "/.local/share", data,
+                                   data + "/tmp"})
+    {
+        struct stat st;
+        ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
+}
+
 TEST(DataFolders, OnlyAMissingUserFolderIsFatal)
 {
     TempFolder user, common;

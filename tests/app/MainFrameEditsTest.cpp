@@ -124,7 +124,8 @@ protected:
         for (int i = 0; i < 5; ++i)
             wxTheApp->Yield(true);
         frame->projectCommandState().fileHistory = boost::make_shared<wxFileHistory>(9, 5051);
-        frame->fileChooser = [this](const wxString&, const wxString&, long, std::wstring& path)
+        frame->fileChooser = [this](const wxString&, const std::wstring&, const wxString&, long,
+                                    std::wstring& path)
         {
             if (chosen.empty())
                 return false;

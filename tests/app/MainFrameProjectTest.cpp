@@ -18,6 +18,7 @@
 #include "project/Settings.h"
 #include "reports/RichTextReportFrame.h"
 #include "scripting/TaskManager.h"
+#include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
 
 #include <boost/make_shared.hpp>
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -146,9 +148,11 @@ protected:
             wxTheApp->Yield(true);
         history = boost::make_shared<wxFileHistory>(9, 5051);
         frame->projectCommandState().fileHistory = history;
-        frame->fileChooser = [this](const wxString&, const wxString&, long, std::wstring& path)
+        frame->fileChooser = [this](const wxString&, const std::wstring& folder, const wxString&,
+                                    long, std::wstring& path)
         {
             ++chooserCalls;
+            chooserFolders.push_back(folder);
             if (chosen.empty())
                 return false;
             path = chosen;
@@ -196,6 +200,7 @@ protected:
     MainFrame* frame = nullptr;
     std::wstring chosen;
     int chooserCalls = 0;
+    std::vector<std::wstring> chooserFolders;
     std::vector<std::string> opened;
 };
 
@@ -278,6 +283,123 @@ TEST_F(MainFrameProject, MissingRecentEntryIsReportedAndRemovedTvtIsRefused)
     Answers silent({wxID_OK});
     EXPECT_FALSE(frame->loadProject(file("gone.svs")));
     EXPECT_TRUE(silent.messages.empty());
+}
+
+TEST_F(MainFrameProject, StartFileIsLoadedBeforeTheWindowIsShownWithoutGL)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 1.0)->save(file("start.svs"), 0);
+    // As the application does: the frame opens its start file while it is built, before it is
+    // shown. The suite fails on any toolkit assertion ("window must be shown").
+    auto other = boost::make_shared<ProjectData>(
+        std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(),
+        ky::math::vec2<double>(2.0, 2.0));
+    other->reset(true);
+    auto* started = new MainFrame(nullptr, other, settings, units, MainFrame::climatic_data_t(),
+                                  programFolder, folder.wide(), file("start.svs"));
+    EXPECT_FALSE(started->canvas->isInitialised()) << "GL ran before the window was shown";
+    EXPECT_EQ(started->GetTitle().ToStdWstring(), started->baseTitle + L" - start.svs");
+    started->SetSize(1200, 800);
+    started->Show();
+    for (int i = 0; i < 20 && !started->canvas->isInitialised(); ++i)
+        wxTheApp->Yield(true);
+    started->canvas->finishCameraAnimation();
+    // The drawing is fitted to the canvas it is shown in, as after File > Open.
+    const auto& camera = started->canvas->getCameraManager();
+    const auto low = camera.worldToScreen(0.0, 0.0), high = camera.worldToScreen(0.3, 1.0);
+    const wxSize size = started->canvas->GetClientSize();
+    EXPECT_GT(std::abs(high.y - low.y), 0.8 * size.y);
+    EXPECT_LE(std::abs(high.y - low.y), size.y);
+    EXPECT_NEAR((low.x + high.x) / 2, size.x / 2.0, 2.0);
+    started->Destroy();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+}
+
+TEST_F(MainFrameProject, FailedOpensSayWhatIsWrongWithTheFile)
+{
+    if (IsSkipped())
+        return;
+    rectangleProject(0.3, 0.2)->save(file("good.svs"), 0);
+    const std::string good = termivo_test::readFile(narrow(file("good.svs")));
+    ASSERT_GT(good.size(), 200u);
+    std::string newer = good;
+    newer[86] = 1; // written by 2.1.x
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += std::string(200, '\x01');
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"picture.svs", png, "Not a project file"},
+        {"picture.svp", png, "Not a project file"},
+        {"cut.svs", good.substr(0, good.size() / 2), "Damaged project file"},
+        {"cut-early.svs", good.substr(0, 100), "Damaged project file"},
+        {"cut-magic.svs", good.substr(0, 20), "Damaged project file"},
+        {"newer.svs", newer, "Obsolete software"},
+        {"first.qdr", "ZAVOKINTERACTIVEQUADRELSTATIONPROJECT" + std::string(64, '\0'),
+         "Project file of an old version, which cannot be read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        termivo_test::writeFile(narrow(file(c.name)), c.bytes);
+        Answers answers({wxID_OK});
+        chosen = file(c.name);
+        wxCommandEvent open(wxEVT_MENU, 1003);
+        frame->OnOpen(open);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        const std::string& text = answers.messages[0];
+        EXPECT_EQ(text, "Cannot open file \"" + narrow(file(c.name)) + "\". " + c.says +
+                            ". Operation aborted.");
+        EXPECT_EQ(text.find("input stream"), std::string::npos);
+        EXPECT_EQ(title(), frame->baseTitle);
+    }
+}
+
+TEST_F(MainFrameProject, FileDialogsStartBesideTheProjectAndSaveAsIsRemembered)
+{
+    if (IsSkipped())
+        return;
+    termivo_test::TempFolder home;
+    termivo_test::ScopedEnv homeVariable("HOME", home.path().c_str());
+    wxCommandEvent open(wxEVT_MENU, 1003), saveAs(wxEVT_MENU, 1032);
+
+    // A new project and an empty list: the home folder, never the program's.
+    frame->OnOpen(open);
+    ASSERT_EQ(chooserFolders.size(), 1u);
+    EXPECT_EQ(chooserFolders.back(), home.wide());
+
+    // "Save as..." of the new project: the file is written and heads the recent list.
+    ASSERT_EQ(::mkdir((folder.path() + "/work").c_str(), 0755), 0);
+    chosen = file("work/wall.svs");
+    frame->OnSaveAs(saveAs);
+    EXPECT_EQ(chooserFolders.back(), home.wide());
+    ASSERT_GE(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("work/wall.svs"));
+
+    // With a project open: its folder, for every project dialog.
+    frame->OnOpen(open);
+    EXPECT_EQ(chooserFolders.back(), file("work"));
+    chosen.clear();
+    frame->OnSaveAs(saveAs);
+    EXPECT_EQ(chooserFolders.back(), file("work"));
+    wxCommandEvent merge(wxEVT_MENU, 1035), import(wxEVT_MENU, 1004);
+    frame->OnMerge(merge);
+    EXPECT_EQ(chooserFolders.back(), file("work"));
+    frame->OnImport(import);
+    EXPECT_EQ(chooserFolders.back(), file("work"));
+
+    // After New: the folder of the last project; once that is gone, the home folder again.
+    frame->clearProject();
+    frame->OnOpen(open);
+    EXPECT_EQ(chooserFolders.back(), file("work"));
+    ASSERT_EQ(std::system(("rm -rf '" + folder.path() + "/work'").c_str()), 0);
+    frame->OnOpen(open);
+    EXPECT_EQ(chooserFolders.back(), home.wide());
 }
 
 TEST_F(MainFrameProject, SaveAndReopenKeepTheDrawing)

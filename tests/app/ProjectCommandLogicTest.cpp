@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <unistd.h>
 
 namespace project_command_logic_test
 {
@@ -262,6 +264,43 @@ TEST(HelpLinks, NormalisingPaths)
     EXPECT_TRUE(isInsideFolder(L"/a/b", L"/a/b"));
     EXPECT_FALSE(isInsideFolder(L"/a/bc", L"/a/b"));
     EXPECT_FALSE(isInsideFolder(L"/a/b/../../x", L"/a/b"));
+}
+
+
+TEST(LoadFailureReason, OnlyANewerFileIsObsoleteSoftware)
+{
+    const struct
+    {
+        int kind;
+        const char* error;
+        const char* says;
+    } cases[] = {
+        {4, "", "Not a project file"}, // no magic, named ".svs": a picture renamed, say
+        {-1, "Unknown file format", "Not a project file"},
+        {1, "", "Project file of an old version, which cannot be read"},
+        {8, "Obsolete software", "Obsolete software"},
+        {8, "Damaged project file", "Damaged project file"},
+        {-1, "Damaged project file", "Damaged project file"},
+        {-1, "Can't open file", "Can't open file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loadFailureReason(c.kind, c.error), c.says) << c.kind << " " << c.error;
+}
+
+TEST(ProjectDialogFolder, BesideTheProjectElseTheLastOneElseHome)
+{
+    std::string pattern = ::testing::TempDir() + "termivo_dialog_XXXXXX";
+    ASSERT_TRUE(::mkdtemp(&pattern[0]));
+    const std::wstring root(pattern.begin(), pattern.end());
+    ASSERT_EQ(std::system(("mkdir '" + pattern + "/a' '" + pattern + "/b'").c_str()), 0);
+    const std::wstring home = L"/home/someone";
+    EXPECT_EQ(projectDialogFolder(root + L"/a/p.svs", root + L"/b/q.svs", home), root + L"/a");
+    EXPECT_EQ(projectDialogFolder(L"", root + L"/b/q.svs", home), root + L"/b");
+    EXPECT_EQ(projectDialogFolder(root + L"/gone/p.svs", root + L"/b/q.svs", home), root + L"/b");
+    EXPECT_EQ(projectDialogFolder(root + L"/gone/p.svs", L"", home), home);
+    EXPECT_EQ(projectDialogFolder(L"", L"", home), home);
+    EXPECT_EQ(projectDialogFolder(L"p.svs", L"", home), home) << "a bare name names no folder";
+    std::system(("rm -rf '" + pattern + "'").c_str());
 }
 
 } // namespace project_command_logic_test

@@ -7,6 +7,7 @@
 #include "support/ScreenGrab.h"
 #include "AppTestSupport.h"
 #include "core/Translate.h"
+#include "widgets/IconLoader.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "project/Settings.h"
 #include "project/SettingsFile.h"
@@ -19,6 +20,7 @@
 #include <wx/dcscreen.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/menu.h>
@@ -153,7 +155,7 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
     {
         AppRun start;
         ASSERT_TRUE(start.initialised);
-        EXPECT_EQ(start.output, std::string(TERMIVO_PROGRAM_FOLDER) + "\n");
+        EXPECT_EQ(start.output, "") << "a release program writes nothing to standard output";
 #ifdef TERMIVO_HAVE_REPORTS
         // The parameter forms draw "plot" values with the chart of the reports library.
         EXPECT_TRUE(ZavokInteractiveWidgets::getResultEditorFactories().makePlotChart);
@@ -168,6 +170,23 @@ TEST(TermivoApp, StartsASporvexWindowAndWritesItsFilesAtExit)
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->GetLabel(), "Sporvex");
         EXPECT_TRUE(frame->IsShown());
+        // The window carries our picture, not the toolkit's default nor a placeholder.
+        const wxIconBundle icons = static_cast<wxTopLevelWindow*>(frame)->GetIcons();
+        const wxIcon icon = icons.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NONE);
+        ASSERT_TRUE(icon.IsOk()) << "the main window has no 32 x 32 icon";
+        bool loaded = false;
+        const wxBitmapBundle ours = ZavokInteractiveWidgets::loadIconBundle(
+            wxT("Icons/Sporvex.svg"), wxSize(32, 32), &loaded);
+        ASSERT_TRUE(loaded) << "the program's picture ships beside it";
+        wxBitmap shown;
+        shown.CopyFromIcon(icon);
+        const wxImage a = shown.ConvertToImage(), b = ours.GetBitmap(wxSize(32, 32)).ConvertToImage();
+        ASSERT_EQ(a.GetSize(), b.GetSize());
+        int differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetBlue(x, y) != b.GetBlue(x, y);
+        EXPECT_EQ(differing, 0);
         EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
         ASSERT_TRUE(start.app->getProject());
         EXPECT_EQ(start.app->getProductName(), L"Sporvex");
@@ -277,8 +296,8 @@ TEST(TermivoBinary, TwoArgumentsShowTheUsageAndEndWithoutAWindow)
     const auto result = run(env + "'" TERMIVO_BINARY "' a b");
     EXPECT_NE(result.second, 0) << result.first;
     EXPECT_NE(result.first.find("name of the file to load"), std::string::npos) << result.first;
-    // The program folder is written first, before the command line is looked at.
-    EXPECT_EQ(result.first.find(std::string(TERMIVO_PROGRAM_FOLDER) + "\n"), 0u) << result.first;
+    EXPECT_EQ(result.first.find(std::string(TERMIVO_PROGRAM_FOLDER) + "\n"), std::string::npos)
+        << "the program folder is not written: " << result.first;
     // Refused before the main loop: nothing was written.
     EXPECT_FALSE(std::ifstream(userFolder(root) + "/settings.bin").good());
 }
@@ -294,6 +313,73 @@ TEST(TermivoBinary, NoPerUserFolderIsFatal)
     EXPECT_EQ(result.second, 1) << result.first;
     EXPECT_NE(result.first.find("Cannot create the data folder"), std::string::npos)
         << result.first;
+}
+
+namespace
+{
+
+struct ShellRun
+{
+    int code = -1;
+    std::string out, err;
+};
+
+/// Runs the binary from `folder` with only the environment given in `env` changed (the
+/// per-user roots of the test runner are removed first), standard output and error apart. A
+/// script that never closes the window ends by the time-out (exit code 124).
+ShellRun runFrom(const std::string& folder, const std::string& env, const std::string& args)
+{
+    const std::string out = folder + "/.stdout", err = folder + "/.stderr";
+    const std::string command = "cd '" + folder +
+                                "' && env -u TERMIVO_USER_DATA_ROOT -u XDG_DATA_HOME "
+                                "MESA_SHADER_CACHE_DISABLE=true " +
+                                env + " timeout 300 '" TERMIVO_BINARY "' " + args + " >'" + out +
+                                "' 2>'" +
+                                err + "'";
+    const int status = std::system(command.c_str());
+    ShellRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+} // namespace
+
+TEST(TermivoBinary, AFreshAccountRunsABatchScriptGivenByARelativeName)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    // An empty home folder, as a new account, a container or a CI job has it; the script is
+    // named relative to the folder the shell is in.
+    TempFolder home, common, scripts;
+    writeFile(scripts.path() + "/exit3.py", "MainFrame.close(3)\n");
+    const std::string env = "HOME='" + home.path() + "' TERMIVO_COMMON_DATA_ROOT='" +
+                            common.path() + "'";
+    const ShellRun run = runFrom(scripts.path(), env, "exit3.py");
+    EXPECT_EQ(run.code, 3) << run.out << run.err;
+    EXPECT_EQ(run.out, "") << "a release program writes nothing to standard output";
+    EXPECT_EQ(run.err.find("Cannot create"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Debug:"), std::string::npos) << run.err;
+    const std::string data = home.path() + "/.local/share/ZavokInteractive/termivo2";
+    EXPECT_TRUE(std::ifstream(data + "/settings.bin").good()) << "settings written at exit";
+    EXPECT_TRUE(std::ifstream(data + "/fileHistory.bin").good()) << "history written at exit";
+    EXPECT_TRUE(isDir(data + "/tmp"));
+}
+
+TEST(TermivoBinary, DataFolderFollowsXdgDataHome)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    TempFolder home, common, xdg;
+    writeFile(xdg.path() + "/exit3.py", "MainFrame.close(3)\n");
+    const std::string env = "HOME='" + home.path() + "' XDG_DATA_HOME='" + xdg.path() +
+                            "/not/yet/there' TERMIVO_COMMON_DATA_ROOT='" + common.path() + "'";
+    const ShellRun run = runFrom(xdg.path(), env, "'" + xdg.path() + "/exit3.py'");
+    EXPECT_EQ(run.code, 3) << run.out << run.err;
+    EXPECT_TRUE(std::ifstream(xdg.path() + "/not/yet/there/ZavokInteractive/termivo2/settings.bin")
+                    .good());
+    EXPECT_FALSE(isDir(home.path() + "/.local")) << "the home folder is left alone";
 }
 
 TEST(TermivoApp, AboutItemOpensTheAboutDialog)

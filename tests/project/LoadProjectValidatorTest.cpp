@@ -126,8 +126,8 @@ TEST_F(LoadProject, RefusedOrMissingFilesGiveFalseAndLeaveTheProject)
     } cases[] = {{"old.svs", "Can't open file"},     // kind 1
                  {"nomagic.svs", "Can't open file"}, // kind 4
                  {"missing.svs", "Can't open file"},
-                 {"short.svs", "Unknown file format"},
-                 {"cut.svs", ""}};
+                 {"short.svs", "Damaged project file"},
+                 {"cut.svs", "Damaged project file"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -294,7 +294,11 @@ TEST_F(ProjectFile, DetectionByMagicAndName)
         {"old.qdr", siblingOld, 1, ""},
         {"old.svs", siblingOld + "more", 1, ""},
         {"nomagic.svs", junk, 4, ""},
-        {"short.svs", own, -1, "Unknown file format"},
+        // Cut inside or right after the magic: a damaged project, not some other file.
+        {"short.svs", own, -1, "Damaged project file"},
+        {"cut-sibling.qdr", sibling.substr(0, 20), -1, "Damaged project file"},
+        {"cut-old.qdr", siblingOld.substr(0, 30), -1, "Damaged project file"},
+        {"png.svs", std::string("\x89PNG\r\n\x1a\n", 8), -1, "Unknown file format"},
         {"upper.SVS", junk, -1, "Unknown file format"},
         {"other.svp", junk, -1, "Unknown file format"},
         {"empty.svs", "", -1, "Unknown file format"},
@@ -508,13 +512,13 @@ TEST_F(ProjectFile, RefusedAndDamagedFilesLeaveTheProject)
         {"minor.svs", withVersion(binary, 2, 2, 1, 0), 8, "Obsolete software"},
         {"cut-magic.svs", binary.substr(0, 20), 8, "Damaged project file"},
         {"cut-header.svs", binary.substr(0, 60), 8, "Damaged project file"},
-        {"cut-body.svs", binary.substr(0, 100), 8, ""},
-        {"cut-half.svs", binary.substr(0, binary.size() / 2), 8, ""},
+        {"cut-body.svs", binary.substr(0, 100), 8, "Damaged project file"},
+        {"cut-half.svs", binary.substr(0, binary.size() / 2), 8, "Damaged project file"},
         {"count-too-big.svp", hugeCount, 8, "Damaged project file"},
         {"count-overflow.svp", overflowCount, 8, "Damaged project file"},
         {"no-count.svp", noCount, 8, "Damaged project file"},
-        {"cut-text.svp", text.substr(0, text.size() - 40), 8, ""},
-        {"cut-text-early.svp", text.substr(0, 120), 8, ""},
+        {"cut-text.svp", text.substr(0, text.size() - 40), 8, "Damaged project file"},
+        {"cut-text-early.svp", text.substr(0, 120), 8, "Damaged project file"},
     };
     for (const Case& c : cases)
     {

@@ -651,9 +651,15 @@ TEST_F(MaterialPanelTest, LibraryButtonShowsTheWindowOpenedBeside)
     ZavokConstructionMaterials* window = panel->getLibraryWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->IsShown());
-    EXPECT_EQ(window->GetPosition().x, panel->GetScreenPosition().x + panel->GetSize().x);
+    // Made while the panel was off screen (no screen position to ask for): the button, once
+    // the panel is on screen, puts the window beside it.
+    host.get()->Show();
+    for (int i = 0; i < 50 && !panel->IsShownOnScreen(); ++i)
+        wxTheApp->Yield(true);
+    ASSERT_TRUE(panel->IsShownOnScreen());
     sendCommand(panel->getLibraryButton(), wxEVT_BUTTON);
     EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(window->GetPosition().x, panel->GetScreenPosition().x + panel->GetSize().x);
     // A material sent from the library becomes the panel's and the owner hears of it.
     int taken = 0;
     panel->materialTakenFromLibrary = [&] { ++taken; };

@@ -148,6 +148,35 @@ TEST(Platform, MakeDirCreatesOneLevelAndAcceptsAnExistingFolder)
     EXPECT_EQ(::stat((tree.path() + "/Citt\xC3\xA0").c_str(), &st), 0);
 }
 
+TEST(Platform, MakePrivateDirsCreatesEveryMissingLevelPrivately)
+{
+    TempFolder tree;
+    const std::wstring w = tree.wide();
+    // A fresh account: no ".local/share" below the home folder.
+    const std::wstring deep = w + L"/home/.local/share/ZavokInteractive";
+    ASSERT_TRUE(makePrivateDirs(deep));
+    EXPECT_TRUE(dirExists(deep));
+    for (const char* level : {"/home", "/home/.local", "/home/.local/share",
+                              "/home/.local/share/ZavokInteractive"})
+    {
+        struct stat st;
+        ASSERT_EQ(::stat((tree.path() + level).c_str(), &st), 0) << level;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
+    }
+    // Existing levels keep their mode; a doubled or final separator changes nothing.
+    ::chmod((tree.path() + "/home").c_str(), 0755);
+    EXPECT_TRUE(makePrivateDirs(w + L"/home//.local/share/x/"));
+    struct stat st;
+    ASSERT_EQ(::stat((tree.path() + "/home").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_TRUE(dirExists(w + L"/home/.local/share/x"));
+
+    touch(tree.path() + "/file");
+    EXPECT_FALSE(makePrivateDirs(w + L"/file")) << "a file is not a folder";
+    EXPECT_FALSE(makePrivateDirs(w + L"/file/below")) << "nor can it hold one";
+    EXPECT_FALSE(makePrivateDirs(L""));
+}
+
 TEST(Platform, ReplaceFileSwapsWholeContentsAndLeavesNoTemporary)
 {
     TempFolder tree;
