@@ -81,10 +81,7 @@ protected:
 
 TEST_F(JourneyStart, FreshAccountStartsAndWritesSettingsAndHistoryAtExit)
 {
-    // The fixture's own start had a HOME with ".local/share"; a new account has nothing.
-    ASSERT_EQ(exitApp(), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + home() + "' && mkdir '" + home() + "'").c_str()), 0);
-    startApp();
+    // The fixture starts the program on an empty HOME, as a new account has it.
     ASSERT_TRUE(running()) << "a new account could not start the program";
     const std::string data = userDataFolder();
     EXPECT_EQ(data.rfind(home() + "/.local/share/ZavokInteractive/", 0), 0u) << data;

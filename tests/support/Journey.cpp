@@ -495,8 +495,6 @@ void JourneyTest::SetUp()
     // A new account: nothing under HOME, no XDG folders named, the shared folder ours.
     const std::string common = state->scratch.path() + "/common";
     ::mkdir(common.c_str(), 0700);
-    ::mkdir((state->home.path() + "/.local").c_str(), 0700);
-    ::mkdir((state->home.path() + "/.local/share").c_str(), 0700);
     state->env[0].reset(new ky::test::ScopedEnv("HOME", state->home.path().c_str()));
     state->env[1].reset(new ky::test::ScopedEnv("XDG_DATA_HOME", nullptr));
     state->env[2].reset(new ky::test::ScopedEnv("XDG_CONFIG_HOME", nullptr));
