@@ -64,6 +64,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -74,6 +75,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Termivo
 {
@@ -308,6 +310,16 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     SetTitle(wxT("Sporvex"));
     m_resultsGridSizer->Hide(m_boxLockButton);
     m_resultsGridSizer->Hide(m_boxLockCheck);
+    // wx 3.2 moves every direct child of a scrolled window when it scrolls, hidden ones too,
+    // and GTK protests at each hidden one: the controls the layout keeps hidden go to a shown
+    // holder of no size outside the page's sizers.
+    auto* hiddenHolder = new wxPanel(m_simulationPage, wxID_ANY, wxDefaultPosition, wxSize(0, 0));
+    for (wxWindow* hidden : std::initializer_list<wxWindow*>{
+             m_currentSimulationText, m_currentSimulationChoice, m_boxLockButton, m_boxLockCheck})
+    {
+        m_resultsGridSizer->Detach(hidden);
+        hidden->Reparent(hiddenHolder);
+    }
     // This edition classifies cavities by the 6946 and 10077 rules only.
     m_materialsPanel->hideChoiceEntries(false, true);
     baseTitle = GetTitle().ToStdWstring();
