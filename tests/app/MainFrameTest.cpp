@@ -541,6 +541,28 @@ TEST_F(MainFrameWindow, ErrorCodesOfAFinishedSimulation)
     frame->errorRecordSource = nullptr;
 }
 
+TEST_F(MainFrameWindow, FailedSimulationLeavesNoResultsOfAnEarlierRun)
+{
+    // Results of a run before the section changed; the new run fails.
+    frame->verbose = false;
+    fakeResults();
+    frame->notebook->ChangeSelection(4);
+    SimulatorEvent ok = finished(7, true);
+    frame->onSimulatorEvent(ok);
+    ASSERT_EQ(frame->m_currentSimulationChoice->GetCount(), 2u);
+    Termivo::SimulationErrorRecord record;
+    record.code = 4;
+    record.text = "Insulation panel check failed";
+    frame->errorRecordSource = [record] { return record; };
+    SimulatorEvent failed = finished(7, false);
+    frame->onSimulatorEvent(failed);
+    frame->errorRecordSource = nullptr;
+    EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), 0);
+    EXPECT_EQ(frame->currentResultManager()->getCurrentSimulation(), -1);
+    EXPECT_EQ(frame->m_currentSimulationChoice->GetCount(), 0u);
+    EXPECT_TRUE(project->getValidatorGraph()->getSimulatorValidator()->getParameterMap().empty());
+}
+
 TEST_F(MainFrameWindow, SuccessfulSimulationChoosesTheView)
 {
     frame->verbose = false;
