@@ -52,6 +52,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filehistory.h>
@@ -63,6 +64,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -71,6 +73,9 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace Termivo
 {
@@ -277,18 +282,44 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
             pageSizer->Hide(row, true);
     menuBar->Enable(ID_SCRIPT_EDITOR, false);
 
-    // 18. Tool bar pictures and separators.
+    // 18. Tool bar pictures and separators. The first separator picture too: left as a tool
+    // it shows as a button that does nothing.
     ZavokInteractiveWidgets::rescaleToolBarBitmaps(toolBar, 16, 16);
     toolBar->SetToolBitmapSize(wxSize(16, 16));
     ZavokInteractiveWidgets::replaceSeparatorTools(
         toolBar,
-        {ID_TOOL_SEPARATOR_2, ID_TOOL_SEPARATOR_3, ID_TOOL_SEPARATOR_4, ID_TOOL_SEPARATOR_5,
-         ID_TOOL_SEPARATOR_6, ID_TOOL_SEPARATOR_7, ID_TOOL_SEPARATOR_8});
+        {ID_TOOL_SEPARATOR_1, ID_TOOL_SEPARATOR_2, ID_TOOL_SEPARATOR_3, ID_TOOL_SEPARATOR_4,
+         ID_TOOL_SEPARATOR_5, ID_TOOL_SEPARATOR_6, ID_TOOL_SEPARATOR_7, ID_TOOL_SEPARATOR_8});
+
+    // GTK's notebook has one row of tabs and hides those that do not fit behind scroll
+    // arrows: the side panel is made wide enough for the five titles (a tab adds about 32
+    // pixels to its title), and the tab pictures, which would need another 38 pixels each,
+    // are left out.
+    int tabsWidth = 24;
+    for (std::size_t page = 0; page < notebook->GetPageCount(); ++page)
+    {
+        notebook->SetPageImage(page, wxNOT_FOUND);
+        tabsWidth += notebook->GetTextExtent(notebook->GetPageText(page)).x + 32;
+    }
+    m_sidePanelWidth = std::max(m_sidePanelWidth, tabsWidth);
+    // An exact-fit button is as wide as its label's ink, and GTK clips the label's ends.
+    m_stopButton->SetMinSize(
+        wxSize(m_stopButton->GetTextExtent(m_stopButton->GetLabel()).x + 16, -1));
 
     // 19-20. Title and hidden controls.
     SetTitle(wxT("Sporvex"));
     m_resultsGridSizer->Hide(m_boxLockButton);
     m_resultsGridSizer->Hide(m_boxLockCheck);
+    // wx 3.2 moves every direct child of a scrolled window when it scrolls, hidden ones too,
+    // and GTK protests at each hidden one: the controls the layout keeps hidden go to a shown
+    // holder of no size outside the page's sizers.
+    auto* hiddenHolder = new wxPanel(m_simulationPage, wxID_ANY, wxDefaultPosition, wxSize(0, 0));
+    for (wxWindow* hidden : std::initializer_list<wxWindow*>{
+             m_currentSimulationText, m_currentSimulationChoice, m_boxLockButton, m_boxLockCheck})
+    {
+        m_resultsGridSizer->Detach(hidden);
+        hidden->Reparent(hiddenHolder);
+    }
     // This edition classifies cavities by the 6946 and 10077 rules only.
     m_materialsPanel->hideChoiceEntries(false, true);
     baseTitle = GetTitle().ToStdWstring();
@@ -372,7 +403,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     // 33. End of construction: one refit, the sash, the layout.
     rebuilding = false;
     refitPages();
-    mainSplitter->SetSashPosition(420, true);
+    mainSplitter->SetSashPosition(m_sidePanelWidth, true);
     Layout();
 
     // 34. Start file: a script runs once the event loop runs; anything else loads now.
@@ -562,9 +593,11 @@ namespace
 
 void coreFitScrolledPage(wxScrolledWindow* page)
 {
+    // A scrolled window's best size is its minimum size plus a scroll bar, not its content:
+    // the content's size is what its sizer needs.
     const wxSize client = page->GetClientSize();
-    const wxSize best = page->GetBestSize();
-    page->SetVirtualSize(std::max(client.x, best.x), std::max(client.y, best.y));
+    wxSize content = page->GetSizer() ? page->GetSizer()->CalcMin() : page->GetBestSize();
+    page->SetVirtualSize(std::max(client.x, content.x), std::max(client.y, content.y));
     page->Layout();
 }
 
@@ -793,6 +826,20 @@ void MainFrame::refreshSimulationControls()
         viewsFrame->updateSelection(true);
         viewsFrame->applyDefaultView(true);
     }
+}
+
+void MainFrame::clearResultControls()
+{
+    m_currentSimulationChoice->Clear();
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    if (const auto simulator = graph ? graph->getSimulatorValidator() : nullptr)
+    {
+        ParameterVector descriptors = simulator->getDescriptors();
+        const parameter_map_t& values = simulator->getParameterMap();
+        if (corePanelDiffers(*m_resultsParamsPanel, descriptors, values))
+            m_resultsParamsPanel->setParameters(descriptors, values);
+    }
+    clearColorScaleLegend();
 }
 
 // ---- interface rebuild ---------------------------------------------------------------------

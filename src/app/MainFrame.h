@@ -245,6 +245,7 @@ public:
     using MainFrameBase::m_groupChoice;
     using MainFrameBase::m_progressGauge;
     using MainFrameBase::m_progressText;
+    using MainFrameBase::m_sidePanelWidth;
     using MainFrameBase::m_statusBar;
     using MainFrameBase::m_stopButton;
     using MainFrameBase::m_visualizationChoice;
@@ -462,6 +463,11 @@ public:
     void updateAlphaControls();
     void updateAlphaLabel();
     void updateColorScaleLegend();
+    /// The legend as before any result: "-" texts, no picture, no comparison highlighted.
+    void clearColorScaleLegend();
+    /// The Simulation page shows no result: the chooser is emptied, the results panel shows
+    /// what the simulator node holds and the legend is cleared.
+    void clearResultControls();
     void updateTimeControls(int step);
     static double timeUnitFactor(double span, std::wstring* unit);
     static void formatTime(double time, double span, std::wstring& text);

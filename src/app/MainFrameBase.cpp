@@ -162,7 +162,7 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     buildSidePanel();
     buildViewPanel();
 
-    m_splitter->SplitVertically(m_sidePanel, m_viewPanel, 420);
+    m_splitter->SplitVertically(m_sidePanel, m_viewPanel, m_sidePanelWidth);
     m_mainSizer->Add(m_splitter, 1, wxEXPAND, 5);
     SetSizer(m_mainSizer);
     Layout();
@@ -302,7 +302,7 @@ void MainFrameBase::buildViewPanel()
 
 void MainFrameBase::OnSplitterIdle(wxIdleEvent& event)
 {
-    m_splitter->SetSashPosition(420, true);
+    m_splitter->SetSashPosition(m_sidePanelWidth, true);
     m_splitter->Unbind(wxEVT_IDLE, &MainFrameBase::OnSplitterIdle, this);
     event.Skip();
 }

@@ -128,6 +128,9 @@ protected:
     wxSplitterWindow* m_splitter;
     wxPanel* m_sidePanel;
     wxNotebook* m_notebook;
+    /// The sash position of the split layout, in pixels; a derived window may widen it before
+    /// the first idle event.
+    int m_sidePanelWidth = 420;
 
     // Page "Lines".
     wxPanel* m_linesPage;

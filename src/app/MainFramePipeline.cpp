@@ -476,8 +476,20 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
     }
     else
     {
+        // Results left from an earlier run belong to another state of the section: a failed
+        // run shows none.
+        if (simulator && event.value == TaskSimulation)
+        {
+            simulator->getParameterMap().clear();
+            if (results)
+                results->invalidateRenderingData();
+            m_currentSimulationChoice->Clear();
+        }
         if (results)
-            results->setCurrentSimulation(count > 0 ? 0 : count - 1, -1);
+        {
+            const int left = results->getSimulationCount();
+            results->setCurrentSimulation(left > 0 ? 0 : left - 1, -1);
+        }
         const SimulationErrorRecord record = readErrorRecord();
         SimulationError error = simulationErrorMessage(record.code, record.text);
         if (record.code == 0 && !record.scriptMessage.empty())

@@ -551,6 +551,8 @@ void MainFrame::clearProject()
     if (m_visualizationChoice && m_visualizationChoice->GetCount() > 0)
         m_visualizationChoice->SetSelection(0);
     refreshPageControls();
+    // The Simulation page is refreshed only when shown: the old project's results go now.
+    clearResultControls();
     for (wxBitmapButton* button : flowHintButtons)
         highlightButton(false, button);
     for (wxBitmapButton* button : cavityDirectionButtons)

@@ -378,11 +378,31 @@ void MainFrame::updateColorScaleLegend()
     m_simulationPage->Thaw();
 }
 
+void MainFrame::clearColorScaleLegend()
+{
+    m_simulationPage->Freeze();
+    const bool hadPicture = m_legendBitmap->GetBitmap().IsOk();
+    m_legendBitmap->SetBitmap(wxNullBitmap);
+    for (wxStaticText* text : {m_legendLeftText, m_legendTopText, m_legendRightText})
+        text->SetLabel(wxT("-"));
+    for (wxBitmapButton* button : {m_alphaLessButton, m_alphaEqualButton, m_alphaMoreButton})
+        highlightButton(false, button);
+    m_simulationPage->Thaw();
+    if (hadPicture)
+        refitPages();
+}
+
 void MainFrame::updateAlphaControls()
 {
     const auto results = currentResultManager();
-    if (!canvas || !main_frame_results::hasCurrentSimulation(results.get()))
+    if (!canvas)
         return;
+    // Without results the legend of another project or of an earlier run must not stay.
+    if (!main_frame_results::hasCurrentSimulation(results.get()))
+    {
+        clearColorScaleLegend();
+        return;
+    }
     updateAlphaLabel();
     updateColorScaleLegend();
     m_alphaSlider->SetValue(

@@ -41,9 +41,6 @@ const wxColour& activeButtonColour()
     return colour;
 }
 
-/// The sash position of the split layout, in pixels.
-constexpr int splitSashPosition = 420;
-
 } // namespace main_frame_tools
 
 void MainFrame::OnMouseWheel(wxMouseEvent& event)
@@ -88,7 +85,7 @@ void MainFrame::setViewportMaximized(bool maximized)
     else
     {
         m_splitter->SplitVertically(m_sidePanel, m_viewPanel);
-        m_splitter->SetSashPosition(main_frame_tools::splitSashPosition, true);
+        m_splitter->SetSashPosition(m_sidePanelWidth, true);
     }
     Layout();
     thawDisplay(true);

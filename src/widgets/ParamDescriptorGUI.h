@@ -63,6 +63,14 @@ public:
     int getColumns() const { return columns; }
     int getSelectorMode() const { return selectorMode; }
     const boost::shared_ptr<ky::UnitsManager>& getUnitsManager() const { return unitsManager; }
+    /// Whether a value shown since the last call made a control grow (the panel must then lay
+    /// out again); clears the flag.
+    bool takeSizeChange()
+    {
+        const bool changed = sizeChanged;
+        sizeChanged = false;
+        return changed;
+    }
 
     /// A right- or left-aligned label with the descriptor's "name" at (row, column),
     /// spanning columnSpan (> 0) columns. False, and nothing made, when "name" is empty
@@ -87,6 +95,7 @@ protected:
     int columns = 0;
     int selectorMode;
     boost::any value;
+    bool sizeChanged = false;
 };
 
 typedef boost::shared_ptr<ParamDescriptorGUI> ParamDescriptorGUIPtr;

@@ -88,8 +88,23 @@ void StringDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer
 void StringDescriptorGUI::showText(const std::wstring& text)
 {
     shownText = text;
-    if (textCtrl)
-        textCtrl->ChangeValue(text);
+    if (!textCtrl)
+        return;
+    textCtrl->ChangeValue(text);
+    // A value wider than its field would show cut (a read-only result cannot even be scrolled
+    // by the user): the field grows to it, and never shrinks, so that values changing from
+    // step to step do not make the panel jump.
+    if (textCtrl->IsMultiLine())
+        return;
+    // GTK's entry keeps room for the caret and its own padding beyond what the toolkit counts:
+    // one character more.
+    const int needed =
+        textCtrl->GetSizeFromTextSize(textCtrl->GetTextExtent(text).x + textCtrl->GetCharWidth()).x;
+    if (needed > textCtrl->GetEffectiveMinSize().x)
+    {
+        textCtrl->SetMinSize(wxSize(needed, textCtrl->GetMinSize().y));
+        sizeChanged = true;
+    }
 }
 
 void StringDescriptorGUI::notifyChanged()

@@ -330,7 +330,7 @@ void ZavokParamsPanel::updateValues(const parameter_map_t& values)
         if (isVisible(editor.getDescriptor()))
         {
             editor.setValue(it != level.end() ? it->second : boost::any());
-            if (editor.getType() == "grid")
+            if (editor.takeSizeChange() || editor.getType() == "grid")
                 layoutDirty = true;
             const boost::any& normalised = editor.getValue();
             if (!normalised.empty())

@@ -225,7 +225,7 @@ wxKeyEvent charHook(int code)
 
 // ---- viewport -----------------------------------------------------------------------------------
 
-TEST_F(MainFrameCommands, MaximiseViewportTwiceReturnsToTheSplitAt420)
+TEST_F(MainFrameCommands, MaximiseViewportTwiceReturnsToTheSplitWideEnoughForTheTabs)
 {
     ASSERT_TRUE(frame->splitter()->IsSplit());
     EXPECT_FALSE(frame->isViewportMaximized());
@@ -244,7 +244,9 @@ TEST_F(MainFrameCommands, MaximiseViewportTwiceReturnsToTheSplitAt420)
 
     frame->OnMaximizeViewport(click);
     EXPECT_FALSE(frame->isViewportMaximized());
-    EXPECT_EQ(frame->splitter()->GetSashPosition(), 420);
+    // The layout's 420 pixels, widened so that the page tabs fit.
+    EXPECT_GE(frame->m_sidePanelWidth, 420);
+    EXPECT_EQ(frame->splitter()->GetSashPosition(), frame->m_sidePanelWidth);
 }
 
 // ---- keyboard -----------------------------------------------------------------------------------

@@ -284,9 +284,10 @@ TEST_F(MainFrameWindow, AfterConstruction)
     EXPECT_TRUE(frame->verbose);
     EXPECT_FALSE(frame->rebuilding);
 
-    // The separator pictures became plain separators; every other tool kept its place.
+    // The separator pictures became plain separators (the first one too: a picture tool would
+    // show as a button); every other tool kept its place.
     wxToolBar* bar = frame->toolBar;
-    const std::set<int> separators = {1006, 1008, 1013, 1016, 1018, 1022, 1025};
+    const std::set<int> separators = {1001, 1006, 1008, 1013, 1016, 1018, 1022, 1025};
     ASSERT_EQ(bar->GetToolsCount(), 32u);
     int plain = 0;
     for (int i = 0; i < 32; ++i)
@@ -304,7 +305,7 @@ TEST_F(MainFrameWindow, AfterConstruction)
             EXPECT_EQ(tool->GetId(), 1000 + i);
         }
     }
-    EXPECT_EQ(plain, 7);
+    EXPECT_EQ(plain, 8);
     for (int id : separators)
         EXPECT_EQ(bar->FindById(id), nullptr) << id;
     EXPECT_EQ(bar->GetToolBitmapSize(), wxSize(16, 16));
@@ -351,7 +352,8 @@ TEST_F(MainFrameWindow, ShownWindowScreenshotAndSash)
     frame->Layout();
     EXPECT_TRUE(termivo_test::saveWindowScreenshot(
         frame, std::string(TERMIVO_TEST_OUTPUT) + "/main-frame.png"));
-    EXPECT_EQ(frame->mainSplitter->GetSashPosition(), 420);
+    EXPECT_GE(frame->m_sidePanelWidth, 420);
+    EXPECT_EQ(frame->mainSplitter->GetSashPosition(), frame->m_sidePanelWidth);
     EXPECT_TRUE(frame->mainSplitter->IsSplit());
     frame->Hide();
 }
@@ -537,6 +539,28 @@ TEST_F(MainFrameWindow, ErrorCodesOfAFinishedSimulation)
             EXPECT_FALSE(frame->simulationRequested);
         }
     frame->errorRecordSource = nullptr;
+}
+
+TEST_F(MainFrameWindow, FailedSimulationLeavesNoResultsOfAnEarlierRun)
+{
+    // Results of a run before the section changed; the new run fails.
+    frame->verbose = false;
+    fakeResults();
+    frame->notebook->ChangeSelection(4);
+    SimulatorEvent ok = finished(7, true);
+    frame->onSimulatorEvent(ok);
+    ASSERT_EQ(frame->m_currentSimulationChoice->GetCount(), 2u);
+    Termivo::SimulationErrorRecord record;
+    record.code = 4;
+    record.text = "Insulation panel check failed";
+    frame->errorRecordSource = [record] { return record; };
+    SimulatorEvent failed = finished(7, false);
+    frame->onSimulatorEvent(failed);
+    frame->errorRecordSource = nullptr;
+    EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), 0);
+    EXPECT_EQ(frame->currentResultManager()->getCurrentSimulation(), -1);
+    EXPECT_EQ(frame->m_currentSimulationChoice->GetCount(), 0u);
+    EXPECT_TRUE(project->getValidatorGraph()->getSimulatorValidator()->getParameterMap().empty());
 }
 
 TEST_F(MainFrameWindow, SuccessfulSimulationChoosesTheView)

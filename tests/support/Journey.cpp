@@ -23,6 +23,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -30,6 +31,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -653,9 +655,38 @@ bool JourneyTest::waitUntil(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+namespace
+{
+
+/// Scrolls the scrolled pages that hold `window` as a user does with the scroll bar, so that
+/// the window comes into view (a page taller than the window shows only part of its rows).
+void journeyScrollIntoView(wxWindow* window)
+{
+    for (wxWindow* parent = window->GetParent(); parent && !parent->IsTopLevel();
+         parent = parent->GetParent())
+        if (auto* page = dynamic_cast<wxScrolledWindow*>(parent))
+        {
+            int unitX = 1, unitY = 1;
+            page->GetScrollPixelsPerUnit(&unitX, &unitY);
+            const wxPoint at =
+                page->CalcUnscrolledPosition(page->ScreenToClient(window->GetScreenPosition()));
+            const int viewTop = page->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+            const int viewHeight = page->GetClientSize().y;
+            if (at.y < viewTop || at.y + window->GetSize().y > viewTop + viewHeight)
+                page->Scroll(-1, std::max(0, at.y - 20) / std::max(1, unitY));
+        }
+}
+
+} // namespace
+
 void JourneyTest::clickAt(wxWindow* window, wxPoint clientPos)
 {
     ASSERT_TRUE(window);
+    if (!visibleOnScreen(window))
+    {
+        journeyScrollIntoView(window);
+        settle(3);
+    }
     const std::string what = (window->GetName() + " '" + window->GetLabel() + "' (" +
                               window->GetToolTipText() + ")")
                                  .utf8_string();

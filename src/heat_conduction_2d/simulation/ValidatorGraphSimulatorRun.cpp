@@ -104,6 +104,17 @@ const parameter_map_t& subMapOf(const parameter_map_t& map, const char* key)
     return found ? *found : empty;
 }
 
+/// Whether the section has an area through which heat flows (adiabatic and transparent areas
+/// carry none).
+bool hasConductingArea(const boundary_graph_t& graph)
+{
+    for (const auto* cycle : graph.cycles)
+        if (!cycle->parent && cycle->type != Material::adiabatic &&
+            cycle->type != Material::transparent)
+            return true;
+    return false;
+}
+
 /// Width of the section across the flow: the extent of the conducting areas perpendicular to
 /// the flow direction.
 double sectionWidth(const boundary_graph_t& graph, const math::vec2<double>& flow)
@@ -229,6 +240,14 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     if (!dictionary || !run.graph)
     {
         errorCode_ = error_no_section;
+        return false;
+    }
+    // Without an area the solver has no equation to solve and would only refuse the step.
+    if (!hasConductingArea(*run.graph))
+    {
+        errorCode_ = error_no_section;
+        errorText_ = "There is nothing to simulate: the section has no area. Draw it on the "
+                     "\"Lines\" page and fill its areas on the \"Areas\" page.";
         return false;
     }
     run.dictionary = dictionary;
