@@ -1109,23 +1109,6 @@ void GLCanvas::setTaskRunning(bool running)
     }
 }
 
-void GLCanvas::rebuildStaleCaches()
-{
-    const unsigned stale = staleCaches.exchange(0u);
-    if (!stale)
-        return;
-    if ((stale & StaleLines) && linesManager)
-        linesManager->invalidateRenderingData();
-    if ((stale & StaleElements) && elementsManager)
-        elementsManager->invalidateRenderingData();
-    if ((stale & StaleAreas) && areasManager)
-        areasManager->invalidateRenderingData();
-    if ((stale & StaleBoundary) && boundaryManager)
-        boundaryManager->invalidateRenderingData();
-    if ((stale & StaleResults) && resultsManager)
-        resultsManager->invalidateRenderingData();
-}
-
 void GLCanvas::OnPaint(wxPaintEvent& event)
 {
     ++paintCount;
@@ -1144,7 +1127,6 @@ void GLCanvas::OnPaint(wxPaintEvent& event)
         SwapBuffers();
         return;
     }
-    rebuildStaleCaches();
     ZavokGLCanvas::OnPaint(event);
 }
 
