@@ -91,7 +91,7 @@ endfunction()
 # TERMIVO_TEST_SHARDS=N, ctest runs each executable as N shards instead, one process each.
 set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TEST_NAME;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -103,13 +103,22 @@ function(termivo_test name)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  if(TERMIVO_TEST_SHARDS GREATER 0)
+  # TEST_NAME names the shards (default: the executable); SHARDS overrides the tree's count
+  # for an executable whose tests are few and long.
+  if(NOT ARG_TEST_NAME)
+    set(ARG_TEST_NAME ${name})
+  endif()
+  set(_shards ${TERMIVO_TEST_SHARDS})
+  if(ARG_SHARDS AND TERMIVO_TEST_SHARDS GREATER 0)
+    set(_shards ${ARG_SHARDS})
+  endif()
+  if(_shards GREATER 0)
     # A few processes per executable: a sanitizer's start-up costs more than most tests.
-    math(EXPR _last "${TERMIVO_TEST_SHARDS} - 1")
+    math(EXPR _last "${_shards} - 1")
     foreach(_i RANGE ${_last})
-      add_test(NAME ${name}/${_i} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
-      set_tests_properties(${name}/${_i} PROPERTIES LABELS "${ARG_LABELS}"
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${TERMIVO_TEST_SHARDS};GTEST_SHARD_INDEX=${_i}")
+      add_test(NAME ${ARG_TEST_NAME}/${_i} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+      set_tests_properties(${ARG_TEST_NAME}/${_i} PROPERTIES LABELS "${ARG_LABELS}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

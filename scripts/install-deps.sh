@@ -12,7 +12,7 @@ DEPS=(
   libwxgtk3.2-dev libpython3.11-dev
   libgl-dev libglu1-mesa-dev libglew-dev
   libfreetype-dev fonts-dejavu-core gettext
-  mold
+  mold wx3.2-i18n
   xvfb xauth
 )
 

@@ -26,10 +26,11 @@ build_tree() { # DIR TYPE [cmake args...]
 }
 
 t0=$(now)
-# Every test runs in the AddressSanitizer+UBSan tree. The release tree builds the program, the
-# benchmarks and the tests that run the whole simulation on optimised code, as users do: the
-# default scripts and the project on the published reference cases, and the program itself.
-build_tree build/release RelWithDebInfo "${light[@]}" "-DTERMIVO_TEST_FOLDERS=scripting;project;app"
+# Every test runs in the AddressSanitizer+UBSan tree, the window tests and the journeys through
+# the whole program among them. The release tree builds the program, the benchmarks and the
+# tests that run the whole simulation on optimised code: the default scripts and the project on
+# the published reference cases.
+build_tree build/release RelWithDebInfo "${light[@]}" "-DTERMIVO_TEST_FOLDERS=scripting;project"
 build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" "${batched[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with only the libraries

@@ -308,6 +308,8 @@ void LabelToolFrame::applyPanelValues(const parameter_map_t& values)
     label->validate();
     updateLabelsList();
     updateLayersList();
+    if (labelManager)
+        labelManager->notifyEdited();
     labelsChanged();
     Thaw();
 }
@@ -323,6 +325,8 @@ void LabelToolFrame::onTagChosen(wxTreeEvent& event)
     (*map)["text"] = text;
     for (const LabelValidatorPtr& label : selectedLabelsFromList())
         label->invalidate();
+    if (labelManager)
+        labelManager->notifyEdited();
     refresh();
     labelsChanged();
 }

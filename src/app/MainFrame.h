@@ -238,6 +238,7 @@ public:
     std::vector<wxBitmapButton*> sectionElementButtons;
 
     // Layout controls the frame's tests and scripts reach.
+    using MainFrameBase::m_areasParamsPanel;
     using MainFrameBase::m_boundaryPanel;
     using MainFrameBase::m_currentSimulationChoice;
     using MainFrameBase::m_elementsPrimitivesPanel;

@@ -149,6 +149,8 @@ void MainFrame::transformProject(const parameter_map_t& transformation)
     std::wstring refusal;
     const bool applied =
         applyTransformation(project, currentGroup, transformation, selected, &refusal);
+    // Even a refused transformation may have put a graph back: the project is not its file.
+    project->setModified();
     // A graph may have been put back after a partial failure: the managers start afresh either
     // way.
     if (const auto lines = currentLinesManager())
@@ -174,7 +176,10 @@ void MainFrame::setGlobalParameter(const char* key, const boost::any& value)
     if (!project || !project->getValidatorGraph())
         return;
     if (const auto node = project->getValidatorGraph()->getGlobalParametersValidator(currentGroup))
+    {
         node->setParameter(key, value);
+        project->setModified();
+    }
 }
 
 std::vector<wxBitmapButton*> MainFrame::flowHintButtonGroup() const
@@ -327,6 +332,7 @@ void MainFrame::OnAddElementsGroup(wxCommandEvent& event)
     const auto graph = project->getValidatorGraph();
     if (!graph->addElementsGroup(currentGroup))
         return;
+    project->setModified();
     // The new group comes last.
     currentElementsGroup = graph->getElementsGroupCount(currentGroup) - 1;
     rebuildForProject(false);
@@ -352,6 +358,7 @@ void MainFrame::OnRemoveElementsGroup(wxCommandEvent& event)
                                 _("Warning"), wxYES_NO | wxICON_WARNING, this) != wxYES)
         return;
     graph->removeElementsGroup(currentGroup, currentElementsGroup);
+    project->setModified();
     currentElementsGroup =
         elementsGroupAfterRemoval(currentElementsGroup, graph->getElementsGroupCount(currentGroup));
     rebuildForProject(false);

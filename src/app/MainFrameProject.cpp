@@ -549,6 +549,11 @@ bool MainFrame::saveProject(const std::wstring& path, int flags)
 {
     if (taskManager)
     {
+        // The lines of a merge held for placing are in the drawing already: the merge is
+        // carried out, and its end handled, before the file is written, so that the file
+        // never holds those lines without the areas, boundaries and labels they bring.
+        if (taskManager->startHeld())
+            waitForTasks();
         taskManager->startPending();
         taskManager->waitAll();
     }

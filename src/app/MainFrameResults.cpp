@@ -540,6 +540,7 @@ void MainFrame::OnRenderingDefault(wxCommandEvent& event)
         return;
     node->resetToDefaults(false);
     node->validate();
+    project->setModified();
     // The result views read the settings when they build their drawing data.
     if (const auto results = currentResultManager())
         results->invalidateRenderingData();
@@ -555,6 +556,9 @@ void MainFrame::onParameterPanelChanged(ZavokInteractiveWidgets::ZavokParamsPane
     node->setDescriptors(panel->getDescriptors());
     node->setParameterMap(panel->getValues(), true);
     node->validate();
+    // The panels edit maps of the project's dictionary, which the project file holds.
+    if (project)
+        project->setModified();
 }
 
 } // namespace Termivo

@@ -239,6 +239,7 @@ void MainFrame::setBoundary(int id, const parameter_map_t& parameters)
     if (!manager || manager->getBoundary(id).empty())
         throw std::runtime_error("no such boundary");
     manager->setBoundary(id, parameters);
+    project->setModified();
     m_boundaryPanel->setBoundary(manager->getBoundary(id), -1);
     refreshCanvas();
 }

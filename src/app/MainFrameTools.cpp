@@ -329,6 +329,7 @@ void MainFrame::OnBoxDimensionsLock(wxCommandEvent& event)
     if (project)
     {
         project->setGenerateBoxDimensions(!project->getGenerateBoxDimensions());
+        project->setModified();
         m_boxLockCheck->SetValue(!project->getGenerateBoxDimensions());
     }
     colourBoxLockButton();
@@ -339,7 +340,10 @@ void MainFrame::OnBoxDimensionsLockCheck(wxCommandEvent& event)
 {
     // Checked means locked: the box dimensions are then not generated.
     if (project)
+    {
         project->setGenerateBoxDimensions(!m_boxLockCheck->GetValue());
+        project->setModified();
+    }
     colourBoxLockButton();
     event.Skip();
 }

@@ -105,17 +105,24 @@ void ZavokBoundaryBridge::setGUIManager(boost::shared_ptr<manager_t> manager)
             return locked ? locked->getBoundaryCoupling() : parameter_map_t();
         });
     p->setGroupingChangedCallback([this](const parameter_map_t& map) { onGroupingEdited(map); });
+    // These maps are saved with the project: their edits are announced like every other.
     p->setTimingChangedCallback(
         [weak](const parameter_map_t& map)
         {
             if (const auto locked = weak.lock())
+            {
                 locked->setBoundaryTiming(map);
+                locked->notifyChange();
+            }
         });
     p->setIncreasedResistanceCallback(
         [weak](const parameter_map_t& map)
         {
             if (const auto locked = weak.lock())
+            {
                 locked->setIncreasedResistance(map);
+                locked->notifyChange();
+            }
         });
     const wxWeakRef<wxWindow> panelRef(p);
     m->setPickCallback(
@@ -338,6 +345,7 @@ void ZavokBoundaryBridge::addBoundary()
     refreshBoundaryNames(n);
     showCurrentBoundary();
     refreshIncreasedResistanceChoices();
+    notifyOwnChange();
     if (changeCallback)
         changeCallback();
     rebuildSolvers();
@@ -403,6 +411,7 @@ void ZavokBoundaryBridge::cloneBoundary()
     refreshBoundaryNames(n);
     showCurrentBoundary();
     refreshIncreasedResistanceChoices();
+    notifyOwnChange();
     if (changeCallback)
         changeCallback();
     rebuildSolvers();
@@ -534,6 +543,7 @@ void ZavokBoundaryBridge::onGroupingEdited(const parameter_map_t& grouping)
     if (!impl->manager)
         return;
     impl->manager->setBoundaryGrouping(grouping);
+    notifyOwnChange();
     rebuildSolvers();
 }
 
@@ -623,6 +633,7 @@ void ZavokBoundaryBridge::generateGroup()
             map["group"] = name;
             m->setBoundary(i, map);
         }
+    notifyOwnChange();
     rebuildSolvers();
 }
 

@@ -320,7 +320,10 @@ void ZavokConstructionMaterialsBridge::onTextureRemoved(int library, int image)
     }
     // The history's records still hold the removed image.
     if (changed)
+    {
         areas->history.clear();
+        areas->notifyChange();
+    }
 }
 
 void ZavokConstructionMaterialsBridge::applyThicknessToAll()
@@ -330,12 +333,16 @@ void ZavokConstructionMaterialsBridge::applyThicknessToAll()
     if (!areas || !p || !areas->cyclicGraph)
         return;
     const double thickness = p->currentMaterialRef().thickness;
+    bool changed = false;
     for (Cycle* cycle : areas->cyclicGraph->cycles)
         if (cycle)
         {
+            changed = changed || static_cast<Material&>(*cycle).thickness != thickness;
             static_cast<Material&>(*cycle).thickness = thickness;
             areas->onCycleChanged(cycle);
         }
+    if (changed)
+        areas->notifyChange();
 }
 
 void ZavokConstructionMaterialsBridge::applyMatching(const comparison_t& compare,

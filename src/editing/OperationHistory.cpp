@@ -61,17 +61,40 @@ bool Graph2DOperationResultRoot::isEmpty() const
     return true;
 }
 
+bool Graph2DOperationResultRoot::changesData() const
+{
+    switch (type)
+    {
+    case SelectNew:
+    case SelectOld:
+        return false;
+    case Compound:
+        for (const pointer_t& child : children)
+            if (child && child->changesData())
+                return true;
+        return false;
+    default:
+        return true;
+    }
+}
+
 OperationHistory::OperationHistory(int capacity_) : cursor(records.end()), capacity(capacity_) {}
 
 bool OperationHistory::push(pointer_t record)
 {
-    if (!record || record->isEmpty() || capacity < 1)
+    if (!record || record->isEmpty())
         return false;
+    if (capacity < 1)
+    {
+        announceEdit(record);
+        return false;
+    }
     records.erase(cursor, records.end());
     while (records.size() >= static_cast<std::size_t>(capacity))
         records.pop_front();
-    records.push_back(std::move(record));
+    records.push_back(record);
     cursor = records.end();
+    announceEdit(record);
     return true;
 }
 
@@ -90,6 +113,7 @@ bool OperationHistory::undo(bool discard)
         records.erase(cursor, records.end());
         cursor = records.end();
     }
+    announceEdit(record);
     return true;
 }
 
@@ -100,7 +124,14 @@ bool OperationHistory::redo()
     const pointer_t record = *cursor;
     ++cursor;
     record->apply();
+    announceEdit(record);
     return true;
+}
+
+void OperationHistory::announceEdit(const pointer_t& record) const
+{
+    if (editListener && record->changesData())
+        editListener();
 }
 
 OperationHistory::pointer_t OperationHistory::lastDone() const

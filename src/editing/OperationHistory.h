@@ -5,6 +5,7 @@
 // the record what it did and pushes it. Undo inverts the record, applies it and inverts it
 // back; redo applies it as it is.
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
@@ -45,6 +46,10 @@ public:
     /// empty (or that has none). Other kinds are never empty here.
     virtual bool isEmpty() const;
 
+    /// Whether applying the record can change the edited data rather than the selection
+    /// alone: false for selection changes and for compounds made only of them.
+    bool changesData() const;
+
     OperationType type;
     /// Used by compound records only.
     std::list<pointer_t> children;
@@ -70,6 +75,10 @@ public:
     bool undo(bool discard = false);
     /// Applies the record at the cursor and steps forward. False at the end.
     bool redo();
+    /// Called after every push, undo and redo of a record that changes data (changesData),
+    /// also when a capacity below 1 keeps nothing: the edit was made all the same. Selection
+    /// steps and clear() call nothing. Empty to call nothing.
+    void setEditListener(boost::function<void()> listener) { editListener = std::move(listener); }
     /// Drops every record. Managers call it for every change of the graph the history does
     /// not know of, so that no record can refer to arches or positions that are gone.
     void clear();
@@ -89,9 +98,12 @@ public:
     pointer_t nextUndone() const;
 
 private:
+    void announceEdit(const pointer_t& record) const;
+
     std::list<pointer_t> records;
     std::list<pointer_t>::iterator cursor;
     int capacity;
+    boost::function<void()> editListener;
 };
 
 } // namespace geometry

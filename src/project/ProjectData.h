@@ -112,6 +112,7 @@ public:
     /// when there is no box at `index`.
     void setBoxDimension(const BoxDimension& box, unsigned index);
 
+    /// Safe from any thread: a merge's worker thread edits through the editing managers.
     void setModified() { modified = true; }
     bool isModified() const { return modified; }
     /// Only saving and loading clear the flag besides reset.
@@ -178,7 +179,7 @@ private:
     parameter_map_t summry;
     parameter_map_t report_params;
     script_list_t scripts;
-    bool modified = false;
+    std::atomic<bool> modified{false};
     std::atomic<bool> scriptsAllowed{true};
 
     template <class Archive>

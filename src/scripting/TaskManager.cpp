@@ -107,6 +107,17 @@ bool TaskManager::startPending()
     return true;
 }
 
+bool TaskManager::startHeld()
+{
+    if (!heldTask || !heldTaskEnabled)
+        return false;
+    waitAll();
+    boost::shared_ptr<TaskThread> task = std::move(heldTask);
+    heldTask.reset();
+    startThread(std::move(task));
+    return true;
+}
+
 void TaskManager::waitAll()
 {
     // Index loop: the list is ours alone and does not change while we wait.

@@ -62,6 +62,10 @@ public:
     /// When a task is pending: waits for all threads, starts it and returns true. Otherwise
     /// does nothing and returns false.
     bool startPending();
+    /// When an enabled task is held: waits for all threads, starts it (it is held no more) and
+    /// returns true. A disabled held task stays held and is not started; false. Saving uses
+    /// it, so that a file never holds half of a held operation.
+    bool startHeld();
     /// Waits, in list order, for every thread that is still alive; threads stay listed.
     void waitAll();
     /// waitAll that keeps the calling (GUI) thread serving its events: while a listed thread

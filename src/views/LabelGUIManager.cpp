@@ -226,6 +226,7 @@ bool LabelGUIManager::onLeftUp(const point_t& p, double)
     previewPoints.clear();
     dragState = 0;
     grabbedHandle = -1;
+    notifyEdited();
     notifyChanged();
     return true;
 }
@@ -434,6 +435,7 @@ LabelValidatorPtr LabelGUIManager::createLabel(const std::string& kind)
     }
     selection.clear();
     selection.insert(label);
+    notifyEdited();
     notifyChanged();
     return label;
 }
@@ -455,7 +457,10 @@ void LabelGUIManager::cloneSelectedLabels()
         ky::toNarrow(name, key);
         dictionary->add(copy, "labels", key);
     }
+    const bool cloned = !selection.empty();
     selection.clear();
+    if (cloned)
+        notifyEdited();
     notifyChanged();
 }
 
@@ -466,7 +471,10 @@ void LabelGUIManager::deleteSelectedLabels()
         return;
     for (const auto& label : selection)
         dictionary->removeValidator("labels", label);
+    const bool removed = !selection.empty();
     selection.clear();
+    if (removed)
+        notifyEdited();
     notifyChanged();
 }
 

@@ -112,6 +112,15 @@ public:
     Camera2DGUIManager* getCamera() const { return camera; }
     const LabelValidator::Fonts& getFonts() const { return fonts; }
     void setLabelCallback(label_callback_t callback) { labelCallback = std::move(callback); }
+    /// Called after every edit of the labels (created, cloned, deleted, moved), not for a
+    /// change of the selection; the scene set-up marks the project modified with it.
+    void setEditCallback(boost::function<void()> callback) { editCallback = std::move(callback); }
+    /// Reports an edit made to the labels from outside (the label tool's parameter panel).
+    void notifyEdited()
+    {
+        if (editCallback)
+            editCallback();
+    }
 
     const selection_t& getSelection() const { return selection; }
     /// Replaces the selected set (the label tool's list picks labels this way).
@@ -142,6 +151,7 @@ private:
     std::vector<bool> layerVisible{true};
     boost::weak_ptr<ReportTagFactory> reportTags;
     label_callback_t labelCallback;
+    boost::function<void()> editCallback;
 };
 
 } // namespace Termivo

@@ -50,6 +50,28 @@ boost::function<void()> invalidator(const boost::shared_ptr<ky::AlgorithmValidat
     };
 }
 
+/// A listener that marks the project as differing from its file while the project lives.
+/// Managers may announce changes on a merge's worker thread: the flag is atomic.
+boost::function<void()> editMarker(const boost::shared_ptr<ProjectData>& project)
+{
+    boost::weak_ptr<ProjectData> weak = project;
+    return [weak]
+    {
+        if (const auto p = weak.lock())
+            p->setModified();
+    };
+}
+
+/// Every edit of a drawing manager reaches the project's modified flag: the recorded steps
+/// (done, undone, redone) through the history, the unrecorded ones through the change
+/// listeners.
+template <class M>
+void markEditsOf(M& manager, const boost::function<void()>& marker)
+{
+    manager.history.setEditListener(marker);
+    manager.addChangeListener(marker);
+}
+
 /// The action that calls `member` of the manager while it lives.
 template <class M>
 boost::function<void()> managerCall(const boost::shared_ptr<M>& manager, void (M::*member)())
@@ -176,6 +198,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
 
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     const boost::weak_ptr<ReportTagFactory> tags = reportTagFactory;
+    const boost::function<void()> edited = editMarker(project);
     // One refresh per results and label manager of every variant: the "simulation" node is
     // shared by the whole graph.
     std::vector<SceneUpdates::pending_ptr_t> simulationRefreshes;
@@ -188,6 +211,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
         const auto C = getConstructionGUIManager(units, constructionManagers, linesGraph);
         C->changeListeners.clear();
         C->addChangeListener(invalidator(linesNode));
+        markEditsOf(*C, edited);
         newConstruction.push_back(C);
 
         newElements.emplace_back();
@@ -200,6 +224,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
                                               linesGraph, graphOf<elements_graph_t>(elementsNode));
             E->changeListeners.clear();
             E->addChangeListener(invalidator(elementsNode));
+            markEditsOf(*E, edited);
             // Edits of the lines happen on the GUI thread: refresh at once.
             C->addChangeListener(managerCall<scene_elements_manager_t>(
                 E, &scene_elements_manager_t::invalidateRenderingData));
@@ -256,6 +281,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
             }
             A->changeListeners.clear();
             A->addChangeListener(invalidator(fill));
+            markEditsOf(*A, edited);
 
             newBoundary.back().emplace_back();
             newResults.back().emplace_back();
@@ -279,12 +305,14 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
                 }
                 B->clearChangeListeners();
                 B->addChangeListener(invalidator(boundaryNode));
+                markEditsOf(*B, edited);
 
                 const auto R = boost::make_shared<scene_results_manager_t>(
                     units, graph->getSimulatorValidator(), dictionary);
                 simulationRefreshes.push_back(updates->add(managerCall<scene_results_manager_t>(
                     R, &scene_results_manager_t::invalidateRenderingData)));
                 const auto L = boost::make_shared<LabelGUIManager>(units, tags, R);
+                L->setEditCallback(edited);
                 simulationRefreshes.push_back(updates->add(
                     managerCall<LabelGUIManager>(L, &LabelGUIManager::invalidateAllLabels)));
                 const boost::weak_ptr<scene_results_manager_t> weakResults = R;

@@ -292,12 +292,18 @@ void BoundaryPropertiesPanel::updateLayout(const std::string& boundaryType)
             hidden.insert(found->second);
     }
 
-    m_propertiesGrid->Clear(false);
-    for (std::size_t i = 1; i < windows.size(); ++i)
-        windows[i]->Hide();
-
     const std::vector<BoundaryGridPlacement> placed =
         packBoundaryRows(numbered, rowIndex, rows, hidden, &laidOutRows);
+    // Only the windows that leave the form are hidden: hiding the field being typed in would
+    // take its focus, and the focus-out would store its value and lay the form out again from
+    // inside this loop.
+    std::vector<bool> stays(windows.size(), false);
+    for (const BoundaryGridPlacement& p : placed)
+        stays[static_cast<std::size_t>(p.window)] = true;
+    m_propertiesGrid->Clear(false);
+    for (std::size_t i = 1; i < windows.size(); ++i)
+        if (!stays[i])
+            windows[i]->Hide();
     for (const BoundaryGridPlacement& p : placed)
     {
         wxWindow* window = windows[static_cast<std::size_t>(p.window)];

@@ -94,6 +94,59 @@ TEST(OperationHistory, RefusesEmptySteps)
     EXPECT_FALSE(none.undo());
 }
 
+// The edit listener is how a project learns that it differs from its file: every step that
+// changes data, done, undone or redone, and no step that only changes the selection.
+TEST(OperationHistory, EditListenerHearsDataStepsButNotSelections)
+{
+    typedef Graph2DOperationResultRoot R;
+    const auto step = [](R::OperationType type) { return boost::make_shared<R>(type); };
+    const auto compound = [](std::initializer_list<R::pointer_t> children)
+    {
+        auto c = boost::make_shared<R>(R::Compound);
+        c->children.assign(children.begin(), children.end());
+        return c;
+    };
+    struct Case
+    {
+        const char* name;
+        R::pointer_t record;
+        bool edit;
+    };
+    const std::vector<Case> cases = {
+        {"insert", step(R::Insert), true},
+        {"remove", step(R::Remove), true},
+        {"move", step(R::MoveToNew), true},
+        {"selection", step(R::SelectNew), false},
+        {"compound of selections", compound({step(R::SelectNew), step(R::SelectOld)}), false},
+        {"selection then insert", compound({step(R::SelectOld), step(R::Insert)}), true},
+        {"nested move", compound({compound({step(R::MoveToOld)})}), true},
+    };
+    for (const Case& c : cases)
+    {
+        int heard = 0;
+        OperationHistory history(40);
+        history.setEditListener([&heard] { ++heard; });
+        ASSERT_TRUE(history.push(c.record)) << c.name;
+        EXPECT_EQ(heard, c.edit ? 1 : 0) << c.name << ": push";
+        ASSERT_TRUE(history.undo()) << c.name;
+        EXPECT_EQ(heard, c.edit ? 2 : 0) << c.name << ": undo";
+        ASSERT_TRUE(history.redo()) << c.name;
+        EXPECT_EQ(heard, c.edit ? 3 : 0) << c.name << ": redo";
+        history.clear();
+        EXPECT_FALSE(history.undo());
+        EXPECT_EQ(heard, c.edit ? 3 : 0) << c.name << ": clearing is no edit";
+    }
+
+    // A history that keeps nothing still saw the edit happen; an empty step is none.
+    int heard = 0;
+    OperationHistory none(0);
+    none.setEditListener([&heard] { ++heard; });
+    EXPECT_FALSE(none.push(step(R::Insert)));
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(none.push(boost::make_shared<R>(R::Compound)));
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(OperationHistory, InvertOfACompoundReversesAndInvertsItsChildren)
 {
     std::vector<int> log;

@@ -238,6 +238,31 @@ TEST(TaskManager, OperationsToggleOnlyAHeldTask)
     EXPECT_EQ(merge->runs, 0);
 }
 
+// Saving starts a held merge first, so that the file never holds its placed lines alone; a
+// merge whose lines were taken back stays unstarted.
+TEST(TaskManager, StartHeldRunsOnlyAnEnabledHeldTask)
+{
+    FakeOwner owner;
+    TaskManager manager(&owner);
+    EXPECT_FALSE(manager.startHeld()) << "nothing held";
+
+    ScriptedPtr held = scripted(1);
+    manager.run(held, 8, L"Merging project", kJoin | kHold);
+    manager.onOperation(TaskManager::RemoveItems);
+    EXPECT_FALSE(manager.startHeld());
+    EXPECT_TRUE(manager.getHeldTask());
+    EXPECT_FALSE(manager.isRunning());
+
+    manager.onOperation(TaskManager::InsertItems);
+    ASSERT_TRUE(manager.startHeld());
+    EXPECT_FALSE(manager.getHeldTask());
+    manager.waitAll();
+    EXPECT_EQ(held->runs, 1);
+    EXPECT_FALSE(manager.startHeld()) << "it runs once";
+    EXPECT_EQ(owner.recorder.ofKind(SimulatorEvent::TaskFinished),
+              (std::vector<RecordedEvent>{{SimulatorEvent::TaskFinished, 8, L"", true}}));
+}
+
 TEST(TaskManager, ClearJoinsAndDropsHeldAndPendingTasks)
 {
     FakeOwner owner;

@@ -1,0 +1,196 @@
+// The save question after the user's edits, and a merge placed on the "Lines" page that is
+// saved: the real program driven by real input.
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+#include "project/ProjectData.h"
+
+#include "merge/MergeTestSupport.h"
+
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+
+const wchar_t* const kSaveQuestion = L"Save changes to the current project?";
+
+class JourneyEdits : public JourneyTest
+{
+protected:
+    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
+
+    /// A 300 x 1000 mm wall drawn with the rectangle tool and filled on the "Areas" page.
+    void drawFilledWall()
+    {
+        showWorld(-0.1, -0.1, 0.4, 1.1);
+        click(findByToolTip(pageWindow(0), "Create new rectange"));
+        dragWorld(0.0, 0.0, 0.3, 1.0);
+        page(2);
+        click(findByToolTip(pageWindow(2), "Assign materials"));
+        clickWorld(0.15, 0.5);
+    }
+
+    /// File > New; whether "Save changes to the current project?" was asked (answered with
+    /// `answer`).
+    bool newAsks(int answer)
+    {
+        dialogs().takeShown();
+        dialogs().answer(kSaveQuestion, answer);
+        menu(1002);
+        const bool asked = dialogs().takeShown().find(kSaveQuestion) != std::wstring::npos;
+        if (!asked)
+            dialogs().rules.clear(); // the unused rule must not answer a later dialog
+        return asked;
+    }
+};
+
+struct EditKind
+{
+    const char* name;
+    int page;
+    std::function<void(JourneyEdits&)> edit;
+};
+
+class JourneyEditKinds : public JourneyEdits, public ::testing::WithParamInterface<EditKind>
+{
+public:
+    // Friends of the fixture's protected steps for the table's functions.
+    void drag(double x0, double y0, double x1, double y1) { dragWorld(x0, y0, x1, y1); }
+    void clickTip(int pageIndex, const char* tip) { click(findByToolTip(pageWindow(pageIndex), tip)); }
+    void clickLabel(int pageIndex, const char* label)
+    {
+        click(findLabelled(pageWindow(pageIndex), label));
+    }
+    void at(double x, double y) { clickWorld(x, y); }
+    void pickBoundary(const char* name)
+    {
+        pick(findKind(pageWindow(3), wxCLASSINFO(wxListBox)), name);
+    }
+};
+
+TEST_P(JourneyEditKinds, NewAsksAfterTheEditCancelKeepsItAndSavedItAsksNoMore)
+{
+    const EditKind& kind = GetParam();
+    drawFilledWall();
+    page(0);
+    const std::string path = tempPath("wall.svs");
+    dialogs().file(path);
+    menu(1005);
+    ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()))
+        << wxString(dialogs().takeShown()).utf8_str().data();
+    ASSERT_FALSE(newAsks(wxID_CANCEL)) << "nothing was changed since the save";
+    // New went through: open the wall again.
+    dialogs().file(path);
+    menu(1003);
+    ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
+
+    if (kind.page != frame().notebook->GetSelection())
+        page(kind.page);
+    ASSERT_FALSE(newAsks(wxID_CANCEL)) << "moving between the pages is no edit";
+    kind.edit(*this);
+
+    ASSERT_TRUE(newAsks(wxID_CANCEL)) << kind.name;
+    EXPECT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()))
+        << "Cancel keeps the project";
+    menu(1005);
+    EXPECT_FALSE(newAsks(wxID_CANCEL)) << kind.name << ", saved";
+    EXPECT_TRUE(frame().projectFilePath.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JourneyEdits, JourneyEditKinds,
+    ::testing::Values(
+        EditKind{"a line", 0, [](JourneyEdits& j)
+                 {
+                     auto& k = static_cast<JourneyEditKinds&>(j);
+                     k.clickTip(0, "Create new rectange");
+                     k.drag(0.1, 0.2, 0.2, 0.4);
+                 }},
+        EditKind{"a fill", 2, [](JourneyEdits& j)
+                 {
+                     auto& k = static_cast<JourneyEditKinds&>(j);
+                     k.clickTip(2, "Assign materials");
+                     k.at(0.15, 0.5);
+                 }},
+        EditKind{"a boundary assignment", 3, [](JourneyEdits& j)
+                 {
+                     auto& k = static_cast<JourneyEditKinds&>(j);
+                     k.pickBoundary("Internal Wall");
+                     k.clickTip(3, "Assign boundary condition to line");
+                     k.at(0.0, 0.5);
+                 }},
+        EditKind{"a hint button", 0, [](JourneyEdits& j)
+                 {
+                     static_cast<JourneyEditKinds&>(j).clickTip(
+                         0, "Set heat flow direction hint from left to right");
+                 }},
+        EditKind{"the adiabatic areas box", 0, [](JourneyEdits& j)
+                 {
+                     static_cast<JourneyEditKinds&>(j).clickLabel(
+                         0, "Automatically generate adiabatic areas");
+                 }}),
+    [](const ::testing::TestParamInfo<EditKind>& info)
+    {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// File > Merge on the "Lines" page holds the merge while its lines are placed; File > Save then
+// wrote the lines alone. Reopened, the file must hold the merged areas and boundaries.
+TEST_F(JourneyEdits, MergeOnTheLinesPageSavedAndReopenedKeepsAreasAndBoundaries)
+{
+    {
+        // The other project: a slab of "Right" with its own boundaries, as another user saved it.
+        auto other = merge_test::makeProject();
+        other->reset(true);
+        merge_test::draw(
+            *other,
+            merge_test::strip(0.5, 0.3, {{1.0, section_fixtures::material(L"Right", 1.0)}}),
+            merge_test::bottomTop(0.3, 0, 1, 2),
+            {air_boundaries::airBoundary(0, 18.0, 0.13, L"Right inside"),
+             air_boundaries::airBoundary(1, 0.0, 0.04, L"Right outside"),
+             air_boundaries::airBoundary(2, 10.0, 0.1, L"Right sides")},
+            0);
+        const std::string path = tempPath("other.svs");
+        ASSERT_TRUE(other->save(std::wstring(path.begin(), path.end()), 0));
+    }
+    drawFilledWall();
+    page(0);
+    dialogs().file(tempPath("other.svs"));
+    dialogs().answer(L"Transformation", wxID_OK); // no move
+    menu(1035);
+    ASSERT_TRUE(frame().taskManager);
+    const std::string saved = tempPath("merged.svs");
+    dialogs().file(saved);
+    menu(1005);
+    waitTasks();
+
+    EXPECT_FALSE(newAsks(wxID_NO)) << "the save took everything";
+    dialogs().file(saved);
+    menu(1003);
+    waitTasks();
+    auto project = frame().project;
+    std::vector<std::wstring> materials;
+    for (const auto* cycle : merge_test::graphOf<merge_test::AreasGraph>(
+                                 project->getValidatorGraph()->getAreasValidator(0, 0))
+                                 ->cycles)
+        if (cycle)
+            materials.push_back(cycle->name);
+    EXPECT_NE(std::find(materials.begin(), materials.end(), L"Right"), materials.end())
+        << "the merged area is in the file";
+    EXPECT_TRUE(merge_test::boundaryNamed(*project, L"Right inside"))
+        << "the merged boundaries are in the file";
+    screenshot("journey_merge_reopened");
+}
+
+} // namespace

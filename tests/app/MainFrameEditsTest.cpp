@@ -1,0 +1,369 @@
+// The save question follows the user's edits: every kind of edit of what the project file
+// holds marks the project modified, selections, loading and a new project do not, and saving
+// clears the mark. A merge held on the "Lines" page is carried out before the project is
+// saved, so that the file holds the merged areas and boundaries with the placed lines.
+// File dialogs are replaced by an injected chooser, message boxes answered by a modal-dialog
+// hook that records their texts.
+
+#include "app/MainFrame.h"
+#include "app/ProjectCommandState.h"
+#include "bridges/ZavokBoundaryBridge.h"
+#include "core/UnitsManager.h"
+#include "editing/Graph2DBoundaryGUIManager.h"
+#include "editing/Graph2DCyclicGUIManager.h"
+#include "editing/Graph2DElementsGUIManager.h"
+#include "editing/Graph2DGUIManager.h"
+#include "project/LoadProjectValidator.h"
+#include "scripting/TaskManager.h"
+#include "views/LabelGUIManager.h"
+
+#include "merge/MergeTestSupport.h"
+
+#include <boost/make_shared.hpp>
+
+#include <wx/filehistory.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include "AppTestSupport.h"
+#include "WxSuiteSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace main_frame_edits_test
+{
+
+using merge_test::vec2;
+using Termivo::MainFrame;
+using Termivo::ProjectData;
+using termivo_test::TempFolder;
+
+/// Answers modal dialogs in turn (the last answer repeats) and records message texts.
+class EditAnswers : public wxModalDialogHook
+{
+public:
+    explicit EditAnswers(std::deque<int> ids_) : ids(std::move(ids_)) { Register(); }
+    ~EditAnswers() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+        else
+            messages.push_back(std::string("dialog:") + dialog->GetTitle().ToStdString());
+        const int id = ids.empty() ? wxID_CANCEL : ids.front();
+        if (ids.size() > 1)
+            ids.pop_front();
+        return id;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<int> ids;
+};
+
+/// A 0.5 m x 0.3 m slab of one material named `material` from x0, its outer faces given the
+/// boundaries 0 (bottom), 1 (top) and 2 (sides), with one elements group.
+boost::shared_ptr<ProjectData> slabProject(double x0, const wchar_t* material,
+                                           const std::vector<parameter_map_t>& boundaries)
+{
+    auto project = merge_test::makeProject();
+    project->reset(true);
+    merge_test::draw(*project,
+                     merge_test::strip(x0, 0.3,
+                                       {{x0 + 0.5, section_fixtures::material(material, 1.0)}}),
+                     merge_test::bottomTop(0.3, 0, 1, 2), boundaries, 1);
+    return project;
+}
+
+std::vector<parameter_map_t> airBoundaries(const wchar_t* prefix, double inside)
+{
+    const std::wstring p(prefix);
+    return {air_boundaries::airBoundary(0, inside, 0.13, (p + L" inside").c_str()),
+            air_boundaries::airBoundary(1, 0.0, 0.04, (p + L" outside").c_str()),
+            air_boundaries::airBoundary(2, 10.0, 0.1, (p + L" sides").c_str())};
+}
+
+std::string narrowPath(const std::wstring& path)
+{
+    return std::string(wxString(path).ToUTF8());
+}
+
+class MainFrameEdits : public termivo_test::MainWindowSuite
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowSuite::SetUp();
+        if (IsSkipped())
+            return;
+        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        project = merge_test::makeProject();
+        project->reset(true);
+        Termivo::Settings defaults;
+        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
+        boost::any_cast<parameter_map_t&>(settings->at("localization"))["language"] =
+            std::string("en_US");
+        boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
+            false;
+        units = boost::make_shared<ky::UnitsManager>();
+        units->setUnitSystem(L"SI");
+        frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
+                              L"" TERMIVO_PROGRAM_FOLDER, folder.wide(), L"");
+        frame->SetSize(1200, 800);
+        frame->Show();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        frame->projectCommandState().fileHistory = boost::make_shared<wxFileHistory>(9, 5051);
+        frame->fileChooser = [this](const wxString&, const wxString&, long, std::wstring& path)
+        {
+            if (chosen.empty())
+                return false;
+            path = chosen;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        if (frame)
+        {
+            frame->verbose = false;
+            if (frame->taskManager)
+                frame->taskManager->waitAll();
+            wxTheApp->ProcessPendingEvents();
+            frame->Destroy();
+            frame = nullptr;
+            for (int i = 0; i < 5; ++i)
+                wxTheApp->Yield(true);
+        }
+    }
+
+    std::wstring file(const char* name) const
+    {
+        return folder.wide() + L"/" + std::wstring(name, name + strlen(name));
+    }
+
+    /// Loads the left slab; the load itself leaves the project unmodified.
+    void loadSlab()
+    {
+        slabProject(0.0, L"Left", airBoundaries(L"Left", 20.0))->save(file("slab.svs"), 0);
+        ASSERT_TRUE(frame->loadProject(file("slab.svs")));
+        ASSERT_FALSE(project->isModified()) << "a load is no edit";
+    }
+
+    TempFolder folder;
+    boost::shared_ptr<ProjectData> project;
+    boost::shared_ptr<parameter_map_t> settings;
+    boost::shared_ptr<ky::UnitsManager> units;
+    MainFrame* frame = nullptr;
+    std::wstring chosen;
+};
+
+// Every kind of edit a user makes, each reached through the code the window's own control
+// runs. Before the fix only import, merge, "Report..." and a box drag marked the project, so
+// "Save changes to the current project?" never came after any of these.
+TEST_F(MainFrameEdits, EveryKindOfEditMarksTheProjectModified)
+{
+    if (IsSkipped())
+        return;
+    loadSlab();
+    struct Edit
+    {
+        const char* name;
+        std::function<bool()> run;
+    };
+    MainFrame& f = *frame;
+    wxCommandEvent command(wxEVT_BUTTON, wxID_ANY);
+    const std::vector<Edit> edits = {
+        {"a line", [&] { return f.currentLinesManager()->addLineSegment(vec2(0.1, 0.1),
+                                                                        vec2(0.2, 0.2)); }},
+        {"undoing it",
+         [&]
+         {
+             f.OnUndo(command);
+             return true;
+         }},
+        {"a fill",
+         [&]
+         {
+             // Entering the "Areas" page brings the lines the fill works on up to date.
+             EXPECT_TRUE(
+                 project->getValidatorGraph()->getPslgConstructionLinesValidator(0)->validate());
+             auto areas = f.currentAreasManager();
+             areas->setMode(1);
+             return areas->onLeftDown(vec2(0.25, 0.15), 0.001);
+         }},
+        {"a material",
+         [&]
+         {
+             auto areas = f.currentAreasManager();
+             if (areas->cyclicGraph->cycles.empty() || !areas->cyclicGraph->cycles.front())
+                 return false;
+             ky::heat_conduction_2d::Material m =
+                 static_cast<const ky::heat_conduction_2d::Material&>(
+                     *areas->cyclicGraph->cycles.front());
+             m.conductivity = vec2(0.5, 0.5);
+             areas->assignMaterialToCycles({areas->cyclicGraph->cycles.front()}, m);
+             return true;
+         }},
+        {"a boundary assignment", [&] { return f.assignBoundaryAt(0.25, 0.0, 0.01, 1, true); }},
+        {"a new boundary",
+         [&]
+         {
+             f.boundaryBridge->addBoundary();
+             return true;
+         }},
+        {"an elements group",
+         [&]
+         {
+             f.OnAddElementsGroup(command);
+             return true;
+         }},
+        {"a section element's group values",
+         [&]
+         {
+             auto elements = f.currentElementsGroupManager();
+             if (!elements)
+                 return false;
+             elements->notifyChange(); // what the elements panel's change notice does
+             return true;
+         }},
+        {"a transform",
+         [&]
+         {
+             parameter_map_t move;
+             move["__descriptor_name__"] = std::string("__traslation__");
+             move["traslation"] = ky::math::vec2<float>(0.1f, 0.0f);
+             parameter_map_t transformation;
+             transformation["transformation"] = move;
+             f.transformProject(transformation);
+             return true;
+         }},
+        {"a hint button",
+         [&]
+         {
+             f.OnFlowHintBottomToTop(command);
+             return true;
+         }},
+        {"a parameter-panel value",
+         [&]
+         {
+             auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+                 project->getValidatorGraph()
+                     ->getDictionaryValidator(0, 0, 0)
+                     ->get("algorithm_parameters", "pslg_boundary")
+                     .lock());
+             if (!node)
+                 return false;
+             f.onParameterPanelChanged(f.m_areasParamsPanel, node);
+             return true;
+         }},
+        {"a label", [&] { return f.currentLabelManager()->createLabel("__screen__") != nullptr; }},
+        {"the box-dimensions lock",
+         [&]
+         {
+             f.OnBoxDimensionsLock(command);
+             return true;
+         }},
+    };
+    for (const Edit& edit : edits)
+    {
+        project->clearModified();
+        ASSERT_TRUE(edit.run()) << edit.name << " was not made";
+        EXPECT_TRUE(project->isModified()) << edit.name;
+    }
+
+    // Saving clears the mark; a change of the selection alone sets none.
+    ASSERT_TRUE(frame->saveProject(file("saved.svs"), 0));
+    EXPECT_FALSE(project->isModified());
+    ASSERT_TRUE(frame->currentLinesManager()->invertSelection());
+    EXPECT_FALSE(project->isModified()) << "a selection is no edit";
+    frame->clearProject();
+    EXPECT_FALSE(project->isModified()) << "a new project is no edit";
+}
+
+// The user's road: draw, then New. The question comes; Cancel keeps the drawing; after a
+// save New asks nothing.
+TEST_F(MainFrameEdits, NewAfterDrawingAsksUntilSaved)
+{
+    if (IsSkipped())
+        return;
+    loadSlab();
+    auto lines = frame->currentLinesManager();
+    const std::size_t before = lines->graph->arches.size();
+    ASSERT_TRUE(lines->addLineSegment(vec2(0.1, 0.1), vec2(0.2, 0.2)));
+    wxCommandEvent newProject(wxEVT_MENU, 1002);
+    {
+        EditAnswers cancel({wxID_CANCEL});
+        frame->OnNew(newProject);
+        ASSERT_EQ(cancel.messages.size(), 1u);
+        EXPECT_EQ(cancel.messages[0], "Save changes to the current project?");
+    }
+    EXPECT_EQ(frame->currentLinesManager()->graph->arches.size(), before + 1);
+
+    wxCommandEvent save(wxEVT_MENU, 1005);
+    frame->OnSave(save);
+    EXPECT_FALSE(project->isModified());
+    EditAnswers none({wxID_CANCEL});
+    frame->OnNew(newProject);
+    EXPECT_TRUE(none.messages.empty());
+    EXPECT_TRUE(frame->projectFilePath.empty());
+}
+
+// File > Merge on the "Lines" page holds the merge while its lines are placed; Save carried
+// out only a pending task, so the file got the lines without the merged areas and boundaries.
+TEST_F(MainFrameEdits, SavingCarriesOutAHeldMergeFirst)
+{
+    if (IsSkipped())
+        return;
+    loadSlab();
+    slabProject(0.5, L"Right", airBoundaries(L"Right", 18.0))->save(file("right.svs"), 0);
+    ASSERT_TRUE(frame->mergeProject(file("right.svs"), parameter_map_t(), 0, true));
+    ASSERT_TRUE(frame->taskManager->getHeldTask());
+    EXPECT_TRUE(project->isModified()) << "the placed lines are an edit";
+
+    ASSERT_TRUE(frame->saveProject(file("merged.svs"), 0));
+    EXPECT_FALSE(frame->taskManager->getHeldTask());
+    EXPECT_FALSE(project->isModified()) << "the merge's end was handled before the save";
+
+    auto reopened = merge_test::makeProject();
+    reopened->reset(true);
+    Termivo::LoadProjectValidator loader(file("merged.svs"), reopened);
+    ASSERT_TRUE(loader.validate()) << loader.getError();
+    std::vector<std::wstring> materials;
+    for (const auto* cycle : merge_test::graphOf<merge_test::AreasGraph>(
+                                 reopened->getValidatorGraph()->getAreasValidator(0, 0))
+                                 ->cycles)
+        if (cycle)
+            materials.push_back(cycle->name);
+    EXPECT_NE(std::find(materials.begin(), materials.end(), L"Right"), materials.end())
+        << "the merged area is in the file";
+    EXPECT_NE(std::find(materials.begin(), materials.end(), L"Left"), materials.end());
+    EXPECT_TRUE(merge_test::boundaryNamed(*reopened, L"Right inside"))
+        << "the merged boundaries are in the file";
+
+    // A merge whose placed lines were taken back is not carried out by a save.
+    ASSERT_TRUE(frame->loadProject(file("slab.svs")));
+    ASSERT_TRUE(frame->mergeProject(file("right.svs"), parameter_map_t(), 0, true));
+    auto lines = frame->currentLinesManager();
+    lines->undo(); // the selection of the inserted lines
+    lines->undo(); // the lines
+    ASSERT_TRUE(frame->saveProject(file("undone.svs"), 0));
+    EXPECT_TRUE(frame->taskManager->getHeldTask());
+    auto undone = merge_test::makeProject();
+    undone->reset(true);
+    Termivo::LoadProjectValidator undoneLoader(file("undone.svs"), undone);
+    ASSERT_TRUE(undoneLoader.validate()) << undoneLoader.getError();
+    EXPECT_FALSE(merge_test::boundaryNamed(*undone, L"Right inside"));
+}
+
+} // namespace main_frame_edits_test

@@ -1,0 +1,1084 @@
+#include "support/Journey.h"
+
+#include "support/ScopedEnv.h"
+#include "support/ScreenGrab.h"
+
+#include "app/MainFrame.h"
+#include "app/TermivoApp.h"
+#include "views/GLCanvas.h"
+#include "rendering/Camera2DGUIManager.h"
+#include "scripting/TaskManager.h"
+#include "wxbase/Platform.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/init.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C"
+{
+    // GTK's run-time library is installed without its headers: the few calls that place tabs
+    // and tool buttons on the screen, and GLib's structured log writer, through which GTK
+    // reports its warnings.
+    struct _GtkWidget;
+    struct JourneyGtkAllocation
+    {
+        int x, y, width, height;
+    };
+    _GtkWidget* gtk_widget_get_toplevel(_GtkWidget* widget);
+    int gtk_widget_translate_coordinates(_GtkWidget* source, _GtkWidget* target, int x, int y,
+                                         int* outX, int* outY);
+    void gtk_widget_get_allocation(_GtkWidget* widget, JourneyGtkAllocation* allocation);
+    int gtk_widget_get_mapped(_GtkWidget* widget);
+    _GdkWindow* gtk_widget_get_window(_GtkWidget* widget);
+    int gdk_window_get_origin(_GdkWindow* window, int* x, int* y);
+    _GtkWidget* gtk_notebook_get_nth_page(_GtkWidget* notebook, int index);
+    _GtkWidget* gtk_notebook_get_tab_label(_GtkWidget* notebook, _GtkWidget* child);
+    _GtkWidget* gtk_toolbar_get_nth_item(_GtkWidget* toolbar, int index);
+    _GtkWidget* gtk_bin_get_child(_GtkWidget* bin);
+    void gtk_dialog_response(_GtkWidget* dialog, int response);
+
+    struct JourneyGLogField
+    {
+        const char* key;
+        const void* value;
+        long length;
+    };
+    typedef int (*JourneyGLogWriter)(int level, const JourneyGLogField* fields, std::size_t count,
+                                     void* data);
+    void g_log_set_writer_func(JourneyGLogWriter func, void* data, void (*destroy)(void*));
+    int g_log_writer_default(int level, const JourneyGLogField* fields, std::size_t count,
+                             void* data);
+}
+
+namespace termivo_journey
+{
+
+namespace
+{
+
+using clock_type = std::chrono::steady_clock;
+
+// Every GTK/GLib warning and every toolkit assertion of the process, with its text.
+std::vector<std::string>& problems()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+int journeyLogWriter(int level, const JourneyGLogField* fields, std::size_t count, void* data)
+{
+    // G_LOG_LEVEL_ERROR 1 << 2, CRITICAL 1 << 3, WARNING 1 << 4.
+    if (level & ((1 << 2) | (1 << 3) | (1 << 4)))
+    {
+        std::string domain, message;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const char* value = static_cast<const char*>(fields[i].value);
+            if (!value)
+                continue;
+            const std::string text =
+                fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+            if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+                domain = text;
+            else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+                message = text;
+        }
+        problems().push_back("GLib log (" + domain + "): " + message);
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+void journeyAssertHandler(const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg)
+{
+    std::ostringstream text;
+    text << "toolkit assertion " << file.utf8_str().data() << ":" << line << " in "
+         << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+         << msg.utf8_str().data();
+    problems().push_back(text.str());
+}
+
+/// A fresh folder under the test's temporary directory, removed with its content.
+class ScratchFolder
+{
+public:
+    explicit ScratchFolder(const char* stem)
+    {
+        std::string pattern = ::testing::TempDir() + stem + "_XXXXXX";
+        if (::mkdtemp(&pattern[0]))
+            path_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        if (!path_.empty())
+            std::system(
+                ("chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'").c_str());
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::wstring wide(const wxString& s)
+{
+    return s.ToStdWstring();
+}
+
+/// The texts a dialog shows a person: its title, message and extended message, or for another
+/// dialog every label and text field in it.
+std::wstring dialogTexts(wxDialog* dialog)
+{
+    std::wstring all = wide(dialog->GetTitle());
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+    {
+        all += L"\n" + wide(box->GetMessage());
+        if (!box->GetExtendedMessage().empty())
+            all += L"\n" + wide(box->GetExtendedMessage());
+        return all;
+    }
+    std::function<void(wxWindow*)> collect = [&](wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                all += L"\n" + wide(text->GetValue());
+            else if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxButton*>(child) ||
+                     dynamic_cast<wxCheckBox*>(child))
+                all += L"\n" + wide(child->GetLabel());
+            collect(child);
+        }
+    };
+    collect(dialog);
+    return all;
+}
+
+bool isQuestion(wxDialog* dialog)
+{
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        return (box->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL)) != 0;
+    return true;
+}
+
+/// Screen rectangle of a GTK widget, empty when it is not mapped.
+wxRect widgetScreenRect(_GtkWidget* widget)
+{
+    if (!widget || !gtk_widget_get_mapped(widget))
+        return wxRect();
+    _GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0, ox = 0, oy = 0;
+    if (!top || !gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y))
+        return wxRect();
+    _GdkWindow* window = gtk_widget_get_window(top);
+    if (!window)
+        return wxRect();
+    gdk_window_get_origin(window, &ox, &oy);
+    JourneyGtkAllocation allocation{};
+    gtk_widget_get_allocation(widget, &allocation);
+    return wxRect(ox + x, oy + y, allocation.width, allocation.height);
+}
+
+} // namespace
+
+// ---- dialogs ---------------------------------------------------------------------------------
+
+void Dialogs::answer(const std::wstring& part, int id)
+{
+    rules.push_back(Rule{part, id});
+}
+
+void Dialogs::file(const std::string& path)
+{
+    files.push_back(path);
+}
+
+void Dialogs::drive(const std::wstring& part, std::function<void(wxDialog&)> steps)
+{
+    drivers.push_back(Driver{part, std::move(steps)});
+}
+
+void Dialogs::screenshotNext(const std::string& pngName)
+{
+    screenshotName = pngName;
+}
+
+bool Dialogs::saw(const std::wstring& part) const
+{
+    for (const std::wstring& text : shown)
+        if (text.find(part) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+std::wstring Dialogs::takeShown()
+{
+    std::wstring all;
+    for (std::size_t i = reported; i < shown.size(); ++i)
+        all += L"[" + shown[i] + L"] ";
+    reported = shown.size();
+    return all;
+}
+
+// ---- the fixture's state ---------------------------------------------------------------------
+
+struct JourneyTest::State
+{
+    /// Answers the program's modal dialogs with the journey's rules.
+    class Hook : public wxModalDialogHook
+    {
+    public:
+        explicit Hook(State& state) : state(state) { Register(); }
+        ~Hook() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            Dialogs& d = state.dialogs;
+            if (auto* fileDialog = dynamic_cast<wxFileDialog*>(dialog))
+            {
+                // The toolkit asks twice for one file dialog (its own and the dialog's).
+                if (dialog == state.fileDialog)
+                    return wxID_NONE;
+                d.shown.push_back(L"(file dialog) " + wide(fileDialog->GetMessage()) + L" in " +
+                                  wide(fileDialog->GetDirectory()));
+                state.fileDialogFolders.push_back(fileDialog->GetDirectory().utf8_string());
+                if (d.files.empty())
+                    return wxID_CANCEL;
+                // Shown for real: the path is typed into it and confirmed with Return.
+                state.fileDialog = fileDialog;
+                state.filePath = d.files.front();
+                d.files.erase(d.files.begin());
+                state.fileTicks = 0;
+                state.startFileTimer();
+                return wxID_NONE;
+            }
+            const std::wstring text = dialogTexts(dialog);
+            d.shown.push_back(text);
+            if (!d.screenshotName.empty())
+            {
+                // Shown for real: the timer photographs it and confirms it with Return.
+                state.photographed = dialog;
+                state.photoName = d.screenshotName;
+                d.screenshotName.clear();
+                state.photoTicks = 0;
+                state.startPhotoTimer();
+                return wxID_NONE;
+            }
+            for (std::size_t i = 0; i < d.drivers.size(); ++i)
+                if (text.find(d.drivers[i].part) != std::wstring::npos)
+                {
+                    // Shown for real; the steps run inside its modal loop.
+                    auto steps = d.drivers[i].steps;
+                    d.drivers.erase(d.drivers.begin() + static_cast<long>(i));
+                    dialog->CallAfter(
+                        [dialog, steps]
+                        {
+                            steps(*dialog);
+                            if (dialog->IsModal())
+                            {
+                                ADD_FAILURE() << "the dialog was left open by the journey";
+                                dialog->EndModal(wxID_CANCEL);
+                            }
+                        });
+                    return wxID_NONE;
+                }
+            for (std::size_t i = 0; i < d.rules.size(); ++i)
+                if (text.find(d.rules[i].part) != std::wstring::npos)
+                {
+                    const int id = d.rules[i].id;
+                    d.rules.erase(d.rules.begin() + static_cast<long>(i));
+                    return id;
+                }
+            if (isQuestion(dialog) && !state.tearingDown)
+            {
+                ADD_FAILURE() << "the program asked a question the journey did not expect: "
+                              << wxString(text).utf8_str().data();
+                return wxID_CANCEL;
+            }
+            if (state.tearingDown)
+                return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_NO : wxID_CANCEL;
+            return d.defaultAnswer;
+        }
+        void Exit(wxDialog* dialog) override
+        {
+            if (dialog == state.fileDialog)
+            {
+                state.fileTimer->Stop();
+                state.fileDialog = nullptr;
+            }
+            if (dialog == state.photographed)
+            {
+                state.stopPhotoTimer();
+                state.photographed = nullptr;
+            }
+        }
+
+    private:
+        State& state;
+    };
+
+    State() : hook(*this) {}
+
+    /// The toolkit's timers exist only while it runs.
+    void startPhotoTimer()
+    {
+        if (!photoTimer)
+        {
+            photoTimer.reset(new wxTimer);
+            photoTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onPhotoTick(); });
+        }
+        photoTimer->Start(100);
+    }
+    void stopPhotoTimer()
+    {
+        if (photoTimer)
+            photoTimer->Stop();
+    }
+
+    void startFileTimer()
+    {
+        if (!fileTimer)
+        {
+            fileTimer.reset(new wxTimer);
+            fileTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onFileTick(); });
+        }
+        fileTimer->Start(100);
+    }
+
+    /// Types the path into the shown file dialog as a person does: the location (Ctrl+L in an
+    /// open dialog, the name field of a save dialog), the whole path, Return.
+    void onFileTick()
+    {
+        if (!fileDialog)
+        {
+            fileTimer->Stop();
+            return;
+        }
+        ++fileTicks;
+        if (fileTicks == 8)
+        {
+            wxUIActionSimulator sim;
+            const wxRect rect = fileDialog->GetScreenRect();
+            sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 8));
+            wxYield();
+            if (fileDialog->HasFlag(wxFD_SAVE))
+                sim.Char('A', wxMOD_CONTROL);
+            else
+                sim.Char('L', wxMOD_CONTROL);
+            wxMilliSleep(50);
+            wxYield();
+            sim.Text(filePath.c_str());
+        }
+        else if (fileTicks == 14 || fileTicks == 30)
+        {
+            // After the entry's completion has settled; once more if that was taken by it.
+            wxUIActionSimulator sim;
+            sim.Char(WXK_RETURN);
+        }
+        else if (fileTicks > 80)
+        {
+            ADD_FAILURE() << "the file dialog did not take the path " << filePath;
+            fileTimer->Stop();
+            if (fileDialog->IsModal())
+                fileDialog->EndModal(wxID_CANCEL);
+        }
+    }
+
+    void onPhotoTick()
+    {
+        if (!photographed)
+        {
+            stopPhotoTimer();
+            return;
+        }
+        ++photoTicks;
+        // A few ticks for the dialog to be mapped and painted.
+        if (photoTicks == 5)
+        {
+            int w = 0, h = 0;
+            wxDisplaySize(&w, &h);
+            wxRect rect = photographed->GetScreenRect();
+            if (rect.IsEmpty())
+                rect = wxRect(0, 0, w, h);
+            const wxImage image = termivo_test::grabScreen(rect);
+            if (image.IsOk())
+                image.SaveFile(wxString::FromUTF8(outputFolder() + "/" + photoName + ".png"),
+                               wxBITMAP_TYPE_PNG);
+            photoSaved = image.IsOk();
+            // Confirm as a person does: the pointer over the dialog, then Return.
+            wxUIActionSimulator sim;
+            sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+            sim.Char(WXK_RETURN);
+        }
+        else if (photoTicks > 40)
+        {
+            // Return did not close it: close it the way its own default button does.
+            if (photographed->IsModal())
+                photographed->EndModal(wxID_OK);
+            else if (photographed->GetHandle())
+                gtk_dialog_response(static_cast<_GtkWidget*>(
+                                        static_cast<void*>(photographed->GetHandle())),
+                                    -5 /* GTK_RESPONSE_OK */);
+            stopPhotoTimer();
+        }
+    }
+
+    ScratchFolder home{"journey_home"};
+    ScratchFolder scratch{"journey_files"};
+    std::unique_ptr<ky::test::ScopedEnv> env[8];
+    Termivo::TermivoApp* app = nullptr;
+    bool entered = false;
+    bool initialised = false;
+    std::vector<std::string> argStorage;
+    std::vector<char*> argv;
+    int argc = 0;
+    Dialogs dialogs;
+    Hook hook;
+    std::unique_ptr<wxTimer> photoTimer;
+    std::unique_ptr<wxTimer> fileTimer;
+    wxFileDialog* fileDialog = nullptr;
+    std::string filePath;
+    int fileTicks = 0;
+    wxDialog* photographed = nullptr;
+    std::string photoName;
+    int photoTicks = 0;
+    bool photoSaved = false;
+    bool tearingDown = false;
+    std::vector<std::string> fileDialogFolders;
+    std::size_t problemsAtStart = 0;
+    // Mouse events the canvas has seen.
+    int canvasDowns = 0, canvasUps = 0, canvasMoves = 0;
+    wxWindow* countedCanvas = nullptr;
+};
+
+JourneyTest::JourneyTest() = default;
+JourneyTest::~JourneyTest() = default;
+
+void JourneyTest::SetUp()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    // GLib takes one writer per process, set before anything is logged.
+    static const bool writerSet = []
+    {
+        g_log_set_writer_func(&journeyLogWriter, nullptr, nullptr);
+        return true;
+    }();
+    (void)writerSet;
+    state.reset(new State);
+    state->problemsAtStart = problems().size();
+    // A new account: nothing under HOME, no XDG folders named, the shared folder ours.
+    const std::string common = state->scratch.path() + "/common";
+    ::mkdir(common.c_str(), 0700);
+    ::mkdir((state->home.path() + "/.local").c_str(), 0700);
+    ::mkdir((state->home.path() + "/.local/share").c_str(), 0700);
+    state->env[0].reset(new ky::test::ScopedEnv("HOME", state->home.path().c_str()));
+    state->env[1].reset(new ky::test::ScopedEnv("XDG_DATA_HOME", nullptr));
+    state->env[2].reset(new ky::test::ScopedEnv("XDG_CONFIG_HOME", nullptr));
+    state->env[3].reset(new ky::test::ScopedEnv("TERMIVO_USER_DATA_ROOT", nullptr));
+    state->env[4].reset(new ky::test::ScopedEnv("TERMIVO_COMMON_DATA_ROOT", common.c_str()));
+    state->env[5].reset(new ky::test::ScopedEnv("NO_AT_BRIDGE", "1"));
+    state->env[6].reset(new ky::test::ScopedEnv("MESA_SHADER_CACHE_DISABLE", "true"));
+    // The file chooser keeps its settings through GSettings; no session bus runs here.
+    state->env[7].reset(new ky::test::ScopedEnv("GSETTINGS_BACKEND", "memory"));
+    startApp();
+}
+
+void JourneyTest::TearDown()
+{
+    if (!state)
+        return;
+    state->tearingDown = true;
+    if (state->entered)
+        exitApp();
+    for (std::size_t i = state->problemsAtStart; i < problems().size(); ++i)
+        ADD_FAILURE() << problems()[i];
+    state.reset();
+}
+
+// ---- the program -----------------------------------------------------------------------------
+
+void JourneyTest::startApp(const std::vector<std::string>& args)
+{
+    ASSERT_FALSE(state->entered) << "the program runs already";
+    state->argStorage.assign(1, "termivo_journey_tests");
+    state->argStorage.insert(state->argStorage.end(), args.begin(), args.end());
+    state->argv.clear();
+    for (std::string& a : state->argStorage)
+        state->argv.push_back(&a[0]);
+    state->argv.push_back(nullptr);
+    state->argc = static_cast<int>(state->argStorage.size());
+
+    state->app = new Termivo::TermivoApp;
+    wxApp::SetInstance(state->app);
+    state->entered = wxEntryStart(state->argc, state->argv.data());
+    ASSERT_TRUE(state->entered) << "the toolkit did not start";
+    wxSetAssertHandler(journeyAssertHandler);
+    state->initialised = state->app->CallOnInit();
+    ASSERT_TRUE(state->initialised) << "the program refused to start";
+    ASSERT_TRUE(running());
+    Termivo::MainFrame& f = frame();
+    // The canvas counts the mouse events it gets, so that input is known to have arrived.
+    state->countedCanvas = f.canvas;
+    f.canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { ++state->canvasDowns; e.Skip(); });
+    f.canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { ++state->canvasUps; e.Skip(); });
+    f.canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { ++state->canvasMoves; e.Skip(); });
+    ASSERT_TRUE(waitUntil([&] { return f.IsShownOnScreen() && f.canvas->IsShownOnScreen(); }))
+        << "the main window did not appear";
+    settle(10);
+    waitTasks();
+}
+
+bool JourneyTest::running() const
+{
+    if (!state || !state->initialised || !state->app)
+        return false;
+    wxWindow* main = state->app->getMainFrame();
+    return main && wxTopLevelWindows.Find(main) && !main->IsBeingDeleted();
+}
+
+int JourneyTest::exitApp()
+{
+    if (!state->entered)
+        return -1;
+    if (running())
+    {
+        menu(wxID_EXIT);
+        waitUntil([&] { return !running(); }, 30.0);
+        if (running())
+        {
+            if (!state->tearingDown)
+                return -1; // the user chose to stay
+            frame().taskManager->waitAll();
+            frame().Destroy();
+        }
+    }
+    int code = 0;
+    if (state->initialised)
+    {
+        state->app->ProcessPendingEvents();
+        state->app->ProcessIdle();
+        state->app->OnExit();
+        code = state->app->getExitCode();
+    }
+    state->photoTimer.reset();
+    state->fileTimer.reset();
+    wxEntryCleanup();
+    state->app = nullptr;
+    state->entered = state->initialised = false;
+    state->countedCanvas = nullptr;
+    return code;
+}
+
+Termivo::MainFrame& JourneyTest::frame()
+{
+    auto* f = state && state->app ? dynamic_cast<Termivo::MainFrame*>(state->app->getMainFrame())
+                                  : nullptr;
+    if (!f)
+        throw std::runtime_error("the program has no main window");
+    return *f;
+}
+
+Termivo::TermivoApp& JourneyTest::app()
+{
+    return *state->app;
+}
+
+const std::string& JourneyTest::home() const
+{
+    return state->home.path();
+}
+
+std::string JourneyTest::tempPath(const std::string& name) const
+{
+    return state->scratch.path() + "/" + name;
+}
+
+std::string JourneyTest::userDataFolder() const
+{
+    return ky::platform::toFileName(state->app->getUserDataFolder());
+}
+
+// ---- real input ------------------------------------------------------------------------------
+
+void JourneyTest::settle(int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+}
+
+bool JourneyTest::waitUntil(const std::function<bool()>& done, double seconds)
+{
+    const auto end = clock_type::now() + std::chrono::duration<double>(seconds);
+    while (!done())
+    {
+        if (clock_type::now() > end)
+            return false;
+        settle(1);
+    }
+    return true;
+}
+
+void JourneyTest::clickAt(wxWindow* window, wxPoint clientPos)
+{
+    ASSERT_TRUE(window);
+    const std::string what = (window->GetName() + " '" + window->GetLabel() + "' (" +
+                              window->GetToolTipText() + ")")
+                                 .utf8_string();
+    ASSERT_TRUE(window->IsShownOnScreen()) << "not on screen: " << what;
+    ASSERT_TRUE(window->IsEnabled()) << "disabled: " << what;
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(clientPos));
+    settle(3);
+    sim.MouseClick();
+    settle(5);
+}
+
+void JourneyTest::click(wxWindow* window)
+{
+    ASSERT_TRUE(window);
+    const wxSize size = window->GetClientSize();
+    clickAt(window, wxPoint(size.x / 2, size.y / 2));
+}
+
+void JourneyTest::doubleClick(wxWindow* window)
+{
+    ASSERT_TRUE(window && window->IsShownOnScreen());
+    wxUIActionSimulator sim;
+    const wxSize size = window->GetClientSize();
+    sim.MouseMove(window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+    settle(3);
+    sim.MouseDblClick();
+    settle(5);
+}
+
+void JourneyTest::type(wxWindow* field, const std::string& text, bool pressReturn)
+{
+    ASSERT_TRUE(field);
+    click(field);
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && (focus == field || field->IsDescendant(focus));
+        },
+        5.0))
+        << "the field did not take the focus: " << field->GetName();
+    wxUIActionSimulator sim;
+    sim.Char('A', wxMOD_CONTROL);
+    settle(2);
+    sim.Text(text.c_str());
+    settle(3);
+    sim.Char(pressReturn ? WXK_RETURN : WXK_TAB);
+    settle(5);
+}
+
+void JourneyTest::key(int keyCode, int modifiers)
+{
+    wxUIActionSimulator sim;
+    sim.Char(keyCode, modifiers);
+    settle(5);
+}
+
+bool JourneyTest::escape(wxDialog& dialog)
+{
+    wxUIActionSimulator sim;
+    const wxRect rect = dialog.GetScreenRect();
+    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 4));
+    settle(3);
+    sim.Char(WXK_ESCAPE);
+    return waitUntil([&] { return !dialog.IsModal(); }, 5.0);
+}
+
+void JourneyTest::closeWindow(wxWindow& window)
+{
+    // What GTK's delete-event becomes: a vetoable close request.
+    window.Close(false);
+    settle(5);
+}
+
+void JourneyTest::menu(int id)
+{
+    wxMenuBar* bar = frame().GetMenuBar();
+    ASSERT_TRUE(bar);
+    wxMenu* owner = nullptr;
+    wxMenuItem* item = bar->FindItem(id, &owner);
+    ASSERT_TRUE(item && owner) << "no menu item " << id;
+    ASSERT_TRUE(item->IsEnabled()) << "menu item disabled: " << item->GetItemLabelText();
+    // What the toolkit does when the item is chosen.
+    owner->SendEvent(id, item->IsCheckable() ? (item->IsChecked() ? 0 : 1) : -1);
+    settle(5);
+}
+
+int JourneyTest::menuItemId(const wxString& menuTitle, const wxString& itemLabel)
+{
+    wxMenuBar* bar = frame().GetMenuBar();
+    if (!bar)
+        return wxNOT_FOUND;
+    const int index = bar->FindMenu(menuTitle);
+    if (index == wxNOT_FOUND)
+        return wxNOT_FOUND;
+    wxMenu* owner = bar->GetMenu(static_cast<size_t>(index));
+    wxString rest = itemLabel;
+    while (owner)
+    {
+        const wxString part = rest.BeforeFirst('/');
+        rest = rest.Contains("/") ? rest.AfterFirst('/') : wxString();
+        wxMenuItem* found = nullptr;
+        for (wxMenuItem* item : owner->GetMenuItems())
+            if (item->GetItemLabelText() == part)
+                found = item;
+        if (!found)
+            return wxNOT_FOUND;
+        if (rest.empty())
+            return found->GetId();
+        owner = found->GetSubMenu();
+    }
+    return wxNOT_FOUND;
+}
+
+void JourneyTest::menu(const wxString& menuTitle, const wxString& itemLabel)
+{
+    const int id = menuItemId(menuTitle, itemLabel);
+    ASSERT_NE(id, wxNOT_FOUND) << "no menu item " << menuTitle.utf8_str().data() << " > "
+                               << itemLabel.utf8_str().data();
+    menu(id);
+}
+
+void JourneyTest::tool(int id)
+{
+    wxToolBar* bar = frame().GetToolBar();
+    ASSERT_TRUE(bar);
+    const int position = bar->GetToolPos(id);
+    ASSERT_GE(position, 0) << "no tool " << id;
+    ASSERT_TRUE(bar->GetToolEnabled(id)) << "tool disabled: " << id;
+    // The tool bar's window is a box around GTK's tool bar.
+    _GtkWidget* box = static_cast<_GtkWidget*>(static_cast<void*>(bar->GetHandle()));
+    _GtkWidget* item = gtk_toolbar_get_nth_item(gtk_bin_get_child(box), position);
+    const wxRect rect = widgetScreenRect(item);
+    ASSERT_FALSE(rect.IsEmpty()) << "tool " << id << " is not on the screen";
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    settle(3);
+    sim.MouseClick();
+    settle(5);
+}
+
+void JourneyTest::tab(wxWindow* notebook, int index)
+{
+    auto* book = dynamic_cast<wxNotebook*>(notebook);
+    ASSERT_TRUE(book) << "not a notebook";
+    ASSERT_LT(static_cast<std::size_t>(index), book->GetPageCount());
+    _GtkWidget* gtkBook = static_cast<_GtkWidget*>(static_cast<void*>(book->GetHandle()));
+    const wxRect rect = widgetScreenRect(
+        gtk_notebook_get_tab_label(gtkBook, gtk_notebook_get_nth_page(gtkBook, index)));
+    ASSERT_FALSE(rect.IsEmpty()) << "the tab of page " << index << " is not on the screen";
+    ASSERT_TRUE(wxRect(book->GetScreenPosition(), book->GetSize()).Contains(rect))
+        << "the tab of page " << index << " is cut off";
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    settle(3);
+    sim.MouseClick();
+    settle(5);
+}
+
+void JourneyTest::tab(wxWindow* notebook, const wxString& text)
+{
+    auto* book = dynamic_cast<wxNotebook*>(notebook);
+    ASSERT_TRUE(book) << "not a notebook";
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == text)
+            return tab(book, static_cast<int>(i));
+    FAIL() << "no tab " << text.utf8_str().data();
+}
+
+void JourneyTest::page(int index)
+{
+    wxNotebook* book = frame().notebook;
+    tab(book, index);
+    // The page change and its stage; a stage may send the user back to another page.
+    waitUntil([&] { return book->GetSelection() == index; }, 5.0);
+    waitTasks();
+}
+
+void JourneyTest::choose(wxChoice* choice, const wxString& item)
+{
+    ASSERT_TRUE(choice);
+    const int target = choice->FindString(item);
+    ASSERT_NE(target, wxNOT_FOUND) << "no entry " << item.utf8_str().data();
+    if (choice->GetSelection() == target)
+        return;
+    // The pop-up opens with the current entry under the pointer; the arrows walk from there.
+    const int from = std::max(choice->GetSelection(), 0);
+    click(choice);
+    settle(10);
+    wxUIActionSimulator sim;
+    if (choice->GetSelection() < 0)
+        sim.Char(WXK_DOWN);
+    for (int i = from; i < target; ++i)
+        sim.Char(WXK_DOWN);
+    for (int i = target; i < from; ++i)
+        sim.Char(WXK_UP);
+    settle(3);
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(waitUntil([&] { return choice->GetSelection() == target; }, 5.0))
+        << "the choice did not take " << item.utf8_str().data();
+    settle(5);
+}
+
+void JourneyTest::pick(wxWindow* listBox, const wxString& item)
+{
+    auto* list = dynamic_cast<wxListBox*>(listBox);
+    ASSERT_TRUE(list) << "not a list box";
+    const int target = list->FindString(item);
+    ASSERT_NE(target, wxNOT_FOUND) << "no row " << item.utf8_str().data();
+    // The row's place, found as the list itself tells it.
+    const wxSize size = list->GetClientSize();
+    for (int y = 1; y < size.y; y += 2)
+        if (list->HitTest(wxPoint(size.x / 2, y)) == target)
+        {
+            clickAt(list, wxPoint(size.x / 2, y + 4));
+            EXPECT_TRUE(waitUntil([&] { return list->GetSelection() == target; }, 5.0));
+            settle(5);
+            return;
+        }
+    FAIL() << "the row " << item.utf8_str().data() << " is not in view";
+}
+
+// ---- the canvas ------------------------------------------------------------------------------
+
+wxPoint JourneyTest::worldToScreen(double x, double y)
+{
+    Termivo::GLCanvas* canvas = frame().canvas;
+    const ky::math::vec2<double> pixel = canvas->getCameraManager().worldToScreen(x, y);
+    return canvas->ClientToScreen(
+        wxPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))));
+}
+
+void JourneyTest::moveToWorld(double x, double y)
+{
+    const int moves = state->canvasMoves;
+    wxUIActionSimulator sim;
+    sim.MouseMove(worldToScreen(x, y));
+    EXPECT_TRUE(waitUntil([&] { return state->canvasMoves > moves; }, 5.0))
+        << "the canvas did not see the pointer move";
+    settle(2);
+}
+
+void JourneyTest::clickWorld(double x, double y)
+{
+    moveToWorld(x, y);
+    wxUIActionSimulator sim;
+    const int downs = state->canvasDowns, ups = state->canvasUps;
+    sim.MouseDown();
+    EXPECT_TRUE(waitUntil([&] { return state->canvasDowns > downs; }, 5.0));
+    sim.MouseUp();
+    EXPECT_TRUE(waitUntil([&] { return state->canvasUps > ups; }, 5.0));
+    settle(3);
+}
+
+void JourneyTest::dragWorld(double x0, double y0, double x1, double y1)
+{
+    moveToWorld(x0, y0);
+    wxUIActionSimulator sim;
+    const int downs = state->canvasDowns, ups = state->canvasUps;
+    sim.MouseDown();
+    EXPECT_TRUE(waitUntil([&] { return state->canvasDowns > downs; }, 5.0));
+    const wxPoint from = worldToScreen(x0, y0), to = worldToScreen(x1, y1);
+    // Longer than a click lasts: a drag is told from a click by its duration.
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i)
+    {
+        sim.MouseMove(from + (to - from) * i / steps);
+        settle(1);
+        wxMilliSleep(25);
+    }
+    settle(3);
+    sim.MouseUp();
+    EXPECT_TRUE(waitUntil([&] { return state->canvasUps > ups; }, 5.0));
+    settle(3);
+}
+
+void JourneyTest::zoomToFit()
+{
+    tool(Termivo::MainFrameBase::ID_ZOOM_EXTENT);
+    // The camera may move in an animation.
+    settle(20);
+    frame().canvas->finishCameraAnimation();
+    settle(5);
+}
+
+void JourneyTest::showWorld(double x0, double y0, double x1, double y1)
+{
+    for (int i = 0; i < 12; ++i)
+    {
+        const wxRect canvas = canvasScreenRect();
+        if (canvas.Contains(worldToScreen(x0, y0)) && canvas.Contains(worldToScreen(x1, y1)))
+            return;
+        tool(Termivo::MainFrameBase::ID_ZOOM_OUT);
+        frame().canvas->finishCameraAnimation();
+        settle(3);
+    }
+    FAIL() << "the drawing does not fit on the canvas";
+}
+
+wxRect JourneyTest::canvasScreenRect()
+{
+    return frame().canvas->GetScreenRect();
+}
+
+void JourneyTest::waitTasks()
+{
+    if (!running())
+        return;
+    frame().waitForTasks();
+    settle(5);
+}
+
+// ---- finding controls --------------------------------------------------------------------------
+
+wxWindow* JourneyTest::findLabelled(wxWindow* root, const wxString& label)
+{
+    if (!root)
+        return nullptr;
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (!child->IsShown())
+            continue;
+        if ((dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxButton*>(child) ||
+             dynamic_cast<wxCheckBox*>(child)) &&
+            child->GetLabel() == label)
+            return child;
+        if (wxWindow* found = findLabelled(child, label))
+            return found;
+    }
+    return nullptr;
+}
+
+wxWindow* JourneyTest::fieldAfter(wxWindow* root, const wxString& label)
+{
+    wxWindow* text = findLabelled(root, label);
+    if (!text)
+        return nullptr;
+    bool after = false;
+    for (wxWindow* sibling : text->GetParent()->GetChildren())
+    {
+        if (sibling == text)
+        {
+            after = true;
+            continue;
+        }
+        if (!after || !sibling->IsShown())
+            continue;
+        if (dynamic_cast<wxStaticText*>(sibling))
+            continue;
+        if (sibling->AcceptsFocus() || sibling->AcceptsFocusFromKeyboard())
+            return sibling;
+        // A composite editor: its first focusable child.
+        for (wxWindow* inner : sibling->GetChildren())
+            if (inner->IsShown() && inner->AcceptsFocusFromKeyboard())
+                return inner;
+    }
+    return nullptr;
+}
+
+wxWindow* JourneyTest::findKind(wxWindow* root, wxClassInfo* kind)
+{
+    if (!root || !root->IsShown())
+        return nullptr;
+    if (root->IsKindOf(kind))
+        return root;
+    for (wxWindow* child : root->GetChildren())
+        if (wxWindow* found = findKind(child, kind))
+            return found;
+    return nullptr;
+}
+
+wxWindow* JourneyTest::findByToolTip(wxWindow* root, const wxString& tip)
+{
+    if (!root)
+        return nullptr;
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (!child->IsShown())
+            continue;
+        if (child->GetToolTipText() == tip)
+            return child;
+        if (wxWindow* found = findByToolTip(child, tip))
+            return found;
+    }
+    return nullptr;
+}
+
+bool JourneyTest::visibleOnScreen(wxWindow* window)
+{
+    if (!window || !window->IsShownOnScreen())
+        return false;
+    wxRect rect = window->GetScreenRect();
+    for (wxWindow* parent = window->GetParent(); parent; parent = parent->GetParent())
+    {
+        const wxRect area(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
+        if (!area.Contains(rect))
+            return false;
+        if (parent->IsTopLevel())
+            break;
+    }
+    return true;
+}
+
+// ---- what the user sees ----------------------------------------------------------------------
+
+Dialogs& JourneyTest::dialogs()
+{
+    return state->dialogs;
+}
+
+std::string JourneyTest::outputFolder()
+{
+    return TERMIVO_TEST_OUTPUT;
+}
+
+wxImage JourneyTest::screenshot(const std::string& name)
+{
+    return screenshotOf(&frame(), name);
+}
+
+wxImage JourneyTest::screenshotOf(wxWindow* window, const std::string& name)
+{
+    settle(10);
+    wxImage image = termivo_test::grabScreen(window->GetScreenRect());
+    if (image.IsOk())
+        image.SaveFile(wxString::FromUTF8(outputFolder() + "/" + name + ".png"),
+                       wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+} // namespace termivo_journey

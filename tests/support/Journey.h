@@ -1,0 +1,193 @@
+#pragma once
+// Journeys: the real program (its application object and its own main window) started in the
+// test process with an empty temporary HOME and driven by real input under Xvfb: mouse moves,
+// clicks and drags through XTest, typing into fields, tool and tab clicks at their places on the
+// screen, menu commands by their ids. Modal dialogs are answered through the toolkit's dialog
+// hook, file dialogs with a path. A toolkit assertion or a GTK warning or critical fails the test.
+
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxChoice;
+class wxDialog;
+class wxImage;
+class wxWindow;
+
+namespace Termivo
+{
+class MainFrame;
+class TermivoApp;
+} // namespace Termivo
+
+namespace termivo_journey
+{
+
+/// What the journey answers to the modal dialogs the program opens, and what they said.
+class Dialogs
+{
+public:
+    /// The next dialog whose text contains `part` is answered with `id` (wxID_YES, wxID_NO,
+    /// wxID_CANCEL, wxID_OK ...). Rules are used once, in the order given.
+    void answer(const std::wstring& part, int id);
+    /// The next file dialog gets `path` and is answered with OK; without a queued path it is
+    /// cancelled.
+    void file(const std::string& path);
+    /// The next dialog is really shown, photographed into `pngName` (beside the test output)
+    /// and closed with the Return key, as a user confirms it.
+    void screenshotNext(const std::string& pngName);
+    /// The next dialog whose text contains `part` is really shown and `steps` run inside it
+    /// (typing, clicks ...); the steps end it, e.g. by clicking its OK button. A dialog still
+    /// open after the steps is cancelled (and the test fails).
+    void drive(const std::wstring& part, std::function<void(wxDialog&)> steps);
+
+    /// Answer to a dialog no rule names.
+    int defaultAnswer = wxID_OK;
+    /// Texts of the dialogs shown so far, in order: title, message and extended message of a
+    /// message box, every label and text field of another dialog.
+    std::vector<std::wstring> shown;
+    /// Whether any dialog shown so far contained `part`.
+    bool saw(const std::wstring& part) const;
+    /// The texts of the dialogs shown since the last call, joined (for failure messages).
+    std::wstring takeShown();
+
+    // For the hook.
+    struct Rule
+    {
+        std::wstring part;
+        int id;
+    };
+    std::vector<Rule> rules;
+    struct Driver
+    {
+        std::wstring part;
+        std::function<void(wxDialog&)> steps;
+    };
+    std::vector<Driver> drivers;
+    std::vector<std::string> files;
+    std::string screenshotName;
+    std::size_t reported = 0;
+};
+
+/// The fixture of every journey suite (suite names begin with "Journey").
+class JourneyTest : public ::testing::Test
+{
+public:
+    /// Pixels the journeys draw the main window at; the program maximises it on the screen.
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+protected:
+    JourneyTest();
+    ~JourneyTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- the program --------------------------------------------------------------------
+    /// Starts the program with `args` after its name (a project or a .py file), as `termivo`
+    /// does: the application object, its start-up and its main window, shown.
+    void startApp(const std::vector<std::string>& args = {});
+    /// Exits through File > Exit (answering what it asks with the dialog rules), then lets the
+    /// application end as the toolkit's main loop does. The exit code the program would return.
+    int exitApp();
+    /// Whether the program runs (its main window exists).
+    bool running() const;
+    Termivo::MainFrame& frame();
+    Termivo::TermivoApp& app();
+    /// The temporary HOME (empty at the start of each test) and a per-test scratch folder.
+    const std::string& home() const;
+    std::string tempPath(const std::string& name) const;
+    /// The folder the program keeps its settings and recent files in.
+    std::string userDataFolder() const;
+
+    // ---- real input ---------------------------------------------------------------------
+    /// Serves pending events, idle handlers and painting a few times.
+    void settle(int rounds = 5);
+    /// Serves events until `done` holds or `seconds` pass; false on time-out.
+    bool waitUntil(const std::function<bool()>& done, double seconds = 10.0);
+    void click(wxWindow* window);
+    void clickAt(wxWindow* window, wxPoint clientPos);
+    void doubleClick(wxWindow* window);
+    /// Clicks `field`, selects what it holds and types `text`; then Return (or Tab).
+    void type(wxWindow* field, const std::string& text, bool pressReturn = true);
+    /// One key stroke to the window that has the focus.
+    void key(int keyCode, int modifiers = 0);
+    /// Escape over a dialog, as a person closes one without buttons; false when it stays open.
+    bool escape(wxDialog& dialog);
+    /// The title bar's close button (the window manager's close request).
+    void closeWindow(wxWindow& window);
+    /// A menu command by its id, as choosing the item sends it; fails when the item is missing
+    /// or disabled (a user cannot choose it then).
+    void menu(int id);
+    /// The same by the texts a user reads: the menu's title and the item's label (without
+    /// mnemonics or accelerators; a sub-menu item as "Print/Report...").
+    void menu(const wxString& menuTitle, const wxString& itemLabel);
+    /// The id of that item, wxNOT_FOUND when there is none.
+    int menuItemId(const wxString& menuTitle, const wxString& itemLabel);
+    /// Clicks the tool bar button `id` at its place on the screen.
+    void tool(int id);
+    /// Clicks the tab of notebook page `index` (0 "Lines" .. 4 "Simulation") and lets the
+    /// page's stage run.
+    void page(int index);
+    /// Clicks the tab of page `index` of any notebook (in a dialog too).
+    void tab(wxWindow* notebook, int index);
+    /// The same by the tab's text.
+    void tab(wxWindow* notebook, const wxString& text);
+    /// Picks `item` of a choice as a user does: opens it with a click, moves with the arrow
+    /// keys and confirms with Return.
+    void choose(wxChoice* choice, const wxString& item);
+    /// Clicks the row `item` of a list box.
+    void pick(wxWindow* listBox, const wxString& item);
+
+    // ---- the drawing canvas (world coordinates in metres) --------------------------------
+    wxPoint worldToScreen(double x, double y);
+    void moveToWorld(double x, double y);
+    void clickWorld(double x, double y);
+    /// Press, move in steps for longer than a click lasts, release.
+    void dragWorld(double x0, double y0, double x1, double y1);
+    /// The "Zoom to extent" tool.
+    void zoomToFit();
+    /// Clicks "Zoom out" until the world rectangle (x0, y0)-(x1, y1) lies on the canvas.
+    void showWorld(double x0, double y0, double x1, double y1);
+    /// The canvas on the screen.
+    wxRect canvasScreenRect();
+    /// Until no task runs and every finished task's event is handled.
+    void waitTasks();
+
+    // ---- finding controls as a user sees them -------------------------------------------
+    /// The first shown window under `root` whose label (static text, button, check box) is
+    /// `label`, or null.
+    static wxWindow* findLabelled(wxWindow* root, const wxString& label);
+    /// The editable control of the row that `label` names in a parameter panel or form: the
+    /// first focusable control after the label among its siblings. Null when none.
+    static wxWindow* fieldAfter(wxWindow* root, const wxString& label);
+    /// The first shown window under `root` (itself included) of class `kind`, e.g.
+    /// wxCLASSINFO(wxNotebook).
+    static wxWindow* findKind(wxWindow* root, wxClassInfo* kind);
+    /// The first shown button under `root` whose tool tip is `tip`.
+    static wxWindow* findByToolTip(wxWindow* root, const wxString& tip);
+    /// Whether `window` and all its parents are shown and it lies inside each parent.
+    static bool visibleOnScreen(wxWindow* window);
+
+    // ---- what the user sees ---------------------------------------------------------------
+    Dialogs& dialogs();
+    /// The main window's pixels now; also written as `name`.png beside the test output.
+    wxImage screenshot(const std::string& name);
+    /// The same of any shown window (a dialog, a tool window).
+    wxImage screenshotOf(wxWindow* window, const std::string& name);
+    /// Where the PNGs of this test go.
+    static std::string outputFolder();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+} // namespace termivo_journey
