@@ -26,8 +26,8 @@ int changedClimaticLocation(const ClimaticLocation (&locations)[3]);
 /// Finds the changed location (the last page that has one decides) and copies it to every
 /// quantity of every page, creating missing pages. Returns the boundary to write back (equal
 /// to `boundary` when no location changed); `changed` (when given) tells whether one did.
-/// The caller writes the result back in both cases: to the panel always, and to the boundary
-/// manager only when the boundary holds an int "id" (without one there is nothing to address).
+/// The main window writes the result back in both cases, to the boundary manager under the
+/// boundary's "id" and to the panel.
 parameter_map_t synchronizeClimaticLocation(const parameter_map_t& boundary,
                                             bool* changed = nullptr);
 

@@ -3,6 +3,7 @@
 
 #include "app/MainFrame.h"
 
+#include "app/ClimaticSync.h"
 #include "app/LabelToolFrame.h"
 #include "app/MainFrameLogic.h"
 #include "app/ViewsFrame.h"
@@ -1087,8 +1088,7 @@ void MainFrame::synchronizeClimaticLocation()
     const parameter_map_t current = m_boundaryPanel->getBoundary();
     if (current.empty())
         return;
-    parameter_map_t updated = current;
-    synchronizeClimaticLocations(updated);
+    const parameter_map_t updated = Termivo::synchronizeClimaticLocation(current);
     int id = -1;
     getParameter<int>("id", current, id);
     if (const auto boundary = currentBoundaryManager())

@@ -139,10 +139,4 @@ private:
     std::vector<bool> fullStack;
 };
 
-/// Copies the climatic location that was changed (the quantity whose location differs from
-/// both others of its page; the last page that has one decides) to every quantity of the
-/// pages "flows", "dew" and "mold", creating missing pages. False, with `boundary` unchanged,
-/// when no location stands out.
-bool synchronizeClimaticLocations(parameter_map_t& boundary);
-
 } // namespace Termivo

@@ -337,7 +337,7 @@ void MainFrame::OnSettings(wxCommandEvent& event)
     if (dialog.ShowModal() != wxID_OK)
         return;
     const parameter_map_t previous = *settings;
-    *settings = dialog.getValues();
+    mergeEditedSettings(*settings, dialog.getValues());
     const SettingsChange change = compareSettings(previous, *settings);
     if (change.language && verbose)
         wxMessageBox(projectText("The new selected language will be fully applied at next "

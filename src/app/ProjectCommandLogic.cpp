@@ -288,6 +288,21 @@ SettingsChange compareSettings(const parameter_map_t& previous, const parameter_
     return change;
 }
 
+void mergeEditedSettings(parameter_map_t& settings, const parameter_map_t& edited)
+{
+    for (const auto& entry : edited)
+    {
+        const parameter_map_t* nested = boost::any_cast<parameter_map_t>(&entry.second);
+        auto found = settings.find(entry.first);
+        parameter_map_t* target =
+            found == settings.end() ? nullptr : boost::any_cast<parameter_map_t>(&found->second);
+        if (nested && target)
+            mergeEditedSettings(*target, *nested);
+        else
+            settings[entry.first] = entry.second;
+    }
+}
+
 std::wstring normalisePath(const std::wstring& path)
 {
     std::vector<std::wstring> parts;

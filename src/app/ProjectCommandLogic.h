@@ -114,6 +114,11 @@ struct SettingsChange
 };
 SettingsChange compareSettings(const parameter_map_t& previous, const parameter_map_t& current);
 
+/// Puts the values of an accepted settings dialog into `settings`: nested maps are merged key
+/// by key, every other value replaced. What the dialog does not show (keys of a newer
+/// program's file, hidden groups) stays as it was.
+void mergeEditedSettings(parameter_map_t& settings, const parameter_map_t& edited);
+
 /// Lexically normalised absolute path: "." and empty components dropped, ".." removes the
 /// component before it (never above the root). Keeps a trailing '/'.
 std::wstring normalisePath(const std::wstring& path);

@@ -70,6 +70,39 @@ bool equalText(const boost::any& a, const boost::any& b)
     return wa == wb;
 }
 
+// The string-list editor holds UTF-8 lists, stored settings and projects wide ones: a list
+// compares equal to the same list in the other form.
+bool heldTextList(const boost::any& value, std::vector<std::wstring>& out)
+{
+    if (const auto* wide = boost::any_cast<std::vector<std::wstring>>(&value))
+    {
+        out = *wide;
+        return true;
+    }
+    if (const auto* narrow = boost::any_cast<std::vector<std::string>>(&value))
+    {
+        out.clear();
+        out.reserve(narrow->size());
+        for (const std::string& item : *narrow)
+        {
+            std::wstring w;
+            toWide(item, w);
+            out.push_back(std::move(w));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool equalTextLists(const boost::any& a, const boost::any& b)
+{
+    if (const auto* x = boost::any_cast<std::vector<std::string>>(&a))
+        if (const auto* y = boost::any_cast<std::vector<std::string>>(&b))
+            return *x == *y;
+    std::vector<std::wstring> x, y;
+    return heldTextList(a, x) && heldTextList(b, y) && x == y;
+}
+
 template <class T> const void* sharedTarget(const boost::any& value)
 {
     const boost::shared_ptr<T>* p = boost::any_cast<boost::shared_ptr<T>>(&value);
@@ -176,7 +209,7 @@ bool equalPlots(const boost::any& a, const boost::any& b)
 bool equalByDescriptor(const boost::any& a, const boost::any& b, const ParamDescriptor& descriptor)
 {
     const std::string type = getParameterString("type", descriptor);
-    if (type != "string" && a.type() != b.type())
+    if (type != "string" && type != "string_list" && a.type() != b.type())
         return false;
 
     if (isNestedMapType(type))
@@ -212,7 +245,7 @@ bool equalByDescriptor(const boost::any& a, const boost::any& b, const ParamDesc
     if (type == "separator")
         return true;
     if (type == "string_list")
-        return sameHeld<std::vector<std::wstring>>(a, b);
+        return equalTextLists(a, b);
     if (type == "grid")
         return equalGrids(a, b, descriptor);
     if (type == "parameter_vector")

@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 
+BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::Test)
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::LabelValidator)
 BOOST_CLASS_EXPORT_IMPLEMENT(Termivo::ScreenLabelValidator)
 
@@ -26,6 +27,10 @@ typedef boost_132::detail::sp_counted_base_impl<Termivo::LabelValidator*,
 typedef boost_132::detail::sp_counted_base_impl<
     Termivo::ScreenLabelValidator*, boost::checked_deleter<Termivo::ScreenLabelValidator>>
     LegacyScreenLabelValidatorCount;
+typedef boost_132::detail::sp_counted_base_impl<Termivo::Test*,
+                                                boost::checked_deleter<Termivo::Test>>
+    LegacyTestValidatorCount;
+BOOST_CLASS_EXPORT_GUID(LegacyTestValidatorCount, "__shared_ptr_termivo_test_validator")
 BOOST_CLASS_EXPORT_GUID(LegacyLabelValidatorCount, "__shared_ptr_termivo_label_validator")
 BOOST_CLASS_EXPORT_GUID(LegacyScreenLabelValidatorCount,
                         "__shared_ptr_termivo_screen_label_validator")

@@ -13,6 +13,7 @@
 //     WorldSampleLabelValidator ("termivo_world_sample_label_validator", 2):
 //     "world_directed_label_validator"; the sample label then its sample text, from version 2
 //     as UTF-8 "String", before as the wide "sample".
+//   Test ("termivo_test_validator"): stores nothing, not even a class version.
 // Viewport size, references, sample source and text buffers are not stored. Each key is also
 // registered with the prefix "__shared_ptr_" for boost 1.32's shared-pointer layout.
 //
@@ -20,13 +21,16 @@
 
 #include "core/ValidatorSerialization.h"
 #include "labels/ScreenLabelValidator.h"
+#include "labels/TestValidator.h"
 #include "labels/WorldDimensionLabelValidator.h"
 #include "labels/WorldDirectedLabelValidator.h"
 #include "labels/WorldLabelValidator.h"
 #include "labels/WorldSampleLabelValidator.h"
 
 #include <boost/serialization/export.hpp>
+#include <boost/serialization/level.hpp>
 #include <boost/serialization/version.hpp>
+#include <boost/serialization/void_cast.hpp>
 
 namespace Termivo
 {
@@ -48,6 +52,11 @@ template <class Archive>
 void serializeSampleLabel(Archive& ar, WorldSampleLabelValidator& label, unsigned int version);
 
 // Found by boost.serialization through argument-dependent lookup.
+template <class Archive> void serialize(Archive&, Test&, const unsigned int)
+{
+    // Nothing is stored; the node base is known for loads through pointers to it.
+    boost::serialization::void_cast_register<Test, ky::AlgorithmValidator>();
+}
 template <class Archive>
 void serialize(Archive& ar, LabelValidator& label, const unsigned int version)
 {
@@ -95,6 +104,7 @@ namespace
     Termivo::detail::labelFormsAnchor() + Termivo::detail::labelKindFormsAnchor();
 }
 
+BOOST_CLASS_IMPLEMENTATION(Termivo::Test, boost::serialization::object_serializable)
 BOOST_CLASS_VERSION(Termivo::LabelValidator, 1)
 BOOST_CLASS_VERSION(Termivo::ScreenLabelValidator, 1)
 BOOST_CLASS_VERSION(Termivo::WorldLabelValidator, 1)
@@ -102,6 +112,7 @@ BOOST_CLASS_VERSION(Termivo::WorldDirectedLabelValidator, 1)
 BOOST_CLASS_VERSION(Termivo::WorldDimensionLabelValidator, 1)
 BOOST_CLASS_VERSION(Termivo::WorldSampleLabelValidator, 2)
 
+BOOST_CLASS_EXPORT_KEY2(Termivo::Test, "termivo_test_validator")
 BOOST_CLASS_EXPORT_KEY2(Termivo::LabelValidator, "termivo_label_validator")
 BOOST_CLASS_EXPORT_KEY2(Termivo::ScreenLabelValidator, "termivo_screen_label_validator")
 BOOST_CLASS_EXPORT_KEY2(Termivo::WorldLabelValidator, "termivo_world_label_validator")

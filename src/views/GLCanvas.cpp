@@ -1110,23 +1110,6 @@ void GLCanvas::setTaskRunning(bool running)
     }
 }
 
-void GLCanvas::rebuildStaleCaches()
-{
-    const unsigned stale = staleCaches.exchange(0u);
-    if (!stale)
-        return;
-    if ((stale & StaleLines) && linesManager)
-        linesManager->invalidateRenderingData();
-    if ((stale & StaleElements) && elementsManager)
-        elementsManager->invalidateRenderingData();
-    if ((stale & StaleAreas) && areasManager)
-        areasManager->invalidateRenderingData();
-    if ((stale & StaleBoundary) && boundaryManager)
-        boundaryManager->invalidateRenderingData();
-    if ((stale & StaleResults) && resultsManager)
-        resultsManager->invalidateRenderingData();
-}
-
 void GLCanvas::OnPaint(wxPaintEvent& event)
 {
     ++paintCount;
@@ -1145,7 +1128,6 @@ void GLCanvas::OnPaint(wxPaintEvent& event)
         SwapBuffers();
         return;
     }
-    rebuildStaleCaches();
     // A project opened before the window was shown (the command line) is fitted now that the
     // viewport has its real size.
     if (pendingZoom && isOnScreen())

@@ -134,15 +134,6 @@ public:
         AreasAndIsotherms = 13,
         ViewModeCount = 14
     };
-    /// Kinds of render cache a worker may mark stale (markRenderingDataStale).
-    enum StaleCache : unsigned
-    {
-        StaleLines = 1u,
-        StaleElements = 2u,
-        StaleAreas = 4u,
-        StaleBoundary = 8u,
-        StaleResults = 16u
-    };
     static constexpr int transitionTimerId = 1;
     static constexpr int transitionTickMs = 20;
 
@@ -258,8 +249,6 @@ public:
     /// coarse grid (the main frame sets it while the time slider's thumb is dragged).
     void setLowDetail(bool on) { lowDetail = on; }
     bool isLowDetail() const { return lowDetail; }
-    /// Safe from any thread: the named caches are rebuilt at the next paint.
-    void markRenderingDataStale(unsigned caches) { staleCaches.fetch_or(caches); }
 
     /// The length in the length unit with the length format and the unit's name.
     std::wstring formatLength(double value) const;
@@ -393,7 +382,6 @@ protected:
     time_point_t now() const;
     wxEvtHandler* getStatusTarget();
     void buildColorScaleImages();
-    void rebuildStaleCaches();
     void drawLines(const std::vector<ky::math::vec2<double>>& lines);
     void drawPoints(const std::vector<ky::math::vec2<double>>& points);
     void drawTriangles(const std::vector<ky::math::vec3<double>>& positions,
@@ -472,7 +460,6 @@ protected:
     message_hook_t messageHook;
     clock_t_ clock;
     std::atomic<bool> taskRunning{false};
-    std::atomic<unsigned> staleCaches{0};
     /// The frame presented while a task runs (RGB rows, bottom row first).
     std::vector<unsigned char> keptFrame;
     int keptWidth = 0, keptHeight = 0;

@@ -121,9 +121,10 @@ void NumericDescriptorGUI::onTextKillFocus(wxFocusEvent& event)
         return;
     std::wstring result;
     int position = 0;
-    // The field already shows display units: no conversion while normalising.
-    formatNumericValue(descriptor, textCtrl->GetValue().ToStdWstring(), result, position,
-                       boost::shared_ptr<ky::UnitsManager>());
+    // The field shows display units and "min"/"max" are held values: the typed number is
+    // checked against them in the held unit.
+    formatTypedValue(descriptor, textCtrl->GetValue().ToStdWstring(), result, position,
+                     unitsManager);
     if (result == shownText)
         return;
     shownText = result;
@@ -220,7 +221,11 @@ void DoubleDescriptorGUI::notifyChanged()
     parseLeadingDouble(textCtrl->GetValue().ToStdWstring(), number);
     std::wstring unit;
     if (displayUnit(unit))
+    {
+        // The shown number is rounded by "format": its held value may fall just outside.
         number = unitsManager->convertBack(number, unit);
+        clampToLimits(descriptor, number);
+    }
     value = number;
     ParamDescriptorGUI::notifyChanged();
 }
@@ -258,7 +263,11 @@ void FloatDescriptorGUI::notifyChanged()
     parseLeadingFloat(textCtrl->GetValue().ToStdWstring(), number);
     std::wstring unit;
     if (displayUnit(unit))
+    {
+        // The shown number is rounded by "format": its held value may fall just outside.
         number = unitsManager->convertBack(number, unit);
+        clampToLimits(descriptor, number);
+    }
     value = number;
     ParamDescriptorGUI::notifyChanged();
 }

@@ -2,7 +2,8 @@
 // Editors of "int", "double" and "float" descriptors: the string layout with a number
 // normalised on commit (parsed, clamped to "min"/"max", printed with "format"), an
 // optional slider ("control_type" "slider") and an optional unit label ("unit").
-// The field shows display units; committed text is converted back to the held unit.
+// The field shows display units; "min"/"max" are held values, so a typed number is converted
+// back to the held unit before it is clamped, and committed text is held in that unit.
 
 #include "widgets/StringDescriptorGUI.h"
 

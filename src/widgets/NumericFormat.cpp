@@ -155,6 +155,17 @@ bool numericParameter(const char* key, const ParamDescriptor& descriptor, double
     return ky::getDoubleParameter(key, descriptor, value);
 }
 
+// Clamps to "min" and "max" where present; returns the bounds (0 when absent).
+template <class F> void clampFloating(const ParamDescriptor& descriptor, F& value, F& min, F& max)
+{
+    min = 0;
+    max = 0;
+    if (numericParameter("min", descriptor, min) && min > value)
+        value = min;
+    if (numericParameter("max", descriptor, max) && max < value)
+        value = max;
+}
+
 // The float and the double editors differ only in the precision they clamp and convert in.
 template <class F>
 void formatFloatingValue(const ParamDescriptor& descriptor, F value, std::wstring& text,
@@ -169,10 +180,7 @@ void formatFloatingValue(const ParamDescriptor& descriptor, F value, std::wstrin
         return;
     }
     F min = 0, max = 0;
-    if (numericParameter("min", descriptor, min) && min > value)
-        value = min;
-    if (numericParameter("max", descriptor, max) && max < value)
-        value = max;
+    clampFloating(descriptor, value, min, max);
     sliderPosition = sliderPositionOf(value, min, max);
     const std::wstring format = formatOf(descriptor, defaultFloatFormat);
     std::wstring unit;
@@ -242,6 +250,46 @@ void formatNumericValue(const ParamDescriptor& descriptor, const std::wstring& i
     }
     else
         text = input;
+}
+
+void formatTypedValue(const ParamDescriptor& descriptor, const std::wstring& input,
+                      std::wstring& text, int& position,
+                      const boost::shared_ptr<ky::UnitsManager>& unitsManager)
+{
+    const std::string type = getParameterString("type", descriptor);
+    std::wstring unit;
+    const bool converted = unitsManager && unitOf(descriptor, unit);
+    if (type == "float")
+    {
+        // "default" is a held value already; only a typed number is in display units.
+        float v = 0.0f;
+        ky::getFloatParameter("default", descriptor, v);
+        if (parseLeadingFloat(input, v) && converted)
+            v = unitsManager->convertBack(v, unit);
+        formatFloatValue(descriptor, v, text, position, unitsManager);
+    }
+    else if (type == "double")
+    {
+        double v = 0.0;
+        ky::getDoubleParameter("default", descriptor, v);
+        if (parseLeadingDouble(input, v) && converted)
+            v = unitsManager->convertBack(v, unit);
+        formatDoubleValue(descriptor, v, text, position, unitsManager);
+    }
+    else
+        formatNumericValue(descriptor, input, text, position, unitsManager);
+}
+
+void clampToLimits(const ParamDescriptor& descriptor, float& value)
+{
+    float min = 0, max = 0;
+    clampFloating(descriptor, value, min, max);
+}
+
+void clampToLimits(const ParamDescriptor& descriptor, double& value)
+{
+    double min = 0, max = 0;
+    clampFloating(descriptor, value, min, max);
 }
 
 float sliderToValue(int position, float min, float max)

@@ -63,6 +63,16 @@ void formatIntValue(const ParamDescriptor& descriptor, int value, std::wstring& 
 void formatNumericValue(const ParamDescriptor& descriptor, const std::wstring& input,
                         std::wstring& text, int& position,
                         const boost::shared_ptr<ky::UnitsManager>& unitsManager);
+/// Text typed into a numeric field, which shows display units: parsed as the descriptor's
+/// "type" (its held "default" when the text does not start with a number), converted back to
+/// the held unit, clamped to "min" and "max" there (the limits are held values) and printed
+/// in display units again. Without a units manager or "unit" it is formatNumericValue.
+void formatTypedValue(const ParamDescriptor& descriptor, const std::wstring& input,
+                      std::wstring& text, int& position,
+                      const boost::shared_ptr<ky::UnitsManager>& unitsManager);
+/// Clamps a held value to the descriptor's "min" and "max" where present.
+void clampToLimits(const ParamDescriptor& descriptor, float& value);
+void clampToLimits(const ParamDescriptor& descriptor, double& value);
 /// The value of slider position 0..100 between min and max.
 float sliderToValue(int position, float min, float max);
 

@@ -584,8 +584,16 @@ void ZavokBoundaryPanel::OnGetBoundaryButtonClick(wxCommandEvent& event)
 
 void ZavokBoundaryPanel::openLibrary()
 {
+    // The folders may have changed since the window was made: a new window reads them, as the
+    // material library does. The old one writes its user boundaries to its own file first.
     if (library)
-        return;
+    {
+        saveUserBoundaries();
+        wxFrame* old = library;
+        library = nullptr;
+        old->Hide();
+        old->Destroy();
+    }
     const boost::shared_ptr<bool> living = alive;
     BoundaryLibraryCallbacks callbacks;
     callbacks.sendToScene = [this, living](const LibraryBoundary& item)

@@ -98,6 +98,8 @@ public:
     void highlightToolButton(bool on, wxWindow* button);
     void resetToolButtons();
 
+    /// Makes the library window (not shown) from the data folders of now; an existing one
+    /// first writes its user boundaries and is closed.
     void openLibrary();
     void hideLibrary();
     /// The library's send-to-scene action.

@@ -18,70 +18,92 @@ bool allDescriptorsReadOnly(const ParameterVector& descriptors)
     return true;
 }
 
+template <class LayoutBase>
+ZavokParamsDialogOf<LayoutBase>::ZavokParamsDialogOf(wxWindow* parent,
+                                                 const ParameterVector& descriptors,
+                                                 const parameter_map_t& values,
+                                                 const ControlsStyle& style,
+                                                 const std::wstring& contextText,
+                                                 boost::shared_ptr<ky::UnitsManager> unitsManager,
+                                                 bool freezeOnLayout)
+    : LayoutBase(parent, wxID_ANY, _("Parameters"))
+{
+    this->paramsPanel->setUnitsManager(unitsManager);
+    // The dialog follows the size of its form.
+    this->paramsPanel->setLayoutCallback(
+        [this, freezeOnLayout]
+        {
+            if (freezeOnLayout)
+                this->Freeze();
+            this->Layout();
+            this->mainSizer->Fit(this);
+            this->Refresh();
+            if (freezeOnLayout)
+                this->Thaw();
+        });
+    this->paramsPanel->setStyle(style);
+    this->paramsPanel->setContextText(contextText);
+    this->paramsPanel->setParameters(descriptors, values);
+    if (allDescriptorsReadOnly(descriptors))
+        this->mainSizer->Hide(this->buttonSizer);
+    this->buttonSizerOK->SetDefault();
+    this->Layout();
+    this->mainSizer->Fit(this);
+}
+
+template <class LayoutBase> bool ZavokParamsDialogOf<LayoutBase>::buttonsShown() const
+{
+    return this->mainSizer->IsShown(this->buttonSizer);
+}
+
+template <class LayoutBase> const ParameterVector& ZavokParamsDialogOf<LayoutBase>::getDescriptors()
+{
+    return this->paramsPanel->getDescriptors();
+}
+
+template <class LayoutBase>
+void ZavokParamsDialogOf<LayoutBase>::setChangeCallback(boost::function<void()> callback)
+{
+    this->paramsPanel->setChangeCallback(callback);
+}
+
+template <class LayoutBase>
+void ZavokParamsDialogOf<LayoutBase>::setUnitsManager(boost::shared_ptr<ky::UnitsManager> units)
+{
+    this->paramsPanel->setUnitsManager(units);
+}
+
+template <class LayoutBase> void ZavokParamsDialogOf<LayoutBase>::setValues(const parameter_map_t& values)
+{
+    this->paramsPanel->setValues(values);
+}
+
+template <class LayoutBase> const parameter_map_t& ZavokParamsDialogOf<LayoutBase>::getValues()
+{
+    return this->paramsPanel->getValues();
+}
+
+template <class LayoutBase>
+bool ZavokParamsDialogOf<LayoutBase>::openPath(const std::vector<std::string>& path)
+{
+    return this->paramsPanel->openPath(path);
+}
+
+template <class LayoutBase> void ZavokParamsDialogOf<LayoutBase>::onOk(wxCommandEvent& event)
+{
+    this->paramsPanel->commitValues();
+    event.Skip();
+}
+
+template class ZavokParamsDialogOf<ZavokParamsDlgBase>;
+template class ZavokParamsDialogOf<ZavokParamsScrolledDlgBase>;
+
 ZavokParamsDlg::ZavokParamsDlg(wxWindow* parent, const ParameterVector& descriptors,
                                const parameter_map_t& values, const ControlsStyle& style,
                                const std::wstring& contextText,
                                boost::shared_ptr<ky::UnitsManager> unitsManager)
-    : ZavokParamsDlgBase(parent, wxID_ANY, _("Parameters"))
+    : ZavokParamsDialogOf(parent, descriptors, values, style, contextText, unitsManager, true)
 {
-    paramsPanel->setUnitsManager(unitsManager);
-    // The dialog follows the size of its form.
-    paramsPanel->setLayoutCallback([this] {
-        Freeze();
-        Layout();
-        mainSizer->Fit(this);
-        Refresh();
-        Thaw();
-    });
-    paramsPanel->setStyle(style);
-    paramsPanel->setContextText(contextText);
-    paramsPanel->setParameters(descriptors, values);
-    if (allDescriptorsReadOnly(descriptors))
-        mainSizer->Hide(buttonSizer);
-    buttonSizerOK->SetDefault();
-    Layout();
-    mainSizer->Fit(this);
-}
-
-bool ZavokParamsDlg::buttonsShown() const
-{
-    return mainSizer->IsShown(buttonSizer);
-}
-
-const ParameterVector& ZavokParamsDlg::getDescriptors()
-{
-    return paramsPanel->getDescriptors();
-}
-
-void ZavokParamsDlg::setChangeCallback(boost::function<void()> callback)
-{
-    paramsPanel->setChangeCallback(callback);
-}
-
-void ZavokParamsDlg::setUnitsManager(boost::shared_ptr<ky::UnitsManager> unitsManager)
-{
-    paramsPanel->setUnitsManager(unitsManager);
-}
-
-void ZavokParamsDlg::setValues(const parameter_map_t& values)
-{
-    paramsPanel->setValues(values);
-}
-
-const parameter_map_t& ZavokParamsDlg::getValues()
-{
-    return paramsPanel->getValues();
-}
-
-bool ZavokParamsDlg::openPath(const std::vector<std::string>& path)
-{
-    return paramsPanel->openPath(path);
-}
-
-void ZavokParamsDlg::onOk(wxCommandEvent& event)
-{
-    paramsPanel->commitValues();
-    event.Skip();
 }
 
 ZavokParamsScrolledDlg::ZavokParamsScrolledDlg(wxWindow* parent,
@@ -90,52 +112,8 @@ ZavokParamsScrolledDlg::ZavokParamsScrolledDlg(wxWindow* parent,
                                                const ControlsStyle& style,
                                                const std::wstring& contextText,
                                                boost::shared_ptr<ky::UnitsManager> unitsManager)
-    : ZavokParamsScrolledDlgBase(parent, wxID_ANY, _("Parameters"))
+    : ZavokParamsDialogOf(parent, descriptors, values, style, contextText, unitsManager, false)
 {
-    paramsPanel->setUnitsManager(unitsManager);
-    paramsPanel->setLayoutCallback([this] {
-        Layout();
-        mainSizer->Fit(this);
-        Refresh();
-    });
-    paramsPanel->setStyle(style);
-    paramsPanel->setContextText(contextText);
-    paramsPanel->setParameters(descriptors, values);
-    if (allDescriptorsReadOnly(descriptors))
-        mainSizer->Hide(buttonSizer);
-    buttonSizerOK->SetDefault();
-    Layout();
-    mainSizer->Fit(this);
-}
-
-bool ZavokParamsScrolledDlg::buttonsShown() const
-{
-    return mainSizer->IsShown(buttonSizer);
-}
-
-const ParameterVector& ZavokParamsScrolledDlg::getDescriptors()
-{
-    return paramsPanel->getDescriptors();
-}
-
-void ZavokParamsScrolledDlg::setChangeCallback(boost::function<void()> callback)
-{
-    paramsPanel->setChangeCallback(callback);
-}
-
-void ZavokParamsScrolledDlg::setUnitsManager(boost::shared_ptr<ky::UnitsManager> unitsManager)
-{
-    paramsPanel->setUnitsManager(unitsManager);
-}
-
-void ZavokParamsScrolledDlg::setValues(const parameter_map_t& values)
-{
-    paramsPanel->setValues(values);
-}
-
-const parameter_map_t& ZavokParamsScrolledDlg::getValues()
-{
-    return paramsPanel->getValues();
 }
 
 bool ZavokParamsScrolledDlg::openPath(const std::vector<std::string>& path)
@@ -149,12 +127,6 @@ bool ZavokParamsScrolledDlg::openPath(const std::vector<std::string>& path)
     scrolledWindow->Scroll(unitX > 0 ? position[0] / unitX : 0,
                            unitY > 0 ? position[1] / unitY : 0);
     return paramsPanel->openPath(path);
-}
-
-void ZavokParamsScrolledDlg::onOk(wxCommandEvent& event)
-{
-    paramsPanel->commitValues();
-    event.Skip();
 }
 
 } // namespace ZavokInteractiveWidgets

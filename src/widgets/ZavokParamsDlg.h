@@ -11,32 +11,48 @@
 namespace ZavokInteractiveWidgets
 {
 
-class ZavokParamsDlg : public ZavokParamsWindow, public ZavokParamsDlgBase
+/// What both dialogs do over their layout `LayoutBase`: the panel's set-up, the OK handling and
+/// the ZavokParamsWindow operations, which pass on to the panel.
+template <class LayoutBase>
+class ZavokParamsDialogOf : public ZavokParamsWindow, public LayoutBase
 {
 public:
-    ZavokParamsDlg(wxWindow* parent, const ParameterVector& descriptors,
-                   const parameter_map_t& values, const ControlsStyle& style,
-                   const std::wstring& contextText,
-                   boost::shared_ptr<ky::UnitsManager> unitsManager);
-
     const ParameterVector& getDescriptors() override;
     void setChangeCallback(boost::function<void()> callback) override;
     void setUnitsManager(boost::shared_ptr<ky::UnitsManager> unitsManager) override;
     void setValues(const parameter_map_t& values) override;
     const parameter_map_t& getValues() override;
     bool openPath(const std::vector<std::string>& path) override;
-    ZavokParamsPanel* getParamsPanel() override { return paramsPanel; }
+    ZavokParamsPanel* getParamsPanel() override { return this->paramsPanel; }
 
-    wxButton* getOkButton() const { return buttonSizerOK; }
-    wxButton* getCancelButton() const { return buttonSizerCancel; }
+    wxButton* getOkButton() const { return this->buttonSizerOK; }
+    wxButton* getCancelButton() const { return this->buttonSizerCancel; }
     /// Whether the OK/Cancel row is shown (hidden when every descriptor is read-only).
     bool buttonsShown() const;
 
 protected:
+    /// `freezeOnLayout`: the dialog freezes while it follows a new layout of its form.
+    ZavokParamsDialogOf(wxWindow* parent, const ParameterVector& descriptors,
+                        const parameter_map_t& values, const ControlsStyle& style,
+                        const std::wstring& contextText,
+                        boost::shared_ptr<ky::UnitsManager> unitsManager, bool freezeOnLayout);
+
     void onOk(wxCommandEvent& event) override;
 };
 
-class ZavokParamsScrolledDlg : public ZavokParamsWindow, public ZavokParamsScrolledDlgBase
+extern template class ZavokParamsDialogOf<ZavokParamsDlgBase>;
+extern template class ZavokParamsDialogOf<ZavokParamsScrolledDlgBase>;
+
+class ZavokParamsDlg : public ZavokParamsDialogOf<ZavokParamsDlgBase>
+{
+public:
+    ZavokParamsDlg(wxWindow* parent, const ParameterVector& descriptors,
+                   const parameter_map_t& values, const ControlsStyle& style,
+                   const std::wstring& contextText,
+                   boost::shared_ptr<ky::UnitsManager> unitsManager);
+};
+
+class ZavokParamsScrolledDlg : public ZavokParamsDialogOf<ZavokParamsScrolledDlgBase>
 {
 public:
     ZavokParamsScrolledDlg(wxWindow* parent, const ParameterVector& descriptors,
@@ -44,21 +60,9 @@ public:
                            const std::wstring& contextText,
                            boost::shared_ptr<ky::UnitsManager> unitsManager);
 
-    const ParameterVector& getDescriptors() override;
-    void setChangeCallback(boost::function<void()> callback) override;
-    void setUnitsManager(boost::shared_ptr<ky::UnitsManager> unitsManager) override;
-    void setValues(const parameter_map_t& values) override;
-    const parameter_map_t& getValues() override;
     /// Scrolls to the path's target in whole scroll units, then opens it.
     bool openPath(const std::vector<std::string>& path) override;
-    ZavokParamsPanel* getParamsPanel() override { return paramsPanel; }
-
-    wxButton* getOkButton() const { return buttonSizerOK; }
     wxScrolledWindow* getScrolledWindow() const { return scrolledWindow; }
-    bool buttonsShown() const;
-
-protected:
-    void onOk(wxCommandEvent& event) override;
 };
 
 /// True when the list is empty or every descriptor is "read_only".

@@ -16,6 +16,7 @@
 #include "editing/NodeSelection.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "support/PictureChecks.h"
 #include "support/ScreenGrab.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
@@ -979,8 +980,13 @@ TEST_F(MainFrameCommands, Screenshot)
     wxCommandEvent click = commandEvent();
     frame->OnFlowHintRightToLeft(click);
     frame->OnCavityFlowUpwards(click);
+    wxImage picture;
     EXPECT_TRUE(termivo_test::saveWindowScreenshot(
-        frame, std::string(TERMIVO_TEST_OUTPUT) + "/main-frame-commands.png"));
+        frame, std::string(TERMIVO_TEST_OUTPUT) + "/main-frame-commands.png", &picture));
+    EXPECT_TRUE(termivo_test::showsSomething(picture));
+    for (wxWindow* control : std::vector<wxWindow*>{frame->tools(), frame->pages(),
+                                                    frame->splitter(), frame->canvas})
+        EXPECT_TRUE(termivo_test::liesInside(frame, control));
 }
 
 } // namespace main_frame_commands_test

@@ -620,6 +620,9 @@ TEST_F(MainFrameProject, SettingsDialogMessagesAndUnits)
     if (IsSkipped())
         return;
     wxCommandEvent command(wxEVT_MENU, wxID_ANY);
+    // Keys the dialog does not show (a newer program's settings file) outlive its OK.
+    group("gui")["from_a_newer_program"] = std::string("kept");
+    (*settings)["newer_group"] = parameter_map_t{{"key", 4}};
     {
         // Units alone: converted at once, no message.
         Answers answers({wxID_OK});
@@ -638,6 +641,9 @@ TEST_F(MainFrameProject, SettingsDialogMessagesAndUnits)
     }
     EXPECT_EQ(getParameterString("units", group("localization")), "US");
     EXPECT_EQ(units->currentSystemName(), L"US");
+    EXPECT_EQ(getParameterString("from_a_newer_program", group("gui")), "kept");
+    ASSERT_TRUE(ky::findParameterMap("newer_group", *settings));
+    EXPECT_EQ(boost::any_cast<int>(group("newer_group").at("key")), 4);
 
     const auto both = [](wxDialog* dialog)
     {

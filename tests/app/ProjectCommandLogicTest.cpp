@@ -211,6 +211,32 @@ TEST(SettingsMessages, LanguageAndAntiAliasingAreReportedApart)
     EXPECT_TRUE(compareSettings(parameter_map_t(), after.parameters).fsaa);
 }
 
+TEST(SettingsDialogValues, MergeKeepsWhatTheDialogDoesNotShow)
+{
+    Settings stored;
+    parameter_map_t& settings = stored.parameters;
+    group(settings, "gui")["from_a_newer_program"] = 7;
+    settings["newer_group"] = parameter_map_t{{"key", std::string("kept")}};
+    settings["newer_value"] = 1.5;
+
+    // What the dialog gives back: only keys that have descriptors, one of them changed.
+    parameter_map_t edited = Settings().parameters;
+    group(edited, "gui")["fsaa"] = std::string("high");
+    group(edited, "localization")["units"] = std::string("US");
+    mergeEditedSettings(settings, edited);
+
+    EXPECT_EQ(getParameterString("fsaa", group(settings, "gui")), "high");
+    EXPECT_EQ(getParameterString("units", group(settings, "localization")), "US");
+    EXPECT_EQ(boost::any_cast<int>(group(settings, "gui").at("from_a_newer_program")), 7);
+    EXPECT_EQ(getParameterString("key", group(settings, "newer_group")), "kept");
+    EXPECT_EQ(boost::any_cast<double>(settings.at("newer_value")), 1.5);
+    // A group the dialog gives where the settings hold no map (or another type) is taken whole.
+    settings["snap"] = 3;
+    mergeEditedSettings(settings, edited);
+    EXPECT_EQ(group(settings, "snap").size(), group(edited, "snap").size());
+    EXPECT_TRUE(boost::any_cast<bool>(group(settings, "snap").at("grid")));
+}
+
 TEST(HelpLinks, LocalTargetsStayInsideTheProgramFolder)
 {
     const std::wstring program = L"/opt/termivo";

@@ -217,11 +217,13 @@ TEST(ClimaticSync, MissingPagesAreCreatedWithTheTwelveKeys)
     putLocation(b, "flows", "air_temperature", {0, 0, -1, 0.0f});
     putLocation(b, "flows", "temperature", {0, 0, -1, 0.0f});
     putLocation(b, "flows", "humidity", {4, 5, 6, 250.0f});
+    boost::any_cast<parameter_map_t&>(b["flows"])["other"] = std::string("kept");
     const parameter_map_t out = Termivo::synchronizeClimaticLocation(b);
     expectEverywhere(out, {4, 5, 6, 250.0f});
     parameter_map_t dew;
     ASSERT_TRUE(getParameter("dew", out, dew));
     EXPECT_EQ(dew.size(), 12u);
+    EXPECT_EQ(getParameterString("other", *ky::findParameterMap("flows", out)), "kept");
 }
 
 TEST(ClimaticSync, TieRules)

@@ -1,5 +1,6 @@
 // Comparison through descriptors. Invariants under test: equality is decided by
-// the descriptor's "type" (held types must match, except text under "string"), keys
+// the descriptor's "type" (held types must match, except text under "string" and the
+// narrow and wide forms of a "string_list"), keys
 // no descriptor names are ignored, and every case is checked both ways round.
 #include "core/DescriptorCompare.h"
 
@@ -82,6 +83,22 @@ TEST(DescriptorCompare, ValuesByType)
          std::vector<std::wstring>{L"a", L"b"}, true},
         {"string lists of other length", "string_list", std::vector<std::wstring>{L"a"},
          std::vector<std::wstring>{L"a", L"b"}, false},
+        // The editor's UTF-8 lists against themselves and against stored wide lists.
+        {"UTF-8 string lists", "string_list", std::vector<std::string>{"a", "\xC3\x84"},
+         std::vector<std::string>{"a", "\xC3\x84"}, true},
+        {"UTF-8 string lists differ", "string_list", std::vector<std::string>{"a", "b"},
+         std::vector<std::string>{"a", "c"}, false},
+        {"UTF-8 list equals the wide one", "string_list",
+         std::vector<std::string>{"a", "\xC3\x84"}, std::vector<std::wstring>{L"a", L"\u00C4"},
+         true},
+        {"UTF-8 list differs from the wide one", "string_list", std::vector<std::string>{"a"},
+         std::vector<std::wstring>{L"a", L"b"}, false},
+        {"empty lists of both forms", "string_list", std::vector<std::string>(),
+         std::vector<std::wstring>(), true},
+        {"a list is no single text", "string_list", std::vector<std::string>{"a"},
+         std::string("a"), false},
+        {"a wide list is no single wide text", "string_list", std::vector<std::wstring>{L"a"},
+         std::wstring(L"a"), false},
         {"gained colours member-wise", "gained_color", Gained(vec4<float>(1, 1, 1, 1), 2.f),
          Gained(vec4<float>(1, 1, 1, 1), 2.f), true},
         {"gained colours differ in gain", "gained_color", Gained(vec4<float>(1, 1, 1, 1), 2.f),

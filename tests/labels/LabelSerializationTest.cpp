@@ -125,6 +125,24 @@ TEST(LabelStoredForm, LabelsLoadThroughPointersToTheNodeBase)
     }
 }
 
+// The empty test node is known by its key: it goes through a pointer to the node base and comes
+// back as itself, in both archive kinds, with nothing stored but its key.
+TEST(LabelStoredForm, TestNodeRoundTripsByItsKey)
+{
+    const ky::AlgorithmValidatorPtr node = boost::make_shared<Termivo::Test>();
+    const std::string text = ky::test::saveToBytes<ky::TextOArchive>(node);
+    EXPECT_NE(text.find("termivo_test_validator"), std::string::npos);
+    ky::AlgorithmValidatorPtr fromText, fromBinary;
+    ky::test::loadFromBytes<ky::TextIArchive>(text, fromText);
+    ky::test::loadFromBytes<ky::BinaryIArchive>(ky::test::saveToBytes<ky::BinaryOArchive>(node),
+                                                fromBinary);
+    for (const ky::AlgorithmValidatorPtr& read : {fromText, fromBinary})
+    {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(typeid(*read), typeid(Termivo::Test));
+    }
+}
+
 TEST(LabelStoredForm, SampleTextSurvivesBothArchivesAsUtf8)
 {
     auto sample = boost::make_shared<WorldSampleLabelValidator>(L"s");

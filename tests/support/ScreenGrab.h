@@ -60,8 +60,9 @@ inline wxImage grabScreen(const wxRect& rect)
 }
 
 /// Puts `window` on top at the screen's corner, lets it paint, and writes what the screen shows
-/// of it to `path` (PNG); whether the file was written.
-inline bool saveWindowScreenshot(wxWindow* window, const std::string& path)
+/// of it to `path` (PNG) and into `picture` when given; whether the file was written.
+inline bool saveWindowScreenshot(wxWindow* window, const std::string& path,
+                                 wxImage* picture = nullptr)
 {
     // Other windows of this process must not cover the one taken.
     for (wxWindow* other : wxTopLevelWindows)
@@ -76,6 +77,8 @@ inline bool saveWindowScreenshot(wxWindow* window, const std::string& path)
     for (int i = 0; i < 30; ++i)
         wxTheApp->Yield(true);
     const wxImage image = grabScreen(window->GetScreenRect());
+    if (picture)
+        *picture = image;
     if (!image.IsOk())
         return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

@@ -8,6 +8,7 @@
 #include "editing/Graph2DGUIManager.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "results/SimulationResultGUIManager.h"
+#include "views/SceneGUIManagers.h"
 
 #include <boost/make_shared.hpp>
 
@@ -327,12 +328,15 @@ TEST_F(CanvasInputTest, WhileATaskRunsAPaintPresentsTheKeptFrameAndReadsNoGraph)
 {
     ASSERT_EQ(8u, lines->renderData.getLineVertices().size());
     canvas->setTaskRunning(true);
-    // The worker rebuilds the graph meanwhile and says so through the atomic flag only.
+    // The worker rebuilds the graph meanwhile and says so through a scene update only, which
+    // the main window runs on the GUI thread when the task has ended.
+    Termivo::SceneUpdates updates;
+    const auto linesChanged = updates.add([this] { lines->invalidateRenderingData(); });
     std::thread worker(
-        [this]
+        [this, linesChanged]
         {
             graph->clear();
-            canvas->markRenderingDataStale(Termivo::GLCanvas::StaleLines);
+            Termivo::SceneUpdates::raise(linesChanged);
         });
     worker.join();
     const unsigned long renders = canvas->getRenderCount();
@@ -348,6 +352,7 @@ TEST_F(CanvasInputTest, WhileATaskRunsAPaintPresentsTheKeptFrameAndReadsNoGraph)
     EXPECT_EQ(8u, lines->renderData.lineVertices.size()); // not rebuilt during the task
 
     canvas->setTaskRunning(false);
+    EXPECT_TRUE(updates.run());
     const unsigned long after = canvas->getRenderCount();
     for (int i = 0; i < 50 && canvas->getRenderCount() == after; ++i)
     {

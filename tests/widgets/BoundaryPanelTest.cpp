@@ -2,9 +2,11 @@
 // values, rows and edits, its dialogs answered through the modal hook, the panel's identity
 // edits, library rules and increased-resistance block, and screenshots of the three pages.
 
+#include "widgets/BoundaryLibraryWindow.h"
 #include "widgets/BoundaryPropertiesPanel.h"
 #include "widgets/LibraryBoundary.h"
 #include "widgets/ZavokBoundaryPanel.h"
+#include "widgets/ZavokTreeLibraryWidget.h"
 #include "widgets/ZavokUnitsManager.h"
 
 #include "core/UnitsManager.h"
@@ -818,6 +820,72 @@ TEST_F(BoundaryPanelWindow, LibraryWindowWritesTheUserRootOnClose)
     window->Close();
     EXPECT_EQ(panel->getLibraryWindow(), nullptr);
     EXPECT_TRUE(fs::exists(fs::path(scratch.path("boundaries.bin"))));
+    runPendingEvents();
+}
+
+// A change of the data folders (the main window's settings) reaches the library: opening it
+// again reads the new folders, after the old window wrote its user boundaries to the old file.
+TEST_F(BoundaryPanelWindow, LibraryFollowsTheDataFolders)
+{
+    typedef BoundaryLibraryFiles::NodePtr NodePtr;
+    ScratchFolder scratch;
+    const auto library = [](const std::wstring& name)
+    {
+        NodePtr root = BoundaryLibraryFiles::makeFolder(L"saved");
+        NodePtr item(new BoundaryLibraryNode(false, false));
+        TreeLibraryItemTraits<LibraryBoundary>::setDisplayName(item->value, name);
+        root->children.push_back(item);
+        return root;
+    };
+    const auto userNames = [](wxFrame* window)
+    {
+        auto* widget = dynamic_cast<BoundaryLibraryWidget*>(window);
+        std::vector<std::wstring> out;
+        if (!widget)
+            return out;
+        const auto& roots = widget->getPanel()->getTree()->files().rootNodes;
+        if (roots.size() == 2)
+            for (const NodePtr& child : roots[1]->children)
+                out.push_back(TreeLibraryItemTraits<LibraryBoundary>::displayName(child->value));
+        return out;
+    };
+    for (const char* name : {"old", "new"})
+    {
+        fs::create_directories(scratch.folder / name);
+        BoundaryLibraryFiles files;
+        ASSERT_TRUE(files.saveToFile(scratch.path(std::string(name) + "/boundaries.bin"),
+                                     libraryBinaryArchive,
+                                     library(std::wstring(L"In ") + wxString(name).ToStdWstring())));
+    }
+    ScopedWorkingDirectory cwd(dataFolder());
+    panel->setDataFolders(scratch.path("old"), scratch.path("old"), L"");
+    panel->openLibrary();
+    auto* first = dynamic_cast<BoundaryLibraryWidget*>(panel->getLibraryWindow());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(userNames(first), std::vector<std::wstring>{L"In old"});
+    auto* tree = first->getPanel()->getTree();
+    tree->SelectItem(wxTreeItemId(tree->files().rootNodes[1]->treeItem));
+    tree->addNode(library(L"Added")->children[0]->value, false);
+
+    panel->setDataFolders(scratch.path("new"), scratch.path("new"), L"");
+    panel->openLibrary();
+    wxFrame* second = panel->getLibraryWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(userNames(second), std::vector<std::wstring>{L"In new"});
+    runPendingEvents();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+
+    BoundaryLibraryFiles reader;
+    const NodePtr old =
+        reader.readLibraryFile(scratch.path("old/boundaries.bin"), libraryBinaryArchive, -1, false);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->children.size(), 2u);
+    EXPECT_EQ(TreeLibraryItemTraits<LibraryBoundary>::displayName(old->children[0]->value),
+              L"Added");
+    second->Close();
+    EXPECT_EQ(panel->getLibraryWindow(), nullptr);
     runPendingEvents();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the layout tests: the icons' folder as working directory (the program folder in
 // the real program), a counter of GTK / GLib warnings, events sent to controls, and a
-// screenshot of a shown window.
+// screenshot of a shown window with the checks of what it shows.
+
+#include "support/PictureChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +92,10 @@ inline void sendKillFocus(wxWindow* control)
     control->GetEventHandler()->ProcessEvent(event);
 }
 
-/// Shows the top-level `window`, lets the toolkit draw it and writes its client area as a PNG.
-/// A window taller than the screen is moved up band by band, since only what is on the
-/// screen can be read back.
-inline bool saveScreenshot(wxWindow* window, const wxString& file)
+/// Shows the top-level `window`, lets the toolkit draw it and writes its client area as a PNG
+/// (and into `picture` when given, for checks of what it shows). A window taller than the
+/// screen is moved up band by band, since only what is on the screen can be read back.
+inline bool saveScreenshot(wxWindow* window, const wxString& file, wxImage* picture = nullptr)
 {
     auto settle = [window]
     {
@@ -125,7 +127,10 @@ inline bool saveScreenshot(wxWindow* window, const wxString& file)
     window->Move(0, 0);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
+    const wxImage image = bitmap.ConvertToImage();
+    if (picture)
+        *picture = image;
+    return image.SaveFile(file, wxBITMAP_TYPE_PNG);
 }
 
 } // namespace widgets_test

@@ -465,7 +465,14 @@ TEST_F(ReportFrameLayout, Screenshot)
     frame->m_templatesList->Append("Wall report");
     frame->m_templatesList->Append("Window report");
     frame->SetSize(1000, 600);
-    EXPECT_TRUE(saveScreenshot(frame.get(), "RichTextReportFrameBase.png"));
+    wxImage picture;
+    EXPECT_TRUE(saveScreenshot(frame.get(), "RichTextReportFrameBase.png", &picture));
+    EXPECT_TRUE(termivo_test::showsSomething(picture));
+    for (wxWindow* control : std::vector<wxWindow*>{frame->m_toolBar, frame->m_notebook,
+                                                    frame->m_templateText, frame->m_templatesList,
+                                                    frame->m_addToListButton,
+                                                    frame->m_loadFromListButton})
+        EXPECT_TRUE(termivo_test::liesInside(frame.get(), control));
 }
 
 TEST_F(ReportFrameLayout, ItalianMenuTitles)

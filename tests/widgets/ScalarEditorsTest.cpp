@@ -128,6 +128,98 @@ TEST_F(EditorFixture, FloatFieldConvertsDisplayUnitsBack)
     EXPECT_FLOAT_EQ(boost::any_cast<float>(editor->getValue()), 20.0f);
 }
 
+// "min" and "max" are held values: a number typed in display units is checked against them
+// after its conversion back, never as it was typed.
+TEST_F(EditorFixture, TypedNumbersMeetTheLimitsInTheHeldUnit)
+{
+    auto us = boost::make_shared<ky::UnitsManager>();
+    us->setUnitSystem(L"US");
+    auto si = boost::make_shared<ky::UnitsManager>();
+    si->setUnitSystem(L"SI");
+
+    // A section element's U: W/(m²·K) held, Btu/(h·ft²·F) shown (factor 0.176228...).
+    ParamDescriptor u = makeDescriptor("u", "double", L"U", 0.0);
+    u["unit"] = std::wstring(L"W/m\u00B2K");
+    u["format"] = std::wstring(L"%.3f");
+    u["min"] = -1000.0;
+    u["max"] = 1000.0;
+    ParamDescriptor t = makeDescriptor("t", "float", L"T", 20.0f);
+    t["unit"] = std::wstring(L"\u00B0C");
+    t["min"] = 0.0f;
+    t["max"] = 100.0f;
+    ParamDescriptor mm = makeDescriptor("w", "double", L"Width", 0.01);
+    mm["unit"] = std::wstring(L"mm");
+    mm["format"] = std::wstring(L"%.1f");
+    mm["min"] = 0.0;
+    mm["max"] = 1.0;
+
+    struct Case
+    {
+        const char* what;
+        const ParamDescriptor* descriptor;
+        boost::shared_ptr<ky::UnitsManager> units;
+        const char* typed;
+        const char* shown;
+        double held;     // the value stored by the commit
+        double tolerance;
+    };
+    const double uFactor = 0.176228083653;
+    const Case cases[] = {
+        {"above the maximum once converted", &u, us, "500.000", "176.228", 176.228 / uFactor,
+         1e-9},
+        {"below the minimum once converted", &u, us, "-500", "-176.228", -176.228 / uFactor,
+         1e-9},
+        {"inside the limits", &u, us, "100", "100.000", 100.0 / uFactor, 1e-9},
+        {"F above 100 that is below 100 \u00B0C", &t, us, "150", "150.00",
+         (150.0 - 32.0) / 1.8, 1e-4},
+        {"F above 0 that is below 0 \u00B0C", &t, us, "20", "32.00", 0.0, 1e-6},
+        {"a letter commits the held default", &t, us, "x", "68.00", 20.0, 1e-5},
+        {"mm inside a one-metre maximum", &mm, si, "500", "500.0", 0.5, 1e-12},
+        {"mm beyond it", &mm, si, "1500", "1000.0", 1.0, 1e-12},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        double held = 0.0;
+        if (getParameterString("type", *c.descriptor) == "float")
+        {
+            auto editor = make<FloatDescriptorGUI>(*c.descriptor, c.units);
+            editor->setValue(50.0f);
+            typeAndCommit(*editor, c.typed);
+            EXPECT_EQ(editor->getTextCtrl()->GetValue(), c.shown);
+            held = boost::any_cast<float>(editor->getValue());
+            // What the next refresh shows is what the commit showed.
+            const wxString shown = editor->getTextCtrl()->GetValue();
+            editor->setValue(editor->getValue());
+            EXPECT_EQ(editor->getTextCtrl()->GetValue(), shown);
+        }
+        else
+        {
+            auto editor = make<DoubleDescriptorGUI>(*c.descriptor, c.units);
+            editor->setValue(0.25);
+            typeAndCommit(*editor, c.typed);
+            EXPECT_EQ(editor->getTextCtrl()->GetValue(), c.shown);
+            held = boost::any_cast<double>(editor->getValue());
+            const wxString shown = editor->getTextCtrl()->GetValue();
+            editor->setValue(editor->getValue());
+            EXPECT_EQ(editor->getTextCtrl()->GetValue(), shown);
+        }
+        EXPECT_NEAR(held, c.held, c.tolerance);
+        EXPECT_EQ(notices.size(), 1u);
+    }
+
+    // The held value never leaves the limits, even where the shown text rounds outwards.
+    ParamDescriptor coarse = u;
+    coarse["format"] = std::wstring(L"%.2f"); // 176.228... shows as 176.23, above the limit
+    auto editor = make<DoubleDescriptorGUI>(coarse, us);
+    typeAndCommit(*editor, "9999");
+    EXPECT_EQ(editor->getTextCtrl()->GetValue(), "176.23");
+    EXPECT_EQ(boost::any_cast<double>(editor->getValue()), 1000.0);
+    typeAndCommit(*editor, "-9999");
+    EXPECT_EQ(boost::any_cast<double>(editor->getValue()), -1000.0);
+}
+
 TEST_F(EditorFixture, DoubleFieldKeepsAllDigits)
 {
     ParamDescriptor d = makeDescriptor("d", "double", L"Precise", 0.0);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace widgets_test;
 
@@ -147,7 +148,12 @@ TEST_F(ToolDialogLayouts, MessageDialogScreenshot)
     dialog->m_messageText->SetLabel(
         "The section holds lines that cross each other.\nThey are ignored by the mesher.");
     dialog->Layout();
-    EXPECT_TRUE(saveScreenshot(dialog.get(), "MessageDlgBase.png"));
+    wxImage picture;
+    EXPECT_TRUE(saveScreenshot(dialog.get(), "MessageDlgBase.png", &picture));
+    EXPECT_TRUE(termivo_test::showsSomething(picture));
+    for (wxWindow* control : std::vector<wxWindow*>{dialog->m_messagePanel, dialog->m_messageText,
+                                                    dialog->m_doNotShowCheck})
+        EXPECT_TRUE(termivo_test::liesInside(dialog.get(), control));
 }
 
 TEST_F(ToolDialogLayouts, LayersDialogFieldsAndHandlers)
@@ -222,7 +228,14 @@ TEST_F(ToolDialogLayouts, LayersDialogScreenshot)
 {
     wxArrayString iconFailures;
     auto dialog = makeLayers(&iconFailures);
-    EXPECT_TRUE(saveScreenshot(dialog.get(), "ZavokConstructionLayersDlgBase.png"));
+    wxImage picture;
+    EXPECT_TRUE(saveScreenshot(dialog.get(), "ZavokConstructionLayersDlgBase.png", &picture));
+    EXPECT_TRUE(termivo_test::showsSomething(picture));
+    for (wxWindow* control :
+         std::vector<wxWindow*>{dialog->m_layoutBitmap, dialog->m_layerCountText,
+                                dialog->m_lengthText, dialog->m_angleText, dialog->m_okButton,
+                                dialog->m_cancelButton})
+        EXPECT_TRUE(termivo_test::liesInside(dialog.get(), control));
 }
 
 } // namespace tool_dialog_layouts

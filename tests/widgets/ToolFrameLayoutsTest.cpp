@@ -251,7 +251,14 @@ TEST_F(ToolFrameLayouts, ViewsFrameScreenshot)
     frame->m_viewsList->Append("Front");
     frame->m_viewsList->Append("Thermal bridge detail");
     frame->m_viewsList->SetSelection(0);
-    EXPECT_TRUE(saveScreenshot(frame.get(), "ViewsFrameBase.png"));
+    wxImage picture;
+    EXPECT_TRUE(saveScreenshot(frame.get(), "ViewsFrameBase.png", &picture));
+    EXPECT_TRUE(termivo_test::showsSomething(picture));
+    for (wxWindow* control :
+         std::vector<wxWindow*>{frame->m_viewsList, frame->m_addViewButton,
+                                frame->m_moveViewDownButton, frame->m_screenshotButton,
+                                frame->m_playButton, frame->m_pauseButton})
+        EXPECT_TRUE(termivo_test::liesInside(frame.get(), control));
 }
 
 TEST_F(ToolFrameLayouts, LabelToolBarAndLists)
@@ -385,7 +392,12 @@ TEST_F(ToolFrameLayouts, LabelToolScreenshot)
     frame->m_labelsList->Append("Exterior surface");
     frame->m_layersList->Append("Layer 0");
     frame->m_layersList->Append("Dimensions");
-    EXPECT_TRUE(saveScreenshot(frame.get(), "LabelToolFrameBase.png"));
+    wxImage picture;
+    EXPECT_TRUE(saveScreenshot(frame.get(), "LabelToolFrameBase.png", &picture));
+    EXPECT_TRUE(termivo_test::showsSomething(picture));
+    for (wxWindow* control : std::vector<wxWindow*>{frame->m_toolBar, frame->m_labelsList,
+                                                    frame->m_layersList, frame->m_scrolledPanel})
+        EXPECT_TRUE(termivo_test::liesInside(frame.get(), control));
 }
 
 } // namespace tool_frame_layouts

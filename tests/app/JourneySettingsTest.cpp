@@ -1,0 +1,78 @@
+// The settings dialog as a user meets it: accepting it keeps what a newer program stored in the
+// settings file and the dialog does not show, across the restart.
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+#include "project/Settings.h"
+
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/string.h>
+
+#include <string>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+
+class JourneySettings : public JourneyTest
+{
+protected:
+    static parameter_map_t* group(parameter_map_t& settings, const char* key)
+    {
+        return boost::any_cast<parameter_map_t>(&settings[key]);
+    }
+};
+
+TEST_F(JourneySettings, OkKeepsWhatTheDialogDoesNotShow)
+{
+    const std::wstring file = wxString::FromUTF8(userDataFolder() + "/settings.bin").ToStdWstring();
+    EXPECT_EQ(exitApp(), 0);
+
+    // A settings file written by a newer program: a key of a known group and a whole group
+    // this program does not know.
+    Termivo::Settings stored;
+    ASSERT_TRUE(stored.load(file));
+    parameter_map_t* gui = group(stored.parameters, "gui");
+    ASSERT_TRUE(gui);
+    (*gui)["from_a_newer_program"] = std::string("kept");
+    stored.parameters["newer_group"] = parameter_map_t{{"key", 4}};
+    ASSERT_TRUE(stored.save(file));
+
+    startApp();
+    dialogs().drive(L"Settings",
+                    [&](wxDialog& dialog)
+                    {
+                        tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
+                        wxWindow* field = fieldAfter(&dialog, "Grid size");
+                        ASSERT_TRUE(field);
+                        type(field, "0.01", false);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    menu("View", "Settings");
+    EXPECT_TRUE(dialogs().saw(L"Grid size"));
+
+    parameter_map_t& now = *frame().settings;
+    const parameter_map_t* grid = ky::findParameterMap("grid_and_axis", now);
+    ASSERT_TRUE(grid);
+    float gridSize = 0.f;
+    EXPECT_TRUE(ky::getFloatParameter("grid_size", *grid, gridSize));
+    EXPECT_FLOAT_EQ(gridSize, 0.01f);
+    ASSERT_TRUE(group(now, "gui"));
+    EXPECT_EQ(getParameterString("from_a_newer_program", *group(now, "gui")), "kept");
+    ASSERT_TRUE(group(now, "newer_group"));
+    EXPECT_EQ(boost::any_cast<int>(group(now, "newer_group")->at("key")), 4);
+
+    // And in the file the program writes at exit.
+    EXPECT_EQ(exitApp(), 0);
+    Termivo::Settings saved;
+    ASSERT_TRUE(saved.load(file));
+    ASSERT_TRUE(group(saved.parameters, "gui"));
+    EXPECT_EQ(getParameterString("from_a_newer_program", *group(saved.parameters, "gui")), "kept");
+    ASSERT_TRUE(group(saved.parameters, "newer_group"));
+    startApp(); // the fixture's end closes it again
+}
+
+} // namespace
