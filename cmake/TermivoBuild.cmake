@@ -91,8 +91,13 @@ endfunction()
 # TERMIVO_TEST_SHARDS=N, ctest runs each executable as N shards instead, one process each.
 set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
-  cmake_parse_arguments(ARG "PROCESS_PER_TEST" "WORKING_DIRECTORY" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "PROCESS_PER_TEST" "WORKING_DIRECTORY;RUN_WITH" "SOURCES;DEPS;LABELS"
+                        ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # RUN_WITH: a wrapper that ctest runs the executable through (e.g. a server of its own).
+  if(ARG_RUN_WITH)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_RUN_WITH})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   termivo_warnings(${name})
@@ -113,7 +118,8 @@ function(termivo_test name)
     # A few processes per executable: a sanitizer's start-up costs more than most tests.
     math(EXPR _last "${_shards} - 1")
     foreach(_i RANGE ${_last})
-      add_test(NAME ${name}/${_i} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+      add_test(NAME ${name}/${_i} COMMAND ${ARG_RUN_WITH} $<TARGET_FILE:${name}>
+               WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
       set_tests_properties(${name}/${_i} PROPERTIES LABELS "${ARG_LABELS}"
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
     endforeach()

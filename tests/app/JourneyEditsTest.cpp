@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct EditKind
     std::function<void(JourneyEdits&)> edit;
 };
 
+void PrintTo(const EditKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 class JourneyEditKinds : public JourneyEdits, public ::testing::WithParamInterface<EditKind>
 {
 public:
@@ -90,7 +96,9 @@ TEST_P(JourneyEditKinds, NewAsksAfterTheEditCancelKeepsItAndSavedItAsksNoMore)
     ASSERT_FALSE(newAsks(wxID_CANCEL)) << "nothing was changed since the save";
     // New went through: open the wall again.
     dialogs().file(path);
+    dialogs().answer(L"load setting from project", wxID_NO);
     menu(1003);
+    waitTasks();
     ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
 
     if (kind.page != frame().notebook->GetSelection())
@@ -177,6 +185,7 @@ TEST_F(JourneyEdits, MergeOnTheLinesPageSavedAndReopenedKeepsAreasAndBoundaries)
 
     EXPECT_FALSE(newAsks(wxID_NO)) << "the save took everything";
     dialogs().file(saved);
+    dialogs().answer(L"load setting from project", wxID_NO);
     menu(1003);
     waitTasks();
     auto project = frame().project;
