@@ -40,6 +40,15 @@ protected:
         clickWorld(0.15, 0.5);
     }
 
+    void reopen(const std::string& path)
+    {
+        dialogs().file(path);
+        dialogs().answer(L"load setting from project", wxID_NO);
+        menu(1003);
+        waitTasks();
+        ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
+    }
+
     /// File > New; whether "Save changes to the current project?" was asked (answered with
     /// `answer`).
     bool newAsks(int answer)
@@ -95,15 +104,14 @@ TEST_P(JourneyEditKinds, NewAsksAfterTheEditCancelKeepsItAndSavedItAsksNoMore)
         << wxString(dialogs().takeShown()).utf8_str().data();
     ASSERT_FALSE(newAsks(wxID_CANCEL)) << "nothing was changed since the save";
     // New went through: open the wall again.
-    dialogs().file(path);
-    dialogs().answer(L"load setting from project", wxID_NO);
-    menu(1003);
-    waitTasks();
-    ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
-
+    reopen(path);
     if (kind.page != frame().notebook->GetSelection())
+    {
         page(kind.page);
-    ASSERT_FALSE(newAsks(wxID_CANCEL)) << "moving between the pages is no edit";
+        ASSERT_FALSE(newAsks(wxID_CANCEL)) << "moving between the pages is no edit";
+        reopen(path);
+        page(kind.page);
+    }
     kind.edit(*this);
 
     ASSERT_TRUE(newAsks(wxID_CANCEL)) << kind.name;
