@@ -33,6 +33,15 @@ std::vector<PythonContext*>& liveContexts()
     throw std::runtime_error("Python error");
 }
 
+/// Takes the raised error out, normalised, with its traceback attached to the value.
+void fetchPythonError(PyObject*& type, PyObject*& value, PyObject*& traceback)
+{
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (traceback && value)
+        PyException_SetTraceback(value, traceback);
+}
+
 } // namespace
 
 PythonContext::PythonContext(boost::shared_ptr<PythonOutputSink> outputTarget_,
@@ -220,10 +229,7 @@ void PythonContext::printError()
     PyObject* type = nullptr;
     PyObject* value = nullptr;
     PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    if (traceback && value)
-        PyException_SetTraceback(value, traceback);
+    fetchPythonError(type, value, traceback);
     PyErr_Display(type, value, traceback);
     Py_XDECREF(type);
     Py_XDECREF(value);
@@ -282,10 +288,7 @@ void PythonContext::recordFailure()
     PyObject* type = nullptr;
     PyObject* value = nullptr;
     PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    if (traceback && value)
-        PyException_SetTraceback(value, traceback);
+    fetchPythonError(type, value, traceback);
     if (!type)
         return;
 

@@ -1,6 +1,6 @@
 #include "support/Journey.h"
 
-#include "support/ScopedEnv.h"
+#include "app/AppTestSupport.h"
 #include "support/ScreenGrab.h"
 
 #include "app/MainFrame.h"
@@ -122,28 +122,6 @@ void journeyAssertHandler(const wxString& file, int line, const wxString& func,
          << msg.utf8_str().data();
     problems().push_back(text.str());
 }
-
-/// A fresh folder under the test's temporary directory, removed with its content.
-class ScratchFolder
-{
-public:
-    explicit ScratchFolder(const char* stem)
-    {
-        std::string pattern = ::testing::TempDir() + stem + "_XXXXXX";
-        if (::mkdtemp(&pattern[0]))
-            path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        if (!path_.empty())
-            std::system(
-                ("chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'").c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::wstring wide(const wxString& s)
 {
@@ -448,9 +426,9 @@ struct JourneyTest::State
         }
     }
 
-    ScratchFolder home{"journey_home"};
-    ScratchFolder scratch{"journey_files"};
-    std::unique_ptr<ky::test::ScopedEnv> env[8];
+    termivo_test::TempFolder home;
+    termivo_test::TempFolder scratch;
+    std::unique_ptr<termivo_test::ScopedEnv> env[8];
     Termivo::TermivoApp* app = nullptr;
     bool entered = false;
     bool initialised = false;
@@ -497,15 +475,15 @@ void JourneyTest::SetUp()
     // A new account: nothing under HOME, no XDG folders named, the shared folder ours.
     const std::string common = state->scratch.path() + "/common";
     ::mkdir(common.c_str(), 0700);
-    state->env[0].reset(new ky::test::ScopedEnv("HOME", state->home.path().c_str()));
-    state->env[1].reset(new ky::test::ScopedEnv("XDG_DATA_HOME", nullptr));
-    state->env[2].reset(new ky::test::ScopedEnv("XDG_CONFIG_HOME", nullptr));
-    state->env[3].reset(new ky::test::ScopedEnv("TERMIVO_USER_DATA_ROOT", nullptr));
-    state->env[4].reset(new ky::test::ScopedEnv("TERMIVO_COMMON_DATA_ROOT", common.c_str()));
-    state->env[5].reset(new ky::test::ScopedEnv("NO_AT_BRIDGE", "1"));
-    state->env[6].reset(new ky::test::ScopedEnv("MESA_SHADER_CACHE_DISABLE", "true"));
+    state->env[0].reset(new termivo_test::ScopedEnv("HOME", state->home.path().c_str()));
+    state->env[1].reset(new termivo_test::ScopedEnv("XDG_DATA_HOME", nullptr));
+    state->env[2].reset(new termivo_test::ScopedEnv("XDG_CONFIG_HOME", nullptr));
+    state->env[3].reset(new termivo_test::ScopedEnv("TERMIVO_USER_DATA_ROOT", nullptr));
+    state->env[4].reset(new termivo_test::ScopedEnv("TERMIVO_COMMON_DATA_ROOT", common.c_str()));
+    state->env[5].reset(new termivo_test::ScopedEnv("NO_AT_BRIDGE", "1"));
+    state->env[6].reset(new termivo_test::ScopedEnv("MESA_SHADER_CACHE_DISABLE", "true"));
     // The file chooser keeps its settings through GSettings; no session bus runs here.
-    state->env[7].reset(new ky::test::ScopedEnv("GSETTINGS_BACKEND", "memory"));
+    state->env[7].reset(new termivo_test::ScopedEnv("GSETTINGS_BACKEND", "memory"));
     startApp();
 }
 
