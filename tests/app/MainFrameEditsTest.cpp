@@ -26,6 +26,7 @@
 #include <wx/msgdlg.h>
 
 #include "AppTestSupport.h"
+#include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +118,7 @@ protected:
             false;
         units = boost::make_shared<ky::UnitsManager>();
         units->setUnitSystem(L"SI");
-        frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
-                              L"" TERMIVO_PROGRAM_FOLDER, folder.wide(), L"");
-        frame->SetSize(1200, 800);
-        frame->Show();
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield(true);
+        frame = termivo_test::showTestFrame(project, settings, units, L"" TERMIVO_PROGRAM_FOLDER, folder.wide());
         frame->projectCommandState().fileHistory = boost::make_shared<wxFileHistory>(9, 5051);
         frame->fileChooser = [this](const wxString&, const std::wstring&, const wxString&, long,
                                     std::wstring& path)
@@ -133,20 +129,7 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
-        if (frame)
-        {
-            frame->verbose = false;
-            if (frame->taskManager)
-                frame->taskManager->waitAll();
-            wxTheApp->ProcessPendingEvents();
-            frame->Destroy();
-            frame = nullptr;
-            for (int i = 0; i < 5; ++i)
-                wxTheApp->Yield(true);
-        }
-    }
+    void TearDown() override { termivo_test::closeTestFrame(frame); }
 
     std::wstring file(const char* name) const
     {

@@ -35,6 +35,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include "AppTestSupport.h"
+#include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,12 +141,7 @@ protected:
         group("gui")["save_load_settings_projects"] = false;
         units = boost::make_shared<ky::UnitsManager>();
         units->setUnitSystem(L"SI");
-        frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
-                              programFolder, folder.wide(), L"");
-        frame->SetSize(1200, 800);
-        frame->Show();
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield(true);
+        frame = termivo_test::showTestFrame(project, settings, units, programFolder, folder.wide());
         history = boost::make_shared<wxFileHistory>(9, 5051);
         frame->projectCommandState().fileHistory = history;
         frame->fileChooser = [this](const wxString&, const std::wstring& folder, const wxString&,
@@ -164,20 +160,7 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
-        if (frame)
-        {
-            frame->verbose = false;
-            if (frame->taskManager)
-                frame->taskManager->waitAll();
-            wxTheApp->ProcessPendingEvents();
-            frame->Destroy();
-            frame = nullptr;
-            for (int i = 0; i < 5; ++i)
-                wxTheApp->Yield(true);
-        }
-    }
+    void TearDown() override { termivo_test::closeTestFrame(frame); }
 
     parameter_map_t& group(const char* key)
     {

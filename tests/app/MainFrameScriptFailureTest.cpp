@@ -17,6 +17,7 @@
 #include "widgets/ZavokBoundaryPanel.h"
 
 #include "AppTestSupport.h"
+#include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
 #include <boost/make_shared.hpp>
@@ -100,26 +101,9 @@ protected:
         boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
             false;
         units = boost::make_shared<ky::UnitsManager>();
-        frame = new MainFrame(nullptr, project, settings, units, MainFrame::climatic_data_t(),
-                              L"" TERMIVO_PROGRAM_FOLDER, folder.wide(), L"");
-        frame->SetSize(1200, 800);
-        frame->Show();
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield(true);
+        frame = termivo_test::showTestFrame(project, settings, units, L"" TERMIVO_PROGRAM_FOLDER, folder.wide());
     }
-    void TearDown() override
-    {
-        if (frame)
-        {
-            frame->verbose = false;
-            frame->taskManager->waitAll();
-            wxTheApp->ProcessPendingEvents();
-            frame->Destroy();
-            frame = nullptr;
-            for (int i = 0; i < 5; ++i)
-                wxTheApp->Yield(true);
-        }
-    }
+    void TearDown() override { termivo_test::closeTestFrame(frame); }
 
     /// A concrete slab, inside air below and outside air on every other face, whose own
     /// simulation script is `script`; saved as "slab.svs".
