@@ -5,7 +5,6 @@
 #include "app/MainFrame.h"
 
 #include "core/UnitsManager.h"
-#include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "merge/MergeTestSupport.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
@@ -31,25 +30,6 @@ public:
 };
 
 Termivo::MainFrame* frame = nullptr;
-
-/// The plane slab d = 0.3 m, λ = 1, 1 m wide between adiabatic strips; inside air below,
-/// outside air above.
-bool writeSlab(const std::wstring& path)
-{
-    using namespace merge_test;
-    project_ptr project = makeProject();
-    const Material adiabatic = ky::geometry::adiabaticStripMaterial();
-    draw(*project,
-         strip(-0.1, 0.3,
-               {{0.0, adiabatic},
-                {1.0, section_fixtures::material(L"Concrete", 1.0)},
-                {1.1, adiabatic}}),
-         bottomTop(0.3, 0, 1, -1),
-         {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)});
-    project->setDefaultScripts();
-    std::string error;
-    return project->save(path, 0, &error);
-}
 
 void InvalidateAndSimulate(benchmark::State& state)
 {
@@ -93,7 +73,7 @@ int main(int argc, char** argv)
     const std::string base(folder);
     const std::wstring slab = std::wstring(base.begin(), base.end()) + L"/slab.svs";
     int code = 1;
-    if (writeSlab(slab))
+    if (merge_test::saveSlab(slab))
     {
         auto project = boost::make_shared<Termivo::ProjectData>(
             std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(),

@@ -9,7 +9,6 @@
 #include "merge/MergeTestSupport.h"
 
 #include "app/MainFrame.h"
-#include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include <wx/bmpbuttn.h>
@@ -77,34 +76,21 @@ std::vector<std::string> cutFields(wxWindow* root)
 class JourneyLayout : public JourneyTest
 {
 protected:
-    /// A 1 m strip of concrete (λ 1.0) 0.3 m thick between adiabatic strips, inside air below
-    /// and outside air above, with the program's own scripts, loaded as File > Open loads it
-    /// (the file dialog and the command line are other journeys' business).
+    /// A 1 m strip of concrete (lambda 1.0) 0.3 m thick between adiabatic strips, inside air
+    /// below and outside air above, with the program's own scripts, opened with File > Open.
     void openSlab()
     {
-        using namespace merge_test;
         const std::string path = tempPath("slab.svs");
-        {
-            Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
-            project_ptr project = makeProject();
-            const Material adiabatic = ky::geometry::adiabaticStripMaterial();
-            draw(*project,
-                 strip(-0.1, 0.3,
-                       {{0.0, adiabatic},
-                        {1.0, section_fixtures::material(L"Concrete", 1.0)},
-                        {1.1, adiabatic}}),
-                 bottomTop(0.3, 0, 1, -1),
-                 {air_boundaries::airBoundary(0, 20.0, 0.13),
-                  air_boundaries::airBoundary(1, 0.0, 0.04)});
-            project->setDefaultScripts();
-            std::string error;
-            ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
-        }
+        Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        std::string error;
+        ASSERT_TRUE(merge_test::saveSlab(std::wstring(path.begin(), path.end()), &error))
+            << error;
+        dialogs().file(path);
         dialogs().answer(L"load setting from project", wxID_NO);
-        ASSERT_TRUE(frame().loadProject(std::wstring(path.begin(), path.end())));
-        settle();
+        menu(Termivo::MainFrameBase::ID_OPEN);
+        waitTasks();
         ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()))
-            << dialogs().takeShown().c_str();
+            << wxString(dialogs().takeShown()).utf8_str().data();
         zoomToFit();
     }
 

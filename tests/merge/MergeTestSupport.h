@@ -7,6 +7,7 @@
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
+#include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "heat_conduction_2d/ClimaticData.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulatorTestSupport.h"
@@ -226,6 +227,23 @@ inline int boundaryIdAt(const BoundaryGraph& graph, const vec2& m)
         if (((a->v1 + a->v2) * 0.5 - m).length() < 1e-9)
             return a->boundaryID;
     return -2;
+}
+
+/// The plane slab d = 0.3 m, lambda = 1, 1 m wide between adiabatic strips, inside air below
+/// and outside air above, with the program's own scripts, saved at `path`.
+inline bool saveSlab(const std::wstring& path, std::string* error = nullptr)
+{
+    project_ptr project = makeProject();
+    const Material adiabatic = ky::geometry::adiabaticStripMaterial();
+    draw(*project,
+         strip(-0.1, 0.3,
+               {{0.0, adiabatic},
+                {1.0, section_fixtures::material(L"Concrete", 1.0)},
+                {1.1, adiabatic}}),
+         bottomTop(0.3, 0, 1, -1),
+         {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)});
+    project->setDefaultScripts();
+    return project->save(path, 0, error);
 }
 
 } // namespace merge_test
