@@ -79,15 +79,6 @@ const wchar_t* const kAllow = L"This project contains its own scripts. Allow the
 class MainFrameScriptFailure : public termivo_test::MainWindowSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainWindowSuite::SetUpTestSuite();
-        // The interpreter starts once per process and is left running for the suites after
-        // this one (they find it running).
-        if (!Termivo::isPythonRunning())
-            Termivo::initializePython();
-    }
-
     void SetUp() override
     {
         MainWindowSuite::SetUp();
@@ -149,7 +140,7 @@ TEST_F(MainFrameScriptFailure, RefusedScriptsAreAskedForAgainAndEachRunReportsIt
 {
     if (IsSkipped())
         return;
-    ASSERT_TRUE(Termivo::isPythonRunning()) << "an earlier suite of this process ended Python";
+    ASSERT_TRUE(Termivo::isPythonRunning());
     const std::wstring path = saveSlab("import math\n"
                                        "def check(wall):\n"
                                        "    raise ValueError('no wall named ' + wall)\n"

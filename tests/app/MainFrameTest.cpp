@@ -142,19 +142,6 @@ struct EventLog
 class MainFrameWindow : public termivo_test::MainWindowSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainWindowSuite::SetUpTestSuite();
-        // The simulation step runs the project's Python scripts.
-        pythonStarted = Termivo::initializePython();
-    }
-    static void TearDownTestSuite()
-    {
-        if (pythonStarted)
-            Termivo::finalizePython();
-        pythonStarted = false;
-        MainWindowSuite::TearDownTestSuite();
-    }
 
     void SetUp() override
     {
@@ -267,7 +254,6 @@ protected:
         simulator->getParameterMap()["simulation_2"] = second;
     }
 
-    static inline bool pythonStarted = false;
     std::vector<ky::heat_conduction_2d::ClimaticData> climatic;
     boost::shared_ptr<Termivo::Settings> appSettings;
     boost::shared_ptr<parameter_map_t> settings;
