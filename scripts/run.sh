@@ -11,5 +11,7 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMIVO_BUILD_TESTS=OFF \
         -DTERMIVO_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
+# The test script's release tree holds the simulation core only: build the whole program.
+cmake "$dir" -DTERMIVO_ONLY_FOLDERS= >/dev/null
 cmake --build "$dir" --target termivo -j "$(nproc)"
 exec "$dir/bin/termivo" "$@"
