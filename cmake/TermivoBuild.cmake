@@ -91,8 +91,17 @@ endfunction()
 # TERMIVO_TEST_SHARDS=N, ctest runs each executable as N shards instead, one process each.
 set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
-  cmake_parse_arguments(ARG "PROCESS_PER_TEST" "WORKING_DIRECTORY;RUN_WITH" "SOURCES;DEPS;LABELS"
-                        ${ARGN})
+  cmake_parse_arguments(ARG "PROCESS_PER_TEST" "WORKING_DIRECTORY;RUN_WITH;COST"
+                        "SOURCES;DEPS;LABELS" ${ARGN})
+  # COST: a long test's weight, so that a parallel ctest starts it early and short tests fill
+  # the gaps instead of waiting for it at the end.
+  set(_props COST 1)
+  if(ARG_COST)
+    set(_props COST ${ARG_COST})
+  endif()
+  if(ARG_LABELS)
+    list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   # RUN_WITH: a wrapper that ctest runs the executable through (e.g. a server of its own).
   if(ARG_RUN_WITH)
@@ -120,13 +129,13 @@ function(termivo_test name)
     foreach(_i RANGE ${_last})
       add_test(NAME ${name}/${_i} COMMAND ${ARG_RUN_WITH} $<TARGET_FILE:${name}>
                WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
-      set_tests_properties(${name}/${_i} PROPERTIES LABELS "${ARG_LABELS}"
+      set_tests_properties(${name}/${_i} PROPERTIES ${_props}
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-                         PROPERTIES LABELS "${ARG_LABELS}")
+                         PROPERTIES ${_props})
   endif()
 endfunction()
 

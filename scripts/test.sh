@@ -43,12 +43,12 @@ build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" "${batched[@]
 t1=$(now)
 
 # One X server for all window tests; the tests exit by themselves.
-run_ctest() { # DIR
+run_ctest() { # DIR [JOBS]
   local t0 rc
   t0=$(now)
   set +e
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 --no-tests=error \
+    ctest --test-dir "$1" --output-on-failure -j "${2:-$jobs}" --timeout 600 --no-tests=error \
     > "$1/ctest.log" 2>&1
   rc=$?
   set -e
@@ -63,7 +63,9 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan-system.supp
 echo "== ThreadSanitizer tests =="
 TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
 echo "== Sanitizer build tests =="
-run_ctest build/asan
+# The journeys wait on their X servers about half of the time: two more processes than CPUs
+# keep the CPUs busy.
+run_ctest build/asan $((jobs + 2))
 echo "== Release build tests =="
 run_ctest build/release
 t2=$(now)

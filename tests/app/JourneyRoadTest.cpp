@@ -141,6 +141,9 @@ TEST_F(JourneyRoad, WallDrawnFilledAssignedAndSimulated)
 
 TEST_F(JourneyRoad, SavedClosedRestartedAndReopened)
 {
+    // GTK's own file chooser, typed into, on this one road; the other journeys answer the
+    // project dialogs through the window's file seam.
+    dialogs().realFileDialogs = true;
     drawWall();
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     page(4);

@@ -523,10 +523,33 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
     // The embedded interpreter starts once per process (ctest runs each journey alone); a
     // restart within a journey goes on without it.
     if (!state->startedBefore)
+    {
         ASSERT_TRUE(Termivo::isPythonRunning())
             << "the program's interpreter did not start: run each journey in its own process";
+    }
     state->startedBefore = true;
     Termivo::MainFrame& f = frame();
+    f.fileChooser = [this](const wxString& message, const std::wstring& folder,
+                           const wxString& filter, long style, std::wstring& path) -> bool
+    {
+        Dialogs& d = state->dialogs;
+        if (d.realFileDialogs)
+        {
+            wxFileDialog dialog(&frame(), message, folder, wxEmptyString, filter, style);
+            dialog.SetDirectory(folder);
+            if (dialog.ShowModal() != wxID_OK)
+                return false;
+            path = dialog.GetPath().ToStdWstring();
+            return true;
+        }
+        d.shown.push_back(L"(file dialog) " + wide(message) + L" in " + folder);
+        state->fileDialogFolders.push_back(wxString(folder).utf8_string());
+        if (d.files.empty())
+            return false;
+        path = wxString::FromUTF8(d.files.front()).ToStdWstring();
+        d.files.erase(d.files.begin());
+        return true;
+    };
     // The canvas counts the mouse events it gets, so that input is known to have arrived.
     state->countedCanvas = f.canvas;
     f.canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { ++state->canvasDowns; e.Skip(); });

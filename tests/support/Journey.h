@@ -40,8 +40,11 @@ public:
     /// wxID_CANCEL, wxID_OK ...). Rules are used once, in the order given.
     void answer(const std::wstring& part, int id);
     /// The next file dialog gets `path` and is answered with OK; without a queued path it is
-    /// cancelled.
+    /// cancelled. The main window's file dialogs are answered through its file seam, still
+    /// opened by the real command (GTK's chooser leaves a thread reading the folder behind it);
+    /// other windows' file dialogs, or all with `realFileDialogs`, are shown and typed into.
     void file(const std::string& path);
+    bool realFileDialogs = false;
     /// The next dialog is really shown, photographed into `pngName` (beside the test output)
     /// and closed with the Return key, as a user confirms it.
     void screenshotNext(const std::string& pngName);
