@@ -28,10 +28,11 @@ build_tree() { # DIR TYPE [cmake args...]
 t0=$(now)
 # Every test runs in the AddressSanitizer+UBSan tree, the window tests and the journeys through
 # the whole program among them, and every benchmark is compiled there. The release tree builds
-# the simulation core with its benchmarks and the tests that run the whole simulation on
+# the simulation core, each file alone, and the tests that run the whole simulation on
 # optimised code: the default scripts and the project on the published reference cases.
 core="core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting;project"
-build_tree build/release RelWithDebInfo "${light[@]}" "-DTERMIVO_ONLY_FOLDERS=$core" \
+build_tree build/release RelWithDebInfo "${light[@]}" -DTERMIVO_BUILD_BENCH=OFF \
+  "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=scripting;project"
 build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=ON "${light[@]}" "${batched[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
