@@ -49,10 +49,9 @@ TEST(ShippedBoundaryRoots, EveryConditionResolvesWithItsPublishedValues)
         const wchar_t* outside;
     };
     for (const Language& language :
-         {Language{"en_US", L"Inside air, heat flow horizontal, 20 \u00b0C / 50 %",
-                   L"Outside air, 0 \u00b0C"},
-          Language{"it_IT", L"Aria interna, flusso orizzontale, 20 \u00b0C / 50 %",
-                   L"Aria esterna, 0 \u00b0C"}})
+         {Language{"en_US", L"Inside 20 \u00b0C 50 %, flow horizontal", L"Outside 0 \u00b0C"},
+          Language{"it_IT", L"Interno 20 \u00b0C 50 %, flusso orizzontale",
+                   L"Esterno 0 \u00b0C"}})
     {
         SCOPED_TRACE(language.name);
         const fs::path file = fs::path(TERMIVO_LIBRARY_ROOTS_DIR) / language.name / "boundaries.bin";
