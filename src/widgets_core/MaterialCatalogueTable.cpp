@@ -25,7 +25,10 @@ std::wstring tr(const char* text)
 class CatalogueRows
 {
 public:
-    CatalogueRows(MaterialCatalogue& c_, const CatalogueNumbers& numbers_) : c(c_), numbers(numbers_) {}
+    CatalogueRows(MaterialCatalogue& c_, const CatalogueNumbers& numbers_)
+        : c(c_), numbers(numbers_)
+    {
+    }
 
     void group(const char* name)
     {

@@ -51,8 +51,7 @@ protected:
             ASSERT_TRUE(book->FindTab(book->GetPage(i), &tabs, &index));
             const wxRect r = tabs->GetPage(static_cast<std::size_t>(index)).rect;
             clickAt(tabs, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-            EXPECT_TRUE(waitUntil(
-                [&] { return book->GetSelection() == static_cast<int>(i); }, 5.0))
+            EXPECT_TRUE(waitUntil([&] { return book->GetSelection() == static_cast<int>(i); }, 5.0))
                 << "the tab " << text.utf8_str().data() << " was not selected";
             settle(5);
             return;
@@ -182,12 +181,12 @@ TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibraries
     wxWindow* dry = findLabelled(library, "Dry");
     ASSERT_TRUE(dry);
     click(dry);
-    EXPECT_TRUE(waitUntil(
-        [&] { return textOf(library, "Vapour diffusion factor(\u03bc):") == "200.00"; }))
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(library, "Vapour diffusion factor(\u03bc):") == "200.00"; }))
         << textOf(library, "Vapour diffusion factor(\u03bc):").utf8_str().data();
     click(dry);
-    EXPECT_TRUE(waitUntil(
-        [&] { return textOf(library, "Vapour diffusion factor(\u03bc):") == "250.00"; }))
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(library, "Vapour diffusion factor(\u03bc):") == "250.00"; }))
         << textOf(library, "Vapour diffusion factor(\u03bc):").utf8_str().data();
     EXPECT_EQ(textOf(library, "Base conducibility:"), "2.300");
     EXPECT_EQ(textOf(library, "Name:"), "Natural rock (sedimentary rock)");

@@ -16,7 +16,7 @@
 
 #ifdef TERMIVO_LIBRARY_ROOTS_DIR
 
-namespace
+namespace shipped_boundary_roots_test
 {
 
 using namespace ZavokInteractiveWidgets;
@@ -50,11 +50,11 @@ TEST(ShippedBoundaryRoots, EveryConditionResolvesWithItsPublishedValues)
     };
     for (const Language& language :
          {Language{"en_US", L"Inside 20 \u00b0C 50 %, flow horizontal", L"Outside 0 \u00b0C"},
-          Language{"it_IT", L"Interno 20 \u00b0C 50 %, flusso orizzontale",
-                   L"Esterno 0 \u00b0C"}})
+          Language{"it_IT", L"Interno 20 \u00b0C 50 %, flusso orizzontale", L"Esterno 0 \u00b0C"}})
     {
         SCOPED_TRACE(language.name);
-        const fs::path file = fs::path(TERMIVO_LIBRARY_ROOTS_DIR) / language.name / "boundaries.bin";
+        const fs::path file =
+            fs::path(TERMIVO_LIBRARY_ROOTS_DIR) / language.name / "boundaries.bin";
         BoundaryLibraryFiles files;
         const BoundaryLibraryFiles::NodePtr root =
             files.readLibraryFile(file.wstring(), libraryBinaryArchive, 0, false);
@@ -85,9 +85,9 @@ TEST(ShippedBoundaryRoots, EveryConditionResolvesWithItsPublishedValues)
         for (const char* kind : {"flows", "dew", "mold"})
         {
             SCOPED_TRACE(kind);
-            ky::heat_conduction_2d::BoundarySolver solver(
-                list, parameter_map_t(), parameter_map_t(), parameter_map_t(), {}, nullptr,
-                nullptr, kind, L"");
+            ky::heat_conduction_2d::BoundarySolver solver(list, parameter_map_t(),
+                                                          parameter_map_t(), parameter_map_t(), {},
+                                                          nullptr, nullptr, kind, L"");
             for (std::size_t i = 0; i < list.size(); ++i)
             {
                 SCOPED_TRACE(i);
@@ -100,16 +100,20 @@ TEST(ShippedBoundaryRoots, EveryConditionResolvesWithItsPublishedValues)
                 EXPECT_NEAR(solver.humidity(id, 0), e.humidity, 1e-9);
                 const double vapour = e.humidity * saturation(e.temperature);
                 if (std::string(kind) == "dew")
+                {
                     EXPECT_NEAR(solver.minSurfaceTemperatureDew(id, 0),
                                 temperatureAtSaturation(vapour), 0.02);
+                }
                 if (std::string(kind) == "mold")
+                {
                     EXPECT_NEAR(solver.minSurfaceTemperatureMold(id, 0),
                                 temperatureAtSaturation(vapour / 0.8), 0.02);
+                }
             }
         }
     }
 }
 
-} // namespace
+} // namespace shipped_boundary_roots_test
 
 #endif

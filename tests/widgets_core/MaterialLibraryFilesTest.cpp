@@ -562,11 +562,9 @@ TEST(ShippedLibraryRoots, DefaultMaterialRootsHoldTheDesignTableMaterialsWithThe
         const wchar_t* first;
         const wchar_t* steel;
     };
-    for (const Language& language : {Language{"en_US", L"Concrete, medium density 2000 kg/m\u00b3",
-                                              L"Steel"},
-                                     Language{"it_IT",
-                                              L"Calcestruzzo, media densit\u00e0 2000 kg/m\u00b3",
-                                              L"Acciaio"}})
+    for (const Language& language :
+         {Language{"en_US", L"Concrete, medium density 2000 kg/m\u00b3", L"Steel"},
+          Language{"it_IT", L"Calcestruzzo, media densit\u00e0 2000 kg/m\u00b3", L"Acciaio"}})
     {
         SCOPED_TRACE(language.name);
         const fs::path file =

@@ -129,9 +129,9 @@ bool boundaryFromRow(const std::string& line, ZavokInteractiveWidgets::LibraryBo
     ky::toWide(f[6], notes);
     map["name"] = name;
     map["notes"] = notes;
-    map["color"] = ky::math::vec4<float>(static_cast<float>(colour[0]),
-                                         static_cast<float>(colour[1]),
-                                         static_cast<float>(colour[2]), 1.f);
+    map["color"] =
+        ky::math::vec4<float>(static_cast<float>(colour[0]), static_cast<float>(colour[1]),
+                              static_cast<float>(colour[2]), 1.f);
     auto& flows = boost::any_cast<parameter_map_t&>(map["flows"]);
     flows["air_temperature"] = t[0];
     flows["surface_resistance"] = rs[0];
