@@ -4,19 +4,49 @@
 //
 // Every function of density is a curve builder whose keys are the tabulated points (linear
 // tangents, so a curve interpolates linearly between densities and is constant outside them)
-// and the curve built from it. Numbers are entered only where they are published with the
-// catalogue; every other sub-type or type is marked as having no data, which the window shows
-// as a disabled row. Names are stored translated.
+// and the curve built from it. The rows published with the catalogue are built in; the numbers
+// of the other rows come from the catalogue's data file (MaterialCatalogueNumbers.txt, compiled
+// in), each with its source. A row that neither gives is marked as having no data, which the
+// window shows as a disabled row. Names are stored translated.
 
 #include "core/InterpolationCurveBuilder.h"
 #include "heat_conduction_2d/InterpolationCurve.h"
 
+#include <iosfwd>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ZavokInteractiveWidgets
 {
+
+/// The rows of a catalogue data file, keyed by the catalogue's untranslated names.
+struct CatalogueNumbers
+{
+    struct SubTypeRow
+    {
+        std::vector<double> density, conductivity, correction, wet, dry;
+        int line = 0;
+    };
+    struct MasonryRow
+    {
+        std::vector<double> density, conductivity50, conductivity90, wet, dry;
+        double moisture50 = 0, moisture80 = 0;
+        int line = 0;
+    };
+    std::map<std::pair<std::string, std::string>, SubTypeRow> subTypes; ///< (group, sub-type)
+    std::map<std::string, MasonryRow> masonry;
+
+    /// Reads the rows of a data file (format in MaterialCatalogueNumbers.txt). False for a
+    /// damaged text, with `error` naming the first faulty line and what is wrong with it; the
+    /// rows read before it are kept.
+    bool read(std::istream& in, std::string& error);
+
+    /// Longest line and longest value list accepted.
+    static constexpr std::size_t maxLineLength = 4096;
+    static constexpr std::size_t maxValues = 64;
+};
 
 class MaterialCatalogue
 {
@@ -28,8 +58,14 @@ public:
     MaterialCatalogue() = default;
 
     /// The catalogue of the materials window, names translated through ky::translate, curves
-    /// built.
+    /// built, with the numbers of the compiled-in data file.
     static MaterialCatalogue standard();
+    /// The same with the numbers of the data file `numbers`. A damaged file, or one naming a
+    /// row the catalogue does not have or has built in, gives no number at all and leaves its
+    /// reason in loadError; the built-in rows are there in any case.
+    static MaterialCatalogue standard(std::istream& numbers);
+    /// The text of the compiled-in data file.
+    static const char* numbersText();
 
     // Building operations, each acting on the last group, sub-type or type added.
     void addGroup(const std::wstring& name);
@@ -100,6 +136,9 @@ public:
     std::vector<builder_t> masonryWetDiffusionKeys, masonryDryDiffusionKeys;
     std::vector<curve_t> masonryWetDiffusionCurves, masonryDryDiffusionCurves;
     std::vector<bool> masonryTypeHasData;
+
+    /// Why the numbers of the data file were not used; empty when they were.
+    std::string loadError;
 
 private:
     void requireGroup() const;

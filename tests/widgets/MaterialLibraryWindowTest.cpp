@@ -224,11 +224,11 @@ TEST_F(MaterialLibraryWindowTest, MaterialsPageSendsTheTableRows)
 TEST_F(MaterialLibraryWindowTest, RowsWithoutNumbersSendNothing)
 {
     open();
-    group("Water");
+    group("Asbestos and derivates");
     const std::size_t before = sent.size();
-    window->m_uni10351SubTypeList->SetSelection(1); // "Ice (272 °K)"
-    wxCommandEvent ice(wxEVT_LISTBOX);
-    window->OnUni10351SubTypeSelected(ice);
+    window->m_uni10351SubTypeList->SetSelection(3); // "Spray": no source gives its numbers
+    wxCommandEvent spray(wxEVT_LISTBOX);
+    window->OnUni10351SubTypeSelected(spray);
     EXPECT_EQ(sent.size(), before);
     EXPECT_FALSE(window->m_uni10351DensityText->IsEnabled());
     EXPECT_FALSE(window->m_uni10351DensityNoteLabel->GetLabel().empty());

@@ -209,6 +209,7 @@ TEST_F(MaterialDatabaseComputationTest, UnchangedInputsComputeOnceUnlessForced)
 TEST_F(MaterialDatabaseComputationTest, MissingSelectionsAndRowsWithoutDataStop)
 {
     const int water = group(L"Water");
+    const int asbestos = group(L"Asbestos and derivates");
     struct Case
     {
         const char* label;
@@ -229,7 +230,7 @@ TEST_F(MaterialDatabaseComputationTest, MissingSelectionsAndRowsWithoutDataStop)
         {"no sub-type", material(water, -1, 0, 1000, 0), false},
         {"sub-type out of range", material(water, 99, 0, 1000, 0), false},
         {"no usage", material(water, 0, -1, 1000, 0), false},
-        {"ice", material(water, 1, 0, 1000, 0), true},
+        {"asbestos spray", material(asbestos, subType(asbestos, L"Spray"), 0, 1000, 0), true},
     };
     for (const Case& c : cases)
     {

@@ -134,15 +134,21 @@ TEST(MaterialCatalogue, UsageRulesReplaceTheCorrectionOrRaiseTheBase)
     }
 }
 
-TEST(MaterialCatalogue, PublishedRowsAreEnteredAndEveryOtherRowHasNoData)
+TEST(MaterialCatalogue, BuiltInAndDataFileRowsHaveNumbersAndEveryOtherRowHasNone)
 {
     MaterialCatalogue c = catalogue();
+    EXPECT_EQ(c.loadError, "");
     const int water = groupIndex(L"Water");
     EXPECT_TRUE(c.hasData(water, 0));
     EXPECT_DOUBLE_EQ(at(c.conductivityCurves[water][0], 1000), 0.6);
     EXPECT_DOUBLE_EQ(at(c.wetDiffusionCurves[water][0], 1000), -1);
-    EXPECT_FALSE(c.hasData(water, 1));
-    EXPECT_TRUE(c.conductivityKeys[water][1].keys.empty());
+    // From the data file: ice at -10 °C (EN ISO 10456).
+    EXPECT_TRUE(c.hasData(water, 2));
+    EXPECT_DOUBLE_EQ(at(c.conductivityCurves[water][2], 920), 2.3);
+    const int asbestos = groupIndex(L"Asbestos and derivates");
+    const int spray = subTypeIndex(asbestos, L"Spray");
+    EXPECT_FALSE(c.hasData(asbestos, spray));
+    EXPECT_TRUE(c.conductivityKeys[asbestos][spray].keys.empty());
 
     const int concrete = groupIndex(L"Concrete");
     const int generic = subTypeIndex(concrete, L"Generic");
@@ -169,7 +175,7 @@ TEST(MaterialCatalogue, PublishedRowsAreEnteredAndEveryOtherRowHasNoData)
             withData += data;
             EXPECT_EQ(c.conductivityKeys[g][s].keys.empty(), !data) << g << "/" << s;
         }
-    EXPECT_EQ(withData, 12);
+    EXPECT_EQ(withData, 72); // 12 built in, 60 from the data file
 
     // Masonry: fired clay at 1500 kg/m³, 50 % fractile; the three natural rocks hold no water.
     EXPECT_TRUE(c.masonryHasData(0));
@@ -186,7 +192,7 @@ TEST(MaterialCatalogue, PublishedRowsAreEnteredAndEveryOtherRowHasNoData)
         EXPECT_EQ(c.masonryMoisture80[rock], 0);
     }
     EXPECT_TRUE(c.masonryHasData(10));
-    EXPECT_FALSE(c.masonryHasData(11));
+    EXPECT_TRUE(c.masonryHasData(11)); // from the data file
     EXPECT_FALSE(c.masonryHasData(1));
 }
 

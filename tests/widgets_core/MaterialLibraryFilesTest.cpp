@@ -554,13 +554,21 @@ TEST_F(MaterialLibraryFilesTest, TheLegacyTableIsTheMaterialLibrarysFallback)
 }
 
 #ifdef TERMIVO_LIBRARY_ROOTS_DIR
-TEST(ShippedLibraryRoots, DefaultMaterialRootsAreEmptyFoldersWithTheirImages)
+TEST(ShippedLibraryRoots, DefaultMaterialRootsHoldTheDesignTableMaterialsWithTheirSources)
 {
-    for (const char* language : {"en_US", "it_IT"})
+    struct Language
     {
-        SCOPED_TRACE(language);
+        const char* name;
+        const wchar_t* first;
+        const wchar_t* steel;
+    };
+    for (const Language& language :
+         {Language{"en_US", L"Concrete, medium density 2000 kg/m\u00b3", L"Steel"},
+          Language{"it_IT", L"Calcestruzzo, media densit\u00e0 2000 kg/m\u00b3", L"Acciaio"}})
+    {
+        SCOPED_TRACE(language.name);
         const fs::path file =
-            fs::path(TERMIVO_LIBRARY_ROOTS_DIR) / language / "customMaterials.bin";
+            fs::path(TERMIVO_LIBRARY_ROOTS_DIR) / language.name / "customMaterials.bin";
         ASSERT_TRUE(fs::exists(file));
         MaterialLibraryFiles files;
         MaterialLibraryImages images;
@@ -572,9 +580,43 @@ TEST(ShippedLibraryRoots, DefaultMaterialRootsAreEmptyFoldersWithTheirImages)
         const NodePtr root = files.readLibraryFile(file.wstring(), 0, 0, false);
         ASSERT_TRUE(root);
         EXPECT_TRUE(root->subtree);
-        EXPECT_TRUE(root->children.empty());
+        ASSERT_EQ(root->children.size(), 36u);
         EXPECT_EQ(images.imageLibraries[1].library->size(), 0)
             << "the root's (empty) images were read";
+
+        // EN ISO 10456 Table 3: concrete of 2000 kg/m³, 1.35 W/(m·K), 1000 J/(kg·K), μ 100;
+        // steel 7800 kg/m³, 50 W/(m·K), 450 J/(kg·K), vapour-tight.
+        const Material& first = root->children.front()->value;
+        EXPECT_EQ(first.name, language.first);
+        EXPECT_EQ(first.conductivity.x, 1.35);
+        EXPECT_EQ(first.volumetricMass, 2000);
+        EXPECT_EQ(first.specificThermalCapacity, 1000);
+        EXPECT_EQ(first.vapourDiffusion, 100);
+        bool steelFound = false;
+        for (const auto& child : root->children)
+        {
+            const Material& m = child->value;
+            SCOPED_TRACE(std::string(m.name.begin(), m.name.end()));
+            EXPECT_FALSE(child->subtree);
+            EXPECT_EQ(m.type, Material::standard);
+            EXPECT_TRUE(m.isotropic);
+            EXPECT_EQ(m.conductivity.x, m.conductivity.y);
+            EXPECT_GT(m.conductivity.x, 0.01);
+            EXPECT_GT(m.volumetricMass, 10);
+            EXPECT_GT(m.specificThermalCapacity, 100);
+            EXPECT_GE(m.vapourDiffusion, 1);
+            EXPECT_EQ(m.emissivity, 0.9);
+            EXPECT_NE(m.notes.find(L"EN ISO 10456"), std::wstring::npos) << "its source";
+            if (m.name == language.steel)
+            {
+                steelFound = true;
+                EXPECT_EQ(m.conductivity.x, 50);
+                EXPECT_EQ(m.volumetricMass, 7800);
+                EXPECT_EQ(m.specificThermalCapacity, 450);
+                EXPECT_EQ(m.vapourDiffusion, 100000);
+            }
+        }
+        EXPECT_TRUE(steelFound);
     }
 }
 #endif
