@@ -5,6 +5,7 @@
 
 #include "editing/Snapping.h"
 #include "geometry/FaceSearch.h"
+#include "geometry/algorithms/PSLGFillAtPosition.h"
 #include "geometry/GraphQueries.h"
 #include "geometry/LinesGraph.h"
 #include "geometry/Segment2D.h"
@@ -459,27 +460,12 @@ Graph2DCyclicGUIManager<L, C>::fillFaceAt(L& lines, C& cyclic, const point_t& p,
                                           const cycle_self_t& cell,
                                           const boost::function<void(const std::set<Cycle*>&)>& replaced)
 {
-    std::list<vec2> outer;
-    std::list<std::list<vec2>> holes;
-    if (!findFaceAtPoint(lines, p, outer, holes))
-        return nullptr;
-    std::set<Cycle*> covered;
-    for (Cycle* cycle : cyclic.cycles)
-        if (!cycle->parent && containsPoint(*cycle, p, machineEps, true, true))
-            covered.insert(cycle);
-    Cycle* c = cyclic.addPolygon(outer, &covered);
+    boost::function<void(Cycle*, const std::set<Cycle*>&)> seen;
+    if (replaced)
+        seen = [&replaced](Cycle*, const std::set<Cycle*>& set) { replaced(set); };
+    Cycle* c = ky::geometry::fillFace(lines, cyclic, p, cell, seen);
     if (!c)
         return nullptr;
-    covered.erase(c);
-    if (replaced)
-        replaced(covered);
-    cyclic.removeCycles(covered);
-    cyclic.setCycleMaterial(c, cell);
-    std::list<Cycle*> kept;
-    for (const auto& hole : holes)
-        if (Cycle* h = cyclic.addPolygon(hole, nullptr))
-            kept.push_back(h);
-    cyclic.setContainedCycles(c, kept);
     if constexpr (std::is_same<C, ky::heat_conduction_2d::areas_graph_t>::value)
         ky::heat_conduction_2d::computeContainedPoints(*c);
     return c;
