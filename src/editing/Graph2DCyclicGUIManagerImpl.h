@@ -426,7 +426,7 @@ bool Graph2DCyclicGUIManager<L, C>::assignArchAt(const point_t& p, double t)
                 continue;
             Cycle* k = findArchCycle(*cyclicGraph, a, true);
             const double h = k ? thicknessOf(k->parent ? *k->parent : *k) : 0.0;
-            if (t + h >= 0 && a != candidate)
+            if (t + h >= pickHeight && a != candidate)
             {
                 chosen = a;
                 break;
@@ -502,9 +502,10 @@ Graph2DCyclicGUIManager<L, C>::firstArea(const point_t& p, double half, double t
     std::list<Cycle*> found;
     cyclicGraph->queryCycles(point_t(p.x - half, p.y - half), point_t(p.x + half, p.y + half),
                              found, true);
-    // The 2-D view picks at height 0.
+    // Areas are drawn extruded by their thickness: one whose top lies below the picked height
+    // is not the one under the cursor.
     for (Cycle* cycle : found)
-        if (!cycle->parent && thicknessOf(*cycle) + tolerance >= 0)
+        if (!cycle->parent && thicknessOf(*cycle) + tolerance >= pickHeight)
             return cycle;
     return nullptr;
 }
