@@ -499,12 +499,13 @@ def transient_series(group, fill, variant, boundaries, settings, kind, title):
 
 
 def store(number, results, descriptors, title):
-    """Hands a run on as "simulation_<number>" with its descriptors."""
+    """Hands a run on as "simulation_<number>" with its descriptors. Each run is a page of the
+    results panel: choosing its tab shows that simulation in the view."""
     key = "simulation_%d" % number
     Output[key] = results
     OutputDescriptors.append({
         "bind": key, "name": title, "__tag__": "s%d" % number,
-        "type": "parameter_map", "parameter_map": descriptors,
+        "type": "parameter_map", "parameter_map_style": "tabbed", "parameter_map": descriptors,
     })
 
 

@@ -10,6 +10,7 @@
 #include "bridges/ZavokGraph2DClosedPathsBridge.h"
 #include "bridges/ZavokGraph2DPrimitivesBridge.h"
 #include "core/Text.h"
+#include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
@@ -151,13 +152,28 @@ void MainFrame::transformProject(const parameter_map_t& transformation)
         applyTransformation(project, currentGroup, transformation, selected, &refusal);
     // Even a refused transformation may have put a graph back: the project is not its file.
     project->setModified();
-    // A graph may have been put back after a partial failure: the managers start afresh either
-    // way.
+    // Every graph of the group moved in place (or was put back after a partial failure): each
+    // manager of the group redraws from its graph, and no undo record may put an item back at
+    // a place of the old frame.
     if (const auto lines = currentLinesManager())
     {
         lines->reset();
         lines->invalidateRenderingData();
     }
+    const auto group = static_cast<std::size_t>(currentGroup);
+    if (currentGroup >= 0 && group < elementsGroupManagers.size())
+        for (const auto& manager : elementsGroupManagers[group])
+            if (manager)
+                manager->graphReplaced();
+    if (currentGroup >= 0 && group < areasManagers.size())
+        for (const auto& manager : areasManagers[group])
+            if (manager)
+                manager->graphReplaced();
+    if (currentGroup >= 0 && group < boundaryManagers.size())
+        for (const auto& fill : boundaryManagers[group])
+            for (const auto& manager : fill)
+                if (manager)
+                    manager->graphReplaced();
     resetInteraction();
     refreshCanvas();
     if (!applied)

@@ -304,6 +304,12 @@ bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int grou
     if (lines)
         complete = moveNodes(*lines, step) && complete;
     linesNode->invalidate();
+    // The lines the fill stage made from them are what the areas view draws and fills in:
+    // moved in place like the areas, they agree with the areas until that stage runs again.
+    if (auto* pslgLines = graphOf<ky::geometry::lines_graph_t>(
+            graph.getPslgConstructionLinesValidator(group)))
+        if (pslgLines != lines)
+            complete = moveNodes(*pslgLines, step) && complete;
 
     for (int n = 0, count = graph.getElementsGroupCount(group); n < count; ++n)
     {

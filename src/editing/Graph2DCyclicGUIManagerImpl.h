@@ -5,6 +5,7 @@
 
 #include "editing/Snapping.h"
 #include "geometry/FaceSearch.h"
+#include "geometry/algorithms/PSLGFillAtPosition.h"
 #include "geometry/GraphQueries.h"
 #include "geometry/LinesGraph.h"
 #include "geometry/Segment2D.h"
@@ -425,7 +426,7 @@ bool Graph2DCyclicGUIManager<L, C>::assignArchAt(const point_t& p, double t)
                 continue;
             Cycle* k = findArchCycle(*cyclicGraph, a, true);
             const double h = k ? thicknessOf(k->parent ? *k->parent : *k) : 0.0;
-            if (t + h >= 0 && a != candidate)
+            if (t + h >= pickHeight && a != candidate)
             {
                 chosen = a;
                 break;
@@ -459,27 +460,12 @@ Graph2DCyclicGUIManager<L, C>::fillFaceAt(L& lines, C& cyclic, const point_t& p,
                                           const cycle_self_t& cell,
                                           const boost::function<void(const std::set<Cycle*>&)>& replaced)
 {
-    std::list<vec2> outer;
-    std::list<std::list<vec2>> holes;
-    if (!findFaceAtPoint(lines, p, outer, holes))
-        return nullptr;
-    std::set<Cycle*> covered;
-    for (Cycle* cycle : cyclic.cycles)
-        if (!cycle->parent && containsPoint(*cycle, p, machineEps, true, true))
-            covered.insert(cycle);
-    Cycle* c = cyclic.addPolygon(outer, &covered);
+    boost::function<void(Cycle*, const std::set<Cycle*>&)> seen;
+    if (replaced)
+        seen = [&replaced](Cycle*, const std::set<Cycle*>& set) { replaced(set); };
+    Cycle* c = ky::geometry::fillFace(lines, cyclic, p, cell, seen);
     if (!c)
         return nullptr;
-    covered.erase(c);
-    if (replaced)
-        replaced(covered);
-    cyclic.removeCycles(covered);
-    cyclic.setCycleMaterial(c, cell);
-    std::list<Cycle*> kept;
-    for (const auto& hole : holes)
-        if (Cycle* h = cyclic.addPolygon(hole, nullptr))
-            kept.push_back(h);
-    cyclic.setContainedCycles(c, kept);
     if constexpr (std::is_same<C, ky::heat_conduction_2d::areas_graph_t>::value)
         ky::heat_conduction_2d::computeContainedPoints(*c);
     return c;
@@ -516,9 +502,10 @@ Graph2DCyclicGUIManager<L, C>::firstArea(const point_t& p, double half, double t
     std::list<Cycle*> found;
     cyclicGraph->queryCycles(point_t(p.x - half, p.y - half), point_t(p.x + half, p.y + half),
                              found, true);
-    // The 2-D view picks at height 0.
+    // Areas are drawn extruded by their thickness: one whose top lies below the picked height
+    // is not the one under the cursor.
     for (Cycle* cycle : found)
-        if (!cycle->parent && thicknessOf(*cycle) + tolerance >= 0)
+        if (!cycle->parent && thicknessOf(*cycle) + tolerance >= pickHeight)
             return cycle;
     return nullptr;
 }

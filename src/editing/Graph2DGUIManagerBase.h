@@ -143,6 +143,10 @@ public:
     boost::shared_ptr<ky::UnitsManager> unitsManager;
     /// World length of one arrow-key step; the canvas stores the world size of a pixel here.
     T arrowStep = 0;
+    /// Height (world z) of the surface under the cursor of the next press or move: the canvas
+    /// sets it before dispatching, 0 in the 2-D view. Areas whose top lies more than the
+    /// tolerance below it are not picked.
+    T pickHeight = 0;
     /// Time of the last consumed left press; valid while pressMarked.
     time_point_t pressTime{};
     bool pressMarked = false;

@@ -233,6 +233,11 @@ vec2<double> GLCanvas::mousePoint2D() const
     return vec2<double>(p.x, p.y);
 }
 
+double GLCanvas::mouseHeight() const
+{
+    return camera->is3D() ? camera->getMousePoint3D().z : 0.0;
+}
+
 void GLCanvas::showError(const wxString& text)
 {
     const wxString shown = wxGetTranslation(text);
@@ -358,6 +363,7 @@ void GLCanvas::OnLeftDown(wxMouseEvent& event)
                 areasManager->mode != areas_manager_t::Select &&
                 areasManager->mode != areas_manager_t::Pick)
                 tol /= 100.0;
+            areasManager->pickHeight = mouseHeight();
             if (!areasManager->onLeftDown(mouse, tol))
                 return;
             break;
@@ -652,6 +658,8 @@ void GLCanvas::OnMotion(wxMouseEvent& event)
             consumed = elementsManager && elementsManager->onMouseMove(working, left, right, tol);
             break;
         case Areas:
+            if (areasManager)
+                areasManager->pickHeight = mouseHeight();
             consumed = areasManager && areasManager->onMouseMove(mouse, left, right, tol);
             break;
         case Boundary:

@@ -378,6 +378,8 @@ protected:
     void releaseCapture();
     double tolerance() const;
     ky::math::vec2<double> mousePoint2D() const;
+    /// Height of the surface under the mouse: its z in the 3-D view, 0 in 2-D.
+    double mouseHeight() const;
     void showError(const wxString& text);
     time_point_t now() const;
     wxEvtHandler* getStatusTarget();

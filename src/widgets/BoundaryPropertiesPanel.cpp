@@ -131,6 +131,10 @@ void BoundaryPropertiesPanel::fillTypeChoice(const std::string& key, wxChoice* c
         ky::getDescriptorChoices(descriptor, choices);
         for (const auto& entry : choices)
             choice->Append(entry.first, new wxStringClientData(wxString::FromUTF8(entry.second)));
+        // The descriptor has no entry for a curve over time, the one way to a transient run:
+        // the page offers it where its ">>" button opens the curve editor.
+        if (key == "air_temperature_type" || key == "temperature_type" || key == "humidity_type")
+            choice->Append(_("Curve over time"), new wxStringClientData(wxT("curve")));
         break;
     }
     if (choice->GetCount() < 2)

@@ -418,3 +418,87 @@ TEST_F(CyclicManagerTest, UnrecordedFillFromAWorkerThread)
 }
 
 } // namespace
+
+namespace
+{
+
+// Two areas side by side sharing the edge x = 4, drawn extruded by their thickness in the 3-D
+// view. A press on the shared edge at the height of the taller one's top means that one, whichever
+// of the two the search finds first: the heights are swapped between the two rounds so that the
+// same search order meets both.
+class PickHeightTest : public CyclicManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        CyclicManagerTest::SetUp();
+        drawing->addArch({vec2(0, 0), vec2(4, 0), vec2(8, 0), vec2(8, 4), vec2(4, 4), vec2(0, 4)},
+                         {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 0, 1, 4}, false);
+        manager->setMode(AreasManager::Assign);
+        ASSERT_TRUE(manager->onLeftDown(vec2(1, 1), 0.01));
+        ASSERT_TRUE(manager->onLeftDown(vec2(5, 1), 0.01));
+        ASSERT_EQ(2u, areas->cycles.size());
+        for (auto* c : areas->cycles)
+            (c->contained_points.front().x < 4 ? left : right) = c;
+        ASSERT_TRUE(left && right && left != right);
+    }
+
+    /// `tall` 0.5 m thick, the other 0.1 m; the cursor at the tall one's top.
+    void raise(AreasGraph::Cycle* tall)
+    {
+        left->thickness = tall == left ? 0.5 : 0.1;
+        right->thickness = tall == right ? 0.5 : 0.1;
+        manager->pickHeight = 0.5;
+    }
+
+    AreasGraph::Cycle* left = nullptr;
+    AreasGraph::Cycle* right = nullptr;
+};
+
+TEST_F(PickHeightTest, SelectionTakesTheAreaWhoseTopIsUnderTheCursor)
+{
+    manager->setMaterialPickedCallback([](const Material&) {});
+    manager->setSelectionChangedCallback([] {});
+    for (int round = 0; round < 2; ++round)
+    {
+        AreasGraph::Cycle* tall = round == 0 ? left : right;
+        SCOPED_TRACE(tall == left ? "left tall" : "right tall");
+        raise(tall);
+        manager->setMode(AreasManager::Select);
+        ASSERT_TRUE(manager->onLeftDown(vec2(4, 2), 0.01));
+        EXPECT_EQ(tall, manager->getHighlightedItem());
+    }
+    // At the lower top both reach the cursor; above both tops neither does.
+    manager->pickHeight = 1.0;
+    manager->setMode(AreasManager::Select);
+    EXPECT_FALSE(manager->onLeftDown(vec2(4, 2), 0.01));
+    EXPECT_EQ(nullptr, manager->getHighlightedItem());
+}
+
+TEST_F(PickHeightTest, SegmentMaterialGoesToTheArchOfTheAreaUnderTheCursor)
+{
+    Material layer;
+    layer.type = Material::standard_segment;
+    manager->setMaterial(layer, true);
+    for (int round = 0; round < 2; ++round)
+    {
+        AreasGraph::Cycle* tall = round == 0 ? left : right;
+        SCOPED_TRACE(tall == left ? "left tall" : "right tall");
+        raise(tall);
+        manager->setMode(AreasManager::Assign);
+        ASSERT_TRUE(manager->onLeftDown(vec2(4, 2), 0.01));
+        AreasGraph::Arch* painted = nullptr;
+        int carrying = 0;
+        for (auto* a : areas->arches)
+            if (a->material)
+            {
+                painted = a;
+                ++carrying;
+            }
+        ASSERT_EQ(1, carrying);
+        EXPECT_EQ(tall, ky::geometry::findArchCycle(*areas, painted, true));
+        manager->undo();
+    }
+}
+
+} // namespace

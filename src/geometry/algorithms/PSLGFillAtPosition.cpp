@@ -1,11 +1,5 @@
 #include "geometry/algorithms/PSLGFillAtPosition.h"
 
-#include "geometry/FaceSearch.h"
-#include "geometry/GraphQueries.h"
-
-#include <list>
-#include <set>
-
 namespace ky
 {
 namespace geometry
@@ -18,29 +12,10 @@ fillAtPosition(const LinesGraph& lines, AreasGraph& areas, const math::vec2<doub
                const boost::function<void(typename AreasGraph::Cycle*)>& callback)
 {
     typedef typename AreasGraph::Cycle Cycle;
-    std::list<math::vec2<double>> ring;
-    std::list<std::list<math::vec2<double>>> holeRings;
-    if (!findFaceAtPoint(lines, p, ring, holeRings))
-        return nullptr;
-    const double eps = 2.220446049250313e-16;
-    std::set<Cycle*> replaced;
-    for (Cycle* cycle : areas.cycles)
-        if (!cycle->parent && containsPoint(*cycle, p, eps, true, true))
-            replaced.insert(cycle);
-    Cycle* added = areas.addPolygon(ring, &replaced);
-    if (!added)
-        return nullptr;
+    boost::function<void(Cycle*, const std::set<Cycle*>&)> seen;
     if (callback)
-        callback(added);
-    replaced.erase(added);
-    areas.removeCycles(replaced);
-    areas.setCycleMaterial(added, material);
-    std::list<Cycle*> holes;
-    for (const auto& hole : holeRings)
-        if (Cycle* cycle = areas.addPolygon(hole, nullptr))
-            holes.push_back(cycle);
-    areas.setContainedCycles(added, holes);
-    return added;
+        seen = [&callback](Cycle* added, const std::set<Cycle*>&) { callback(added); };
+    return fillFace(lines, areas, p, material, seen);
 }
 
 template heat_conduction_2d::areas_graph_t::Cycle*

@@ -188,14 +188,15 @@ TEST(ValidatorGraphSimulatorRun, En10211Case1MatchesTheAnalyticSeries)
     }
 }
 
-// EN ISO 10211 Annex C case 2 at the default quality.
+// EN ISO 10211 Annex C case 2 at the default quality and at "very_high", with its areas filled
+// at a point of each region as a user fills them with the drawing's fill tool.
 TEST(ValidatorGraphSimulatorRun, En10211Case2MatchesThePublishedTemperaturesAndFlow)
 {
-    Project project(section_fixtures::en10211Case2(), sim_test::sides(0.5, 0.0475, -1, -1, 0, 1));
-    parameter_map_t results;
-    ParameterVector descriptors;
-    ASSERT_TRUE(project.run({sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)}, results,
-                            descriptors));
+    // Concrete, wood, metal, insulation, in the fixture's region order.
+    const std::vector<vec2> seeds = {vec2(0.25, 0.045), vec2(0.0075, 0.039), vec2(0.0007, 0.02),
+                                     vec2(0.25, 0.02)};
+    Project project(section_fixtures::en10211Case2(), sim_test::sides(0.5, 0.0475, -1, -1, 0, 1),
+                    0, seeds);
     struct Point
     {
         const char* name;
@@ -205,24 +206,22 @@ TEST(ValidatorGraphSimulatorRun, En10211Case2MatchesThePublishedTemperaturesAndF
         {"A", 0, 0.0475, 7.1},      {"B", 0.5, 0.0475, 0.8}, {"C", 0, 0.0415, 7.9},
         {"D", 0.015, 0.0415, 6.3},  {"E", 0.5, 0.0415, 0.8}, {"F", 0, 0.0365, 16.4},
         {"G", 0.015, 0.0365, 16.3}, {"H", 0, 0, 16.8},       {"I", 0.5, 0, 18.3}};
-    for (const Point& p : points)
+    for (const char* quality : {"high", "very_high"})
     {
-        SCOPED_TRACE(p.name);
-        EXPECT_NEAR(p.t, project.simulator->sampleTemperature(p.x, p.y), 0.1);
-    }
-    // Both faces: the inside one lies on the 230 W/mK flange.
-    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 0)), 0.1);
-    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 1)), 0.1);
-
-    project.setQuality("very_high");
-    ASSERT_TRUE(project.run({sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)}, results,
-                            descriptors));
-    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 0)), 0.1);
-    EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 1)), 0.1);
-    for (const Point& p : points)
-    {
-        SCOPED_TRACE(p.name);
-        EXPECT_NEAR(p.t, project.simulator->sampleTemperature(p.x, p.y), 0.1);
+        SCOPED_TRACE(quality);
+        project.setQuality(quality);
+        parameter_map_t results;
+        ParameterVector descriptors;
+        ASSERT_TRUE(project.run({sim_test::air(0, 20.0, 0.11), sim_test::air(1, 0.0, 0.06)},
+                                results, descriptors));
+        for (const Point& p : points)
+        {
+            SCOPED_TRACE(p.name);
+            EXPECT_NEAR(p.t, project.simulator->sampleTemperature(p.x, p.y), 0.1);
+        }
+        // Both faces: the inside one lies on the 230 W/mK flange.
+        EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 0)), 0.1);
+        EXPECT_NEAR(9.5, std::fabs(boundaryFlow(results, 1)), 0.1);
     }
 }
 

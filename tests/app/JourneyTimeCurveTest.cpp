@@ -1,0 +1,243 @@
+// The road to a transient run, driven by real input: a wall whose outside air follows a daily
+// curve drawn in the curve editor of the Boundary page; the simulation adds the transient
+// series, and the time slider walks its steps.
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+#include "core/InterpolationCurveBuilder.h"
+#include "core/DictionaryAlgorithmValidator.h"
+#include "core/ParameterMap.h"
+#include "core/ParameterMapAlgorithmValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
+#include "results/SimulationResultGUIManager.h"
+#include "widgets/BoundaryPropertiesPanel.h"
+#include "widgets/CurveEditorDlg.h"
+#include "widgets/CurveEditorMainPanel.h"
+#include "rendering/SpEditorGLCanvas.h"
+#include "widgets/ZavokBoundaryPanel.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+
+class JourneyTimeCurve : public JourneyTest
+{
+protected:
+    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
+
+    /// The 300 mm x 1 m wall of the main road: lambda 0.5, inside air 20 degC on the left,
+    /// outside air on the right, adiabatic cut ends.
+    void drawWall()
+    {
+        wxWindow* linesPage = pageWindow(0);
+        showWorld(-0.1, -0.1, 0.4, 1.1);
+        click(findByToolTip(linesPage, "Create new rectange"));
+        dragWorld(0.0, 0.0, 0.3, 1.0);
+        click(findByToolTip(linesPage, "Set heat flow direction hint from left to right"));
+        click(findLabelled(linesPage, "Automatically generate adiabatic areas"));
+
+        page(2);
+        type(fieldAfter(pageWindow(2), "Conductivity:"), "0.5");
+        click(findByToolTip(pageWindow(2), "Assign materials"));
+        clickWorld(0.15, 0.5);
+
+        page(3);
+        wxWindow* list = findKind(pageWindow(3), wxCLASSINFO(wxListBox));
+        pick(list, "Internal Wall");
+        type(fieldAfter(pageWindow(3), "Air temperature:"), "20");
+        click(findByToolTip(pageWindow(3), "Assign boundary condition to line"));
+        clickWorld(0.0, 0.5);
+        pick(list, "External Wall");
+        clickWorld(0.3, 0.5);
+    }
+
+    /// The "Flows" page of the boundary panel.
+    ZavokInteractiveWidgets::BoundaryPropertiesPanel* flowsPage()
+    {
+        for (const auto& entry : frame().m_boundaryPanel->getPages())
+            if (entry.first == "flows")
+                return entry.second;
+        return nullptr;
+    }
+
+    /// In the open curve editor: a click in its canvas adds a key, whose time (s) and value
+    /// are then typed into the key fields.
+    void addKey(wxDialog& editor, double across, const std::string& time,
+                const std::string& value)
+    {
+        auto* panel = findIn<ZavokInteractiveWidgets::CurveEditorMainPanel>(&editor);
+        ASSERT_TRUE(panel);
+        wxWindow* canvas = panel->getCanvas();
+        const std::size_t before = panel->getCurve().keys.size();
+        const wxSize size = canvas->GetClientSize();
+        clickAt(canvas, wxPoint(static_cast<int>(size.x * across), size.y / 2));
+        ASSERT_TRUE(waitUntil([&] { return panel->getCurve().keys.size() == before + 1; }, 5.0))
+            << "the click added no key";
+        ASSERT_TRUE(panel->m_posXText->IsEditable()) << "the new key is selected";
+        type(panel->m_posXText, time);
+        type(panel->m_posYText, value);
+    }
+
+    /// The first window of type T under `root`, itself included.
+    template <class T> static T* findIn(wxWindow* root)
+    {
+        if (auto* found = dynamic_cast<T*>(root))
+            return found;
+        for (wxWindow* child : root->GetChildren())
+            if (T* found = findIn<T>(child))
+                return found;
+        return nullptr;
+    }
+
+    wxSlider* timeSlider()
+    {
+        std::vector<wxSlider*> sliders;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w)
+        {
+            if (auto* slider = dynamic_cast<wxSlider*>(w))
+                if (slider->GetMax() == 1000)
+                    sliders.push_back(slider);
+            for (wxWindow* child : w->GetChildren())
+                collect(child);
+        };
+        collect(&frame());
+        return sliders.size() == 1 ? sliders.front() : nullptr;
+    }
+};
+
+TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSliderWalks)
+{
+    drawWall();
+    auto* flows = flowsPage();
+    ASSERT_TRUE(flows);
+    // "External Wall" is selected: its outside air follows a curve over one day.
+    auto* airType = dynamic_cast<wxChoice*>(fieldAfter(flows, "Air temp. type:"));
+    ASSERT_TRUE(airType);
+    choose(airType, "Curve over time");
+    // The ">>" beside the choice opens the curve editor.
+    wxWindow* more = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            more = findLabelled(flows, ">>");
+            return more && more->GetScreenRect().GetTop() <
+                               findLabelled(flows, "Resistance:")->GetScreenRect().GetTop();
+        },
+        5.0))
+        << "the curve's >> button is offered";
+    dialogs().drive(L"Curve Editor",
+                    [&](wxDialog& dialog)
+                    {
+                        addKey(dialog, 0.3, "0", "0");
+                        addKey(dialog, 0.55, "43200", "10");
+                        addKey(dialog, 0.7, "86400", "0");
+                        screenshotOf(&dialog, "journey_time_curve_editor");
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    click(more);
+    ASSERT_TRUE(dialogs().saw(L"Curve Editor"));
+
+    // The boundary keeps the curve: three keys over one day, "curve" its type.
+    parameter_map_t flowsMap;
+    for (const auto& e : frame().project->getValidatorGraph()->getDictionaryValidator(0, 0, 0)
+                             ->getGroup("boundaries"))
+    {
+        auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(e.second.lock());
+        if (node && getParameterWString("name", node->getParameterMap()) == L"External Wall")
+        {
+            ASSERT_TRUE(ky::getNestedParameterMap("flows", node->getParameterMap(), flowsMap));
+        }
+    }
+    ASSERT_FALSE(flowsMap.empty()) << "no External Wall";
+    std::string kind;
+    ky::getStringParameter("air_temperature_type", flowsMap, kind);
+    EXPECT_EQ(kind, "curve");
+    ky::numeric::InterpolationCurveBuilder<double> curve;
+    ASSERT_TRUE(getParameter("air_temperature_curve", flowsMap, curve));
+    ASSERT_EQ(curve.keys.size(), 3u);
+    EXPECT_DOUBLE_EQ(curve.keys[0].time, 0.0);
+    EXPECT_DOUBLE_EQ(curve.keys[1].time, 43200.0);
+    EXPECT_DOUBLE_EQ(curve.keys[1].value, 10.0);
+    EXPECT_DOUBLE_EQ(curve.keys[2].time, 86400.0);
+    screenshot("journey_time_curve_boundary");
+
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    // The results panel shows one page per simulation: its tab makes the series current.
+    wxNotebook* pages = nullptr;
+    std::function<void(wxWindow*)> findPages = [&](wxWindow* w)
+    {
+        if (auto* book = dynamic_cast<wxNotebook*>(w))
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                if (book->GetPageText(i).StartsWith("Transient heat flows"))
+                    pages = book;
+        for (wxWindow* child : w->GetChildren())
+            findPages(child);
+    };
+    findPages(pageWindow(4));
+    ASSERT_TRUE(pages) << "the simulation added no transient series";
+    screenshot("journey_time_curve_results");
+    wxString transient;
+    int target = 0;
+    for (std::size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (pages->GetPageText(i).StartsWith("Transient heat flows"))
+        {
+            transient = pages->GetPageText(i);
+            target = static_cast<int>(i);
+        }
+    // Its tab lies beyond the panel's width: the first tab, then the arrow keys, as a user
+    // walks along tabs that do not fit.
+    tab(pages, 0);
+    for (int i = pages->GetSelection(); i < target; ++i)
+        key(WXK_RIGHT);
+    EXPECT_TRUE(waitUntil([&] { return pages->GetSelection() == target; }, 5.0));
+    const auto results = frame().currentResultManager();
+    ASSERT_TRUE(results);
+    EXPECT_TRUE(waitUntil(
+        [&]
+        {
+            std::wstring name;
+            results->getSimulationName(results->getCurrentSimulation(), name);
+            return name == transient.ToStdWstring();
+        },
+        5.0))
+        << "the view shows the series";
+    wxSlider* slider = timeSlider();
+    ASSERT_TRUE(slider);
+    ASSERT_TRUE(waitUntil([&] { return slider->IsEnabled(); }, 5.0)) << "the time slider is off";
+    const int steps = results->getStepCount(results->getCurrentSimulation());
+    EXPECT_GT(steps, 2);
+    screenshot("journey_time_curve_first_step");
+
+    // Walking: a click on the slider's track, then the keys of a focused slider.
+    const int first = results->getCurrentStep();
+    clickAt(slider, wxPoint(slider->GetClientSize().x * 3 / 4, slider->GetClientSize().y / 2));
+    EXPECT_TRUE(waitUntil([&] { return results->getCurrentStep() != first; }, 5.0))
+        << "the slider did not move the step";
+    const int middle = results->getCurrentStep();
+    key(WXK_END);
+    EXPECT_TRUE(waitUntil([&] { return results->getCurrentStep() == steps - 1; }, 5.0))
+        << "End reaches the last step, now " << results->getCurrentStep();
+    screenshot("journey_time_curve_last_step");
+    key(WXK_HOME);
+    EXPECT_TRUE(waitUntil([&] { return results->getCurrentStep() < middle; }, 5.0))
+        << "Home walks back";
+}
+
+} // namespace
