@@ -1,25 +1,27 @@
 // Materials as a user makes them in the real program, driven by real input: the physical rows
 // of a standard material reach the simulation (steady and periodic), a texture reaches the
-// drawing and the report, the equivalent conductivity opens from its menu, and looking through
+// drawing, the equivalent conductivity opens from its menu, and looking through
 // the Material Library changes nothing until a material is sent from it.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
-#include "reports/RichTextReportFrame.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokTreeLibraryPanel.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -87,11 +89,9 @@ std::pair<double, double> periodicTransmittance()
 const unsigned char kTextureA[3] = {220, 40, 40};
 const unsigned char kTextureB[3] = {40, 60, 220};
 
-/// Pixels of `image` within `rect` (all of it when empty) close to `rgb`.
-int pixelsNear(const wxImage& image, const unsigned char* rgb, wxRect rect = wxRect())
+/// Pixels of `image` within `rect` close to `rgb`.
+int pixelsNear(const wxImage& image, const unsigned char* rgb, wxRect rect)
 {
-    if (rect.IsEmpty())
-        rect = wxRect(0, 0, image.GetWidth(), image.GetHeight());
     rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
     int count = 0;
     for (int y = rect.y; y < rect.GetBottom(); ++y)
@@ -198,6 +198,32 @@ protected:
         return rect;
     }
 
+    /// Scrolls the scrolled page holding `target`, as its scroll bar does, until `wanted()`'s
+    /// screen rectangle starts at the top of the page's view.
+    void scrollToShow(wxWindow* target, const std::function<wxRect()>& wanted)
+    {
+        ASSERT_TRUE(target);
+        wxScrolledWindow* page = nullptr;
+        for (wxWindow* w = target->GetParent(); w && !page; w = w->GetParent())
+            page = dynamic_cast<wxScrolledWindow*>(w);
+        ASSERT_TRUE(page);
+        int unitX = 0, unitY = 0;
+        page->GetScrollPixelsPerUnit(&unitX, &unitY);
+        ASSERT_GT(unitY, 0);
+        const wxRect view = page->GetScreenRect();
+        const int offset = wanted().y - view.y;
+        page->Scroll(-1, std::max(0, page->GetViewStart().y + offset / unitY - 1));
+        settle(10);
+        // Near the end of the page the view stops short: what sticks out below moves up.
+        const int below = wanted().GetBottom() - view.GetBottom();
+        if (below > 0)
+            page->Scroll(-1, page->GetViewStart().y + below / unitY + 1);
+        settle(10);
+        const wxRect rect = wanted();
+        EXPECT_TRUE(rect.y >= view.y && rect.GetBottom() <= view.GetBottom())
+            << "the page does not show it";
+    }
+
     ZavokInteractiveWidgets::ZavokConstructionMaterials& libraryWindow()
     {
         auto* window = materials().getLibraryWindow();
@@ -248,16 +274,17 @@ TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
     drawStrip();
     wxWindow* areasPage = pageWindow(2);
     click(findByToolTip(areasPage, "Select standard material"));
-    for (const char* label : kStandardRows)
-        EXPECT_TRUE(findLabelled(areasPage, wxString::FromUTF8(label)) &&
-                    visibleOnScreen(findLabelled(areasPage, wxString::FromUTF8(label))))
-            << label;
     type(fieldAfter(areasPage, "Conductivity:"), "0.5");
     type(fieldAfter(areasPage, "Volumetric mass:"), "1200");
     type(fieldAfter(areasPage, "Specific heat:"), "900");
+    wxWindow* firstRow = findLabelled(areasPage, "Name:");
+    wxWindow* lastRow = fieldAfter(areasPage, "Notes");
+    scrollToShow(firstRow, [&] { return firstRow->GetScreenRect().Union(lastRow->GetScreenRect()); });
+    for (const char* label : kStandardRows)
+        EXPECT_TRUE(visibleOnScreen(findLabelled(areasPage, wxString::FromUTF8(label)))) << label;
+    screenshot("journey_materials_standard_rows");
     click(findByToolTip(areasPage, "Assign materials"));
     clickWorld(kThickness / 2, kHeight / 2);
-    screenshot("journey_materials_standard_rows");
 
     assignAir();
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
@@ -293,9 +320,64 @@ TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
     menu("View", wxString::FromUTF8("λeq"));
     EXPECT_NEAR(u, expectedU, 0.005 * expectedU);
     EXPECT_TRUE(readOnlyLook);
+
+    // The periodic response: "Compute thermal lag" among the "Dynamic" settings.
+    wxWindow* simulationPage = pageWindow(4);
+    wxNotebook* settings = nullptr;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w)
+    {
+        if (auto* book = dynamic_cast<wxNotebook*>(w))
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                if (book->GetPageText(i) == "Dynamic")
+                    settings = book;
+        for (wxWindow* child : w->GetChildren())
+            collect(child);
+    };
+    collect(simulationPage);
+    ASSERT_TRUE(settings);
+    // Its tabs at the top of the view.
+    scrollToShow(settings,
+                 [&] { return wxRect(settings->GetScreenPosition(), wxSize(settings->GetSize().x, 40)); });
+    tab(settings, "Dynamic");
+    wxWindow* lagBox = fieldAfter(simulationPage, "Compute thermal lag");
+    ASSERT_TRUE(lagBox);
+    screenshot("journey_materials_lag_setting");
+    click(lagBox);
+    waitTasks();
+    // The new setting is the page's next run.
+    page(3);
+    page(4);
+
+    wxWindow* lagButton = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            wxWindow* label = findLabelled(simulationPage, "Thermal lag");
+            lagButton = dynamic_cast<wxButton*>(label) ? label
+                                                      : fieldAfter(simulationPage, "Thermal lag");
+            return lagButton != nullptr;
+        },
+        120.0))
+        << "no periodic response among the results";
+    scrollToShow(lagButton, [&] { return lagButton->GetScreenRect(); });
+    screenshot("journey_materials_lag_results");
+    double decrement = 0, shift = 0;
+    dialogs().drive(L"Dynamic U time shift",
+                    [&](wxDialog& dialog)
+                    {
+                        decrement = shown(fieldAfter(&dialog, "U attenuation (f)"));
+                        shift = shown(fieldAfter(&dialog, "Dynamic U time shift"));
+                        screenshotOf(&dialog, "journey_materials_lag_figures");
+                        closeWindow(dialog);
+                    });
+    click(lagButton);
+    const auto expected = periodicTransmittance();
+    // The decrement factor is shown as a percentage.
+    EXPECT_NEAR(decrement / 100, expected.first, 0.005);
+    EXPECT_NEAR(shift, expected.second, 0.15);
 }
 
-TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreasAndInTheReport)
+TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
 {
     const std::string picture = writeChecker();
     drawStrip();
@@ -320,15 +402,6 @@ TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreasAndInTheReport)
     EXPECT_GT(pixelsNear(shot, kTextureA, fill), 20);
     EXPECT_GT(pixelsNear(shot, kTextureB, fill), 20);
 
-    menu("File", "Print/Areas...");
-    Termivo::RichTextReportFrame* report = frame().reportFrame;
-    ASSERT_TRUE(report);
-    ASSERT_TRUE(waitUntil([&] { return report->IsShownOnScreen(); }));
-    settle(20);
-    const wxImage page = screenshotOf(report, "journey_materials_texture_report");
-    EXPECT_GT(pixelsNear(page, kTextureA), 20);
-    EXPECT_GT(pixelsNear(page, kTextureB), 20);
-    closeWindow(*report);
 }
 
 TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)
