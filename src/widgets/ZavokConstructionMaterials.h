@@ -100,9 +100,9 @@ private:
     /// so it is undone and computes nothing. Only the lists' own events are looked at.
     struct ListGuard
     {
-        bool clicked = false;  ///< a press is being handled
-        int clickedRow = -1;   ///< the row under that press
-        bool focused = false;  ///< the focus has just arrived, without a press
+        bool clicked = false; ///< a press is being handled
+        int clickedRow = -1;  ///< the row under that press
+        bool focused = false; ///< the focus has just arrived, without a press
     };
     void guardList(wxListBox* list);
     /// Whether the selection `event` reports is the toolkit's (then undone).

@@ -75,9 +75,9 @@ Matrix2 surfaceMatrix(double r)
 std::pair<double, double> periodicTransmittance()
 {
     const double period = 86400.0;
-    const Matrix2 z = surfaceMatrix(kRse) *
-                      (layerMatrix(kThickness, kLambda, kDensity, kHeat, period) *
-                       surfaceMatrix(kRsi));
+    const Matrix2 z =
+        surfaceMatrix(kRse) *
+        (layerMatrix(kThickness, kLambda, kDensity, kHeat, period) * surfaceMatrix(kRsi));
     const cplx y12 = -1.0 / z.b;
     const double u = 1.0 / (kRsi + kThickness / kLambda + kRse);
     const double shift = std::fmod(-std::arg(y12) / (2 * M_PI) * 24.0 + 24.0, 24.0);
@@ -262,11 +262,16 @@ protected:
 };
 
 // The rows a standard material shows once the Areas page is reached, top to bottom.
-const char* const kStandardRows[] = {"Name:",         "Isotropic:",
-                                     "Const. conductivity:", "Conductivity:",
-                                     "Volumetric mass:",     "Specific heat:",
-                                     "Emissivity:",          "Color:",
-                                     "Texture:",             "Thickness:",
+const char* const kStandardRows[] = {"Name:",
+                                     "Isotropic:",
+                                     "Const. conductivity:",
+                                     "Conductivity:",
+                                     "Volumetric mass:",
+                                     "Specific heat:",
+                                     "Emissivity:",
+                                     "Color:",
+                                     "Texture:",
+                                     "Thickness:",
                                      "Notes"};
 
 TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
@@ -279,7 +284,8 @@ TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
     type(fieldAfter(areasPage, "Specific heat:"), "900");
     wxWindow* firstRow = findLabelled(areasPage, "Name:");
     wxWindow* lastRow = fieldAfter(areasPage, "Notes");
-    scrollToShow(firstRow, [&] { return firstRow->GetScreenRect().Union(lastRow->GetScreenRect()); });
+    scrollToShow(firstRow,
+                 [&] { return firstRow->GetScreenRect().Union(lastRow->GetScreenRect()); });
     for (const char* label : kStandardRows)
         EXPECT_TRUE(visibleOnScreen(findLabelled(areasPage, wxString::FromUTF8(label)))) << label;
     screenshot("journey_materials_standard_rows");
@@ -307,8 +313,8 @@ TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
                         if (uField && lambdaField && shot.IsOk())
                         {
                             const wxPoint origin = dialog.GetScreenPosition();
-                            const wxPoint p = uField->GetScreenRect().GetBottomRight() - origin -
-                                              wxPoint(3, 3);
+                            const wxPoint p =
+                                uField->GetScreenRect().GetBottomRight() - origin - wxPoint(3, 3);
                             const wxPoint q = lambdaField->GetScreenRect().GetBottomRight() -
                                               origin - wxPoint(3, 3);
                             readOnlyLook = shot.GetRed(p.x, p.y) != shot.GetRed(q.x, q.y) ||
@@ -336,8 +342,9 @@ TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
     collect(simulationPage);
     ASSERT_TRUE(settings);
     // Its tabs at the top of the view.
-    scrollToShow(settings,
-                 [&] { return wxRect(settings->GetScreenPosition(), wxSize(settings->GetSize().x, 40)); });
+    scrollToShow(
+        settings,
+        [&] { return wxRect(settings->GetScreenPosition(), wxSize(settings->GetSize().x, 40)); });
     tab(settings, "Dynamic");
     wxWindow* lagBox = fieldAfter(simulationPage, "Compute thermal lag");
     ASSERT_TRUE(lagBox);
@@ -353,8 +360,8 @@ TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
         [&]
         {
             wxWindow* label = findLabelled(simulationPage, "Thermal lag");
-            lagButton = dynamic_cast<wxButton*>(label) ? label
-                                                      : fieldAfter(simulationPage, "Thermal lag");
+            lagButton =
+                dynamic_cast<wxButton*>(label) ? label : fieldAfter(simulationPage, "Thermal lag");
             return lagButton != nullptr;
         },
         120.0))
@@ -383,16 +390,17 @@ TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
     drawStrip();
     wxWindow* areasPage = pageWindow(2);
     dialogs().file(picture);
-    dialogs().drive(L"Image library",
-                    [&](wxDialog& dialog)
-                    {
-                        auto* list = findKind(&dialog, wxCLASSINFO(wxListCtrl));
-                        click(findLabelled(&dialog, "Add"));
-                        EXPECT_TRUE(waitUntil(
-                            [&] { return list && static_cast<wxListCtrl*>(list)->GetItemCount() > 0; }));
-                        screenshotOf(&dialog, "journey_materials_image_library");
-                        click(dialog.FindWindow(wxID_OK));
-                    });
+    dialogs().drive(
+        L"Image library",
+        [&](wxDialog& dialog)
+        {
+            auto* list = findKind(&dialog, wxCLASSINFO(wxListCtrl));
+            click(findLabelled(&dialog, "Add"));
+            EXPECT_TRUE(waitUntil(
+                [&] { return list && static_cast<wxListCtrl*>(list)->GetItemCount() > 0; }));
+            screenshotOf(&dialog, "journey_materials_image_library");
+            click(dialog.FindWindow(wxID_OK));
+        });
     click(findByToolTip(areasPage, "Change texture"));
     EXPECT_FALSE(materials().showsPlaceholder());
     click(findByToolTip(areasPage, "Assign materials"));
@@ -401,7 +409,6 @@ TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
     const wxRect fill = worldRectInShot(0.0, 0.0, kThickness, kHeight, 4);
     EXPECT_GT(pixelsNear(shot, kTextureA, fill), 20);
     EXPECT_GT(pixelsNear(shot, kTextureB, fill), 20);
-
 }
 
 TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)

@@ -190,7 +190,8 @@ TEST_F(MaterialsBridgeTest, AnEditedValueBecomesTheCurrentMaterialOnce)
 TEST_F(MaterialsBridgeTest, MassHeatAndTextureScaleReachTheDrawing)
 {
     const auto keys = panel->visibleKeys();
-    for (const char* key : {"constant_conductivity", "volumetric_mass", "specific_thermal_capacity"})
+    for (const char* key :
+         {"constant_conductivity", "volumetric_mass", "specific_thermal_capacity"})
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
     enter(panel->volumetricMassText(), "1200");
     enter(panel->specificHeatText(), "900");

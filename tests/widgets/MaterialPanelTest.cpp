@@ -17,6 +17,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -25,7 +26,6 @@
 #include <wx/gbsizer.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/aui/auibook.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -712,7 +712,7 @@ TEST_F(MaterialPanelTest, DatabaseRowsReadThePanelWithoutMovingItsTexture)
     ASSERT_NE(window, nullptr);
     // The group list of page "UNI 10351" is the first list of that page.
     std::function<wxWindow*(wxWindow*, wxClassInfo*)> first = [&](wxWindow* root,
-                                                                   wxClassInfo* kind) -> wxWindow*
+                                                                  wxClassInfo* kind) -> wxWindow*
     {
         for (wxWindow* child : root->GetChildren())
         {
