@@ -138,6 +138,8 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
 
     // 2. Project and image libraries.
     project = project_;
+    projectImages = boost::make_shared<ky::image::ImageLibraryOGL>(
+        project ? project->getImageLibrary() : boost::shared_ptr<ky::image::ImageLibrary>());
     defaultMaterialImages = boost::make_shared<ky::image::ImageLibraryOGL>(
         boost::make_shared<ky::image::ImageLibrary>(true));
     userMaterialImages = boost::make_shared<ky::image::ImageLibraryOGL>(
@@ -331,6 +333,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     canvas->setUnitsManager(unitsManager);
     canvas->setReportTagFactory(tagFactory);
     canvas->setProgramFolder(programFolder);
+    canvas->setImageLibrary(projectImages);
     canvas->setStatusTarget(this);
     // What tasks left to refresh runs before the view draws (never while a task runs).
     canvas->Bind(wxEVT_PAINT,
@@ -366,6 +369,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
 
     // 24. The first set of managers, for the empty project.
     clearProject();
+    m_materialsPanel->refreshFromMaterial();
 
     // 25. Recent files.
     if (auto* app = dynamic_cast<ZavokInteractiveWidgets::ZavokSoftware1App*>(wxTheApp))
@@ -896,6 +900,10 @@ void MainFrame::rebuildForProject(bool resetSelection)
         m_elementsParamsPanel->attachValues(boost::make_shared<parameter_map_t>());
     }
 
+    // The textures of the areas come from the project's images (those of a loaded or merged
+    // project too).
+    if (project && projectImages->getLibrary() != project->getImageLibrary())
+        projectImages->setLibrary(project->getImageLibrary());
     materialsBridge->setGUIManager(areas);
     canvas->setAreasManager(areas);
     boundaryBridge->setGUIManager(boundary);

@@ -179,6 +179,8 @@ public:
     // Members, in the order the frame declares them.
     std::wstring projectFilePath;
     boost::shared_ptr<ProjectData> project;
+    /// The textures of the project's images, drawn by the canvas.
+    boost::shared_ptr<ky::image::ImageLibraryOGL> projectImages;
     boost::shared_ptr<ky::image::ImageLibraryOGL> defaultMaterialImages;
     boost::shared_ptr<ky::image::ImageLibraryOGL> userMaterialImages;
     construction_managers_t linesManagers;

@@ -127,6 +127,7 @@ void MainFrame::updatePageTools(int page)
     m_toolBar->EnableTool(ID_TOGGLE_3D_VIEW, states.threeDEnabled);
     m_menubar->Enable(ID_USED_MATERIALS, states.usedMaterials);
     m_menubar->Enable(ID_USED_BOUNDARIES, states.usedBoundaries);
+    m_menubar->Enable(ID_LAMBDA_EQ, states.lambdaEq);
     m_menubar->Enable(ID_VIEWS, states.views);
     m_toolBar->EnableTool(ID_VIEWS, states.views);
     const auto& tools = resultToolPaths();

@@ -11,6 +11,7 @@
 #include "bridges/ZavokConstructionMaterialsBridge.h"
 #include "bridges/ZavokGraph2DClosedPathsBridge.h"
 #include "bridges/ZavokGraph2DPrimitivesBridge.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "results/SimulationResultGUIManager.h"
@@ -246,7 +247,17 @@ void MainFrame::OnLambdaEq(wxCommandEvent& event)
     if (!simulation)
         return;
     double u = 0.0;
-    ky::getDoubleParameter("u", *simulation, u);
+    if (!ky::getDoubleParameter("u", *simulation, u))
+    {
+        // The panel keeps what its descriptors name; the transmittance that the results
+        // script adds has none, so it is read from the run's own results.
+        const auto graph = project ? project->getValidatorGraph() : nullptr;
+        const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
+        if (simulator)
+            if (const parameter_map_t* run =
+                    ky::findParameterMap("simulation_1", simulator->getParameterMap()))
+                ky::getDoubleParameter("u", *run, u);
+    }
     lambdaEqParameters["u"] = u;
     LambdaEqDlg dialog(this, lambdaEqParameters, unitsManager);
     if (dialog.ShowModal() == wxID_OK)

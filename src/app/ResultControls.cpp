@@ -1,6 +1,7 @@
 #include "app/ResultControls.h"
 
 #include "core/DescriptorWalk.h"
+#include "core/ParameterMap.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -51,6 +52,8 @@ PageToolStates pageToolStates(int page, int viewMode, const parameter_map_t* res
     s.usedMaterials = page == 2;
     s.usedBoundaries = page == 3;
     s.views = page >= 4;
+    // The equivalent conductivity starts from the first simulation's transmittance.
+    s.lambdaEq = page >= 4 && results && ky::findParameterMap("simulation_1", *results);
     const auto& paths = resultToolPaths();
     for (std::size_t i = 0; i < paths.size(); ++i)
         s.resultTools[i] = page >= 4 && results && ky::hasParameterPath(*results, paths[i].path);

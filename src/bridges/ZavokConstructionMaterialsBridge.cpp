@@ -126,6 +126,8 @@ void ZavokConstructionMaterialsBridge::setGUIManager(boost::shared_ptr<manager_t
                 target->setMaterial(m);
         });
     p->setMaterial(areas->currentCell);
+    // A project's areas are edited with every row of their type, mass and heat included.
+    p->refreshFromMaterial();
     areas->setSelectionChangedCallback([this] { onModifyStarted(); });
 }
 

@@ -1,6 +1,7 @@
 #include "views/GLCanvas.h"
 
 #include "rendering/GLShaders.h"
+#include "rendering/ImageLibraryOGL.h"
 #include "results/SimulationRenderingData.h"
 
 #include "core/PrintfFormatCheck.h"
@@ -80,6 +81,7 @@ GLCanvas::~GLCanvas()
     if (LabelGUIManager* labels = getLabelManager())
         labels->setCamera(nullptr, {}); // the manager may outlive the camera
     if (isInitialised() && makeCurrent())
+    {
         for (const auto& font : fonts)
             if (font && font->texture)
             {
@@ -87,6 +89,10 @@ GLCanvas::~GLCanvas()
                 glDeleteTextures(1, &texture);
                 font->texture = 0;
             }
+        // The area textures belong to this context.
+        if (imageLibrary)
+            imageLibrary->releaseTextures();
+    }
     Unbind(wxEVT_LEFT_DOWN, &GLCanvas::OnLeftDown, this);
     Unbind(wxEVT_RIGHT_DOWN, &GLCanvas::OnRightDown, this);
     Unbind(wxEVT_LEFT_UP, &GLCanvas::OnLeftUp, this);

@@ -11,6 +11,7 @@
 #include "widgets/StringDescriptorGUI.h"
 
 #include <wx/gbsizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -132,7 +133,11 @@ wxTextCtrl* ParamDescriptorGUI::createTextCtrl(const ParamDescriptor& descriptor
                                 textStyle, wxDefaultValidator, "text");
     if (withTooltip)
         text->SetToolTip(descriptorText(descriptor, "tooltip"));
-    text->SetEditable(!ky::boolParameter("read_only", descriptor));
+    const bool readOnly = ky::boolParameter("read_only", descriptor);
+    text->SetEditable(!readOnly);
+    // GTK draws a read-only entry like an editable one: give it the dialog's face colour.
+    if (readOnly)
+        text->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     if (place)
         sizer->Add(text, wxGBPosition(row, column), wxGBSpan(1, 1), wxEXPAND | wxALL,
                    style.border);

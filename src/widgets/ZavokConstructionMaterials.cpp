@@ -102,7 +102,52 @@ ZavokConstructionMaterials::ZavokConstructionMaterials(
     m_uni1745MoistureText->Enable(false);
     m_uni10351DensityText->Enable(false);
     m_uni10351MoistureText->Enable(false);
+    for (wxListBox* list : {m_uni1745TypeList, m_uni10351TypeList, m_uni10351SubTypeList})
+        guardList(list);
     showSummary();
+}
+
+void ZavokConstructionMaterials::guardList(wxListBox* list)
+{
+    // The press reaches us before GTK takes the focus and selects; the selections it causes
+    // are delivered before the deferred reset runs.
+    list->Bind(wxEVT_LEFT_DOWN,
+               [this, list](wxMouseEvent& event)
+               {
+                   ListGuard& guard = listGuards[list];
+                   guard.clicked = true;
+                   guard.clickedRow = list->HitTest(event.GetPosition());
+                   CallAfter([this, list] { listGuards[list].clicked = false; });
+                   event.Skip();
+               });
+    list->Bind(wxEVT_SET_FOCUS,
+               [this, list](wxFocusEvent& event)
+               {
+                   ListGuard& guard = listGuards[list];
+                   if (!guard.clicked && list->GetSelection() == wxNOT_FOUND)
+                   {
+                       guard.focused = true;
+                       CallAfter([this, list] { listGuards[list].focused = false; });
+                   }
+                   event.Skip();
+               });
+}
+
+bool ZavokConstructionMaterials::toolkitSelection(wxListBox* list, const wxCommandEvent& event)
+{
+    const auto found = listGuards.find(list);
+    if (event.GetEventObject() != list || found == listGuards.end())
+        return false;
+    ListGuard& guard = found->second;
+    bool toolkit = false;
+    if (guard.clicked)
+        toolkit = list->GetSelection() != guard.clickedRow;
+    else if (guard.focused)
+        toolkit = true;
+    guard.focused = false;
+    if (toolkit)
+        list->SetSelection(wxNOT_FOUND);
+    return toolkit;
 }
 
 ZavokConstructionMaterials::~ZavokConstructionMaterials()
@@ -227,17 +272,15 @@ void ZavokConstructionMaterials::recompute(bool force)
     m_emissivityText->ChangeValue(wxString(r.fields.emissivity));
     m_vapourDiffusionText->ChangeValue(wxString(r.fields.vapour));
 
-    // A row without a vapour factor keeps the one of the material in the panel.
-    Material panelMaterial;
-    if (currentMaterial)
-        currentMaterial(panelMaterial);
+    // A row without a vapour factor keeps the one of the material in the panel; the field says
+    // "Unavailable". Only reading: the panel's texture stays where it is.
+    Material shown;
+    shown.vapourDiffusion = 0;
+    if (panelMaterial)
+        panelMaterial(shown);
     bool vapourAvailable = false;
     const Material m = MaterialDatabaseComputation::materialFromFields(
-        r.fields, r.density, panelMaterial.vapourDiffusion, vapourAvailable);
-    if (!vapourAvailable)
-        wxMessageBox(_("No vapour diffusion factor is available for this material: the current "
-                       "value is kept."),
-                     _("Warning"), wxOK | wxICON_WARNING);
+        r.fields, r.density, shown.vapourDiffusion, vapourAvailable);
     if (applyMaterial)
         applyMaterial(m);
 }
@@ -286,6 +329,8 @@ void ZavokConstructionMaterials::showNoData(wxTextCtrl* density, wxTextCtrl* moi
 void ZavokConstructionMaterials::OnUni1745TypeSelected(wxCommandEvent& event)
 {
     event.Skip();
+    if (toolkitSelection(m_uni1745TypeList, event))
+        return;
     const int t = m_uni1745TypeList->GetSelection();
     m_uni1745DensityText->ChangeValue("-");
     m_uni1745MoistureText->ChangeValue("-");
@@ -377,6 +422,8 @@ void ZavokConstructionMaterials::OnComputeWithIso10456(wxCommandEvent& event)
 void ZavokConstructionMaterials::OnUni10351TypeSelected(wxCommandEvent& event)
 {
     event.Skip();
+    if (toolkitSelection(m_uni10351TypeList, event))
+        return;
     m_uni10351SubTypeList->Clear();
     const int g = m_uni10351TypeList->GetSelection();
     if (!validIndex(g, catalogue.groupNames.size()))
@@ -394,6 +441,8 @@ void ZavokConstructionMaterials::OnUni10351TypeSelected(wxCommandEvent& event)
 void ZavokConstructionMaterials::OnUni10351SubTypeSelected(wxCommandEvent& event)
 {
     event.Skip();
+    if (toolkitSelection(m_uni10351SubTypeList, event))
+        return;
     const int g = m_uni10351TypeList->GetSelection();
     const int s = m_uni10351SubTypeList->GetSelection();
     m_usageChoice->Clear();

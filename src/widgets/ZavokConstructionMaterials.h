@@ -12,6 +12,7 @@
 
 #include <boost/function.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
 
     /// Gives the library panel's `sendOnSelect` flag.
     void setSendOnSelect(bool send);
+
+    /// Fills its argument with the panel's material as it stands, moving no image: a computed
+    /// row without a vapour factor keeps the panel's. Unset, such a row sends 0.
+    boost::function<void(Material&)> panelMaterial;
 
     // The library panel's callbacks.
     void sendToScene(const Material& material);
@@ -89,6 +94,20 @@ private:
     void showNoData(wxTextCtrl* density, wxTextCtrl* moisture, wxStaticText* rangeLabel);
     /// The image `id` of entry `from` added to entry `to`; -1 when there is none or it fails.
     int copyImage(int from, int id, int to) const;
+
+    /// GTK selects the first row of a list that takes the focus without a selection (a page
+    /// shown, a Tab, a click on another row of an unfocused list): no choice of the user's,
+    /// so it is undone and computes nothing. Only the lists' own events are looked at.
+    struct ListGuard
+    {
+        bool clicked = false; ///< a press is being handled
+        int clickedRow = -1;  ///< the row under that press
+        bool focused = false; ///< the focus has just arrived, without a press
+    };
+    void guardList(wxListBox* list);
+    /// Whether the selection `event` reports is the toolkit's (then undone).
+    bool toolkitSelection(wxListBox* list, const wxCommandEvent& event);
+    std::map<const wxListBox*, ListGuard> listGuards;
 
     MaterialCatalogue catalogue;
     MaterialDatabaseComputation computation;

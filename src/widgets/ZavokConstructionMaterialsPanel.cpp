@@ -538,8 +538,9 @@ void ZavokConstructionMaterialsPanel::writeControls()
     choose(m_cavityTypeChoice, cavityIndex, material->cavity_type);
     choose(m_flowDirectionChoice, flowIndex, material->flow_direction);
     m_nameText->ChangeValue(wxString(material->name));
-    m_isotropicCheck->SetValue(material->isotropic);
     const bool constantBefore = m_constConductivityCheck->GetValue();
+    const bool isotropicBefore = m_isotropicCheck->GetValue();
+    m_isotropicCheck->SetValue(material->isotropic);
     m_constConductivityCheck->SetValue(material->constant_conductivity);
 
     unitsManager->setValue(m_conductivityText, material->conductivity.x);
@@ -569,8 +570,11 @@ void ZavokConstructionMaterialsPanel::writeControls()
     {
         const int before = m_typeChoice->GetSelection();
         m_typeChoice->SetSelection(typeIndex[static_cast<std::size_t>(type)]);
+        // The isotropic flag decides between one and two conductivity rows as much as the
+        // constant-conductivity flag does between numbers and curves.
         if (before != m_typeChoice->GetSelection() ||
-            constantBefore != m_constConductivityCheck->GetValue())
+            constantBefore != m_constConductivityCheck->GetValue() ||
+            isotropicBefore != m_isotropicCheck->GetValue())
             layoutRows();
     }
     else
@@ -864,13 +868,27 @@ TERMIVO_TEXT_HANDLERS(GasConductivity, storeConductivity(m_gasConductivityText, 
 TERMIVO_TEXT_HANDLERS(SpecificHeat,
                       storeNonNegative(m_specificHeatText, material->specificThermalCapacity))
 TERMIVO_TEXT_HANDLERS(VapourDiffusion, storeVapourDiffusion())
-TERMIVO_TEXT_HANDLERS(TextureSize, storeTextureSize())
 TERMIVO_TEXT_HANDLERS(Thickness, storeNonNegative(m_thicknessText, material->thickness))
 TERMIVO_TEXT_HANDLERS(LayerThickness,
                       storeNonNegative(m_layerThicknessText, material->layer_thickness))
 TERMIVO_TEXT_HANDLERS(Notes, storeNotes())
 
 #undef TERMIVO_TEXT_HANDLERS
+
+// The scale text sits in the texture strip, one level below the panel: its focus loss climbs
+// two levels to reach the owner, as the other texts' losses do with one.
+void ZavokConstructionMaterialsPanel::OnTextureSizeKillFocus(wxFocusEvent& event)
+{
+    storeTextureSize();
+    event.ResumePropagation(2);
+    event.Skip();
+}
+
+void ZavokConstructionMaterialsPanel::OnTextureSizeEnter(wxCommandEvent& event)
+{
+    storeTextureSize();
+    event.Skip();
+}
 
 void ZavokConstructionMaterialsPanel::OnIsotropicCheck(wxCommandEvent& event)
 {
@@ -1151,6 +1169,7 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
         [this](const Material& m) { applyMaterial(m); },
         [this](Material& m) { return currentMaterial(m); },
         [this](std::vector<Material>& list) { projectMaterials(list); });
+    window->panelMaterial = [this](Material& m) { m = *material; };
     libraryWindow = window;
     libraryWindowPlaced = false;
     placeLibraryWindow();

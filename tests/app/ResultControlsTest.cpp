@@ -93,6 +93,20 @@ TEST(ResultControlsPageTools, ThreeDAndMenusByPageAndMode)
     }
 }
 
+// The equivalent conductivity needs the first simulation's results, shown on a result page;
+// it stayed disabled for good once.
+TEST(ResultControlsPageTools, LambdaEqNeedsTheFirstSimulationOnAResultPage)
+{
+    const parameter_map_t first = nested({"simulation_1"});
+    const parameter_map_t third = nested({"simulation_3"});
+    EXPECT_TRUE(pageToolStates(4, 4, &first).lambdaEq);
+    EXPECT_TRUE(pageToolStates(4, 13, &first).lambdaEq);
+    EXPECT_FALSE(pageToolStates(4, 4, &third).lambdaEq);
+    EXPECT_FALSE(pageToolStates(4, 4, nullptr).lambdaEq);
+    for (int page = 0; page < 4; ++page)
+        EXPECT_FALSE(pageToolStates(page, 4, &first).lambdaEq) << page;
+}
+
 bool isMultiple(double value, double step)
 {
     const double k = std::round(value / step);

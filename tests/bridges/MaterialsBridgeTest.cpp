@@ -20,6 +20,7 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <deque>
 
 using namespace ZavokInteractiveWidgets;
@@ -74,7 +75,6 @@ protected:
         auto units = boost::make_shared<ky::UnitsManager>();
         units->setUnitSystem(L"SI");
         panel->setUnitsManager(units);
-        panel->refreshFromMaterial();
         bridge = boost::make_shared<ZavokConstructionMaterialsBridge>(panel);
         bridge->setChangeCallback([this] { ++changes; });
 
@@ -182,6 +182,28 @@ TEST_F(MaterialsBridgeTest, AnEditedValueBecomesTheCurrentMaterialOnce)
     enter(panel->conductivityText(), "-1");
     EXPECT_EQ(manager->currentCell.conductivity.x, 1.75);
     EXPECT_EQ(changes, 1);
+}
+
+// The project's areas are edited with every row of their type: mass and heat reach the
+// drawing, and so does a texture scale left by a click elsewhere (its text sits one level
+// deeper than the others).
+TEST_F(MaterialsBridgeTest, MassHeatAndTextureScaleReachTheDrawing)
+{
+    const auto keys = panel->visibleKeys();
+    for (const char* key :
+         {"constant_conductivity", "volumetric_mass", "specific_thermal_capacity"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    enter(panel->volumetricMassText(), "1200");
+    enter(panel->specificHeatText(), "900");
+    EXPECT_EQ(manager->currentCell.volumetricMass, 1200.0);
+    EXPECT_EQ(manager->currentCell.specificThermalCapacity, 900.0);
+
+    wxTextCtrl* scale = panel->textureSizeText();
+    scale->ChangeValue("2.5");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, scale->GetId());
+    lost.SetEventObject(scale);
+    scale->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(manager->currentCell.textureSize, 2.5);
 }
 
 TEST_F(MaterialsBridgeTest, ModifyingAnAreaIsUndoableAndUndoLeavesThePickState)

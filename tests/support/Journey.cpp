@@ -12,6 +12,7 @@
 #include "wxbase/Platform.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -832,6 +833,30 @@ void JourneyTest::tool(int id)
 
 void JourneyTest::tab(wxWindow* notebook, int index)
 {
+    if (auto* aui = dynamic_cast<wxAuiNotebook*>(notebook))
+    {
+        // Tabs drawn by the notebook's own tab strip: the tab is where the strip's hit test
+        // names the page.
+        ASSERT_LT(static_cast<std::size_t>(index), aui->GetPageCount());
+        wxWindow* target = aui->GetPage(static_cast<std::size_t>(index));
+        wxAuiTabCtrl* strip = aui->GetActiveTabCtrl();
+        ASSERT_TRUE(strip && strip->IsShownOnScreen()) << "the tabs are not on the screen";
+        const wxSize size = strip->GetClientSize();
+        int first = -1, last = -1;
+        for (int x = 0; x < size.x; ++x)
+        {
+            wxWindow* hit = nullptr;
+            if (strip->TabHitTest(x, size.y / 2, &hit) && hit == target)
+                last = first < 0 ? (first = x) : x;
+        }
+        ASSERT_GE(first, 0) << "the tab of page " << index << " is not on the screen";
+        wxUIActionSimulator sim;
+        sim.MouseMove(strip->ClientToScreen(wxPoint((first + last) / 2, size.y / 2)));
+        settle(3);
+        sim.MouseClick();
+        settle(5);
+        return;
+    }
     auto* book = dynamic_cast<wxNotebook*>(notebook);
     ASSERT_TRUE(book) << "not a notebook";
     ASSERT_LT(static_cast<std::size_t>(index), book->GetPageCount());
@@ -850,6 +875,13 @@ void JourneyTest::tab(wxWindow* notebook, int index)
 
 void JourneyTest::tab(wxWindow* notebook, const wxString& text)
 {
+    if (auto* aui = dynamic_cast<wxAuiNotebook*>(notebook))
+    {
+        for (std::size_t i = 0; i < aui->GetPageCount(); ++i)
+            if (aui->GetPageText(i) == text)
+                return tab(aui, static_cast<int>(i));
+        FAIL() << "no tab " << text.utf8_str().data();
+    }
     auto* book = dynamic_cast<wxNotebook*>(notebook);
     ASSERT_TRUE(book) << "not a notebook";
     for (std::size_t i = 0; i < book->GetPageCount(); ++i)

@@ -141,7 +141,8 @@ protected:
     /// Clicks the tab of notebook page `index` (0 "Lines" .. 4 "Simulation") and lets the
     /// page's stage run.
     void page(int index);
-    /// Clicks the tab of page `index` of any notebook (in a dialog too).
+    /// Clicks the tab of page `index` of any notebook (in a dialog or tool window too, an AUI
+    /// notebook's included).
     void tab(wxWindow* notebook, int index);
     /// The same by the tab's text.
     void tab(wxWindow* notebook, const wxString& text);

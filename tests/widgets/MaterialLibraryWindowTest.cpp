@@ -118,6 +118,7 @@ protected:
                 return true;
             },
             [this](std::vector<Material>& list) { list = project; });
+        window->panelMaterial = [this](Material& m) { m = panelMaterial; };
         return window;
     }
     void close()
@@ -194,10 +195,9 @@ TEST_F(MaterialLibraryWindowTest, MaterialsPageSendsTheTableRows)
     EXPECT_EQ(water.emissivity, 0.93);
     EXPECT_EQ(water.thickness, 0.05);
     EXPECT_EQ(water.name, L"Water");
-    // No factor is published: the panel's is kept, with a warning.
+    // No factor is published: the panel's is kept, and the field says so, not a message box.
     EXPECT_EQ(water.vapourDiffusion, 7.5);
-    ASSERT_EQ(dialogs.texts.size(), 1u);
-    EXPECT_EQ(dialogs.texts[0].rfind("Warning: ", 0), 0u);
+    EXPECT_TRUE(dialogs.texts.empty());
 
     group("Air");
     EXPECT_EQ(field(window->m_conductivityText), "0.026");

@@ -17,12 +17,14 @@
 
 #include <boost/make_shared.hpp>
 
+#include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/filename.h>
 #include <wx/gbsizer.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -343,6 +345,17 @@ TEST_F(MaterialPanelTest, RowsFollowTheTypeAndTheConductivityFlags)
               (std::vector<std::string>{"name", "emissivity", "vapour_diffusion", "color",
                                         "layer_thickness", "notes"}));
     EXPECT_EQ(gridRow(panel->cellWindow(19, 0)), 4);
+
+    // A material written in (a picked area, a library material) brings its own rows, also when
+    // only its isotropy differs from the one shown.
+    panel->setMaterial(Material());
+    EXPECT_EQ(gridRow(panel->cellWindow(6, 0)), -1);
+    Material anisotropic;
+    anisotropic.isotropic = false;
+    panel->setMaterial(anisotropic);
+    EXPECT_EQ(gridRow(panel->cellWindow(5, 0)), 3);
+    EXPECT_EQ(gridRow(panel->cellWindow(6, 0)), 4);
+    EXPECT_EQ(panel->conductivityLabel()->GetLabel(), "Conductivity X:");
 }
 
 TEST_F(MaterialPanelTest, PickStateKeepsAreaAndSegmentTypesApartAndOkAppliesTheOptions)
@@ -670,6 +683,57 @@ TEST_F(MaterialPanelTest, LibraryButtonShowsTheWindowOpenedBeside)
     EXPECT_EQ(taken, 1);
     panel->openLibrary(threeLibraries(), 2); // a new window replaces the old one
     EXPECT_NE(panel->getLibraryWindow(), nullptr);
+    panel->Destroy();
+    panel = nullptr;
+    runPendingEvents();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Computing a row of the database reads the panel's material as it stands: its texture goes
+// into no library (the user's library file would carry it), and a row without a vapour factor
+// keeps the panel's one without a message box.
+TEST_F(MaterialPanelTest, DatabaseRowsReadThePanelWithoutMovingItsTexture)
+{
+    make();
+    const wxString folder = wxFileName::CreateTempFileName("termivo-panel-database");
+    wxRemoveFile(folder);
+    wxMkdir(folder);
+    panel->setDataFolders(folder.ToStdWstring(), folder.ToStdWstring(), L"");
+    const auto libraries = threeLibraries();
+    panel->openLibrary(libraries, 2);
+    Material textured;
+    textured.textureLibraryID = 0;
+    textured.textureID = 0;
+    textured.vapourDiffusion = 6.5;
+    panel->setMaterial(textured);
+    const int userImages = libraries[2].library->size();
+
+    ZavokConstructionMaterials* window = panel->getLibraryWindow();
+    ASSERT_NE(window, nullptr);
+    // The group list of page "UNI 10351" is the first list of that page.
+    std::function<wxWindow*(wxWindow*, wxClassInfo*)> first = [&](wxWindow* root,
+                                                                  wxClassInfo* kind) -> wxWindow*
+    {
+        for (wxWindow* child : root->GetChildren())
+        {
+            if (child->IsKindOf(kind))
+                return child;
+            if (wxWindow* found = first(child, kind))
+                return found;
+        }
+        return nullptr;
+    };
+    auto* book = dynamic_cast<wxAuiNotebook*>(first(window, wxCLASSINFO(wxAuiNotebook)));
+    ASSERT_TRUE(book);
+    book->SetSelection(2);
+    auto* groups = dynamic_cast<wxListBox*>(first(book->GetPage(2), wxCLASSINFO(wxListBox)));
+    ASSERT_TRUE(groups);
+    groups->SetSelection(groups->FindString("Water"));
+    sendCommand(groups, wxEVT_LISTBOX);
+    EXPECT_EQ(panel->currentMaterialRef().name, L"Water");
+    EXPECT_EQ(panel->currentMaterialRef().vapourDiffusion, 6.5);
+    EXPECT_EQ(libraries[2].library->size(), userImages);
+    EXPECT_TRUE(dialogs.texts.empty());
     panel->Destroy();
     panel = nullptr;
     runPendingEvents();

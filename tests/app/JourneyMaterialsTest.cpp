@@ -1,0 +1,465 @@
+// Materials as a user makes them in the real program, driven by real input: the physical rows
+// of a standard material reach the simulation (steady and periodic), a texture reaches the
+// drawing, the equivalent conductivity opens from its menu, and looking through
+// the Material Library changes nothing until a material is sent from it.
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+#include "widgets/ZavokConstructionMaterials.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
+#include "widgets/ZavokTreeLibraryPanel.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+typedef ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel MaterialsPanel;
+typedef std::complex<double> cplx;
+
+// The strip of wall: 300 mm thick, 100 mm of its height, inside air on the left (Rsi 0.13),
+// outside air on the right (Rse 0.04).
+const double kThickness = 0.3, kHeight = 0.1, kRsi = 0.13, kRse = 0.04;
+const double kLambda = 0.5, kDensity = 1200, kHeat = 900;
+
+// ---- EN ISO 13786, Annex A: the heat-transfer matrix of the wall -------------------------
+
+struct Matrix2
+{
+    cplx a, b, c, d;
+};
+
+Matrix2 operator*(const Matrix2& x, const Matrix2& y)
+{
+    return {x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c,
+            x.c * y.b + x.d * y.d};
+}
+
+/// (θ2, q2) = Z (θ1, q1) through a homogeneous layer over a period of `period` seconds.
+Matrix2 layerMatrix(double d, double lambda, double rho, double c, double period)
+{
+    const double delta = std::sqrt(lambda * period / (M_PI * rho * c));
+    const double xi = d / delta;
+    const double ch = std::cosh(xi), sh = std::sinh(xi), co = std::cos(xi), si = std::sin(xi);
+    Matrix2 z;
+    z.a = z.d = cplx(ch * co, sh * si);
+    z.b = -delta / (2 * lambda) * cplx(sh * co + ch * si, ch * si - sh * co);
+    z.c = -lambda / delta * cplx(sh * co - ch * si, sh * co + ch * si);
+    return z;
+}
+
+Matrix2 surfaceMatrix(double r)
+{
+    return {1.0, -r, 0.0, 1.0};
+}
+
+/// Decrement factor f = |Y12| / U and time shift of Y12 (hours, in [0, 24)) of the wall.
+std::pair<double, double> periodicTransmittance()
+{
+    const double period = 86400.0;
+    const Matrix2 z =
+        surfaceMatrix(kRse) *
+        (layerMatrix(kThickness, kLambda, kDensity, kHeat, period) * surfaceMatrix(kRsi));
+    const cplx y12 = -1.0 / z.b;
+    const double u = 1.0 / (kRsi + kThickness / kLambda + kRse);
+    const double shift = std::fmod(-std::arg(y12) / (2 * M_PI) * 24.0 + 24.0, 24.0);
+    return {std::abs(y12) / u, shift};
+}
+
+// ---- pictures ----------------------------------------------------------------------------
+
+const unsigned char kTextureA[3] = {220, 40, 40};
+const unsigned char kTextureB[3] = {40, 60, 220};
+
+/// Pixels of `image` within `rect` close to `rgb`.
+int pixelsNear(const wxImage& image, const unsigned char* rgb, wxRect rect)
+{
+    rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    int count = 0;
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            if (std::abs(image.GetRed(x, y) - rgb[0]) < 40 &&
+                std::abs(image.GetGreen(x, y) - rgb[1]) < 40 &&
+                std::abs(image.GetBlue(x, y) - rgb[2]) < 40)
+                ++count;
+    return count;
+}
+
+class JourneyMaterials : public JourneyTest
+{
+protected:
+    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
+
+    MaterialsPanel& materials()
+    {
+        auto* panel = dynamic_cast<MaterialsPanel*>(
+            wxWindow::FindWindowByName("ZavokConstructionMaterialsPanel", &frame()));
+        EXPECT_TRUE(panel);
+        return *panel;
+    }
+
+    /// The value a text field shows, as a number.
+    static double shown(wxWindow* field)
+    {
+        auto* text = dynamic_cast<wxTextCtrl*>(field);
+        double value = std::nan("");
+        EXPECT_TRUE(text && text->GetValue().ToCDouble(&value))
+            << (text ? text->GetValue().utf8_str().data() : "no field");
+        return value;
+    }
+
+    /// View > Settings: the grid the drawing snaps to becomes `metres`.
+    void setGridSize(const std::string& metres)
+    {
+        dialogs().drive(L"Settings",
+                        [&](wxDialog& dialog)
+                        {
+                            tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
+                            wxWindow* field = fieldAfter(&dialog, "Grid size");
+                            ASSERT_TRUE(field);
+                            type(field, metres, false);
+                            click(dialog.FindWindow(wxID_OK));
+                        });
+        menu("View", "Settings");
+    }
+
+    /// The strip drawn with the rectangle tool, heat flowing from left to right, adiabatic
+    /// strips generated on its cut ends; then the "Areas" page.
+    void drawStrip()
+    {
+        setGridSize("0.1");
+        showWorld(-0.1, -0.1, 0.4, 0.2);
+        click(findByToolTip(pageWindow(0), "Create new rectange"));
+        dragWorld(0.0, 0.0, kThickness, kHeight);
+        click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+        click(findLabelled(pageWindow(0), "Automatically generate adiabatic areas"));
+        page(2);
+    }
+
+    /// Inside air on the left face, outside air on the right one.
+    void assignAir()
+    {
+        page(3);
+        wxWindow* boundaryPage = pageWindow(3);
+        wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
+        pick(list, "Internal Wall");
+        type(fieldAfter(boundaryPage, "Air temperature:"), "20");
+        type(fieldAfter(boundaryPage, "Resistance:"), "0.13");
+        click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
+        clickWorld(0.0, kHeight / 2);
+        pick(list, "External Wall");
+        type(fieldAfter(boundaryPage, "Air temperature:"), "0");
+        type(fieldAfter(boundaryPage, "Resistance:"), "0.04");
+        clickWorld(kThickness, kHeight / 2);
+    }
+
+    /// A 64 x 64 picture of 8-pixel squares in the two texture colours.
+    std::string writeChecker()
+    {
+        wxImage checker(64, 64, false);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const unsigned char* c = ((x / 8 + y / 8) % 2) ? kTextureA : kTextureB;
+                checker.SetRGB(x, y, c[0], c[1], c[2]);
+            }
+        const std::string path = tempPath("checker.png");
+        EXPECT_TRUE(checker.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+        return path;
+    }
+
+    /// The screen rectangle of the world rectangle (x0, y0)-(x1, y1), shrunk by `margin`
+    /// pixels, relative to the main window (as its screenshot has it).
+    wxRect worldRectInShot(double x0, double y0, double x1, double y1, int margin)
+    {
+        const wxPoint a = worldToScreen(x0, y0), b = worldToScreen(x1, y1);
+        wxRect rect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                    wxPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+        rect.Deflate(margin);
+        rect.Offset(-frame().GetScreenPosition());
+        return rect;
+    }
+
+    /// Scrolls the scrolled page holding `target`, as its scroll bar does, until `wanted()`'s
+    /// screen rectangle starts at the top of the page's view.
+    void scrollToShow(wxWindow* target, const std::function<wxRect()>& wanted)
+    {
+        ASSERT_TRUE(target);
+        wxScrolledWindow* page = nullptr;
+        for (wxWindow* w = target->GetParent(); w && !page; w = w->GetParent())
+            page = dynamic_cast<wxScrolledWindow*>(w);
+        ASSERT_TRUE(page);
+        int unitX = 0, unitY = 0;
+        page->GetScrollPixelsPerUnit(&unitX, &unitY);
+        ASSERT_GT(unitY, 0);
+        const wxRect view = page->GetScreenRect();
+        const int offset = wanted().y - view.y;
+        page->Scroll(-1, std::max(0, page->GetViewStart().y + offset / unitY - 1));
+        settle(10);
+        // Near the end of the page the view stops short: what sticks out below moves up.
+        const int below = wanted().GetBottom() - view.GetBottom();
+        if (below > 0)
+            page->Scroll(-1, page->GetViewStart().y + below / unitY + 1);
+        settle(10);
+        const wxRect rect = wanted();
+        EXPECT_TRUE(rect.y >= view.y && rect.GetBottom() <= view.GetBottom())
+            << "the page does not show it";
+    }
+
+    ZavokInteractiveWidgets::ZavokConstructionMaterials& libraryWindow()
+    {
+        auto* window = materials().getLibraryWindow();
+        EXPECT_TRUE(window);
+        return *window;
+    }
+
+    /// Clicks the row `label` of a tree, opening its folders as a user does.
+    void pickTreeItem(wxTreeCtrl* tree, const wxString& label)
+    {
+        std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId item) -> wxTreeItemId
+        {
+            if (!item.IsOk())
+                return item;
+            if (tree->GetItemText(item) == label)
+                return item;
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                 child = tree->GetNextChild(item, cookie))
+                if (wxTreeItemId found = find(child); found.IsOk())
+                    return found;
+            return wxTreeItemId();
+        };
+        const wxTreeItemId item = find(tree->GetRootItem());
+        ASSERT_TRUE(item.IsOk()) << "no row " << label.utf8_str().data();
+        for (wxTreeItemId parent = tree->GetItemParent(item); parent.IsOk();
+             parent = tree->GetItemParent(parent))
+            if (!tree->IsExpanded(parent) && parent != tree->GetRootItem())
+                tree->Expand(parent);
+        settle(5);
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true)) << "row not in view";
+        clickAt(tree, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        EXPECT_TRUE(waitUntil([&] { return tree->GetSelection() == item; }, 5.0));
+    }
+};
+
+// The rows a standard material shows once the Areas page is reached, top to bottom.
+const char* const kStandardRows[] = {"Name:",
+                                     "Isotropic:",
+                                     "Const. conductivity:",
+                                     "Conductivity:",
+                                     "Volumetric mass:",
+                                     "Specific heat:",
+                                     "Emissivity:",
+                                     "Color:",
+                                     "Texture:",
+                                     "Thickness:",
+                                     "Notes"};
+
+TEST_F(JourneyMaterials, TypedMassAndHeatReachTheSteadyAndThePeriodicResults)
+{
+    drawStrip();
+    wxWindow* areasPage = pageWindow(2);
+    click(findByToolTip(areasPage, "Select standard material"));
+    type(fieldAfter(areasPage, "Conductivity:"), "0.5");
+    type(fieldAfter(areasPage, "Volumetric mass:"), "1200");
+    type(fieldAfter(areasPage, "Specific heat:"), "900");
+    wxWindow* firstRow = findLabelled(areasPage, "Name:");
+    wxWindow* lastRow = fieldAfter(areasPage, "Notes");
+    scrollToShow(firstRow,
+                 [&] { return firstRow->GetScreenRect().Union(lastRow->GetScreenRect()); });
+    for (const char* label : kStandardRows)
+        EXPECT_TRUE(visibleOnScreen(findLabelled(areasPage, wxString::FromUTF8(label)))) << label;
+    screenshot("journey_materials_standard_rows");
+    click(findByToolTip(areasPage, "Assign materials"));
+    clickWorld(kThickness / 2, kHeight / 2);
+
+    assignAir();
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    screenshot("journey_materials_results");
+
+    // U through View > "λeq", which starts from the first simulation's transmittance.
+    const double expectedU = 1.0 / (kRsi + kThickness / kLambda + kRse);
+    double u = 0;
+    bool readOnlyLook = false;
+    dialogs().drive(L"Equivalent conductivity",
+                    [&](wxDialog& dialog)
+                    {
+                        wxWindow* uField = fieldAfter(&dialog, "Transmittance (U):");
+                        wxWindow* lambdaField =
+                            fieldAfter(&dialog, wxString::FromUTF8("Equivalent conductivity (λ):"));
+                        u = shown(uField);
+                        const wxImage shot = screenshotOf(&dialog, "journey_materials_lambda_eq");
+                        // The result is drawn unlike the field the user types in.
+                        if (uField && lambdaField && shot.IsOk())
+                        {
+                            const wxPoint origin = dialog.GetScreenPosition();
+                            const wxPoint p =
+                                uField->GetScreenRect().GetBottomRight() - origin - wxPoint(3, 3);
+                            const wxPoint q = lambdaField->GetScreenRect().GetBottomRight() -
+                                              origin - wxPoint(3, 3);
+                            readOnlyLook = shot.GetRed(p.x, p.y) != shot.GetRed(q.x, q.y) ||
+                                           shot.GetGreen(p.x, p.y) != shot.GetGreen(q.x, q.y) ||
+                                           shot.GetBlue(p.x, p.y) != shot.GetBlue(q.x, q.y);
+                        }
+                        click(dialog.FindWindow(wxID_CANCEL));
+                    });
+    menu("View", wxString::FromUTF8("λeq"));
+    EXPECT_NEAR(u, expectedU, 0.005 * expectedU);
+    EXPECT_TRUE(readOnlyLook);
+
+    // The periodic response: "Compute thermal lag" among the "Dynamic" settings.
+    wxWindow* simulationPage = pageWindow(4);
+    wxNotebook* settings = nullptr;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w)
+    {
+        if (auto* book = dynamic_cast<wxNotebook*>(w))
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                if (book->GetPageText(i) == "Dynamic")
+                    settings = book;
+        for (wxWindow* child : w->GetChildren())
+            collect(child);
+    };
+    collect(simulationPage);
+    ASSERT_TRUE(settings);
+    // Its tabs at the top of the view.
+    scrollToShow(
+        settings,
+        [&] { return wxRect(settings->GetScreenPosition(), wxSize(settings->GetSize().x, 40)); });
+    tab(settings, "Dynamic");
+    wxWindow* lagBox = fieldAfter(simulationPage, "Compute thermal lag");
+    ASSERT_TRUE(lagBox);
+    screenshot("journey_materials_lag_setting");
+    click(lagBox);
+    waitTasks();
+    // The new setting is the page's next run.
+    page(3);
+    page(4);
+
+    wxWindow* lagButton = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            wxWindow* label = findLabelled(simulationPage, "Thermal lag");
+            lagButton =
+                dynamic_cast<wxButton*>(label) ? label : fieldAfter(simulationPage, "Thermal lag");
+            return lagButton != nullptr;
+        },
+        120.0))
+        << "no periodic response among the results";
+    scrollToShow(lagButton, [&] { return lagButton->GetScreenRect(); });
+    screenshot("journey_materials_lag_results");
+    double decrement = 0, shift = 0;
+    dialogs().drive(L"Dynamic U time shift",
+                    [&](wxDialog& dialog)
+                    {
+                        decrement = shown(fieldAfter(&dialog, "U attenuation (f)"));
+                        shift = shown(fieldAfter(&dialog, "Dynamic U time shift"));
+                        screenshotOf(&dialog, "journey_materials_lag_figures");
+                        closeWindow(dialog);
+                    });
+    click(lagButton);
+    const auto expected = periodicTransmittance();
+    // The decrement factor is shown as a percentage.
+    EXPECT_NEAR(decrement / 100, expected.first, 0.005);
+    EXPECT_NEAR(shift, expected.second, 0.15);
+}
+
+TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
+{
+    const std::string picture = writeChecker();
+    drawStrip();
+    wxWindow* areasPage = pageWindow(2);
+    dialogs().file(picture);
+    dialogs().drive(
+        L"Image library",
+        [&](wxDialog& dialog)
+        {
+            auto* list = findKind(&dialog, wxCLASSINFO(wxListCtrl));
+            click(findLabelled(&dialog, "Add"));
+            EXPECT_TRUE(waitUntil(
+                [&] { return list && static_cast<wxListCtrl*>(list)->GetItemCount() > 0; }));
+            screenshotOf(&dialog, "journey_materials_image_library");
+            click(dialog.FindWindow(wxID_OK));
+        });
+    click(findByToolTip(areasPage, "Change texture"));
+    EXPECT_FALSE(materials().showsPlaceholder());
+    click(findByToolTip(areasPage, "Assign materials"));
+    clickWorld(kThickness / 2, kHeight / 2);
+    const wxImage shot = screenshot("journey_materials_texture");
+    const wxRect fill = worldRectInShot(0.0, 0.0, kThickness, kHeight, 4);
+    EXPECT_GT(pixelsNear(shot, kTextureA, fill), 20);
+    EXPECT_GT(pixelsNear(shot, kTextureB, fill), 20);
+}
+
+TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)
+{
+    page(2);
+    wxWindow* areasPage = pageWindow(2);
+    type(fieldAfter(areasPage, "Name:"), "Journey brick");
+    type(fieldAfter(areasPage, "Conductivity:"), "0.77");
+    type(fieldAfter(areasPage, "Volumetric mass:"), "1500");
+    type(fieldAfter(areasPage, "Specific heat:"), "840");
+    const auto before = materials().currentMaterialRef();
+    dialogs().takeShown();
+
+    click(findByToolTip(areasPage, "Open material library"));
+    auto& window = libraryWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.IsShownOnScreen(); }));
+    auto* book = dynamic_cast<wxAuiNotebook*>(findKind(&window, wxCLASSINFO(wxAuiNotebook)));
+    ASSERT_TRUE(book);
+    for (int index : {1, 2, 0, 2, 1})
+    {
+        tab(book, index);
+        EXPECT_TRUE(waitUntil([&] { return book->GetSelection() == index; }));
+        settle(10);
+    }
+    tab(book, 2);
+    screenshotOf(&window, "journey_materials_library_browsed");
+    closeWindow(window);
+    EXPECT_TRUE(waitUntil([&] { return !window.IsShown(); }));
+    EXPECT_TRUE(materials().currentMaterialRef() == before)
+        << wxString(materials().currentMaterialRef().name).utf8_str().data();
+    EXPECT_EQ(dialogs().takeShown(), L"");
+
+    // Into the user's library, then back to the scene after the panel moved on.
+    click(findByToolTip(areasPage, "Open material library"));
+    ASSERT_TRUE(waitUntil([&] { return window.IsShownOnScreen(); }));
+    tab(book, 0);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(findKind(&window, wxCLASSINFO(wxTreeCtrl)));
+    ASSERT_TRUE(tree);
+    pickTreeItem(tree, "User materials");
+    click(findByToolTip(&window, "Add item"));
+    pickTreeItem(tree, "Journey brick");
+    click(findByToolTip(areasPage, "Select standard material"));
+    EXPECT_EQ(materials().currentMaterialRef().volumetricMass, 1.0);
+    click(findByToolTip(&window, "Send item to scene"));
+    screenshotOf(&window, "journey_materials_library_sent");
+    closeWindow(window);
+    screenshot("journey_materials_sent_panel");
+    EXPECT_NEAR(shown(fieldAfter(areasPage, "Volumetric mass:")), 1500, 1e-9);
+    EXPECT_NEAR(shown(fieldAfter(areasPage, "Specific heat:")), 840, 1e-9);
+    EXPECT_NEAR(shown(fieldAfter(areasPage, "Conductivity:")), 0.77, 1e-9);
+    EXPECT_EQ(materials().currentMaterialRef().name, L"Journey brick");
+}
+
+} // namespace
