@@ -293,6 +293,10 @@ TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
     ASSERT_TRUE(ky::getWStringParameter(
         "simulation_time_readable", mapAt(first, {"advanced_results", "boundary"}), time));
     EXPECT_TRUE(hasCell(time)) << narrow(time);
+    // U of the first run is a tag too (not in the template).
+    std::wstring u;
+    EXPECT_TRUE(report().getReportTagFactory()->getTagText(L"s1|u", u));
+    EXPECT_EQ(u, wxString::Format("%.4f W/m\u00b2K", number("u", first)).ToStdWstring());
     // The figures stand at the end: scrolled to as a user scrolls the report.
     report().reportViewer()->ShowPosition(report().reportViewer()->GetLastPosition());
     settle();
@@ -312,8 +316,8 @@ TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
         closeReport();
     }
 
-    // Every shipped template of both languages, generated from the same results.
-    for (const char* language : {"en_US", "it_IT"})
+    // The Italian templates, generated from the same results (the English ones are above).
+    for (const char* language : {"it_IT"})
         for (const auto& entry : kTemplateTags)
         {
             const std::string file = std::string(TERMIVO_TEST_DATA_DIR) + "/Reports/Sporvex/" +
