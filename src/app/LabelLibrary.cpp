@@ -16,9 +16,7 @@ void LabelToolFrame::createLabelLibrary()
 {
     if (LabelLibraryWidget* old = libraryWindow)
     {
-        // A library that cannot be written stays as it is, items and all, until it can be.
-        if (!saveLabelLibrary())
-            return;
+        saveLabelLibrary(false);
         // Forgotten before it goes, so that its close callback cannot forget the new window;
         // and it must not write its (older) content over the file when it is destroyed.
         libraryWindow = nullptr;

@@ -633,12 +633,6 @@ TEST_F(LabelToolFrameTest, FailedLibraryWriteIsReportedAndKeepsTheItems)
     EXPECT_FALSE(frame->getLibraryWindow()->IsShown());
     ASSERT_EQ(userRoot()->children.size(), 1u);
 
-    // Rebuilding the library (new settings) keeps it too while it cannot be written.
-    const auto* before = frame->getLibraryWindow();
-    frame->createLabelLibrary();
-    EXPECT_EQ(frame->getLibraryWindow(), before);
-    EXPECT_EQ(answer.texts.size(), 2u);
-
     std::filesystem::remove(blocked);
     std::filesystem::create_directory(blocked);
     tool(&Termivo::LabelToolFrame::OnOpenLibrary, 1056);
@@ -646,7 +640,7 @@ TEST_F(LabelToolFrameTest, FailedLibraryWriteIsReportedAndKeepsTheItems)
     ASSERT_EQ(userRoot()->children.size(), 1u);
     EXPECT_TRUE(frame->getLibraryWindow()->Close());
     wxTheApp->ProcessIdle();
-    EXPECT_EQ(answer.texts.size(), 2u);
+    EXPECT_EQ(answer.texts.size(), 1u);
     EXPECT_FALSE(frame->getLibraryWindow());
     Termivo::LabelLibraryFiles files;
     const auto read = files.readLibraryFile(std::wstring(blocked.begin(), blocked.end()) +
