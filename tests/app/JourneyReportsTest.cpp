@@ -26,6 +26,7 @@
 #include <wx/treectrl.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
