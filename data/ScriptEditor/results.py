@@ -6,9 +6,38 @@
 #   "psi"   linear thermal transmittance Psi = L2D - sum(U_j l_j) [W/(m K)]  EN ISO 10211, 14683
 #   "uf", "bf", "bp", "dp"  frame figures                                  EN ISO 10077-2
 # and, in "simulation_1", "u" = L2D / width [W/(m2 K)] (EN ISO 10211).
+# Each figure comes with its descriptor, whose tag is its key: reports and labels name them
+# <lf2d>, <psi>, <uf>, <bf>, <bp>, <dp> and <s1|u>. A figure that cannot be computed is left out
+# with its descriptor.
 
 Output = dict(Input)
 OutputDescriptors = list(InputDescriptors)
+
+# Units as the result descriptors write them; lengths are held in metres and shown in mm.
+W_MK = "W/mK"
+W_M2K = "W/m\u00b2K"
+
+
+def figure(bind, name, unit, fmt):
+    """The descriptor of a summary figure: a read-only number with its tag (its bind)."""
+    return {"bind": bind, "name": name, "type": "double", "unit": unit, "format": fmt,
+            "default": 0.0, "read_only": True, "__tag__": bind}
+
+
+def publish(bind, value, name, unit, fmt):
+    Output[bind] = value
+    OutputDescriptors.append(figure(bind, name, unit, fmt))
+
+
+def describe_u(number):
+    """Adds the descriptor of "u" to the entries of run `number`, after its width."""
+    for d in OutputDescriptors:
+        if d.get("bind") == "simulation_%d" % number:
+            entries = d.setdefault("parameter_map", [])
+            at = next((i + 1 for i, e in enumerate(entries) if e.get("bind") == "width"),
+                      len(entries))
+            entries.insert(at, figure("u", "U", W_M2K, "%.4f"))
+            return
 
 
 def coupling_coefficient(results):
@@ -38,11 +67,12 @@ if isinstance(first, dict):
         print("No L2D: the first simulation has no L-factor table (fewer than two "
               "environments, or more than two with \"Compute L factors\" off).")
     else:
-        Output["lf2d"] = lf2d
+        publish("lf2d", lf2d, "L2D", W_MK, "%.4f")
         width = first.get("width", 0.0)
         if isinstance(width, float) and width > 0.0:
             # U = L2D / l for a plane element (EN ISO 10211).
             first["u"] = lf2d / width
+            describe_u(1)
 
         # Psi = L2D - sum(U_j l_j) over the section elements that carry heat
         # (EN ISO 10211, EN ISO 14683).
@@ -51,7 +81,7 @@ if isinstance(first, dict):
         pages = [p for p in element_pages(first)
                  if "l2d" in p and not p.get("10077_insulation_panel")]
         if pages:
-            Output["psi"] = lf2d - sum(p["l2d"] for p in pages)
+            publish("psi", lf2d - sum(p["l2d"] for p in pages), "\u03a8", W_MK, "%.4f")
 
         # EN ISO 10077-2: with an insulation panel of width bp in place of the glazing,
         # Uf = (L2D - Up bp) / bf, Up the panel's U over its visible width bp.
@@ -65,7 +95,7 @@ if isinstance(first, dict):
             sections = panel.get("section", [])
             dp = sum(row.get("thickness", 0.0) for row in sections)
             if bf > 0.0:
-                Output["uf"] = (lf2d - up * bp) / bf
-                Output["bf"] = bf
-                Output["bp"] = bp
-                Output["dp"] = dp
+                publish("uf", (lf2d - up * bp) / bf, "Uf", W_M2K, "%.4f")
+                publish("bf", bf, "bf", "mm", "%.1f")
+                publish("bp", bp, "bp", "mm", "%.1f")
+                publish("dp", dp, "dp", "mm", "%.1f")

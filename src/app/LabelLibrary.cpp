@@ -4,6 +4,7 @@
 #include "app/LabelToolFrame.h"
 
 #include "views/LabelGUIManager.h"
+#include "widgets/LibraryDialogs.h"
 #include "widgets/ZavokTreeLibraryWidget.h"
 
 #include <wx/msgdlg.h>
@@ -15,7 +16,7 @@ void LabelToolFrame::createLabelLibrary()
 {
     if (LabelLibraryWidget* old = libraryWindow)
     {
-        saveLabelLibrary();
+        saveLabelLibrary(false);
         // Forgotten before it goes, so that its close callback cannot forget the new window;
         // and it must not write its (older) content over the file when it is destroyed.
         libraryWindow = nullptr;
@@ -54,6 +55,19 @@ void LabelToolFrame::createLabelLibrary()
         if (node && node->treeItem)
             tree->Expand(wxTreeItemId(node->treeItem));
     libraryWindow->SetSize(300, 300);
+    // Bound after the window's own close handler, so it runs first and may refuse the close.
+    libraryWindow->Bind(wxEVT_CLOSE_WINDOW, &LabelToolFrame::onLibraryCloseRequest, this);
+}
+
+void LabelToolFrame::onLibraryCloseRequest(wxCloseEvent& event)
+{
+    if (!saveLabelLibrary(event.CanVeto()) && event.CanVeto())
+    {
+        event.Veto();
+        libraryWindow->Hide();
+        return;
+    }
+    event.Skip();
 }
 
 void LabelToolFrame::OnOpenLibrary(wxCommandEvent& event)
@@ -71,15 +85,27 @@ void LabelToolFrame::hideLabelLibrary()
         libraryWindow->Hide();
 }
 
-void LabelToolFrame::saveLabelLibrary()
+bool LabelToolFrame::saveLabelLibrary(bool report)
 {
-    if (libraryWindow)
-        libraryWindow->getPanel()->getTree()->saveRoot(0);
+    if (!libraryWindow)
+        return true;
+    auto* tree = libraryWindow->getPanel()->getTree();
+    if (tree->saveRoot(0))
+        return true;
+    if (report)
+    {
+        const auto& files = tree->files();
+        const wxString path = files.roots.empty() ? wxString() : wxString(files.roots[0].path);
+        ZavokInteractiveWidgets::libraryMessageBox(_("Error saving file.") + "\n" + path + "\n" +
+                                                       wxString(files.lastMessage()),
+                                                   _("Error"), wxOK | wxICON_ERROR, this);
+    }
+    return false;
 }
 
 void LabelToolFrame::onLibraryClosed()
 {
-    saveLabelLibrary();
+    // Already written by onLibraryCloseRequest.
     libraryWindow = nullptr;
 }
 

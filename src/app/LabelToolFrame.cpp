@@ -74,7 +74,8 @@ LabelToolFrame::~LabelToolFrame()
         if (auto* picker = dynamic_cast<RichTextReportTagsFrame*>(child))
             picker->Unbind(wxEVT_TREE_SEL_CHANGED, &LabelToolFrame::onTagChosen, this);
     // Edits made since the library window was opened are kept even when it is never closed.
-    saveLabelLibrary();
+    // No message box while the windows are being destroyed.
+    saveLabelLibrary(false);
 }
 
 void LabelToolFrame::setLabelManager(boost::shared_ptr<LabelGUIManager> manager)
@@ -318,7 +319,9 @@ void LabelToolFrame::onTagChosen(wxTreeEvent& event)
 {
     event.Skip();
     parameter_map_t* map = selectedLabelMap();
-    if (!map || !tagPicker || tagPicker->selectedTagPath.empty())
+    // Selecting the root or a group picks nothing: the last picked tag is not written again.
+    if (!map || !tagPicker || !tagPicker->pickedTag(event.GetItem()) ||
+        tagPicker->selectedTagPath.empty())
         return;
     const std::wstring text =
         getParameterWString("text", *map) + L"<" + tagPicker->selectedTagPath + L">";

@@ -67,8 +67,10 @@ public:
     /// Writes and closes a library window that exists, then builds a new one (hidden) over
     /// "labels.bin" of the user data folder.
     void createLabelLibrary();
-    /// Writes the library's root to its file; nothing without a window.
-    void saveLabelLibrary();
+    /// Writes the library's root to its file; nothing without a window. A failed write is
+    /// reported ("Error saving file.", with the file and the reason) when `report` is set;
+    /// false then.
+    bool saveLabelLibrary(bool report = true);
     LabelLibraryWidget* getLibraryWindow() const { return libraryWindow; }
     RichTextReportTagsFrame* getTagPicker() const { return tagPicker; }
 
@@ -109,6 +111,9 @@ protected:
     /// the label by one of that kind.
     void applyPanelValues(const parameter_map_t& values);
     void onTagChosen(wxTreeEvent& event);
+    /// The library window's close request: written first; when that fails and the close can
+    /// be refused, the window is only hidden, so that its items are kept.
+    void onLibraryCloseRequest(wxCloseEvent& event);
     /// The collection's labels in map order.
     std::vector<LabelValidatorPtr> labelsInOrder() const;
     void replaceSelection(const selection_t& selection);

@@ -79,18 +79,24 @@ void RichTextReportTagsWidget<Window>::fillTagTree(const wxTreeItemId& parent,
     }
 }
 
+template <class Window>
+ReportTagPtr RichTextReportTagsWidget<Window>::pickedTag(const wxTreeItemId& item) const
+{
+    if (!item.IsOk() || item == tagTree->GetRootItem())
+        return ReportTagPtr();
+    auto* data = dynamic_cast<StringTreeItemData*>(tagTree->GetItemData(item));
+    if (!data || !data->tag)
+        return ReportTagPtr();
+    if (labelTagsOnly && !data->tag->isDrawableInLabel())
+        return ReportTagPtr();
+    return data->tag;
+}
+
 template <class Window> void RichTextReportTagsWidget<Window>::OnTagSelected(wxTreeEvent& event)
 {
     event.Skip();
-    const wxTreeItemId item = event.GetItem();
-    if (!item.IsOk() || item == tagTree->GetRootItem())
-        return;
-    auto* data = dynamic_cast<StringTreeItemData*>(tagTree->GetItemData(item));
-    if (!data || !data->tag)
-        return;
-    if (labelTagsOnly && !data->tag->isDrawableInLabel())
-        return;
-    selectedTagPath = data->tag->path;
+    if (const ReportTagPtr tag = pickedTag(event.GetItem()))
+        selectedTagPath = tag->path;
 }
 
 template class RichTextReportTagsWidget<wxDialog>;

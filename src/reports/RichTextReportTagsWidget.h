@@ -32,6 +32,10 @@ public:
     bool labelTagsOnly;
     wxTreeCtrl* tagTree = nullptr;
 
+    /// The tag that selecting `item` picks; null for the root, and in the label flavour for a
+    /// group that cannot be drawn in a label.
+    ReportTagPtr pickedTag(const wxTreeItemId& item) const;
+
 protected:
     virtual void OnTagSelected(wxTreeEvent& event);
     void fillTagTree(const wxTreeItemId& parent, const std::vector<ReportTagPtr>& tags);

@@ -249,6 +249,8 @@ void RichTextReportFrameBase::buildPanes()
     auto* templatesSizer = new wxBoxSizer(wxVERTICAL);
     m_templatesList = new wxListBox(m_templatesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                                     nullptr, wxLB_SINGLE, wxDefaultValidator, "listBox");
+    // Never squeezed below what GTK's scroll bars need while the window is first laid out.
+    m_templatesList->SetMinSize(FromDIP(wxSize(-1, 100)));
     templatesSizer->Add(m_templatesList, 1, wxEXPAND | wxALL, 5);
     m_addToListButton = reportButton(m_templatesPanel, 1100, "Add to list", "Add template to list");
     templatesSizer->Add(m_addToListButton, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);

@@ -8,7 +8,9 @@
 
 #include "AppTestSupport.h"
 #include "core/DictionaryAlgorithmValidator.h"
+#include "reports/DateReportTag.h"
 #include "reports/RichTextReportTagsFrame.h"
+#include "reports/StringTreeItemData.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/LabelGUIManager.h"
 #include "widgets/LibraryDialogs.h"
@@ -435,9 +437,16 @@ TEST_F(LabelToolFrameTest, PickedTagIsAppendedToTheText)
         Termivo::RichTextReportTagsFrame* picker = frame->getTagPicker();
         ASSERT_TRUE(picker);
         EXPECT_TRUE(picker->IsShown());
-        picker->selectedTagPath = L"date";
-        wxTreeEvent event(wxEVT_TREE_SEL_CHANGED, picker->tagTree, wxTreeItemId());
-        picker->ProcessWindowEvent(event);
+        // The picker's tree holds the tags of the factory; here one date tag under the root.
+        const wxTreeItemId root = picker->tagTree->GetRootItem();
+        const wxTreeItemId date = picker->tagTree->AppendItem(
+            root, "Date (date)", -1, -1,
+            new Termivo::StringTreeItemData(
+                boost::make_shared<Termivo::DateReportTag>(L"", nullptr)));
+        picker->tagTree->SelectItem(date);
+        EXPECT_EQ(textOf(label), text + L"<date>");
+        // Selecting the root again picks nothing: the last tag is not written a second time.
+        picker->tagTree->SelectItem(root);
         EXPECT_EQ(textOf(label), text + L"<date>");
         picker->Hide();
     }
@@ -593,6 +602,53 @@ TEST_F(LabelToolFrameTest, LibraryFileKeepsEditsAndSurvivesDamage)
     ASSERT_TRUE(read) << std::string(files.lastMessage().begin(), files.lastMessage().end());
     ASSERT_EQ(read->children.size(), 1u);
     EXPECT_EQ(textOf(read->children[0]->value.label_validator), L"New");
+}
+
+// A library that cannot be written (its folder is a plain file here) says so when its window
+// is closed, and keeps its items in the hidden window until a later close can write them.
+TEST_F(LabelToolFrameTest, FailedLibraryWriteIsReportedAndKeepsTheItems)
+{
+    const std::string blocked = folder.path() + "/blocked";
+    termivo_test::writeFile(blocked, "not a folder");
+    frame->setDataFolders(L"", std::wstring(blocked.begin(), blocked.end()));
+    add("__world__", L"Kept");
+    frame->refresh();
+    pickRows({0});
+    MessageAnswer answer;
+    tool(&Termivo::LabelToolFrame::OnOpenLibrary, 1056);
+    ASSERT_TRUE(frame->getLibraryWindow());
+    selectNode(userRoot());
+    button(&Termivo::LabelLibraryWidget::Panel::OnAddItem);
+    ASSERT_EQ(userRoot()->children.size(), 1u);
+    answer.texts.clear();
+    answer.titles.clear();
+
+    EXPECT_FALSE(frame->getLibraryWindow()->Close());
+    wxTheApp->ProcessIdle();
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_TRUE(answer.texts[0].StartsWith(wxGetTranslation("Error saving file."))) << answer.texts[0];
+    EXPECT_NE(answer.texts[0].Find("blocked/labels.bin"), wxNOT_FOUND) << answer.texts[0];
+    EXPECT_EQ(answer.titles[0], wxGetTranslation("Error"));
+    ASSERT_TRUE(frame->getLibraryWindow());
+    EXPECT_FALSE(frame->getLibraryWindow()->IsShown());
+    ASSERT_EQ(userRoot()->children.size(), 1u);
+
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    tool(&Termivo::LabelToolFrame::OnOpenLibrary, 1056);
+    EXPECT_TRUE(frame->getLibraryWindow()->IsShown());
+    ASSERT_EQ(userRoot()->children.size(), 1u);
+    EXPECT_TRUE(frame->getLibraryWindow()->Close());
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(answer.texts.size(), 1u);
+    EXPECT_FALSE(frame->getLibraryWindow());
+    Termivo::LabelLibraryFiles files;
+    const auto read = files.readLibraryFile(std::wstring(blocked.begin(), blocked.end()) +
+                                                L"/labels.bin",
+                                            ZavokInteractiveWidgets::libraryBinaryArchive, -1, false);
+    ASSERT_TRUE(read) << std::string(files.lastMessage().begin(), files.lastMessage().end());
+    ASSERT_EQ(read->children.size(), 1u);
+    EXPECT_EQ(textOf(read->children[0]->value.label_validator), L"Kept");
 }
 
 TEST_F(LabelToolFrameTest, ItemsWithoutALabelAreShownAsFolders)

@@ -53,7 +53,8 @@ TEST_F(PrintTemplatesAndHelp, TemplatesLoadWithKnownTagsInBothLanguages)
 {
     if (IsSkipped())
         return;
-    // Tags of the factory's fixed set and of the results descriptor.
+    // Tags of the factory's fixed set and of the first run the default scripts publish
+    // ("simulation_1", tagged "s1").
     const std::set<std::wstring> known = {L"project_name",
                                           L"date",
                                           L"Areas_view",
@@ -62,14 +63,14 @@ TEST_F(PrintTemplatesAndHelp, TemplatesLoadWithKnownTagsInBothLanguages)
                                           L"Temperatures_view",
                                           L"Areas_and_isotherms_view",
                                           L"Viewport",
-                                          L"adv|ar|list",
-                                          L"adv|ar|materials_list",
-                                          L"adv|bc|list",
-                                          L"adv|bc|tfan",
-                                          L"adv|bc|boundary_groups",
-                                          L"adv|bc|monthly_couplings",
-                                          L"fe",
-                                          L"nt"};
+                                          L"s1|adv|ar|list",
+                                          L"s1|adv|ar|materials_list",
+                                          L"s1|adv|bc|list",
+                                          L"s1|adv|bc|tfan",
+                                          L"s1|adv|bc|boundary_groups",
+                                          L"s1|adv|bc|monthly_couplings",
+                                          L"s1|fe",
+                                          L"s1|nt"};
     for (const char* name : {"areas", "boundary", "isotherms", "viewport"})
     {
         const auto english = templateTags(dataFolder + "/Reports/Sporvex/en_US/" + name + ".xml");
@@ -82,7 +83,7 @@ TEST_F(PrintTemplatesAndHelp, TemplatesLoadWithKnownTagsInBothLanguages)
     EXPECT_TRUE(
         templateTags(dataFolder + "/Reports/Sporvex/en_US/viewport.xml").count(L"Viewport"));
     EXPECT_TRUE(
-        templateTags(dataFolder + "/Reports/Sporvex/it_IT/areas.xml").count(L"adv|ar|list"));
+        templateTags(dataFolder + "/Reports/Sporvex/it_IT/areas.xml").count(L"s1|adv|ar|list"));
 }
 
 TEST_F(PrintTemplatesAndHelp, HelpBooksLoadAndTheirLinksStayInside)

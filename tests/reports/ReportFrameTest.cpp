@@ -243,7 +243,7 @@ TEST_F(ReportFrameCore, TemplateTravelsWithTheProject)
         wxMemoryInputStream partial(bytes.data(), cut);
         EXPECT_FALSE(frame->loadTemplateFromStream(partial));
         EXPECT_NE(editor()->GetValue().Find("Thermal analysis report"), wxNOT_FOUND);
-        EXPECT_NE(allText(editor()->GetBuffer()).find(L"<adv|bc|monthly_couplings>"),
+        EXPECT_NE(allText(editor()->GetBuffer()).find(L"<s1|adv|bc|monthly_couplings>"),
                   std::wstring::npos);
     }
 }
@@ -274,7 +274,7 @@ TEST_F(ReportFrameCore, EveryShippedTemplateGeneratesWithoutKnownTagsLeft)
     wxArrayString files;
     wxDir::GetAllFiles(dataFolder() + "/Reports/Sporvex", &files, "*.xml");
     ASSERT_GE(files.size(), 2u);
-    const std::wstring known[] = {L"<project_name", L"<date", L"_view>", L"<adv|bc|"};
+    const std::wstring known[] = {L"<project_name", L"<date", L"_view>", L"<s1|adv|bc|"};
     for (const wxString& file : files)
     {
         ASSERT_TRUE(frame->loadReport(file)) << file;

@@ -814,7 +814,11 @@ void JourneyTest::menu(const wxString& menuTitle, const wxString& itemLabel)
 
 void JourneyTest::tool(int id)
 {
-    wxToolBar* bar = frame().GetToolBar();
+    tool(frame().GetToolBar(), id);
+}
+
+void JourneyTest::tool(wxToolBar* bar, int id)
+{
     ASSERT_TRUE(bar);
     const int position = bar->GetToolPos(id);
     ASSERT_GE(position, 0) << "no tool " << id;

@@ -21,6 +21,7 @@
 class wxChoice;
 class wxDialog;
 class wxImage;
+class wxToolBar;
 class wxWindow;
 
 namespace Termivo
@@ -138,6 +139,8 @@ protected:
     int menuItemId(const wxString& menuTitle, const wxString& itemLabel);
     /// Clicks the tool bar button `id` at its place on the screen.
     void tool(int id);
+    /// The same on another window's tool bar (a tool window's).
+    void tool(wxToolBar* bar, int id);
     /// Clicks the tab of notebook page `index` (0 "Lines" .. 4 "Simulation") and lets the
     /// page's stage run.
     void page(int index);

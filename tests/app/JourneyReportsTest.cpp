@@ -1,0 +1,380 @@
+// Reports that carry the results, in the real program driven by real input: a PVC window frame
+// with an insulation panel (EN ISO 10077-2) is opened, simulated with the default scripts,
+// saved and opened again; "Report..." and the four Print commands show its figures as their
+// descriptors format them, and every tag of every shipped template, in both languages, shows a
+// value. The label tool's tag picker writes a tag into a label only when a tag is picked.
+
+#include "support/Journey.h"
+
+#include "merge/MergeTestSupport.h"
+
+#include "app/LabelToolFrame.h"
+#include "app/MainFrame.h"
+#include "heat_conduction_2d/simulation/SectionElement.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "reports/ReportTagFactory.h"
+#include "reports/RichTextReportFrame.h"
+#include "reports/RichTextReportTagsFrame.h"
+#include "reports_core/ReportTagText.h"
+#include "reports_core/TemplateScanner.h"
+#include "views/LabelGUIManager.h"
+
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/richtext/richtextxml.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+typedef ky::math::vec2<double> vec2;
+
+// The panel of section_fixtures::windowFrame: from the frame's side to its far end, 28 mm thick.
+const double kPanelFrom = 0.06, kPanelTo = 0.25, kPanelBottom = 0.02, kPanelTop = 0.048;
+
+/// Inside air (id 0) on the faces below the middle of the panel, outside air (id 1) above; the
+/// frame's outer side and the panel's far end are cuts (adiabatic).
+int frameFace(const vec2& a, const vec2& b)
+{
+    const vec2 m = (a + b) * 0.5;
+    const bool vertical = std::fabs(a.x - b.x) < 1e-12;
+    if (vertical && (std::fabs(m.x) < 1e-12 || std::fabs(m.x - kPanelTo) < 1e-12))
+        return -1;
+    return m.y < (kPanelBottom + kPanelTop) / 2 ? 0 : 1;
+}
+
+/// The window frame, 20 / 0 degC with Rsi 0.13 and Rse 0.04, with one elements group whose
+/// section element crosses the panel (EN ISO 10077-2's insulation panel) and the program's own
+/// scripts; saved, not simulated.
+void saveWindowFrame(const std::string& path)
+{
+    Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+    merge_test::project_ptr project = merge_test::makeProject();
+    merge_test::draw(*project, section_fixtures::windowFrame(), frameFace,
+                     {air_boundaries::airBoundary(0, 20.0, 0.13),
+                      air_boundaries::airBoundary(1, 0.0, 0.04)},
+                     1);
+    auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
+    element->v1 = vec2(kPanelFrom, kPanelBottom);
+    element->v2 = vec2(kPanelTo, kPanelBottom);
+    element->width = 0.1;
+    element->width_offset = (kPanelTop - kPanelBottom) / 2;
+    auto elements = boost::dynamic_pointer_cast<merge_test::ElementsGraph>(
+        project->getValidatorGraph()->getElementsGroupValidator(0, 0)->graph);
+    ASSERT_TRUE(elements);
+    (*elements->parameterMap)["section_elements"] =
+        ky::heat_conduction_2d::section_element_vector_t(1, element);
+    parameter_map_t kind;
+    kind["__descriptor_name__"] = std::string("__10077-2_insulation_panel__");
+    (*elements->parameterMap)["element"] = kind;
+    project->setDefaultScripts();
+    std::string error;
+    ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
+}
+
+/// The text of every container of a rich-text document (main text, text boxes, tables, cells).
+std::vector<std::wstring> containerTexts(wxRichTextBuffer& buffer)
+{
+    Termivo::RichTextContainers containers{&buffer};
+    Termivo::RichTextReportFrame::collectContainers(&buffer, containers);
+    std::vector<std::wstring> texts;
+    for (wxRichTextParagraphLayoutBox* container : containers)
+        texts.push_back(container->GetText().ToStdWstring());
+    return texts;
+}
+
+/// The names of the tags a shipped template holds.
+std::set<std::wstring> templateTags(const std::string& path)
+{
+    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_XML))
+        wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
+    wxRichTextBuffer buffer;
+    EXPECT_TRUE(buffer.LoadFile(wxString::FromUTF8(path), wxRICHTEXT_TYPE_XML)) << path;
+    std::set<std::wstring> names;
+    for (const std::wstring& text : containerTexts(buffer))
+        for (const Termivo::TemplateTagSpan& span : Termivo::scanTemplateTags(text))
+        {
+            std::wstring name;
+            Termivo::ReportTagArguments arguments;
+            Termivo::parseTagText(span.text, name, arguments);
+            names.insert(name);
+        }
+    return names;
+}
+
+double number(const char* key, const parameter_map_t& map)
+{
+    double value = std::nan("");
+    EXPECT_TRUE(ky::getDoubleParameter(key, map, value)) << key;
+    return value;
+}
+
+std::string narrow(const std::wstring& text)
+{
+    return wxString(text).utf8_str().data();
+}
+
+const parameter_map_t& mapAt(const parameter_map_t& map, std::initializer_list<const char*> keys)
+{
+    static const parameter_map_t none;
+    const parameter_map_t* at = &map;
+    for (const char* key : keys)
+    {
+        at = ky::findParameterMap(key, *at);
+        if (!at)
+            return none;
+    }
+    return *at;
+}
+
+// The tags of each shipped template (the same in both languages); the view tags are pictures.
+const std::map<std::string, std::set<std::wstring>> kTemplateTags = {
+    {"report1",
+     {L"project_name", L"date", L"Areas_and_isotherms_view", L"Temperatures_view",
+      L"s1|adv|bc|simulation_time", L"s1|fe", L"s1|nt", L"lf2d", L"uf", L"bf", L"bp", L"dp",
+      L"s1|adv|bc|boundary_groups", L"s1|adv|bc|monthly_couplings"}},
+    {"areas",
+     {L"project_name", L"date", L"Areas_view", L"s1|adv|ar|list", L"s1|adv|ar|materials_list"}},
+    {"boundary",
+     {L"project_name", L"date", L"Boundary_view", L"s1|adv|bc|boundary_groups", L"s1|adv|bc|list",
+      L"s1|adv|bc|monthly_couplings", L"s1|adv|bc|tfan"}},
+    {"isotherms",
+     {L"project_name", L"date", L"Isotherms_view", L"Areas_and_isotherms_view",
+      L"Temperatures_view", L"s1|fe", L"s1|nt"}},
+    {"viewport", {L"project_name", L"date", L"Viewport"}},
+};
+
+class JourneyReports : public JourneyTest
+{
+protected:
+    void openProject(const std::string& path)
+    {
+        dialogs().file(path);
+        dialogs().answer(L"load setting from project", wxID_NO);
+        menu(Termivo::MainFrameBase::ID_OPEN);
+        waitTasks();
+        ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()))
+            << narrow(dialogs().takeShown());
+    }
+
+    const parameter_map_t& results()
+    {
+        return frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap();
+    }
+
+    Termivo::RichTextReportFrame& report() { return *frame().reportFrame; }
+
+    void closeReport()
+    {
+        closeWindow(report());
+        ASSERT_TRUE(waitUntil([&] { return !report().IsShown(); }));
+        EXPECT_TRUE(frame().IsEnabled());
+    }
+
+    /// The generated report of template `name` as the report window shows it: every tag of
+    /// the template is one the factory knows, no text tag writes "-", no tag is left and no
+    /// container reads "-" (the report's word for a tag without a value).
+    void checkGenerated(const std::string& name, const std::string& language)
+    {
+        SCOPED_TRACE(language + "/" + name);
+        const std::string path =
+            std::string(TERMIVO_TEST_DATA_DIR) + "/Reports/Sporvex/" + language + "/" + name + ".xml";
+        const std::set<std::wstring>& tags = kTemplateTags.at(name);
+        EXPECT_EQ(templateTags(path), tags);
+        const auto factory = report().getReportTagFactory();
+        ASSERT_TRUE(factory);
+        for (const std::wstring& tag : tags)
+        {
+            Termivo::ReportTagArguments arguments;
+            const Termivo::ReportTagPtr found = factory->findTag(tag, arguments);
+            ASSERT_TRUE(found) << narrow(tag);
+            // A single value: its text (tables, lists and pictures are checked in the report).
+            std::wstring text;
+            if (found->isDrawableInLabel() && factory->getTagText(tag, text))
+                EXPECT_TRUE(!text.empty() && text != L"-") << narrow(tag) << ": " << narrow(text);
+        }
+        for (const std::wstring& text : containerTexts(report().reportViewer()->GetBuffer()))
+        {
+            EXPECT_NE(text, L"-");
+            EXPECT_EQ(text.find(L"<"), std::wstring::npos) << narrow(text);
+            EXPECT_EQ(text.find(L" - \n"), std::wstring::npos) << narrow(text);
+        }
+    }
+
+    bool hasCell(const std::wstring& text)
+    {
+        for (const std::wstring& cell : containerTexts(report().reportViewer()->GetBuffer()))
+            if (cell == text)
+                return true;
+        return false;
+    }
+
+    /// Clicks the middle of a tree row, scrolled into view first as a user scrolls to it.
+    void clickItem(wxTreeCtrl* tree, const wxTreeItemId& item)
+    {
+        // Xvfb has no window manager to keep the floating picker above the label tool, which
+        // repaints itself after each pick.
+        wxGetTopLevelParent(tree)->Raise();
+        tree->EnsureVisible(item);
+        settle();
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        clickAt(tree, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    }
+
+    /// The row of `tree` whose text ends with "(" + path + ")".
+    static wxTreeItemId itemOf(wxTreeCtrl* tree, const wxString& path)
+    {
+        std::function<wxTreeItemId(const wxTreeItemId&)> find = [&](const wxTreeItemId& parent)
+        {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+                 child = tree->GetNextChild(parent, cookie))
+            {
+                if (tree->GetItemText(child).EndsWith("(" + path + ")"))
+                    return child;
+                const wxTreeItemId below = find(child);
+                if (below.IsOk())
+                    return below;
+            }
+            return wxTreeItemId();
+        };
+        return find(tree->GetRootItem());
+    }
+};
+
+TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
+{
+    const std::string path = tempPath("frame.svs");
+    saveWindowFrame(path);
+    openProject(path);
+    zoomToFit();
+    // The cut ends have no boundary: the program makes them adiabatic.
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    waitTasks();
+    ASSERT_TRUE(results().count("uf")) << narrow(dialogs().takeShown());
+    menu(Termivo::MainFrameBase::ID_SAVE);
+    // The saved, simulated project, opened again: its results come from the file.
+    openProject(path);
+    const parameter_map_t figures = results();
+    const parameter_map_t& first = mapAt(figures, {"simulation_1"});
+    ASSERT_FALSE(first.empty());
+
+    tool(1007); // "Print report", as File > Print > Report...
+    ASSERT_TRUE(waitUntil([&] { return report().IsShown(); }));
+    screenshotOf(&report(), "journey_report_report1");
+    checkGenerated("report1", "en_US");
+    // Formatted as their descriptors say, in the SI units.
+    const double lf2d = number("lf2d", figures);
+    const double uf = number("uf", figures);
+    EXPECT_TRUE(hasCell(wxString::Format("%.4f W/mK", lf2d).ToStdWstring())) << lf2d;
+    EXPECT_TRUE(hasCell(wxString::Format("%.4f W/m\u00b2K", uf).ToStdWstring())) << uf;
+    for (const char* length : {"bf", "bp", "dp"})
+        EXPECT_TRUE(hasCell(
+            wxString::Format("%.1f mm", 1000 * number(length, figures)).ToStdWstring()))
+            << length;
+    EXPECT_NEAR(number("bp", figures), kPanelTo - kPanelFrom, 1e-9);
+    EXPECT_TRUE(hasCell(
+        wxString::Format("%.6G", number("flow_error", first)).ToStdWstring()));
+    int triangles = 0;
+    ASSERT_TRUE(getParameter("triangles", first, triangles));
+    EXPECT_GT(triangles, 0);
+    EXPECT_TRUE(hasCell(std::to_wstring(triangles)));
+    std::wstring time;
+    ASSERT_TRUE(ky::getWStringParameter(
+        "simulation_time_readable", mapAt(first, {"advanced_results", "boundary"}), time));
+    EXPECT_TRUE(hasCell(time)) << narrow(time);
+    // U of the first run is a tag too (not in the template).
+    std::wstring u;
+    EXPECT_TRUE(report().getReportTagFactory()->getTagText(L"s1|u", u));
+    EXPECT_EQ(u, wxString::Format("%.4f W/m\u00b2K", number("u", first)).ToStdWstring());
+    // The figures stand at the end: scrolled to as a user scrolls the report.
+    report().reportViewer()->ShowPosition(report().reportViewer()->GetLastPosition());
+    settle();
+    screenshotOf(&report(), "journey_report_report1_figures");
+    closeReport();
+
+    for (const char* name : {"areas", "boundary", "isotherms", "viewport"})
+    {
+        wxString label(name);
+        label[0] = wxToupper(label[0]);
+        menu("File", "Print/" + label + "...");
+        ASSERT_TRUE(waitUntil([&] { return report().IsShown(); })) << name;
+        screenshotOf(&report(), std::string("journey_report_") + name);
+        checkGenerated(name, "en_US");
+        if (std::string(name) == "isotherms")
+            EXPECT_TRUE(hasCell(std::to_wstring(triangles)));
+        closeReport();
+    }
+
+    // The Italian templates, generated from the same results (the English ones are above).
+    for (const char* language : {"it_IT"})
+        for (const auto& entry : kTemplateTags)
+        {
+            const std::string file = std::string(TERMIVO_TEST_DATA_DIR) + "/Reports/Sporvex/" +
+                                     language + "/" + entry.first + ".xml";
+            ASSERT_TRUE(report().loadReport(wxString::FromUTF8(file))) << file;
+            checkGenerated(entry.first, language);
+            report().Show(false);
+        }
+}
+
+TEST_F(JourneyReports, TagPickerWritesATagOnlyWhenOneIsPicked)
+{
+    const std::string path = tempPath("slab.svs");
+    Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+    std::string error;
+    ASSERT_TRUE(merge_test::saveSlab(std::wstring(path.begin(), path.end()), &error)) << error;
+    openProject(path);
+    zoomToFit();
+    page(4);
+    waitTasks();
+
+    tool(1023); // "Open label tool window"
+    Termivo::LabelToolFrame* labels = frame().labelToolFrame;
+    ASSERT_TRUE(waitUntil([&] { return labels->IsShown(); }));
+    auto* bar = dynamic_cast<wxToolBar*>(findKind(labels, wxCLASSINFO(wxToolBar)));
+    ASSERT_TRUE(bar);
+    tool(bar, 1045); // "Create new label" (a screen label)
+    const auto& selection = frame().currentLabelManager()->getSelection();
+    ASSERT_EQ(selection.size(), 1u) << narrow(dialogs().takeShown());
+    const Termivo::LabelValidatorPtr label = *selection.begin();
+    auto text = [&] { return getParameterWString("text", *label->getLabelMap()); };
+    const std::wstring before = text();
+
+    settle();
+    tool(bar, 1054); // "Insert tag into label"
+    Termivo::RichTextReportTagsFrame* picker = labels->getTagPicker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitUntil([&] { return picker->IsShown(); }));
+    wxTreeCtrl* tree = picker->tagTree;
+    const wxTreeItemId date = itemOf(tree, "date");
+    const wxTreeItemId name = itemOf(tree, "project_name");
+    const wxTreeItemId group = itemOf(tree, "s1"); // a group: its own tag cannot be drawn
+    ASSERT_TRUE(date.IsOk() && name.IsOk() && group.IsOk());
+
+    clickItem(tree, date);
+    EXPECT_EQ(text(), before + L"<date>");
+    // The root and a group pick nothing: the last tag is not written again.
+    clickItem(tree, tree->GetRootItem());
+    EXPECT_EQ(text(), before + L"<date>");
+    clickItem(tree, group);
+    EXPECT_EQ(text(), before + L"<date>");
+    clickItem(tree, name);
+    EXPECT_EQ(text(), before + L"<date><project_name>");
+    picker->Raise();
+    settle();
+    screenshotOf(picker, "journey_report_tag_picker");
+}
+
+} // namespace
