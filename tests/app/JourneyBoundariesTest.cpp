@@ -1,7 +1,8 @@
 // Boundaries and typed shapes through the real program, driven by real input: a boundary's type
 // changed in the panel stays with the boundary through another selection, a save and a reopen,
 // and the run uses it; a rectangle typed into the keyboard form has the typed size, and a
-// coordinate field refuses letters where they are typed.
+// coordinate field refuses letters where they are typed; the section-element notice names the
+// key the tool takes.
 
 #include "support/Journey.h"
 
@@ -244,6 +245,20 @@ TEST_F(JourneyTypedShapes, ARectangleTypedByCornersHasTheTypedSize)
     EXPECT_NEAR(x1 - x0, 1.0, 1e-7);
     EXPECT_NEAR(y1 - y0, 0.3, 1e-7);
     screenshot("journey_typed_rectangle");
+}
+
+// The notice shown when the user starts a section element names the key that really gives the
+// width-first placement: Ctrl (Shift locks the drawing to an axis).
+TEST_F(JourneyTypedShapes, TheSectionElementNoticeNamesTheKeyTheToolTakes)
+{
+    page(1);
+    wxWindow* tool = findByToolTip(frame().notebook->GetPage(1), "Create new section element");
+    ASSERT_TRUE(tool);
+    dialogs().answer(L"bridge section elements must be created", wxID_OK);
+    click(tool);
+    EXPECT_TRUE(dialogs().saw(L"Hold down Ctrl to use version 1 behaviour."))
+        << wxString(dialogs().takeShown()).utf8_str().data();
+    EXPECT_FALSE(dialogs().saw(L"Hold down shift"));
 }
 
 } // namespace
