@@ -405,10 +405,12 @@ void MainFrame::selectSectionElementTool(int tool, const wxCursor& cursor, wxBit
     highlightButton(true, button);
     if (tool == scene_elements_manager_t::Place)
     {
+        // Shift locks the drag to an axis; the elements manager takes Ctrl for the
+        // width-first placement, so the notice names Ctrl.
         MessageDlg warning(
             this,
             _("Since version 2, bridge section elements must be created defining\nthe length of "
-              "the element (not the width as in version 1).\nHold down shift to use version 1 "
+              "the element (not the width as in version 1).\nHold down Ctrl to use version 1 "
               "behaviour."),
             _("Warning"), settings, "bridge_section_elements_creation", wxOK);
         if (verbose && !warning.isSuppressed())

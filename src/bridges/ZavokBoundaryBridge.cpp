@@ -529,7 +529,16 @@ void ZavokBoundaryBridge::onPanelChoice(wxCommandEvent& event)
     event.Skip();
     ZavokBoundaryPanel* p = boundaryPanel();
     const boost::shared_ptr<boundary_manager_t> m = impl->manager;
-    if (!p || !m || !isFrom(event, p->getMainCoupleChoice()))
+    if (!p || !m)
+        return;
+    // The panel stored the new type in its copy only: it reaches the boundary here, as every
+    // other edit of the panel does.
+    if (isFrom(event, p->getTypeChoice()))
+    {
+        onBoundaryEdited();
+        return;
+    }
+    if (!isFrom(event, p->getMainCoupleChoice()))
         return;
     parameter_map_t coupling = m->getBoundaryCoupling();
     coupling["int_ext_couple"] = p->getMainCoupleChoice()->GetSelection();

@@ -63,10 +63,28 @@ struct KDTreeItemTraits<T, P, std::void_t<decltype(std::declval<const T&>().posi
     static const P& position(const T& item) { return item.position; }
 };
 
+/// The order in which a tree hands out items that a query finds together. Items with an
+/// `index` (their position in the owning graph) come out by that index, so that a pick among
+/// several items in reach never depends on where the items happen to live in memory. Other
+/// items come in the order of the walk.
+template <class T, class Enable = void> struct KDTreeItemOrder
+{
+    static constexpr bool stable = false;
+    static bool before(const T*, const T*) { return false; }
+};
+
+template <class T>
+struct KDTreeItemOrder<T, std::void_t<decltype(std::declval<const T&>().index)>>
+{
+    static constexpr bool stable = true;
+    static bool before(const T* a, const T* b) { return a->index < b->index; }
+};
+
 template <class T, class P, int D> class KDTree
 {
     static_assert(D == 2, "only the two-dimensional tree exists");
     typedef KDTreeItemTraits<T, P> traits;
+    typedef KDTreeItemOrder<T> order;
 
 public:
     static constexpr int Success = 1;
@@ -204,12 +222,14 @@ public:
         itemCells.clear();
     }
 
-    /// Appends the items that pass the kind's query test against the closed box [min, max],
-    /// depth first. Box items: `crossing` selects intersectsBox instead of isInsideBox.
+    /// Appends the items that pass the kind's query test against the closed box [min, max]:
+    /// by index where the items have one (KDTreeItemOrder), otherwise depth first. Box items:
+    /// `crossing` selects intersectsBox instead of isInsideBox.
     void query(const P& min, const P& max, std::list<T*>& out, bool crossing = false) const
     {
         if (!root)
             return;
+        std::list<T*> found;
         std::vector<const Cell*> stack(1, root.get());
         while (!stack.empty())
         {
@@ -217,7 +237,7 @@ public:
             stack.pop_back();
             for (T* item : c->items)
                 if (traits::matches(*item, min, max, crossing))
-                    out.push_back(item);
+                    found.push_back(item);
             for (auto it = c->children.rbegin(); it != c->children.rend(); ++it)
             {
                 const Cell& ch = **it;
@@ -226,14 +246,19 @@ public:
                     stack.push_back(&ch);
             }
         }
+        if constexpr (order::stable)
+            found.sort([](const T* a, const T* b) { return order::before(a, b); });
+        out.splice(out.end(), found);
     }
 
-    /// Point trees: the first item of a depth-first walk within tol of p (not the nearest).
-    /// Success with `out` set, or NotFound.
+    /// Point trees: an item within tol of p (not the nearest): the one of smallest index where
+    /// the items have one, otherwise the first of a depth-first walk. Success with `out` set,
+    /// or NotFound.
     int findContaining(const P& p, double tol, T*& out) const
     {
         if (!root)
             return NotFound;
+        T* best = nullptr;
         std::vector<const Cell*> stack(1, root.get());
         while (!stack.empty())
         {
@@ -242,6 +267,12 @@ public:
             for (T* item : c->items)
                 if (traits::near(*item, p, tol))
                 {
+                    if constexpr (order::stable)
+                    {
+                        if (!best || order::before(item, best))
+                            best = item;
+                        continue;
+                    }
                     out = item;
                     return Success;
                 }
@@ -253,7 +284,10 @@ public:
                     stack.push_back(&ch);
             }
         }
-        return NotFound;
+        if (!best)
+            return NotFound;
+        out = best;
+        return Success;
     }
 
     /// Extends [min, max]: exact (point trees) by every item's position; otherwise by the boxes

@@ -84,6 +84,19 @@ void BoundarySolver::resolveBoundary(const std::string& kind, const ParameterVec
         out[entry.first] = std::move(entry.second);
 }
 
+parameter_map_t BoundarySolver::resolvedAnalysisMap(const std::string& kind,
+                                                    const ParameterVector& list, int index)
+{
+    parameter_map_t resolved;
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return resolved;
+    const parameter_map_t& boundary = list[static_cast<std::size_t>(index)];
+    ::getParameter<parameter_map_t>(kind, boundary, resolved);
+    VisitedBases visited;
+    resolveBaseBoundary(kind, list, boundary, visited, resolved);
+    return resolved;
+}
+
 void BoundarySolver::resolveBaseBoundary(const std::string& kind, const ParameterVector& list,
                                          const parameter_map_t& boundary, VisitedBases& visited,
                                          parameter_map_t& subMap)

@@ -112,6 +112,11 @@ public:
     int mainExternalBoundaryId() const;
     int mainInternalBoundaryId() const;
 
+    /// The analysis map `kind` of list entry `index` with the values of its bases taken in, as
+    /// a run reads it. Throws as construction does on a cycle or a base outside the list.
+    static parameter_map_t resolvedAnalysisMap(const std::string& kind, const ParameterVector& list,
+                                               int index);
+
     const ParameterVector& getBoundaries() const { return boundaries; }
     const parameter_map_t& getCouplingParameters() const { return couplingParameters; }
     const parameter_map_t& getGroupingParameters() const { return groupingParameters; }

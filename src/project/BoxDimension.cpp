@@ -77,6 +77,7 @@ BoxDimensionFigure boxDimensionFigure(const BoxDimension& box, double pixelSize)
 {
     BoxDimensionFigure figure;
     figure.segments = {box.v0, box.v1, box.v2, box.v3};
+    figure.handles = {box.v0, box.v1, box.v2, box.v3};
     point_t u, n;
     axes(box.v0, box.v1, u, n);
     double s = 0.03 * std::max(box.length, box.width);

@@ -52,11 +52,13 @@ public:
 /// (vertex triples), tips on the points and pointing outwards. An arrowhead is as long as
 /// 0.03 max(length, width) times √0.5, but never shorter on screen than 8 pixels of
 /// `pixelSize` (world length of one pixel; 0 for no minimum). A collapsed box (v0 = v1) has
-/// its arrowheads collapsed onto the points.
+/// its arrowheads collapsed onto the points. `handles` are v0, v1, v2 and v3, drawn as points
+/// so that the user sees where a box can be grabbed.
 struct BoxDimensionFigure
 {
     std::vector<ky::math::vec2<double>> segments;
     std::vector<ky::math::vec2<double>> triangles;
+    std::vector<ky::math::vec2<double>> handles;
 };
 
 BoxDimensionFigure boxDimensionFigure(const BoxDimension& box, double pixelSize);

@@ -207,6 +207,7 @@ void GLCanvas::drawBoxDimensionLabels(const vec3<float>& color,
                 GL_TRIANGLES, 0,
                 static_cast<GLsizei>(figure.triangles.size() - figure.triangles.size() % 3));
         }
+        drawPoints(figure.handles);
         for (bool widthText : {true, false})
         {
             const std::wstring text = boxDimensionText(box, widthText);

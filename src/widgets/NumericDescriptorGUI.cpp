@@ -119,6 +119,15 @@ void NumericDescriptorGUI::onTextKillFocus(wxFocusEvent& event)
     event.Skip();
     if (!textCtrl || textCtrl->IsBeingDeleted())
         return;
+    if (refuseNonNumbers)
+    {
+        double typed = 0;
+        if (!parseLeadingDouble(textCtrl->GetValue().ToStdWstring(), typed))
+        {
+            textCtrl->ChangeValue(shownText);
+            return;
+        }
+    }
     std::wstring result;
     int position = 0;
     // The field shows display units and "min"/"max" are held values: the typed number is

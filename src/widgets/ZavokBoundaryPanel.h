@@ -123,6 +123,7 @@ public:
     wxListBox* getBoundaryList() const { return m_boundaryList; }
     wxListBox* getCouplesList() const { return m_couplesList; }
     wxChoice* getMainCoupleChoice() const { return m_mainCoupleChoice; }
+    wxChoice* getTypeChoice() const { return m_typeChoice; }
     wxBitmapButton* getAssignLineButton() const { return m_assignLineButton; }
     wxBitmapButton* getAssignStripButton() const { return m_assignStripButton; }
     wxBitmapButton* getClearAllButton() const { return m_clearAllButton; }

@@ -1,12 +1,14 @@
 #include "widgets_core/BoundaryReferenceRules.h"
 
 #include "core/Translate.h"
+#include "heat_conduction_2d/BoundarySolver.h"
 
 #include <boost/any.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <set>
 
 namespace ZavokInteractiveWidgets
@@ -248,22 +250,22 @@ int baseOf(const parameter_map_t& boundary, const std::string& kind)
     return sub ? intOr(*sub, "base_boundary_id", -1) : -1;
 }
 
-/// The analysis map of `kind` that boundary r stands for: its own, or that of its base chain
-/// (a chain that loops or leaves the list ends at the last boundary reached).
-parameter_map_t effectiveSubMap(const ParameterVector& boundaries, int r, const std::string& kind)
+/// The analysis map `kind` of boundary i exactly as a run reads it while its bases are there:
+/// the values it takes from its base page (of whatever kind that page is) and the ones it keeps
+/// as its own (analysis group, saturation, and for dew its surface resistance). Bases that loop
+/// give no values to take: the map keeps its own.
+parameter_map_t standaloneSubMap(const ParameterVector& boundaries, int i, const std::string& kind)
 {
-    const int count = static_cast<int>(boundaries.size());
-    int at = r;
-    for (int steps = 0; steps < count; ++steps)
+    try
     {
-        const int next = baseOf(boundaries[static_cast<std::size_t>(at)], kind);
-        if (next < 0 || next >= count || next == at)
-            break;
-        at = next;
+        return ky::heat_conduction_2d::BoundarySolver::resolvedAnalysisMap(kind, boundaries, i);
     }
-    parameter_map_t sub;
-    ky::getNestedParameterMap(kind.c_str(), boundaries[static_cast<std::size_t>(at)], sub);
-    return sub;
+    catch (const std::exception&)
+    {
+        parameter_map_t own;
+        ky::getNestedParameterMap(kind.c_str(), boundaries[static_cast<std::size_t>(i)], own);
+        return own;
+    }
 }
 
 } // namespace
@@ -287,7 +289,7 @@ std::vector<int> removeBoundaryFromBases(ParameterVector& boundaries, int r,
             const int id = baseOf(boundary, kind);
             if (id == r)
             {
-                parameter_map_t sub = effectiveSubMap(before, r, kind);
+                parameter_map_t sub = standaloneSubMap(before, i, kind);
                 sub["base"] = std::string("none");
                 sub["base_boundary_id"] = -1;
                 boundary[kind] = sub;

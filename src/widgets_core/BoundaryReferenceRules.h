@@ -66,8 +66,9 @@ void removeBoundaryFromIncreasedResistance(parameter_map_t& settings, int r,
 void swapBoundariesInIncreasedResistance(parameter_map_t& settings, int a, int b);
 
 /// Boundary r is about to be removed from `boundaries` (list order, before the removal). Each
-/// analysis map based on r first receives the values it took from r (followed through r's own
-/// bases) and becomes "none" with a warning; the base ids above r then move down by one. Only
+/// analysis map based on r first receives exactly the values a run took from its base page
+/// (followed through r's own bases), keeping those a run reads from the map itself, and becomes
+/// "none" with a warning; the base ids above r then move down by one. Only
 /// the maps of the remaining boundaries change; returns the positions (before the removal) of
 /// the boundaries that changed.
 std::vector<int> removeBoundaryFromBases(ParameterVector& boundaries, int r,

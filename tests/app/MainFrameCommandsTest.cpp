@@ -737,6 +737,10 @@ TEST_F(MainFrameCommands, SectionElementToolsAndEditor)
         DialogAnswer answer(wxID_OK);
         frame->OnNewSectionElement(click);
         EXPECT_EQ(answer.shown, 1) << "the bridge-section warning";
+        // It names the key the manager takes for the width-first placement (Shift locks the
+        // axis).
+        EXPECT_NE(answer.message.Find("Hold down Ctrl to use version 1 behaviour."), wxNOT_FOUND)
+            << answer.message;
     }
     EXPECT_EQ(manager->tool, 11);
     EXPECT_EQ(tools[0]->GetBackgroundColour(), activeColour);

@@ -21,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace ZavokInteractiveWidgets;
@@ -286,7 +287,8 @@ TEST_F(BoundaryBridgeTest, RemovingABoundaryFixesCouplesIncreasedResistanceAndBa
     EXPECT_EQ(t, -1);
     EXPECT_EQ(n, -1);
 
-    // The former boundary 2 holds the values it took from the removed one, as its own.
+    // The former boundary 2 holds the values it took from the removed one, as its own; a dew
+    // page keeps its own surface resistance, as a run reads it.
     const parameter_map_t dew = dewOf(1);
     EXPECT_EQ(getParameterString("base", dew), "none");
     int base = 0;
@@ -294,7 +296,7 @@ TEST_F(BoundaryBridgeTest, RemovingABoundaryFixesCouplesIncreasedResistanceAndBa
     EXPECT_EQ(base, -1);
     double h = 0;
     ky::getDoubleParameter("surface_resistance", dew, h);
-    EXPECT_DOUBLE_EQ(h, 0.25);
+    EXPECT_DOUBLE_EQ(h, 0.5);
     getParameterInt("base_boundary_id", dewOf(3), base);
     EXPECT_EQ(base, 2);
 }
@@ -483,6 +485,42 @@ TEST_F(BoundaryBridgeTest, EditsGoToTheBoundaryThePanelShows)
     }
     EXPECT_EQ(listed(), (std::vector<std::wstring>{L"B0", L"B1", L"Outside"}));
     EXPECT_EQ(bridge->getRebuildCount(), before + 2);
+}
+
+TEST_F(BoundaryBridgeTest, ATypeChosenInThePanelReachesTheBoundary)
+{
+    make(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        parameter_map_t map = manager().getBoundary(i);
+        map["type"] = std::string("environment_air");
+        manager().setBoundary(i, map);
+    }
+    selectBoundary(0);
+    const auto& keys = panel->getTypeKeys();
+    const auto fixed = std::find(keys.begin(), keys.end(), "fixed_temperature");
+    ASSERT_NE(fixed, keys.end());
+    int changes = 0;
+    bridge->setChangeCallback([&changes] { ++changes; });
+    const int before = bridge->getRebuildCount();
+
+    // The user picks "Boundary temperature" and nothing else.
+    wxChoice* type = panel->getTypeChoice();
+    type->SetSelection(static_cast<int>(fixed - keys.begin()));
+    wxCommandEvent chosen(wxEVT_CHOICE, type->GetId());
+    chosen.SetEventObject(type);
+    chosen.SetInt(type->GetSelection());
+    type->GetEventHandler()->ProcessEvent(chosen);
+
+    EXPECT_EQ(getParameterString("type", manager().getBoundary(0)), "fixed_temperature");
+    EXPECT_EQ(getParameterString("type", manager().getBoundary(1)), "environment_air");
+    EXPECT_EQ(changes, 1) << "the project learns of the edit";
+    EXPECT_EQ(bridge->getRebuildCount(), before + 1);
+    // Another boundary and back: the panel shows the type the boundary now has.
+    selectBoundary(1);
+    selectBoundary(0);
+    EXPECT_EQ(getParameterString("type", panel->getBoundary()), "fixed_temperature");
+    EXPECT_EQ(type->GetSelection(), static_cast<int>(fixed - keys.begin()));
 }
 
 TEST_F(BoundaryBridgeTest, SolversAreRebuiltOnlyWhenUsedBoundariesOrContactsChange)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <list>
+#include <vector>
 
 namespace
 {
@@ -81,22 +82,46 @@ TEST(Snapping, NodeWinsOverANearerIntersection)
 TEST(Snapping, IntersectionUsesTheFirstTwoQualifyingArchesNotTheNearestTwo)
 {
     Snapper s;
-    // Added in reverse: a small arch index answers queries newest first.
-    Graph::Arch* c = s.line(vec2(-3, -2.85), vec2(3, 3.15)); // 0.035 from the cursor: nearest
-    Graph::Arch* b = s.line(vec2(0.5, -5), vec2(0.5, 5));    // 0.5 from the cursor
+    // Queries hand out arches by index: a, b, c, whatever their distances.
     Graph::Arch* a = s.line(vec2(-5, 0), vec2(5, 0));        // 0.1 from the cursor
+    Graph::Arch* b = s.line(vec2(0.5, -5), vec2(0.5, 5));    // 0.5 from the cursor
+    Graph::Arch* c = s.line(vec2(-3, -2.85), vec2(3, 3.15)); // 0.035 from the cursor: nearest
     const vec2 cursor(0, 0.1);
     std::list<Graph::Arch*> order;
     s.graph.queryArches(vec2(-1, -0.9), vec2(1, 1.1), order, true);
-    // The query's order of equal-ranked arches can follow their addresses; the rule under
-    // test needs this order, so another one proves nothing either way.
-    if (std::vector<Graph::Arch*>(order.begin(), order.end()) !=
-        std::vector<Graph::Arch*>{a, b, c})
-        GTEST_SKIP() << "the arch query returned another order";
+    ASSERT_EQ(std::vector<Graph::Arch*>(order.begin(), order.end()),
+              (std::vector<Graph::Arch*>{a, b, c}));
     const auto r = s.snap(cursor, 1.0, false, false, true, false);
     EXPECT_TRUE(r.snapped);
     EXPECT_NEAR(r.out.x, 0.5, 1e-12) << "a crossing b, not a crossing c at x = -0.15";
     EXPECT_NEAR(r.out.y, 0, 1e-12);
+}
+
+TEST(Snapping, EqualCandidatesAreTakenByIndexNotByAddress)
+{
+    // Two nodes as near to the cursor as each other. Taking the first out and putting it back
+    // gives it the higher index while it keeps the lower address: the pick follows the index.
+    for (bool reinserted : {false, true})
+    {
+        SCOPED_TRACE(reinserted ? "reinserted" : "as added");
+        Snapper s;
+        Graph::Node* left = s.graph.addNode(vec2(-0.5, 0), false, 0);
+        Graph::Node* right = s.graph.addNode(vec2(0.5, 0), false, 0);
+        if (reinserted)
+        {
+            s.graph.removeNodes({left}, false, nullptr);
+            ASSERT_TRUE(s.graph.insertNodes({left}));
+        }
+        ASSERT_LT(reinserted ? right->index : left->index, reinserted ? left->index : right->index);
+        Graph::Node* first = reinserted ? right : left;
+        std::list<Graph::Node*> found;
+        s.graph.queryNodes(vec2(-1, -1), vec2(1, 1), found);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found.front(), first);
+        EXPECT_EQ(s.snap(vec2(0, 0), 1.0, true, false, false, false).out, first->position);
+        // A node put down within reach of both joins the one of smaller index.
+        EXPECT_EQ(s.graph.addNode(vec2(0, 0), true, 0.6), first);
+    }
 }
 
 TEST(Snapping, OrthoTakesThePerpendicularFootWithinTheAngleTolerance)

@@ -5,10 +5,14 @@
 #include "CanvasTestSupport.h"
 
 #include "editing/Graph2DElementsGUIManager.h"
+#include "heat_conduction_2d/ClimaticData.h"
 #include "heat_conduction_2d/simulation/SectionElement.h"
+#include "editing/BoxDimensionGUIManager.h"
 #include "project/BoxDimension.h"
+#include "project/ProjectData.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "results/SimulationRenderingData.h"
+#include "results/SimulationResultGUIManager.h"
 
 #include <GL/glew.h>
 #include <boost/make_shared.hpp>
@@ -161,6 +165,41 @@ TEST_F(AnnotationsTest, BaseArrowsShowWhereTheElementCarriesHeatFlowAndHasALengt
         // The section line through the centre is always there.
         EXPECT_GT(changed(without, with, 0.5, 0.6, 2), 0) << c.name;
     }
+}
+
+TEST_F(AnnotationsTest, ABoxDimensionShowsItsFourHandles)
+{
+    auto project = boost::make_shared<Termivo::ProjectData>(
+        std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(),
+        vec2<double>(2.0, 2.0));
+    Termivo::BoxDimension box;
+    box.setGeometry(0.4, vec2<double>(0.2, 0.5), vec2<double>(0.8, 0.5));
+    project->getBoxDimensions().push_back(box);
+    canvas->setProjectData(project);
+    canvas->setResultsManager(
+        boost::make_shared<ky::heat_conduction_2d::SimulationResultGUIManager>(nullptr, nullptr,
+                                                                               nullptr));
+    show(4);
+    const wxImage without = grab();
+    canvas->setBoxDimensionManager(boost::make_shared<Termivo::BoxDimensionGUIManager>(
+        nullptr, Termivo::BoxDimensionGUIManager::snap_graph_source_t(), project));
+    show(4);
+    const wxImage with = grab();
+    saveScreenshot(with, "box-dimension-handles.png");
+    // Just outside each end point, where neither its line nor its arrowhead reaches, the
+    // handle's point shows.
+    const double pixel = canvas->getCameraManager().screenToWorldLength(1);
+    const struct
+    {
+        vec2<double> at, outwards;
+    } ends[] = {{box.v0, {-1, 0}}, {box.v1, {1, 0}}, {box.v2, {0, -1}}, {box.v3, {0, 1}}};
+    for (const auto& end : ends)
+    {
+        const vec2<double> p = end.at + end.outwards * (1.2 * pixel);
+        EXPECT_GT(changed(without, with, p.x, p.y, 0), 0) << end.at.x << ", " << end.at.y;
+    }
+    // The figure itself is there between them.
+    EXPECT_GT(changed(without, with, 0.5, 0.5, 1), 0);
 }
 
 TEST_F(AnnotationsTest, BoxTextsArePrefixedByTheKindOfBox)

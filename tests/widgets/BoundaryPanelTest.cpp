@@ -4,6 +4,7 @@
 
 #include "widgets/BoundaryLibraryWindow.h"
 #include "widgets/BoundaryPropertiesPanel.h"
+#include "widgets/CurveEditorDlg.h"
 #include "widgets/LibraryBoundary.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets/ZavokTreeLibraryWidget.h"
@@ -479,6 +480,67 @@ TEST(BoundaryPropertiesPage, CancelledDialogsStoreNothing)
         EXPECT_EQ(opened, 1);
         EXPECT_TRUE(f.reported.empty());
         EXPECT_EQ(f.page->getValues().size(), before.size());
+    }
+}
+
+TEST(BoundaryPropertiesPage, ACurveConfirmedInTheEditorIsStoredUnderItsKey)
+{
+    struct Case
+    {
+        const char* page;
+        const char* typeKey;
+        const char* boundaryType;
+        const char* button;
+        const char* curveKey;
+    };
+    const Case cases[] = {
+        {"flows", "air_temperature_type", "environment_air", "air", "air_temperature_curve"},
+        {"flows", "temperature_type", "fixed_temperature", "temperature", "temperature_curve"},
+        {"mold", "humidity_type", "environment_air", "humidity", "humidity_curve"},
+        {"flows", "flow_rate_type", "environment_air", "flow", "flow_rate_curve"},
+    };
+    // The curve editor loads its icons from the program folder.
+    ScopedWorkingDirectory cwd(dataFolder());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.curveKey);
+        PageFixture f(c.page);
+        f.show(mapWith({{c.typeKey, "curve"}}), c.boundaryType);
+        // A day: 0 at midnight, 10 at noon.
+        CurveBuilder drawn;
+        for (const double hour : {0.0, 12.0, 24.0})
+        {
+            CurveBuilder::key_t key;
+            key.time = hour * 3600;
+            key.value = hour == 12.0 ? 10 : 0;
+            drawn.keys.push_back(key);
+        }
+        int opened = 0;
+        ScriptedDialogs dialogs;
+        dialogs.other = [&](wxDialog* dialog)
+        {
+            ++opened;
+            auto* editor = dynamic_cast<CurveEditorDlg*>(dialog);
+            if (!editor)
+                return wxID_CANCEL;
+            editor->getCurve() = drawn;
+            return wxID_OK;
+        };
+        const std::string button = c.button;
+        wxButton* target = button == "air"           ? f.page->m_airTemperatureButton
+                           : button == "temperature" ? f.page->m_temperatureButton
+                           : button == "humidity"    ? f.page->m_humidityButton
+                                                     : f.page->m_flowRateButton;
+        sendCommand(target, wxEVT_BUTTON);
+        EXPECT_EQ(opened, 1);
+        ASSERT_EQ(f.reported.size(), 1u) << "the page reports the edit";
+        const parameter_map_t* seen[] = {&f.page->getValues(), &f.reported.back()};
+        for (const parameter_map_t* values : seen)
+        {
+            CurveBuilder stored;
+            ASSERT_TRUE(getParameter(c.curveKey, *values, stored));
+            EXPECT_TRUE(stored == drawn);
+        }
     }
 }
 

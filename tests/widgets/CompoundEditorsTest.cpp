@@ -4,12 +4,15 @@
 #include "LayoutTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "core/UnitsManager.h"
 #include "core/Vec.h"
 #include "widgets/ChoiceDescriptorGUI.h"
 #include "widgets/ColorDescriptorGUI.h"
 #include "widgets/FloatVecDescriptorGUI.h"
 #include "widgets/NumericDescriptorGUI.h"
 #include "widgets/ZavokParamsPanel.h"
+
+#include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
@@ -425,6 +428,36 @@ TEST_F(CompoundFixture, VectorCommitReportsTheWholeVector)
     EXPECT_EQ(boost::any_cast<vec2_t>(point->getValue()), vec2_t(-1, 2));
     // The selector column comes between the label and the fields.
     EXPECT_EQ(point->getColumns(), 4);
+}
+
+TEST_F(CompoundFixture, AVectorFieldRefusesTextThatIsNoNumberInPlace)
+{
+    typedef ky::math::vec2<float> vec2_t;
+    // A coordinate in mm, as the drawing's keyboard forms ask for it: the vector's "default"
+    // is no number, so a component must not fall back to it.
+    ParamDescriptor d = makeDescriptor("v", "vec2", L"Corner", vec2_t(0.1f, 0.2f));
+    d["unit"] = std::wstring(L"mm");
+    d["format"] = std::wstring(L"%.2f");
+    auto units = boost::make_shared<ky::UnitsManager>();
+    units->setUnitSystem(L"SI");
+    auto editor = std::make_shared<FloatVec2DescriptorGUI>(
+        d, [this](const std::string& bind) { notices.push_back(bind); }, units, -1);
+    editor->createControls(panel, sizer, ControlsStyle(), row, 0);
+    editor->setValue(vec2_t(0.5f, 0.25f));
+    FloatDescriptorGUI& x = *editor->getComponentEditors()[0];
+    ASSERT_EQ(x.getTextCtrl()->GetValue(), "500.00");
+    for (const char* typed : {"abc", "", " ", "x12"})
+    {
+        SCOPED_TRACE(typed);
+        typeAndCommit(x, typed);
+        EXPECT_EQ(x.getTextCtrl()->GetValue(), "500.00");
+        EXPECT_EQ(boost::any_cast<vec2_t>(editor->getValue()), vec2_t(0.5f, 0.25f));
+    }
+    EXPECT_TRUE(notices.empty());
+    // A number is taken as before.
+    typeAndCommit(x, "1000");
+    EXPECT_EQ(x.getTextCtrl()->GetValue(), "1000.00");
+    EXPECT_EQ(boost::any_cast<vec2_t>(editor->getValue()), vec2_t(1.0f, 0.25f));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "widgets_core/BoundaryReferenceRules.h"
 
+#include "heat_conduction_2d/BoundarySolver.h"
+
 #include <gtest/gtest.h>
 
 using namespace ZavokInteractiveWidgets;
@@ -100,6 +102,13 @@ double valueH(const parameter_map_t& map, const char* kind)
     double h = 0;
     ky::getDoubleParameter("h", sub, h);
     return h;
+}
+
+double numberOf(const char* key, const parameter_map_t& map)
+{
+    double value = -99;
+    ky::getDoubleParameter(key, map, value);
+    return value;
 }
 
 } // namespace boundary_reference_rules_test
@@ -318,6 +327,89 @@ TEST(BoundaryReferenceRules, DependantsOfARemovedBaseKeepItsValues)
     removeBoundaryFromBases(loop, 1, message_sink_t());
     EXPECT_EQ(baseId(loop[2], "dew"), -1);
     EXPECT_EQ(baseId(loop[0], "dew"), -1);
+}
+
+TEST(BoundaryReferenceRules, ADependantOfARemovedBaseKeepsWhatARunReadFromIt)
+{
+    // Base 0: its flows page (20 degC) differs from its dew page (5 degC). Boundary 1 takes its
+    // dew page from the flows page of 0 and its mold page from the dew page of 0, each keeping
+    // values of its own; boundary 2 takes its flows page from 0.
+    auto page = [](double t, double rs, double phi, const wchar_t* group)
+    {
+        parameter_map_t sub;
+        sub["base"] = std::string("none");
+        sub["air_temperature"] = t;
+        sub["surface_resistance"] = rs;
+        sub["phi_sat"] = phi;
+        sub["humidity_type"] = std::string("constant");
+        sub["humidity"] = 0.3;
+        sub["analysis_group"] = std::wstring(group);
+        return sub;
+    };
+    auto based = [](parameter_map_t sub, const char* kind, int id)
+    {
+        sub["base"] = std::string(kind);
+        sub["base_boundary_id"] = id;
+        return sub;
+    };
+    ParameterVector list(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        list[i]["id"] = i;
+        list[i]["name"] = L"B" + std::to_wstring(i);
+    }
+    list[0]["flows"] = page(20, 0.13, 0.8, L"base");
+    list[0]["dew"] = page(5, 0.25, 0.8, L"base");
+    list[0]["mold"] = page(5, 0.25, 0.8, L"base");
+    parameter_map_t ownDew = page(-1, 0.1, 1.0, L"mine");
+    ownDew["humidity"] = 0.65;
+    list[1]["flows"] = page(10, 0.04, 0.8, L"");
+    list[1]["dew"] = based(ownDew, "flows", 0);
+    list[1]["mold"] = based(page(-1, 0.17, 0.7, L"mould"), "dew", 0);
+    list[2]["flows"] = based(page(-1, 0.5, 0.9, L"two"), "flows", 0);
+
+    // What a run reads from each page while the base is there.
+    const std::vector<std::pair<int, std::string>> pages = {{1, "dew"}, {1, "mold"}, {2, "flows"}};
+    std::vector<parameter_map_t> read;
+    for (const auto& p : pages)
+        read.push_back(ky::heat_conduction_2d::BoundarySolver::resolvedAnalysisMap(
+            p.second, list, p.first));
+
+    Messages messages;
+    EXPECT_EQ(removeBoundaryFromBases(list, 0, messages.sink()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(messages.seen.size(), 3u);
+    for (std::size_t k = 0; k < pages.size(); ++k)
+    {
+        SCOPED_TRACE(pages[k].second);
+        const parameter_map_t& now =
+            *ky::findParameterMap(pages[k].second.c_str(), list[pages[k].first]);
+        EXPECT_EQ(getParameterString("base", now), "none");
+        EXPECT_EQ(baseId(list[pages[k].first], pages[k].second.c_str()), -1);
+        // The same values as before, read from the page alone.
+        for (const char* key : {"air_temperature", "surface_resistance", "phi_sat", "humidity"})
+        {
+            double was = -99, is = -99;
+            ky::getDoubleParameter(key, read[k], was);
+            ky::getDoubleParameter(key, now, is);
+            EXPECT_DOUBLE_EQ(is, was) << key;
+        }
+        EXPECT_EQ(getParameterWString("analysis_group", now),
+                  getParameterWString("analysis_group", read[k]));
+    }
+    // The values themselves: the dew page took the flows page of the base (20 degC, not the
+    // base's dew 5 degC) and kept its own resistance, saturation, humidity and group.
+    const parameter_map_t& dew = *ky::findParameterMap("dew", list[1]);
+    EXPECT_DOUBLE_EQ(numberOf("air_temperature", dew), 20);
+    EXPECT_DOUBLE_EQ(numberOf("surface_resistance", dew), 0.1);
+    EXPECT_DOUBLE_EQ(numberOf("phi_sat", dew), 1.0);
+    EXPECT_DOUBLE_EQ(numberOf("humidity", dew), 0.65);
+    EXPECT_EQ(getParameterWString("analysis_group", dew), L"mine");
+    // Mould took the base's dew page whole but for its saturation and group.
+    const parameter_map_t& mold = *ky::findParameterMap("mold", list[1]);
+    EXPECT_DOUBLE_EQ(numberOf("air_temperature", mold), 5);
+    EXPECT_DOUBLE_EQ(numberOf("surface_resistance", mold), 0.25);
+    EXPECT_DOUBLE_EQ(numberOf("phi_sat", mold), 0.7);
+    EXPECT_EQ(getParameterWString("analysis_group", mold), L"mould");
 }
 
 TEST(BoundaryReferenceRules, DetectedGroupNamesAreUnique)

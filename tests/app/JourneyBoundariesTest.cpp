@@ -1,0 +1,264 @@
+// Boundaries and typed shapes through the real program, driven by real input: a boundary's type
+// changed in the panel stays with the boundary through another selection, a save and a reopen,
+// and the run uses it; a rectangle typed into the keyboard form has the typed size, and a
+// coordinate field refuses letters where they are typed; the section-element notice names the
+// key the tool takes.
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+#include "editing/Graph2DBoundaryGUIManager.h"
+#include "editing/Graph2DGUIManager.h"
+
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+
+class JourneyBoundaries : public JourneyTest
+{
+protected:
+    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
+    wxWindow* boundaryList() { return findKind(pageWindow(3), wxCLASSINFO(wxListBox)); }
+    wxChoice* typeChoice() { return dynamic_cast<wxChoice*>(fieldAfter(pageWindow(3), "Type:")); }
+
+    /// The "Q" cell of the row `boundary` in a table of flows under `root`, as shown.
+    static double flowOf(wxWindow* root, const wxString& boundary)
+    {
+        std::vector<wxGrid*> grids;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w)
+        {
+            if (auto* grid = dynamic_cast<wxGrid*>(w))
+                grids.push_back(grid);
+            for (wxWindow* child : w->GetChildren())
+                collect(child);
+        };
+        collect(root);
+        for (wxGrid* grid : grids)
+            for (int c = 0; c < grid->GetNumberCols(); ++c)
+            {
+                if (!grid->GetColLabelValue(c).StartsWith("Q"))
+                    continue;
+                for (int r = 0; r < grid->GetNumberRows(); ++r)
+                    for (int n = 0; n < grid->GetNumberCols(); ++n)
+                        if (grid->GetCellValue(r, n) == boundary)
+                        {
+                            double value = 0;
+                            EXPECT_TRUE(grid->GetCellValue(r, c).ToCDouble(&value));
+                            return value;
+                        }
+            }
+        ADD_FAILURE() << "no flow shown for " << boundary.utf8_str().data();
+        return 0;
+    }
+
+    /// The flow through the inside face, as the "Advanced" table of the heat flows shows it.
+    double insideFlow(const std::string& shot)
+    {
+        double inside = 0;
+        dialogs().drive(L"Advanced",
+                        [&](wxDialog& dialog)
+                        {
+                            tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Boundary");
+                            screenshotOf(&dialog, shot);
+                            inside = flowOf(&dialog, "Internal Wall");
+                            closeWindow(dialog);
+                        });
+        click(findLabelled(pageWindow(4), "Advanced"));
+        return inside;
+    }
+
+    /// A 300 mm x 1 m wall of lambda 0.5, inside air (20 degC, 0.13) assigned by clicking its
+    /// left edge and outside air (0 degC, 0.04) by clicking its right edge.
+    void drawWall()
+    {
+        showWorld(-0.1, -0.1, 0.4, 1.1);
+        click(findByToolTip(pageWindow(0), "Create new rectange"));
+        dragWorld(0.0, 0.0, 0.3, 1.0);
+        click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+        click(findLabelled(pageWindow(0), "Automatically generate adiabatic areas"));
+        page(2);
+        type(fieldAfter(pageWindow(2), "Conductivity:"), "0.5");
+        click(findByToolTip(pageWindow(2), "Assign materials"));
+        clickWorld(0.15, 0.5);
+        page(3);
+        pick(boundaryList(), "Internal Wall");
+        type(fieldAfter(pageWindow(3), "Air temperature:"), "20");
+        type(fieldAfter(pageWindow(3), "Resistance:"), "0.13");
+        click(findByToolTip(pageWindow(3), "Assign boundary condition to line"));
+        clickWorld(0.0, 0.5);
+        pick(boundaryList(), "External Wall");
+        type(fieldAfter(pageWindow(3), "Air temperature:"), "0");
+        type(fieldAfter(pageWindow(3), "Resistance:"), "0.04");
+        clickWorld(0.3, 0.5);
+    }
+
+    std::string storedType(const wchar_t* name)
+    {
+        const auto manager = frame().currentBoundaryManager();
+        if (!manager)
+            return "no manager";
+        for (int i = 0; i < manager->getBoundaryCount(); ++i)
+        {
+            const parameter_map_t map = manager->getBoundary(i);
+            if (getParameterWString("name", map) == name)
+                return getParameterString("type", map);
+        }
+        return "no boundary";
+    }
+};
+
+TEST_F(JourneyBoundaries, ATypeChosenInThePanelIsKeptSavedReopenedAndSimulated)
+{
+    drawWall();
+    // The outside face becomes a surface held at its temperature (0 degC): nothing but the
+    // type is changed.
+    pick(boundaryList(), "External Wall");
+    ASSERT_TRUE(typeChoice());
+    choose(typeChoice(), "Boundary temperature");
+    pick(boundaryList(), "Internal Wall");
+    EXPECT_EQ(typeChoice()->GetStringSelection(), "Environment air");
+    pick(boundaryList(), "External Wall");
+    EXPECT_EQ(typeChoice()->GetStringSelection(), "Boundary temperature");
+    EXPECT_EQ(storedType(L"External Wall"), "fixed_temperature");
+    screenshot("journey_boundary_type_changed");
+
+    const std::string path = tempPath("wall.svs");
+    dialogs().file(path);
+    menu(Termivo::MainFrameBase::ID_SAVE);
+    ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
+    dialogs().file(path);
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    menu(Termivo::MainFrameBase::ID_OPEN);
+    waitTasks();
+    page(3);
+    EXPECT_EQ(storedType(L"External Wall"), "fixed_temperature");
+    pick(boundaryList(), "External Wall");
+    EXPECT_EQ(typeChoice()->GetStringSelection(), "Boundary temperature");
+
+    // 20 K over Rsi + d / lambda alone: the outside surface resistance no longer counts.
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    screenshot("journey_boundary_type_results");
+    const double expected = 20.0 / (0.13 + 0.3 / 0.5);
+    EXPECT_NEAR(insideFlow("journey_boundary_type_flows"), expected, 0.005 * expected);
+}
+
+class JourneyTypedShapes : public JourneyTest
+{
+protected:
+    wxWindow* linesPage() { return frame().notebook->GetPage(0); }
+
+    /// The `n`-th editable field after the label `label` (0: the first), skipping texts.
+    static wxWindow* nthFieldAfter(wxWindow* root, const wxString& label, int n)
+    {
+        wxWindow* text = findLabelled(root, label);
+        if (!text)
+            return nullptr;
+        bool after = false;
+        for (wxWindow* sibling : text->GetParent()->GetChildren())
+        {
+            if (sibling == text)
+            {
+                after = true;
+                continue;
+            }
+            if (!after || !sibling->IsShown() || !dynamic_cast<wxTextCtrl*>(sibling))
+                continue;
+            if (n-- == 0)
+                return sibling;
+        }
+        return nullptr;
+    }
+
+    /// The box of the construction lines.
+    bool linesBox(double& x0, double& y0, double& x1, double& y1, std::size_t& count)
+    {
+        const auto manager = frame().currentLinesManager();
+        if (!manager || !manager->graph)
+            return false;
+        x0 = y0 = std::numeric_limits<double>::max();
+        x1 = y1 = -x0;
+        count = 0;
+        for (const auto* arch : manager->graph->arches)
+        {
+            ++count;
+            for (const auto* node : {arch->startNode, arch->endNode})
+            {
+                x0 = std::min(x0, node->position.x);
+                y0 = std::min(y0, node->position.y);
+                x1 = std::max(x1, node->position.x);
+                y1 = std::max(y1, node->position.y);
+            }
+        }
+        return count > 0;
+    }
+};
+
+TEST_F(JourneyTypedShapes, ARectangleTypedByCornersHasTheTypedSize)
+{
+    showWorld(-0.1, -0.1, 1.1, 0.4);
+    click(findByToolTip(linesPage(), "Create new rectange"));
+    wxString refused;
+    dialogs().drive(L"Add Rectangle",
+                    [&](wxDialog& dialog)
+                    {
+                        wxWindow* x2 = nthFieldAfter(&dialog, "Second corner", 0);
+                        wxWindow* y2 = nthFieldAfter(&dialog, "Second corner", 1);
+                        ASSERT_TRUE(x2 && y2);
+                        type(x2, "1000", false);
+                        // Letters are refused where they are typed: the field shows its
+                        // number again once it is left.
+                        type(x2, "abc", false);
+                        refused = static_cast<wxTextCtrl*>(x2)->GetValue();
+                        screenshotOf(&dialog, "journey_typed_rectangle_form");
+                        // Return in the last field confirms the form, as OK does.
+                        type(y2, "300");
+                        if (dialog.IsModal())
+                            click(dialog.FindWindow(wxID_OK));
+                    });
+    click(findByToolTip(linesPage(), "Use keyboard"));
+    EXPECT_EQ(refused, "1000.00");
+    EXPECT_FALSE(dialogs().saw(L"zero dimensions"))
+        << wxString(dialogs().takeShown()).utf8_str().data();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::size_t lines = 0;
+    ASSERT_TRUE(linesBox(x0, y0, x1, y1, lines));
+    EXPECT_EQ(lines, 4u);
+    // Typed in mm, held in metres through the form's single precision.
+    EXPECT_NEAR(x0, 0.0, 1e-7);
+    EXPECT_NEAR(y0, 0.0, 1e-7);
+    EXPECT_NEAR(x1 - x0, 1.0, 1e-7);
+    EXPECT_NEAR(y1 - y0, 0.3, 1e-7);
+    screenshot("journey_typed_rectangle");
+}
+
+// The notice shown when the user starts a section element names the key that really gives the
+// width-first placement: Ctrl (Shift locks the drawing to an axis).
+TEST_F(JourneyTypedShapes, TheSectionElementNoticeNamesTheKeyTheToolTakes)
+{
+    page(1);
+    wxWindow* tool = findByToolTip(frame().notebook->GetPage(1), "Create new section element");
+    ASSERT_TRUE(tool);
+    dialogs().answer(L"bridge section elements must be created", wxID_OK);
+    click(tool);
+    EXPECT_TRUE(dialogs().saw(L"Hold down Ctrl to use version 1 behaviour."))
+        << wxString(dialogs().takeShown()).utf8_str().data();
+    EXPECT_FALSE(dialogs().saw(L"Hold down shift"));
+}
+
+} // namespace
