@@ -707,7 +707,9 @@ void GLCanvas::render()
         {
             float w = 0, h = 0;
             fonts.front()->getTextExtent(name, w, h);
-            drawScreenText(vec2<float>(static_cast<float>(width) - w - 6.f, 3.f),
+            // Placed by its drawn width: report pictures draw it renderScale times larger.
+            const float scale = static_cast<float>(renderScale);
+            drawScreenText(vec2<float>(static_cast<float>(width) - (w + 6.f) * scale, 3.f * scale),
                            vec4<float>(1, 1, 1, 1), name, 18, vec4<float>(0, 0, 0, 1));
         }
     }

@@ -55,10 +55,12 @@ void GLCanvasReportCanvas::resetCamera(bool threeD, bool fromTarget)
     canvas.finishCameraAnimation();
 }
 
-void GLCanvasReportCanvas::zoomToExtent(bool flag, double enlargement)
+void GLCanvasReportCanvas::zoomToExtent(bool, double enlargement)
 {
+    // A picture shows the whole section: the fit of the solid areas alone would cut off the
+    // adiabatic strips and the frame areas that lie beyond them.
     SectionWithoutResult section(canvas);
-    canvas.zoomToExtent(flag, enlargement);
+    canvas.zoomToExtent(false, enlargement);
     canvas.finishCameraAnimation();
 }
 

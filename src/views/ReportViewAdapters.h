@@ -25,7 +25,8 @@ public:
     bool makeCurrent() override;
     void setViewMode(int mode, bool resetCamera) override;
     void resetCamera(bool threeD, bool fromTarget) override;
-    void zoomToExtent(bool flag, double enlargement) override;
+    /// Fits the whole section, whatever `solidOnly` asks: a picture shows all of it.
+    void zoomToExtent(bool solidOnly, double enlargement) override;
     void setViewportSize(int width, int height) override;
     void setRenderScale(double scale) override;
     bool renderToImage(wxImage& image, int width, int height) override;

@@ -461,8 +461,13 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
                     }
                     // Labels keep a digit's width from each other: two labels of one value
                     // met end to end read as one text ("16.9 °C16.9 °C").
+                    // A label runs wholly inside the view, or another anchor is tried.
                     const auto place = [&](const vec2<double>& at)
-                    { return placeScreenText(vec2<double>(at.x - gap, at.y), w + 2 * gap, map); };
+                    {
+                        return at.x >= 0 && at.x + w <= width && at.y >= 0 &&
+                               at.y + 15 * scale <= height &&
+                               placeScreenText(vec2<double>(at.x - gap, at.y), w + 2 * gap, map);
+                    };
                     if (!place(p))
                     {
                         // A first label with no room before the line's start tries the point
