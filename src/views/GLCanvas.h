@@ -259,7 +259,7 @@ public:
                         const ky::math::vec4<float>& boxColor);
     bool placeScreenText(const ky::math::vec2<double>& p, double w, TextPlacementMap& map) const
     {
-        return placeTextBox(p, w, width, height, map);
+        return placeTextBox(p, w, width, height, map, renderScale);
     }
     void drawDashedLines(const std::vector<ky::math::vec2<double>>& points,
                          const ky::math::vec4<float>& color);
@@ -304,6 +304,16 @@ public:
     /// The colour-scale bitmap (150 × 16) and the range texts of modes 4, 5 and 6; false in
     /// other modes or without a current simulation.
     bool getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText, std::wstring& maxText);
+    /// Whether the result modes have something to draw: fixed result data or a current
+    /// simulation.
+    bool hasResultToShow() const { return fixedResultData || currentRenderingSettings(); }
+    /// Set while a report picture is fitted and rendered: a result mode without a result to
+    /// show then draws and fits the section's areas as the areas mode does.
+    bool sectionWithoutResult = false;
+    bool areasStandInForResult() const
+    {
+        return sectionWithoutResult && viewMode >= Temperature && !hasResultToShow();
+    }
     GLShaders* getShaders() const { return shaders.get(); }
 
     // ---- annotations -----------------------------------------------------------------------

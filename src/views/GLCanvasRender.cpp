@@ -263,7 +263,12 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
 bool GLCanvas::zoomToExtent(bool solidOnly, double factor)
 {
     vec3<double> a, b;
-    if (!computeViewBounds(a, b, solidOnly))
+    const int shown = viewMode;
+    if (areasStandInForResult())
+        viewMode = Areas;
+    const bool bounded = computeViewBounds(a, b, solidOnly);
+    viewMode = shown;
+    if (!bounded)
         return false;
     if (!isOnScreen())
     {
@@ -606,7 +611,16 @@ void GLCanvas::render()
     glEnableClientState(GL_VERTEX_ARRAY);
 
     TextPlacementMap textMap;
-    drawEditingLayer(red);
+    if (areasStandInForResult())
+    {
+        // The mode stays, so that the labels of the result modes are drawn as well.
+        const int shown = viewMode;
+        viewMode = Areas;
+        drawEditingLayer(red);
+        viewMode = shown;
+    }
+    else
+        drawEditingLayer(red);
     if (viewMode >= Temperature && viewMode != Triangulation && viewMode != ErrorMap)
     {
         const parameter_map_t* colorMap =
@@ -693,7 +707,9 @@ void GLCanvas::render()
         {
             float w = 0, h = 0;
             fonts.front()->getTextExtent(name, w, h);
-            drawScreenText(vec2<float>(static_cast<float>(width) - w - 6.f, 3.f),
+            // Placed by its drawn width: report pictures draw it renderScale times larger.
+            const float scale = static_cast<float>(renderScale);
+            drawScreenText(vec2<float>(static_cast<float>(width) - (w + 6.f) * scale, 3.f * scale),
                            vec4<float>(1, 1, 1, 1), name, 18, vec4<float>(0, 0, 0, 1));
         }
     }

@@ -11,6 +11,28 @@
 namespace Termivo
 {
 
+namespace
+{
+
+// A picture of a result view of a project without results shows the section as drawn, not a
+// blank frame; the main view keeps its own behaviour.
+class SectionWithoutResult
+{
+public:
+    explicit SectionWithoutResult(GLCanvas& canvas_) : canvas(canvas_)
+    {
+        canvas.sectionWithoutResult = true;
+    }
+    ~SectionWithoutResult() { canvas.sectionWithoutResult = false; }
+    SectionWithoutResult(const SectionWithoutResult&) = delete;
+    SectionWithoutResult& operator=(const SectionWithoutResult&) = delete;
+
+private:
+    GLCanvas& canvas;
+};
+
+} // namespace
+
 void GLCanvasReportCanvas::getClientSize(int& width, int& height) const
 {
     canvas.GetClientSize(&width, &height);
@@ -33,9 +55,12 @@ void GLCanvasReportCanvas::resetCamera(bool threeD, bool fromTarget)
     canvas.finishCameraAnimation();
 }
 
-void GLCanvasReportCanvas::zoomToExtent(bool flag, double enlargement)
+void GLCanvasReportCanvas::zoomToExtent(bool, double enlargement)
 {
-    canvas.zoomToExtent(flag, enlargement);
+    // A picture shows the whole section: the fit of the solid areas alone would cut off the
+    // adiabatic strips and the frame areas that lie beyond them.
+    SectionWithoutResult section(canvas);
+    canvas.zoomToExtent(false, enlargement);
     canvas.finishCameraAnimation();
 }
 
@@ -53,6 +78,7 @@ bool GLCanvasReportCanvas::renderToImage(wxImage& image, int width, int height)
 {
     if (!canvas.makeCurrent())
         return false;
+    SectionWithoutResult section(canvas);
     return canvas.ZavokGLCanvas::renderToImage(image, width, height);
 }
 
@@ -64,27 +90,9 @@ void GLCanvasReportCanvas::getMaxImageSize(int& width, int& height) const
 bool GLCanvasReportCanvas::getColorScaleLegend(wxBitmap& legend, std::wstring& lower,
                                                std::wstring& upper)
 {
-    int index = -1;
-    switch (canvas.getViewMode())
-    {
-    case GLCanvas::Temperature:
-    case GLCanvas::Isotherms:
-    case GLCanvas::AreasAndIsotherms:
-        index = 0;
-        break;
-    case GLCanvas::FlowRate:
-        index = 1;
-        break;
-    default:
-        return false;
-    }
-    wxImageList& images = canvas.getColorScaleImages();
-    if (index >= images.GetImageCount())
-        return false;
-    legend = images.GetBitmap(index);
-    lower.clear();
-    upper.clear();
-    return legend.IsOk();
+    // The canvas's own legend: the ramp with the shown range's end values, and nothing in the
+    // modes or states that show no result.
+    return canvas.getColorScaleLegend(legend, lower, upper) && legend.IsOk();
 }
 
 void ViewsManagerReportViews::pushView()

@@ -17,20 +17,22 @@ class ViewsGUIManager;
 class GLCanvasReportCanvas : public ReportCanvas
 {
 public:
-    /// The canvas is not owned and must outlive the adapter.
+    /// The canvas is not owned and must outlive the adapter. Its fits and pictures of a result
+    /// mode show the section's areas while the canvas has no result to show.
     explicit GLCanvasReportCanvas(GLCanvas& canvas_) : canvas(canvas_) {}
 
     void getClientSize(int& width, int& height) const override;
     bool makeCurrent() override;
     void setViewMode(int mode, bool resetCamera) override;
     void resetCamera(bool threeD, bool fromTarget) override;
-    void zoomToExtent(bool flag, double enlargement) override;
+    /// Fits the whole section, whatever `solidOnly` asks: a picture shows all of it.
+    void zoomToExtent(bool solidOnly, double enlargement) override;
     void setViewportSize(int width, int height) override;
     void setRenderScale(double scale) override;
     bool renderToImage(wxImage& image, int width, int height) override;
     void getMaxImageSize(int& width, int& height) const override;
-    /// The colour ramp of the temperature modes (4, 5, 13) or of the flow rate (6); the end
-    /// texts stay empty here (the legend of the result views gives them).
+    /// The canvas's legend (`GLCanvas::getColorScaleLegend`): the ramp of modes 4, 5 and 6 with
+    /// the shown range's end values and units; false in other modes and without a result.
     bool getColorScaleLegend(wxBitmap& legend, std::wstring& lower, std::wstring& upper) override;
 
 private:

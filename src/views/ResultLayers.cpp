@@ -419,6 +419,9 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
             const double l = std::sqrt(d.x * d.x + d.y * d.y);
             return l > 0 ? vec2<double>(d.x / l, d.y / l) : vec2<double>(0, 0);
         };
+        float digitWidth = 0, digitHeight = 0;
+        fonts.front()->getTextExtent(L"0", digitWidth, digitHeight);
+        const double gap = digitWidth * scale / 2;
         for (std::size_t i = 0; i < payload.labelAnchors.size() && i < payload.points.size(); ++i)
             for (std::size_t j = 0;
                  j < payload.labelAnchors[i].size() && j < payload.points[i].size(); ++j)
@@ -456,7 +459,16 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
                         if (firstDir.x > 0)
                             p.x -= w;
                     }
-                    if (!placeScreenText(p, w, map))
+                    // Labels keep a digit's width from each other: two labels of one value
+                    // met end to end read as one text ("16.9 °C16.9 °C").
+                    // A label runs wholly inside the view, or another anchor is tried.
+                    const auto place = [&](const vec2<double>& at)
+                    {
+                        return at.x >= 0 && at.x + w <= width && at.y >= 0 &&
+                               at.y + 15 * scale <= height &&
+                               placeScreenText(vec2<double>(at.x - gap, at.y), w + 2 * gap, map);
+                    };
+                    if (!place(p))
                     {
                         // A first label with no room before the line's start tries the point
                         // where the line enters the view from the lower left (2-D only).
@@ -466,7 +478,7 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
                             continue;
                         p = screen(alt);
                         p.y -= 15 * scale;
-                        if (!placeScreenText(p, w, map))
+                        if (!place(p))
                             continue;
                     }
                     drawScreenText(vec2<float>(static_cast<float>(p.x), static_cast<float>(p.y)),

@@ -38,19 +38,23 @@ ViewRenderState ViewRenderState::interpolate(const ViewRenderState& a, const Vie
 }
 
 bool placeTextBox(const ky::math::vec2<double>& p, double w, int width, int height,
-                  TextPlacementMap& map)
+                  TextPlacementMap& map, double scale)
 {
-    const double boxHeight = 15.0;
+    if (!(scale > 0.0))
+        scale = 1.0;
+    // Texts drawn at a render scale (report pictures) are that much taller.
+    const double boxHeight = 15.0 * scale;
+    const double above = 14.0 * scale;
+    const double below = 10.0 * scale;
     if (p.x >= width || p.y >= height || p.x + w <= 0 || p.y + boxHeight <= 0)
         return false;
     for (auto x = map.upper_bound(p.x - w); x != map.end() && x->first < p.x + w; ++x)
-    {
-        const auto y = x->second.lower_bound(p.y - 14.0);
-        if (y == x->second.end() || p.y + boxHeight <= y->first)
-            continue;
-        if (x->first + y->second > p.x && y->first + 10.0 > p.y)
-            return false;
-    }
+        // Every box of this column near p, not only the first: a box just above p must not hide
+        // one at p's own height.
+        for (auto y = x->second.lower_bound(p.y - above);
+             y != x->second.end() && y->first < p.y + boxHeight; ++y)
+            if (x->first + y->second > p.x && y->first + below > p.y)
+                return false;
     map[p.x][p.y] = static_cast<int>(w);
     return true;
 }

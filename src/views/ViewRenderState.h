@@ -28,11 +28,11 @@ struct ViewRenderState
 /// Screen x -> (screen y -> width in pixels) of the texts placed in one frame.
 typedef std::map<double, std::map<double, int>> TextPlacementMap;
 
-/// Places a box `w` pixels wide and 15 high at p (pixels, origin top left) in a viewport of
-/// width x height unless it leaves the viewport or overlaps a box placed before; a placed box
-/// is added to `map`.
+/// Places a box `w` pixels wide and 15 × `scale` high at p (pixels, origin top left) in a
+/// viewport of width x height unless it leaves the viewport or overlaps a box placed before; a
+/// placed box is added to `map`. `scale` is the render scale the texts are drawn at.
 bool placeTextBox(const ky::math::vec2<double>& p, double w, int width, int height,
-                  TextPlacementMap& map);
+                  TextPlacementMap& map, double scale = 1.0);
 
 /// The contrast colour of a background: its inverse, or black for a background whose three
 /// components all lie strictly within 0.1 of 0.5.

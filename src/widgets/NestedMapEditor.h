@@ -27,6 +27,9 @@ public:
     virtual wxWindow* getEditButton() = 0;
     /// The pop-up while its dialog is open (shown modally); null otherwise.
     virtual ZavokParamsWindow* getOpenPopup() { return nullptr; }
+    /// How the editor was laid out: "in_place", "tabbed" or "popup", also when the descriptor
+    /// names no style and the panel's own one applies; empty when unknown.
+    virtual std::string layoutStyle() const { return std::string(); }
 };
 
 /// The parameter panel `window` lies in (itself included); null when there is none.

@@ -294,6 +294,21 @@ void ParameterMapDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer*
     }
 }
 
+std::string ParameterMapDescriptorGUI::layoutStyle() const
+{
+    switch (savedStyle.parameterMapStyle)
+    {
+    case 0:
+        return "in_place";
+    case 1:
+        return "tabbed";
+    case 2:
+        return "popup";
+    default:
+        return std::string();
+    }
+}
+
 ZavokParamsWindow* ParameterMapDescriptorGUI::openPopup()
 {
     if (popup && popupDialog)

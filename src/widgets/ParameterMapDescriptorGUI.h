@@ -48,6 +48,7 @@ public:
     /// Creates the pop-up on first use; later calls refresh it from the value.
     ZavokParamsWindow* openPopup() override;
     wxWindow* getEditButton() override;
+    std::string layoutStyle() const override;
     ZavokParamsWindow* getOpenPopup() override;
     wxDialog* getPopupDialog() const;
 

@@ -730,6 +730,19 @@ void ZavokParamsPanel::selectPage(int page)
         notebook->ChangeSelection(page);
 }
 
+namespace
+{
+// The style the nested map was laid out with: a descriptor without "parameter_map_style" takes
+// its panel's (the results panel shows each simulation as a tab that way).
+std::string paramsPanelLayoutStyle(const ParamDescriptorGUI& editor, const NestedMapEditor* nested)
+{
+    std::string style = getParameterString("parameter_map_style", editor.getDescriptor());
+    if (style.empty() && nested)
+        style = nested->layoutStyle();
+    return style;
+}
+} // namespace
+
 bool ZavokParamsPanel::openPath(const std::vector<std::string>& target)
 {
     if (target.empty())
@@ -741,8 +754,19 @@ bool ZavokParamsPanel::openPath(const std::vector<std::string>& target)
     if (editor.getType() != "parameter_map")
         return true;
     const std::vector<std::string> rest(target.begin() + 1, target.end());
-    const std::string mapStyle = getParameterString("parameter_map_style", editor.getDescriptor());
     auto* nested = dynamic_cast<NestedMapEditor*>(&editor);
+    const std::string mapStyle = paramsPanelLayoutStyle(editor, nested);
+    if (mapStyle == "in_place")
+    {
+        // An in-place map opens nothing itself; the path goes on to a tab or pop-up inside it
+        // (the results panel shows each simulation in place, its "Advanced" in a pop-up).
+        ZavokParamsPanel* panel = nested ? nested->getNestedPanel() : nullptr;
+        if (!panel || rest.empty())
+            return false;
+        const auto next = panel->editors.find(rest[0]);
+        return next != panel->editors.end() && next->second->getType() == "parameter_map" &&
+               panel->openPath(rest);
+    }
     if (mapStyle == "tabbed")
     {
         wxNotebook* notebook = creator->getNotebook();
@@ -791,8 +815,8 @@ bool ZavokParamsPanel::computeOffset(const std::vector<std::string>& target, int
         position[1] += where.y;
         return true;
     }
-    const std::string mapStyle = getParameterString("parameter_map_style", editor.getDescriptor());
     auto* nested = dynamic_cast<NestedMapEditor*>(&editor);
+    const std::string mapStyle = paramsPanelLayoutStyle(editor, nested);
     if (mapStyle == "tabbed")
     {
         wxNotebook* notebook = creator->getNotebook();

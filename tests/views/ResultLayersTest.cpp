@@ -13,11 +13,16 @@
 #include "rendering/GLShaders.h"
 #include "results/ColorRamps.h"
 #include "results/SimulationRenderingData.h"
+#include "reports/StandardViewReportTag.h"
+#include "views/ReportViewAdapters.h"
 
 #include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 
 using ky::math::vec3;
 using ky::math::vec4;
@@ -456,6 +461,53 @@ TEST_F(ResultLayersTest, AreasAndIsothermsDrawTheLinesWithoutLabels)
     EXPECT_FALSE(views_test::pixelIs(image, p.x, p.y, 255, 0, 0, 10));
     EXPECT_FALSE(views_test::pixelIs(image, p.x, p.y, static_cast<int>(c.x * 255),
                                      static_cast<int>(c.y * 255), static_cast<int>(c.z * 255), 10));
+}
+
+TEST_F(ResultLayersTest, ReportPicturesCarryTheLegendOfTheShownRange)
+{
+    // The picture of a result view ends with the ramp between the texts of the shown range,
+    // as the legend under the canvas shows them; a mode or a project without a colour scale
+    // gets the picture alone.
+    field = linearField(false);
+    field.displayMin = -5;
+    field.displayMax = 20;
+    Termivo::GLCanvasReportCanvas reportCanvas(*canvas);
+    auto* reportFrame = new wxFrame(nullptr, wxID_ANY, wxT("report"));
+    auto* ctrl = new wxRichTextCtrl(reportFrame, wxID_ANY);
+    const auto insert = [&](int mode)
+    {
+        ctrl->Clear();
+        Termivo::StandardViewReportTag tag(L"", nullptr, nullptr, L"view", L"view", mode,
+                                           &reportCanvas);
+        tag.insertIntoReport(*ctrl, {{L"width", L"200"}, {L"height", L"100"}});
+        return ctrl->GetValue().ToStdWstring();
+    };
+    const auto images = [&]()
+    {
+        std::set<const wxRichTextImage*> found;
+        for (long p = 0; p <= ctrl->GetLastPosition(); ++p)
+            if (const auto* image = dynamic_cast<const wxRichTextImage*>(
+                    ctrl->GetFocusObject()->GetLeafObjectAtPosition(p)))
+                found.insert(image);
+        return found.size();
+    };
+
+    data->temperature = &field;
+    const std::wstring temperatures = insert(Termivo::GLCanvas::Temperature);
+    EXPECT_NE(temperatures.find(L"-5.00 °C "), std::wstring::npos);
+    EXPECT_NE(temperatures.find(L" 20.00 °C"), std::wstring::npos);
+    EXPECT_LT(temperatures.find(L"-5.00 °C"), temperatures.find(L"20.00 °C"));
+    EXPECT_EQ(images(), 2u) << "the picture and the ramp";
+
+    for (int mode : {int(Termivo::GLCanvas::AreasAndIsotherms), int(Termivo::GLCanvas::ResultAreas)})
+    {
+        EXPECT_EQ(insert(mode).find(L"°C"), std::wstring::npos) << mode;
+        EXPECT_EQ(images(), 1u) << "no ramp in mode " << mode;
+    }
+    data->temperature = nullptr; // a project without results
+    EXPECT_EQ(insert(Termivo::GLCanvas::Temperature).find(L"°C"), std::wstring::npos);
+    EXPECT_EQ(images(), 1u);
+    reportFrame->Destroy();
 }
 
 } // namespace result_layers_test

@@ -94,6 +94,38 @@ TEST(ViewRenderStateTest, TextBoxesKeepApartAndInsideTheViewport)
     }
 }
 
+TEST(ViewRenderStateTest, TextBoxesCheckEveryNeighbourAndGrowWithTheRenderScale)
+{
+    // Issue 85: a box above p must not hide one at p's own height from the overlap test, and
+    // in a picture drawn at render scale 2 the texts are twice as tall.
+    TextPlacementMap map;
+    ASSERT_TRUE(Termivo::placeTextBox(vec2<double>(100, 87), 40, 800, 600, map));
+    ASSERT_TRUE(Termivo::placeTextBox(vec2<double>(100, 100), 40, 800, 600, map));
+    EXPECT_FALSE(Termivo::placeTextBox(vec2<double>(100, 100), 40, 800, 600, map));
+    EXPECT_FALSE(Termivo::placeTextBox(vec2<double>(110, 101), 40, 800, 600, map));
+
+    const struct
+    {
+        double y;
+        double scale;
+        bool placed;
+    } scaled[] = {
+        {115, 1, true},  // 15 px below at scale 1
+        {115, 2, false}, // the same at scale 2 overlaps
+        {121, 2, true},  // past 2 × 10 px below
+        {72, 2, false},  // 28 px above: its 30 px reach the first
+        {70, 2, true},   // 30 px above
+    };
+    for (const auto& c : scaled)
+    {
+        TextPlacementMap m;
+        ASSERT_TRUE(Termivo::placeTextBox(vec2<double>(100, 100), 40, 800, 600, m, c.scale));
+        EXPECT_EQ(c.placed,
+                  Termivo::placeTextBox(vec2<double>(100, c.y), 40, 800, 600, m, c.scale))
+            << c.y << " at " << c.scale;
+    }
+}
+
 TEST(ViewRenderStateTest, ContrastColourIsTheInverseOrBlackOnMidGrey)
 {
     const struct

@@ -371,6 +371,44 @@ TEST_F(PanelFixture, NotebookPagesReportToThePageCallback)
     EXPECT_EQ(notebook->GetSelection(), 1);
 }
 
+TEST_F(PanelFixture, OpenPathFollowsThePanelsOwnStyleWhenTheDescriptorNamesNone)
+{
+    // Issue 85: the results panel lays each simulation out as a tab by its own style; the
+    // simulations' descriptors name none, and the result tools opened nothing.
+    panel = new ZavokParamsPanel(host.get(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL, 15, 0, 1, 5, 5, "ZavokParamsPanel");
+    panel->setParameters({nestedDescriptor("one", "one", ParameterVector()),
+                          nestedDescriptor("two", "two", ParameterVector())},
+                         parameter_map_t());
+    wxNotebook* notebook = panel->getCreator().getNotebook();
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    notebook->SetSelection(0);
+    EXPECT_TRUE(panel->openPath({"two"}));
+    EXPECT_EQ(notebook->GetSelection(), 1);
+    int position[2] = {0, 0};
+    EXPECT_TRUE(panel->computeOffset({"one"}, position));
+    EXPECT_EQ(notebook->GetSelection(), 0);
+}
+
+TEST_F(PanelFixture, OpenPathGoesThroughInPlaceMapsToWhatOpens)
+{
+    // The results panel shows each simulation in place; the result tools' paths go on to the
+    // tabs inside it.
+    makePanel();
+    ParamDescriptor tabs = nestedDescriptor("t", "t", ParameterVector());
+    tabs["parameter_map_style"] = std::string("tabbed");
+    ParamDescriptor other = nestedDescriptor("u", "u", ParameterVector());
+    other["parameter_map_style"] = std::string("tabbed");
+    ParamDescriptor outer = nestedDescriptor(
+        "m", "m", {makeDescriptor("x", "double", L"X", 1.0), tabs, other});
+    outer["parameter_map_style"] = std::string("in_place");
+    panel->setParameters({outer}, parameter_map_t());
+    EXPECT_TRUE(panel->openPath({"m", "u"}));
+    EXPECT_FALSE(panel->openPath({"m"}));      // nothing of its own to open
+    EXPECT_FALSE(panel->openPath({"m", "x"})); // a value opens nothing
+}
+
 TEST_F(PanelFixture, OpenPathAndOffsets)
 {
     makePanel();

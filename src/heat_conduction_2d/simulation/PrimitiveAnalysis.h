@@ -62,9 +62,13 @@ public:
     std::vector<point_t> condensation_factors;
     /// Per piece, the area credited with it (-1 when none).
     std::vector<int> condensation_cycles;
+    /// Length (m) whose surface reaches saturation: surface condensation.
     double dew_length = 0.0;
+    /// Length (m) whose surface relative humidity reaches the mould limit, the condensing
+    /// length included (EN ISO 13788 judges mould growth at 80 %, which 100 % exceeds).
     double mold_length = 0.0;
-    /// dew_length plus mold_length.
+    /// Length (m) of every condensation piece; equal to mold_length in analyses made since
+    /// mold_length includes the condensing length (older files: dew plus mould alone).
     double condensation_length = 0.0;
 };
 

@@ -149,9 +149,15 @@ void Analyser::run()
                 triangleFlows(t, k10_[c], r);
             }
             if (r.min_t < global.min_t)
+            {
                 global.min_t = r.min_t;
+                global.min_t_position = r.min_t_position;
+            }
             if (r.max_t > global.max_t)
+            {
                 global.max_t = r.max_t;
+                global.max_t_position = r.max_t_position;
+            }
             global.av_t += r.av_t * r.dimension;
             if (r.min_flow < global.min_flow)
                 global.min_flow = r.min_flow;
@@ -256,12 +262,20 @@ void Analyser::triangleTemperatures(std::size_t t, PrimitiveAnalysis& r) const
     r.max_t = -DBL_MAX;
     r.av_t = 0.0;
     const double tc[3] = {nodal(tri.index_0), nodal(tri.index_1), nodal(tri.index_2)};
-    for (double v : tc)
+    const unsigned corners[3] = {tri.index_0, tri.index_1, tri.index_2};
+    // Positions are kept so that the section's extremes say where they lie.
+    for (int i = 0; i < 3; ++i)
     {
-        if (v < r.min_t)
-            r.min_t = v;
-        if (v > r.max_t)
-            r.max_t = v;
+        if (tc[i] < r.min_t)
+        {
+            r.min_t = tc[i];
+            r.min_t_position = pos_[corners[i]];
+        }
+        if (tc[i] > r.max_t)
+        {
+            r.max_t = tc[i];
+            r.max_t_position = pos_[corners[i]];
+        }
     }
     if (degree_ == 1)
     {
@@ -310,9 +324,15 @@ void Analyser::triangleTemperatures(std::size_t t, PrimitiveAnalysis& r) const
         {
             const double v = polynomialAt(c, 2, x, y);
             if (v < r.min_t)
+            {
                 r.min_t = v;
+                r.min_t_position = vec(x, y);
+            }
             if (v > r.max_t)
+            {
                 r.max_t = v;
+                r.max_t_position = vec(x, y);
+            }
         }
     }
     const vec g = (p0 + p1 + p2) * (1.0 / 3.0);
@@ -456,7 +476,9 @@ void Analyser::condensation(const SimulationDataSegment& seg, const vec& p0, dou
         r.condensation_segments.emplace_back(p0, p1);
         r.condensation_factors.emplace_back(1.0, 1.0);
         r.condensation_cycles.push_back(credited);
+        // Condensing surface is at mould risk as well (EN ISO 13788: 100 % lies above 80 %).
         r.dew_length += length;
+        r.mold_length += length;
         r.condensation_length += length;
         return;
     }
@@ -483,7 +505,9 @@ void Analyser::condensation(const SimulationDataSegment& seg, const vec& p0, dou
                 dew = fa >= 1.0 || fb >= 1.0;
             }
             const double pieceLength = s1 - s0;
-            (dew ? r.dew_length : r.mold_length) += pieceLength;
+            if (dew)
+                r.dew_length += pieceLength;
+            r.mold_length += pieceLength;
             r.condensation_length += pieceLength;
             r.condensation_segments.emplace_back(p0 + u * s0, p0 + u * s1);
             r.condensation_factors.emplace_back(fa, fb);

@@ -227,7 +227,8 @@ TEST(SimulationAnalysisCondensation, BelowTheDewPointTheWholeSegmentIsOnePiece)
         EXPECT_EQ(r.condensation_factors[0], vec2(1.0, 1.0));
         EXPECT_EQ(r.condensation_cycles[0], 0);
         EXPECT_NEAR(r.dew_length, r.dimension, 1e-15);
-        EXPECT_EQ(r.mold_length, 0.0);
+        // Issue 85: a condensing surface is at mould risk too.
+        EXPECT_NEAR(r.mold_length, r.dimension, 1e-15);
     }
     EXPECT_NEAR(a.global_analysis.dew_length, 0.04, 1e-14);
     EXPECT_NEAR(a.global_analysis.condensation_length, 0.04, 1e-14);
@@ -287,7 +288,7 @@ TEST(SimulationAnalysisCondensation, EqualLimitsCountEveryPieceBelowThemAsDew)
     const PrimitiveAnalysis& r = a.segment_analysis[static_cast<std::size_t>(bottom)];
     EXPECT_EQ(r.condensation_segments.size(), 10u);
     EXPECT_NEAR(r.dew_length, 0.005, 1e-14);
-    EXPECT_EQ(r.mold_length, 0.0);
+    EXPECT_NEAR(r.mold_length, 0.005, 1e-14);
     for (const vec2& f : r.condensation_factors)
         EXPECT_EQ(f, vec2(1.0, 1.0));
     // The cold side lies wholly below the limit; the warm side not at all.
@@ -297,6 +298,68 @@ TEST(SimulationAnalysisCondensation, EqualLimitsCountEveryPieceBelowThemAsDew)
     const PrimitiveAnalysis& right =
         a.segment_analysis[static_cast<std::size_t>(segmentAt(*m.mesh, vec2(0.01, 0.005)))];
     EXPECT_EQ(right.condensation_length, 0.0);
+}
+
+TEST(SimulationAnalysisCondensation, LengthsFollowTheCriteriaOfEnIso13788)
+{
+    // Issue 85: inside air 20 °C, 60 %. By EN ISO 13788 a surface condenses where its
+    // temperature is below the dew point of the air's vapour pressure (100 % at the surface)
+    // and is at mould risk where it is below the temperature at which that pressure makes
+    // 80 %. Both limits are computed here from the standard's saturation pressure.
+    const double pv = 0.6 * bstest::isoPsat(20.0);
+    const double dewLimit = bstest::isoDewPoint(pv);
+    const double mouldLimit = bstest::isoDewPoint(pv / 0.8);
+    ASSERT_LT(dewLimit + 1.0, mouldLimit);
+    const auto solver = humidSolver(false);
+
+    // T rises along x from 1 K below the dew limit at x = 0 to 1 K above the mould limit at
+    // x = 10 mm: the bottom side condenses up to xDew and is at mould risk up to xMould.
+    const double side = 0.01, low = dewLimit - 1.0, high = mouldLimit + 1.0;
+    const auto field = [&](double x, double) { return low + (high - low) * x / side; };
+    const double xDew = side * (dewLimit - low) / (high - low);
+    const double xMould = side * (mouldLimit - low) / (high - low);
+    const Meshed m = meshWith(square(side, 1.0), allIds(0), solver);
+    SimulationAnalysis a(m.mesh, sampled(*m.mesh, 1, field));
+
+    double dew = 0, mould = 0;
+    for (std::size_t s = 0; s < m.mesh->segments().size(); ++s)
+    {
+        const auto& seg = m.mesh->segments()[s];
+        if (m.mesh->positions()[seg.index0].y == 0 && m.mesh->positions()[seg.index1].y == 0)
+        {
+            dew += a.segment_analysis[s].dew_length;
+            mould += a.segment_analysis[s].mold_length;
+        }
+    }
+    // The scan goes in pieces of 0.5 mm: one piece at each limit may fall either way (0.1 mm
+    // more for the solver's own dew point, within 0.05 K of the one here).
+    const double piece = SimulationAnalysis::smallLengthTolerance() + 1e-4;
+    EXPECT_NEAR(dew, xDew, piece);
+    EXPECT_NEAR(mould, xMould, piece);
+
+    // The whole section: the cold side (both criteria over its 10 mm), the warm side (none),
+    // bottom and top alike.
+    const PrimitiveAnalysis& all = a.boundary_analysis.at(0);
+    EXPECT_NEAR(all.dew_length, side + 2 * xDew, 2 * piece);
+    EXPECT_NEAR(all.mold_length, side + 2 * xMould, 2 * piece);
+    EXPECT_NEAR(a.global_analysis.mold_length, all.mold_length, 1e-15);
+    EXPECT_NEAR(a.global_analysis.condensation_length, all.mold_length, 1e-15);
+}
+
+TEST(SimulationAnalysis, SectionExtremesSayWhereTheyLie)
+{
+    // Issue 85: the section's minimum and maximum carry their positions, not the initial
+    // (±1e6, ±1e6).
+    const Meshed m = meshWith(square(1.0, 1.0), allIds(-1), boost::make_shared<BoundarySolver>());
+    for (int degree : {1, 2})
+    {
+        SimulationAnalysis a(m.mesh, sampled(*m.mesh, degree,
+                                             [](double x, double y) { return 3 + 2 * x - y; }));
+        EXPECT_EQ(a.global_analysis.min_t, 2.0);
+        EXPECT_EQ(a.global_analysis.min_t_position, vec2(0, 1)) << degree;
+        EXPECT_EQ(a.global_analysis.max_t, 5.0);
+        EXPECT_EQ(a.global_analysis.max_t_position, vec2(1, 0)) << degree;
+    }
 }
 
 TEST(SimulationAnalysisCondensation, SegmentSharedByTwoAreasIsScannedOnce)

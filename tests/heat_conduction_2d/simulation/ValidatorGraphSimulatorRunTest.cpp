@@ -135,6 +135,52 @@ TEST(ValidatorGraphSimulatorRun, FixedWidthsWhenAutoWidthIsOff)
     EXPECT_TRUE(results.count("flow_error"));
 }
 
+TEST(ValidatorGraphSimulatorRun, MouldRunOfACondensingWallCountsTheWholeSurface)
+{
+    // Issue 85: 200 mm of lambda 0.625, 1 m wide; inside air 20 °C, 65 %, Rsi 0.25 for dew and
+    // mould; outside 0 °C, 80 %, Rse 0.04. The inside surface lies at
+    // 20 - 20 · 0.25 / (0.25 + 0.32 + 0.04) = 11.80 °C, below the dew point of the inside air
+    // (EN ISO 13788: about 13.2 °C) and so below its 80 % limit (about 16.6 °C): the whole
+    // inside metre condenses and is at mould risk. The outside surface (1.31 °C) lies above
+    // its own 80 % limit (0 °C).
+    Project project{block(1.0, 0.2, material(L"Wall", 0.625)),
+                    sim_test::sides(1.0, 0.2, -1, -1, 0, 1)};
+    project.setQuality("low");
+    bstest::Boundary inside(0, L"inside"), outside(1, L"outside");
+    inside.air(20.0, 0.65).in("dew", "phi_sat", 1.0).in("mold", "phi_sat", 0.8);
+    outside.air(0.0, 0.8).in("dew", "phi_sat", 1.0).in("mold", "phi_sat", 0.8);
+    for (const char* kind : {"flows", "dew", "mold"})
+    {
+        inside.in(kind, "surface_resistance", 0.25);
+        outside.in(kind, "surface_resistance", 0.04);
+    }
+    const ParameterVector boundaries{inside, outside};
+
+    const double tsi = 20.0 - 20.0 * 0.25 / (0.25 + 0.2 / 0.625 + 0.04);
+    const double pv = 0.65 * bstest::isoPsat(20.0);
+    ASSERT_LT(tsi, bstest::isoDewPoint(pv));
+    for (const char* kind : {"dew", "mold"})
+    {
+        SCOPED_TRACE(kind);
+        parameter_map_t input, results;
+        input["boundary_variant"] = std::string(kind);
+        ParameterVector descriptors;
+        ASSERT_TRUE(project.run(boundaries, results, descriptors, input));
+        EXPECT_NEAR(tsi, project.simulator->sampleTemperature(0.5, 0.0), 0.01);
+        EXPECT_NEAR(1.0, boost::any_cast<double>(results.at("dew_length")), 1e-9);
+        EXPECT_NEAR(1.0, boost::any_cast<double>(results.at("mold_length")), 1e-9);
+
+        // The section's extremes lie on its faces: the coldest on the outside, the warmest on
+        // the inside.
+        const auto& advanced = boost::any_cast<const parameter_map_t&>(results.at("advanced_results"));
+        const auto& global =
+            boost::any_cast<const parameter_map_t&>(advanced.at("static_and_dynamic_global_analysis"));
+        EXPECT_NEAR(0.2, boost::any_cast<vec2>(global.at("min_t_pos")).y, 1e-9);
+        EXPECT_NEAR(0.0, boost::any_cast<vec2>(global.at("max_t_pos")).y, 1e-9);
+        EXPECT_NEAR(1.0, boost::any_cast<double>(global.at("mold_length")), 1e-9);
+    }
+}
+
 // EN ISO 10211 Annex C case 1: half a square column, a = 0.5 m, top 20 °C, left and bottom
 // 0 °C, the right edge the symmetry line. At "high" (the default) and above, drawn as a polygon
 // or filled as a user does, every grid point lies within 0.1 K of the series.

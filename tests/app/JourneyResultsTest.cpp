@@ -1,0 +1,284 @@
+// The results a user reaches from the tool bar and the printed reports, driven by real input:
+// a slab drawn, filled, given its boundaries and simulated; each result tool opens the table it
+// names; the printed pictures show the whole section, with the shown range's temperatures at
+// the ends of their colour scales, and are not blank before any simulation.
+
+#include "support/Journey.h"
+
+#include "app/MainFrame.h"
+#include "reports/RichTextReportFrame.h"
+
+#include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using termivo_journey::JourneyTest;
+
+class JourneyResults : public JourneyTest
+{
+protected:
+    /// View > Settings: the grid the drawing snaps to becomes `metres`.
+    void setGridSize(const std::string& metres)
+    {
+        dialogs().drive(L"Settings",
+                        [&](wxDialog& dialog)
+                        {
+                            tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
+                            wxWindow* field = fieldAfter(&dialog, "Grid size");
+                            ASSERT_TRUE(field);
+                            type(field, metres, false);
+                            click(dialog.FindWindow(wxID_OK));
+                        });
+        menu("View", "Settings");
+    }
+
+    /// A slab 1.2 m long and 0.3 m thick, lambda 0.5, heat flowing from the top (inside air
+    /// 20 degC, 0.13) to the bottom (outside air 0 degC, 0.04), adiabatic strips on the cut
+    /// ends. Longer than a report picture is wide in proportion, so a cropped picture shows.
+    void drawSlab()
+    {
+        setGridSize("0.1");
+        wxWindow* linesPage = frame().notebook->GetPage(0);
+        showWorld(-0.1, -0.1, 1.3, 0.4);
+        click(findByToolTip(linesPage, "Create new rectange"));
+        dragWorld(0.0, 0.0, 1.2, 0.3);
+        click(findByToolTip(linesPage, "Set heat flow direction hint from top to bottom"));
+        click(findLabelled(linesPage, "Automatically generate adiabatic areas"));
+
+        page(2);
+        wxWindow* areasPage = frame().notebook->GetPage(2);
+        type(fieldAfter(areasPage, "Conductivity:"), "0.5");
+        click(findByToolTip(areasPage, "Assign materials"));
+        clickWorld(0.6, 0.15);
+
+        page(3);
+        wxWindow* boundaryPage = frame().notebook->GetPage(3);
+        wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
+        pick(list, "Internal Wall");
+        type(fieldAfter(boundaryPage, "Air temperature:"), "20");
+        type(fieldAfter(boundaryPage, "Resistance:"), "0.13");
+        click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
+        clickWorld(0.6, 0.3);
+        pick(list, "External Wall");
+        type(fieldAfter(boundaryPage, "Air temperature:"), "0");
+        type(fieldAfter(boundaryPage, "Resistance:"), "0.04");
+        clickWorld(0.6, 0.0);
+        screenshot("journey_results_slab");
+    }
+
+    void simulate()
+    {
+        dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+        page(4);
+        waitTasks();
+    }
+
+    /// File > Print > `item`: the report frame shows the report made from that template.
+    wxRichTextCtrl* print(const wxString& item, const std::string& shot)
+    {
+        menu("File", "Print/" + item);
+        Termivo::RichTextReportFrame* report = frame().reportFrame;
+        EXPECT_TRUE(report && waitUntil([&] { return report->IsShownOnScreen(); }));
+        if (!report)
+            return nullptr;
+        screenshotOf(report, shot);
+        return report->reportViewer();
+    }
+
+    void closeReport()
+    {
+        closeWindow(*frame().reportFrame);
+        EXPECT_FALSE(frame().reportFrame->IsShown());
+    }
+
+    /// The pictures of the report in order, each also written as `prefix`-<n>.png.
+    static std::vector<wxImage> pictures(wxRichTextCtrl* viewer, const std::string& prefix)
+    {
+        std::vector<wxImage> out;
+        std::set<wxRichTextImage*> seen;
+        for (long p = 0; viewer && p <= viewer->GetLastPosition(); ++p)
+        {
+            auto* image = dynamic_cast<wxRichTextImage*>(
+                viewer->GetFocusObject()->GetLeafObjectAtPosition(p));
+            wxImage pixels;
+            if (!image || !seen.insert(image).second || !image->GetImageBlock().Load(pixels))
+                continue;
+            pixels.SaveFile(wxString::FromUTF8(outputFolder() + "/" + prefix + "-" +
+                                               std::to_string(out.size()) + ".png"),
+                            wxBITMAP_TYPE_PNG);
+            out.push_back(pixels);
+        }
+        return out;
+    }
+
+    /// Pixels that are not the white background, inside the frame of `border` pixels; and how
+    /// many coloured ones (the section's fills and outlines, not the black and grey of texts
+    /// such as the simulation's name in its corner) lie in a band of `margin` pixels along it.
+    struct Drawn
+    {
+        int inside = 0;
+        int atEdge = 0;
+    };
+    static Drawn drawn(const wxImage& image, int border, int margin)
+    {
+        Drawn d;
+        const int w = image.GetWidth(), h = image.GetHeight();
+        for (int y = border; y < h - border; ++y)
+            for (int x = border; x < w - border; ++x)
+            {
+                if (image.GetRed(x, y) > 245 && image.GetGreen(x, y) > 245 &&
+                    image.GetBlue(x, y) > 245)
+                    continue;
+                ++d.inside;
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y),
+                          b = image.GetBlue(x, y);
+                const bool coloured = std::max({r, g, b}) - std::min({r, g, b}) > 60;
+                if (coloured && (x < border + margin || y < border + margin || x >= w - border - margin ||
+                    y >= h - border - margin))
+                    ++d.atEdge;
+            }
+        return d;
+    }
+
+    /// The view pictures (the legends' ramps are 16 pixels high) of a report.
+    static std::vector<wxImage> views(const std::vector<wxImage>& all)
+    {
+        std::vector<wxImage> out;
+        for (const wxImage& image : all)
+            if (image.GetHeight() > 64)
+                out.push_back(image);
+        return out;
+    }
+
+    /// The temperatures written "<number> °C" in `text`, in order.
+    static std::vector<double> celsius(const wxString& text)
+    {
+        std::vector<double> out;
+        const wxString unit = wxString::FromUTF8(" °C");
+        for (size_t at = text.find(unit); at != wxString::npos; at = text.find(unit, at + 1))
+        {
+            size_t begin = at;
+            while (begin > 0 && (wxIsdigit(text[begin - 1]) || text[begin - 1] == '.' ||
+                                 text[begin - 1] == '-'))
+                --begin;
+            double value = 0;
+            if (begin < at && text.Mid(begin, at - begin).ToCDouble(&value))
+                out.push_back(value);
+        }
+        return out;
+    }
+};
+
+TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
+{
+    drawSlab();
+    simulate();
+    screenshot("journey_results_simulated");
+
+    struct Tool
+    {
+        int id;
+        const char* tab;    // the tab of the "Advanced" window shown
+        const char* column; // a column of the table that must be on the screen
+        const char* shot;
+    } const tools[] = {
+        {1026, "Areas", "ID", "journey_results_tool_areas"},
+        {1027, "Boundary", "Q", "journey_results_tool_flows"},
+        {1028, "Boundary", "Dew", "journey_results_tool_condensation"},
+        {1029, "Boundary", "L2D", "journey_results_tool_l"},
+    };
+    for (const Tool& t : tools)
+    {
+        SCOPED_TRACE(t.shot);
+        bool opened = false;
+        dialogs().drive(L"Advanced",
+                        [&](wxDialog& dialog)
+                        {
+                            opened = true;
+                            auto* book =
+                                dynamic_cast<wxNotebook*>(findKind(&dialog, wxCLASSINFO(wxNotebook)));
+                            ASSERT_TRUE(book);
+                            EXPECT_EQ(book->GetPageText(book->GetSelection()), t.tab);
+                            screenshotOf(&dialog, t.shot);
+                            // The named table stands on the screen, not somewhere below.
+                            bool shown = false;
+                            std::function<void(wxWindow*)> look = [&](wxWindow* w)
+                            {
+                                if (auto* grid = dynamic_cast<wxGrid*>(w))
+                                    for (int c = 0; c < grid->GetNumberCols(); ++c)
+                                        if (grid->GetColLabelValue(c).StartsWith(t.column) &&
+                                            visibleOnScreen(grid))
+                                            shown = true;
+                                for (wxWindow* child : w->GetChildren())
+                                    look(child);
+                            };
+                            look(&dialog);
+                            EXPECT_TRUE(shown) << "no table with " << t.column << " on the screen";
+                            closeWindow(dialog);
+                        });
+        tool(t.id);
+        waitUntil([&] { return opened; }, 5.0);
+        EXPECT_TRUE(opened) << "tool " << t.id << " opened nothing";
+    }
+    // No g factors and no section elements were asked for: their tools stay off.
+    EXPECT_FALSE(frame().GetToolBar()->GetToolEnabled(1030));
+    EXPECT_FALSE(frame().GetToolBar()->GetToolEnabled(1031));
+}
+
+TEST_F(JourneyResults, PrintedPicturesShowTheWholeSectionWithTheirScales)
+{
+    drawSlab();
+
+    // Before any simulation the pictures show the section as drawn, not a blank frame, and
+    // no colour scale.
+    wxRichTextCtrl* before = print("Isotherms...", "journey_results_report_unsimulated");
+    const std::vector<wxImage> empty = views(pictures(before, "journey_results_unsimulated"));
+    ASSERT_EQ(empty.size(), 3u);
+    for (const wxImage& image : empty)
+    {
+        const Drawn d = drawn(image, 4, 8);
+        EXPECT_GT(d.inside, image.GetWidth() * image.GetHeight() / 20) << "a blank picture";
+        EXPECT_EQ(d.atEdge, 0) << "the section runs out of the picture";
+    }
+    EXPECT_TRUE(celsius(before->GetValue()).empty());
+    closeReport();
+
+    simulate();
+    wxRichTextCtrl* after = print("Isotherms...", "journey_results_report");
+    const std::vector<wxImage> all = pictures(after, "journey_results_picture");
+    const std::vector<wxImage> shown = views(all);
+    ASSERT_EQ(shown.size(), 3u);
+    for (const wxImage& image : shown)
+    {
+        const Drawn d = drawn(image, 4, 8);
+        EXPECT_GT(d.inside, image.GetWidth() * image.GetHeight() / 20);
+        EXPECT_EQ(d.atEdge, 0) << "the section runs out of the picture";
+    }
+    // The temperatures and isotherms views carry their scale (areas and isotherms has none):
+    // from the outside surface to the inside surface, 20 K over Rsi + d / lambda + Rse.
+    EXPECT_EQ(all.size(), shown.size() + 2);
+    const double q = 20.0 / (0.13 + 0.3 / 0.5 + 0.04);
+    const std::vector<double> ends = celsius(after->GetValue());
+    ASSERT_EQ(ends.size(), 4u) << after->GetValue().utf8_str().data();
+    for (int view = 0; view < 2; ++view)
+    {
+        EXPECT_NEAR(ends[2 * view], q * 0.04, 0.05);
+        EXPECT_NEAR(ends[2 * view + 1], 20.0 - q * 0.13, 0.05);
+    }
+    closeReport();
+}
+
+} // namespace
