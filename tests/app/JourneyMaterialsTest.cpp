@@ -253,6 +253,9 @@ protected:
              parent = tree->GetItemParent(parent))
             if (!tree->IsExpanded(parent) && parent != tree->GetRootItem())
                 tree->Expand(parent);
+        // The shipped library's rows push the others below the list's lower edge: scrolled
+        // into view as the user's scroll bar would.
+        tree->ScrollTo(item);
         settle(5);
         wxRect rect;
         ASSERT_TRUE(tree->GetBoundingRect(item, rect, true)) << "row not in view";
