@@ -36,36 +36,6 @@ protected:
     wxWindow* boundaryList() { return findKind(pageWindow(3), wxCLASSINFO(wxListBox)); }
     wxChoice* typeChoice() { return dynamic_cast<wxChoice*>(fieldAfter(pageWindow(3), "Type:")); }
 
-    /// The "Q" cell of the row `boundary` in a table of flows under `root`, as shown.
-    static double flowOf(wxWindow* root, const wxString& boundary)
-    {
-        std::vector<wxGrid*> grids;
-        std::function<void(wxWindow*)> collect = [&](wxWindow* w)
-        {
-            if (auto* grid = dynamic_cast<wxGrid*>(w))
-                grids.push_back(grid);
-            for (wxWindow* child : w->GetChildren())
-                collect(child);
-        };
-        collect(root);
-        for (wxGrid* grid : grids)
-            for (int c = 0; c < grid->GetNumberCols(); ++c)
-            {
-                if (!grid->GetColLabelValue(c).StartsWith("Q"))
-                    continue;
-                for (int r = 0; r < grid->GetNumberRows(); ++r)
-                    for (int n = 0; n < grid->GetNumberCols(); ++n)
-                        if (grid->GetCellValue(r, n) == boundary)
-                        {
-                            double value = 0;
-                            EXPECT_TRUE(grid->GetCellValue(r, c).ToCDouble(&value));
-                            return value;
-                        }
-            }
-        ADD_FAILURE() << "no flow shown for " << boundary.utf8_str().data();
-        return 0;
-    }
-
     /// The flow through the inside face, as the "Advanced" table of the heat flows shows it.
     double insideFlow(const std::string& shot)
     {
@@ -75,7 +45,7 @@ protected:
                         {
                             tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Boundary");
                             screenshotOf(&dialog, shot);
-                            inside = flowOf(&dialog, "Internal Wall");
+                            inside = shownFlow(&dialog, "Internal Wall");
                             closeWindow(dialog);
                         });
         click(findLabelled(pageWindow(4), "Advanced"));
@@ -87,24 +57,9 @@ protected:
     void drawWall()
     {
         showWorld(-0.1, -0.1, 0.4, 1.1);
-        click(findByToolTip(pageWindow(0), "Create new rectange"));
-        dragWorld(0.0, 0.0, 0.3, 1.0);
-        click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
-        click(findLabelled(pageWindow(0), "Automatically generate adiabatic areas"));
-        page(2);
-        type(fieldAfter(pageWindow(2), "Conductivity:"), "0.5");
-        click(findByToolTip(pageWindow(2), "Assign materials"));
-        clickWorld(0.15, 0.5);
-        page(3);
-        pick(boundaryList(), "Internal Wall");
-        type(fieldAfter(pageWindow(3), "Air temperature:"), "20");
-        type(fieldAfter(pageWindow(3), "Resistance:"), "0.13");
-        click(findByToolTip(pageWindow(3), "Assign boundary condition to line"));
-        clickWorld(0.0, 0.5);
-        pick(boundaryList(), "External Wall");
-        type(fieldAfter(pageWindow(3), "Air temperature:"), "0");
-        type(fieldAfter(pageWindow(3), "Resistance:"), "0.04");
-        clickWorld(0.3, 0.5);
+        drawRectangle(0.0, 0.0, 0.3, 1.0, "Set heat flow direction hint from left to right");
+        fillWith("0.5", 0.15, 0.5);
+        assignAir(0.0, 0.5, 0.3, 0.5);
     }
 
     std::string storedType(const wchar_t* name)

@@ -126,50 +126,19 @@ protected:
         return value;
     }
 
-    /// View > Settings: the grid the drawing snaps to becomes `metres`.
-    void setGridSize(const std::string& metres)
-    {
-        dialogs().drive(L"Settings",
-                        [&](wxDialog& dialog)
-                        {
-                            tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
-                            wxWindow* field = fieldAfter(&dialog, "Grid size");
-                            ASSERT_TRUE(field);
-                            type(field, metres, false);
-                            click(dialog.FindWindow(wxID_OK));
-                        });
-        menu("View", "Settings");
-    }
-
     /// The strip drawn with the rectangle tool, heat flowing from left to right, adiabatic
     /// strips generated on its cut ends; then the "Areas" page.
     void drawStrip()
     {
         setGridSize("0.1");
         showWorld(-0.1, -0.1, 0.4, 0.2);
-        click(findByToolTip(pageWindow(0), "Create new rectange"));
-        dragWorld(0.0, 0.0, kThickness, kHeight);
-        click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
-        click(findLabelled(pageWindow(0), "Automatically generate adiabatic areas"));
+        drawRectangle(0.0, 0.0, kThickness, kHeight,
+                      "Set heat flow direction hint from left to right");
         page(2);
     }
 
     /// Inside air on the left face, outside air on the right one.
-    void assignAir()
-    {
-        page(3);
-        wxWindow* boundaryPage = pageWindow(3);
-        wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
-        pick(list, "Internal Wall");
-        type(fieldAfter(boundaryPage, "Air temperature:"), "20");
-        type(fieldAfter(boundaryPage, "Resistance:"), "0.13");
-        click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
-        clickWorld(0.0, kHeight / 2);
-        pick(list, "External Wall");
-        type(fieldAfter(boundaryPage, "Air temperature:"), "0");
-        type(fieldAfter(boundaryPage, "Resistance:"), "0.04");
-        clickWorld(kThickness, kHeight / 2);
-    }
+    void assignAir() { JourneyTest::assignAir(0.0, kHeight / 2, kThickness, kHeight / 2); }
 
     /// A 64 x 64 picture of 8-pixel squares in the two texture colours.
     std::string writeChecker()

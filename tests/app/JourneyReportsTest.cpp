@@ -200,7 +200,9 @@ protected:
             // A single value: its text (tables, lists and pictures are checked in the report).
             std::wstring text;
             if (found->isDrawableInLabel() && factory->getTagText(tag, text))
+            {
                 EXPECT_TRUE(!text.empty() && text != L"-") << narrow(tag) << ": " << narrow(text);
+            }
         }
         for (const std::wstring& text : containerTexts(report().reportViewer()->GetBuffer()))
         {
@@ -313,7 +315,9 @@ TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
         screenshotOf(&report(), std::string("journey_report_") + name);
         checkGenerated(name, "en_US");
         if (std::string(name) == "isotherms")
+        {
             EXPECT_TRUE(hasCell(std::to_wstring(triangles)));
+        }
         closeReport();
     }
 

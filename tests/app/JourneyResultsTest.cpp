@@ -30,52 +30,16 @@ using termivo_journey::JourneyTest;
 class JourneyResults : public JourneyTest
 {
 protected:
-    /// View > Settings: the grid the drawing snaps to becomes `metres`.
-    void setGridSize(const std::string& metres)
-    {
-        dialogs().drive(L"Settings",
-                        [&](wxDialog& dialog)
-                        {
-                            tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
-                            wxWindow* field = fieldAfter(&dialog, "Grid size");
-                            ASSERT_TRUE(field);
-                            type(field, metres, false);
-                            click(dialog.FindWindow(wxID_OK));
-                        });
-        menu("View", "Settings");
-    }
-
     /// A slab 1.2 m long and 0.3 m thick, lambda 0.5, heat flowing from the top (inside air
     /// 20 degC, 0.13) to the bottom (outside air 0 degC, 0.04), adiabatic strips on the cut
     /// ends. Longer than a report picture is wide in proportion, so a cropped picture shows.
     void drawSlab()
     {
         setGridSize("0.1");
-        wxWindow* linesPage = frame().notebook->GetPage(0);
         showWorld(-0.1, -0.1, 1.3, 0.4);
-        click(findByToolTip(linesPage, "Create new rectange"));
-        dragWorld(0.0, 0.0, 1.2, 0.3);
-        click(findByToolTip(linesPage, "Set heat flow direction hint from top to bottom"));
-        click(findLabelled(linesPage, "Automatically generate adiabatic areas"));
-
-        page(2);
-        wxWindow* areasPage = frame().notebook->GetPage(2);
-        type(fieldAfter(areasPage, "Conductivity:"), "0.5");
-        click(findByToolTip(areasPage, "Assign materials"));
-        clickWorld(0.6, 0.15);
-
-        page(3);
-        wxWindow* boundaryPage = frame().notebook->GetPage(3);
-        wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
-        pick(list, "Internal Wall");
-        type(fieldAfter(boundaryPage, "Air temperature:"), "20");
-        type(fieldAfter(boundaryPage, "Resistance:"), "0.13");
-        click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
-        clickWorld(0.6, 0.3);
-        pick(list, "External Wall");
-        type(fieldAfter(boundaryPage, "Air temperature:"), "0");
-        type(fieldAfter(boundaryPage, "Resistance:"), "0.04");
-        clickWorld(0.6, 0.0);
+        drawRectangle(0.0, 0.0, 1.2, 0.3, "Set heat flow direction hint from top to bottom");
+        fillWith("0.5", 0.6, 0.15);
+        assignAir(0.6, 0.3, 0.6, 0.0);
         screenshot("journey_results_slab");
     }
 

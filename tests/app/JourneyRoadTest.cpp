@@ -24,85 +24,18 @@ using termivo_journey::JourneyTest;
 class JourneyRoad : public JourneyTest
 {
 protected:
-    /// The "Q" cell of the row `boundary` in a table of flows under `root`, as shown.
-    static double flowOf(wxWindow* root, const wxString& boundary)
-    {
-        std::vector<wxGrid*> grids;
-        std::function<void(wxWindow*)> collect = [&](wxWindow* w)
-        {
-            if (auto* grid = dynamic_cast<wxGrid*>(w))
-                grids.push_back(grid);
-            for (wxWindow* child : w->GetChildren())
-                collect(child);
-        };
-        collect(root);
-        for (wxGrid* grid : grids)
-            for (int c = 0; c < grid->GetNumberCols(); ++c)
-            {
-                if (!grid->GetColLabelValue(c).StartsWith("Q"))
-                    continue;
-                for (int r = 0; r < grid->GetNumberRows(); ++r)
-                    for (int n = 0; n < grid->GetNumberCols(); ++n)
-                        if (grid->GetCellValue(r, n) == boundary)
-                        {
-                            double value = 0;
-                            EXPECT_TRUE(grid->GetCellValue(r, c).ToCDouble(&value));
-                            return value;
-                        }
-            }
-        ADD_FAILURE() << "no flow shown for " << boundary.utf8_str().data();
-        return 0;
-    }
-
-    /// View > Settings: the grid the drawing snaps to becomes `metres`.
-    void setGridSize(const std::string& metres)
-    {
-        dialogs().drive(L"Settings",
-                        [&](wxDialog& dialog)
-                        {
-                            tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
-                            wxWindow* field = fieldAfter(&dialog, "Grid size");
-                            ASSERT_TRUE(field);
-                            type(field, metres, false);
-                            click(dialog.FindWindow(wxID_OK));
-                        });
-        menu("View", "Settings");
-    }
-
     /// A 300 mm x 1 m wall as a user draws it: grid 100 mm, the rectangle tool, heat flow from
     /// left to right with the automatic adiabatic strips on the cut ends, lambda 0.5 filled in,
     /// inside air (20 degC, 0.13) on the left face and outside air (0 degC, 0.04) on the right.
     void drawWall()
     {
         setGridSize("0.1");
-        wxWindow* linesPage = frame().notebook->GetPage(0);
         showWorld(-0.1, -0.1, 0.4, 1.1);
-        click(findByToolTip(linesPage, "Create new rectange"));
-        dragWorld(0.0, 0.0, 0.3, 1.0);
+        drawRectangle(0.0, 0.0, 0.3, 1.0, "Set heat flow direction hint from left to right");
         screenshot("journey_wall_drawn");
-        click(findByToolTip(linesPage, "Set heat flow direction hint from left to right"));
-        click(findLabelled(linesPage, "Automatically generate adiabatic areas"));
-
-        page(2);
-        wxWindow* areasPage = frame().notebook->GetPage(2);
-        type(fieldAfter(areasPage, "Conductivity:"), "0.5");
-        click(findByToolTip(areasPage, "Assign materials"));
-        clickWorld(0.15, 0.5);
+        fillWith("0.5", 0.15, 0.5);
         screenshot("journey_wall_areas");
-
-        page(3);
-        wxWindow* boundaryPage = frame().notebook->GetPage(3);
-        wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
-        pick(list, "Internal Wall");
-        type(fieldAfter(boundaryPage, "Air temperature:"), "20");
-        type(fieldAfter(boundaryPage, "Resistance:"), "0.13");
-        click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
-        clickWorld(0.0, 0.5);
-        pick(list, "External Wall");
-        type(fieldAfter(boundaryPage, "Air temperature:"), "0");
-        type(fieldAfter(boundaryPage, "Resistance:"), "0.04");
-        // The assigning tool is still the active one.
-        clickWorld(0.3, 0.5);
+        assignAir(0.0, 0.5, 0.3, 0.5);
         screenshot("journey_wall_boundary");
     }
 
@@ -115,8 +48,8 @@ protected:
                         {
                             tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Boundary");
                             screenshotOf(&dialog, shot);
-                            inside = flowOf(&dialog, "Internal Wall");
-                            outside = flowOf(&dialog, "External Wall");
+                            inside = shownFlow(&dialog, "Internal Wall");
+                            outside = shownFlow(&dialog, "External Wall");
                             // Read-only tables have no buttons: the title bar closes them.
                             closeWindow(dialog);
                         });

@@ -301,7 +301,9 @@ TEST_F(MainFrameCommands, DeleteAsksThenUndoBringsTheLinesBack)
         frame->OnKeyDown(key);
         EXPECT_EQ(answer.shown, c.dialogs);
         if (c.dialogs)
+        {
             EXPECT_EQ(answer.message, "Do you really want to delete selected vertices and lines?");
+        }
         EXPECT_EQ(lines->graph->arches.size(), c.deletes ? 0u : before);
         if (c.deletes)
         {

@@ -521,7 +521,9 @@ TEST_F(MainFrameWindow, ErrorCodesOfAFinishedSimulation)
             EXPECT_EQ(frame->m_visualizationChoice->IsThisEnabled(), r.visualizationEnabled);
             EXPECT_EQ(frame->notebook->GetSelection(), r.page);
             if (r.code == 3)
+            {
                 EXPECT_EQ(tasksRun(6), boundarySteps + 1);
+            }
             EXPECT_FALSE(frame->simulationRequested);
         }
     frame->errorRecordSource = nullptr;
@@ -616,7 +618,9 @@ TEST_F(MainFrameWindow, FinishedEventWhileAnotherTaskRunsKeepsTheInterfaceDisabl
     SimulatorEvent other = finished(99, true);
     frame->onSimulatorEvent(other);
     if (running)
+    {
         EXPECT_FALSE(frame->notebook->IsEnabled());
+    }
     finishTasks();
     EXPECT_TRUE(frame->notebook->IsEnabled());
 }

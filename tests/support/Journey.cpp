@@ -18,6 +18,7 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -36,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1153,6 +1155,86 @@ wxImage JourneyTest::screenshotOf(wxWindow* window, const std::string& name)
         image.SaveFile(wxString::FromUTF8(outputFolder() + "/" + name + ".png"),
                        wxBITMAP_TYPE_PNG);
     return image;
+}
+
+double JourneyTest::shownFlow(wxWindow* root, const wxString& boundary)
+{
+    std::vector<wxGrid*> grids;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w)
+    {
+        if (auto* grid = dynamic_cast<wxGrid*>(w))
+            grids.push_back(grid);
+        for (wxWindow* child : w->GetChildren())
+            collect(child);
+    };
+    collect(root);
+    for (wxGrid* grid : grids)
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+        {
+            if (!grid->GetColLabelValue(c).StartsWith("Q"))
+                continue;
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+                for (int n = 0; n < grid->GetNumberCols(); ++n)
+                    if (grid->GetCellValue(r, n) == boundary)
+                    {
+                        double value = 0;
+                        EXPECT_TRUE(grid->GetCellValue(r, c).ToCDouble(&value));
+                        return value;
+                    }
+        }
+    ADD_FAILURE() << "no flow shown for " << boundary.utf8_str().data();
+    return 0;
+}
+
+// ---- drawing steps ---------------------------------------------------------------------------
+
+void JourneyTest::setGridSize(const std::string& metres)
+{
+    dialogs().drive(L"Settings",
+                    [&](wxDialog& dialog)
+                    {
+                        tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
+                        wxWindow* field = fieldAfter(&dialog, "Grid size");
+                        ASSERT_TRUE(field);
+                        type(field, metres, false);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    menu("View", "Settings");
+}
+
+void JourneyTest::drawRectangle(double x0, double y0, double x1, double y1, const wxString& hint)
+{
+    wxWindow* linesPage = frame().notebook->GetPage(0);
+    click(findByToolTip(linesPage, "Create new rectange"));
+    dragWorld(x0, y0, x1, y1);
+    click(findByToolTip(linesPage, hint));
+    click(findLabelled(linesPage, "Automatically generate adiabatic areas"));
+}
+
+void JourneyTest::fillWith(const std::string& conductivity, double x, double y)
+{
+    page(2);
+    wxWindow* areasPage = frame().notebook->GetPage(2);
+    type(fieldAfter(areasPage, "Conductivity:"), conductivity);
+    click(findByToolTip(areasPage, "Assign materials"));
+    clickWorld(x, y);
+}
+
+void JourneyTest::assignAir(double xi, double yi, double xo, double yo)
+{
+    page(3);
+    wxWindow* boundaryPage = frame().notebook->GetPage(3);
+    wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
+    pick(list, "Internal Wall");
+    type(fieldAfter(boundaryPage, "Air temperature:"), "20");
+    type(fieldAfter(boundaryPage, "Resistance:"), "0.13");
+    click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
+    clickWorld(xi, yi);
+    pick(list, "External Wall");
+    type(fieldAfter(boundaryPage, "Air temperature:"), "0");
+    type(fieldAfter(boundaryPage, "Resistance:"), "0.04");
+    // The assigning tool is still the active one.
+    clickWorld(xo, yo);
 }
 
 } // namespace termivo_journey

@@ -193,6 +193,20 @@ protected:
     wxImage screenshotOf(wxWindow* window, const std::string& name);
     /// Where the PNGs of this test go.
     static std::string outputFolder();
+    /// The "Q" cell of the row `boundary` in a table of flows under `root`, as shown.
+    static double shownFlow(wxWindow* root, const wxString& boundary);
+
+    // ---- drawing steps most journeys share ------------------------------------------------
+    /// View > Settings: the grid the drawing snaps to becomes `metres`.
+    void setGridSize(const std::string& metres);
+    /// On the Lines page: the rectangle tool dragged from (x0, y0) to (x1, y1), the heat flow
+    /// hint whose tool tip is `hint`, and "Automatically generate adiabatic areas".
+    void drawRectangle(double x0, double y0, double x1, double y1, const wxString& hint);
+    /// On the Areas page: `conductivity` typed, "Assign materials", a click at (x, y).
+    void fillWith(const std::string& conductivity, double x, double y);
+    /// On the Boundary page: inside air (20 degC, 0.13) assigned by a click at (xi, yi), outside
+    /// air (0 degC, 0.04) by a click at (xo, yo).
+    void assignAir(double xi, double yi, double xo, double yo);
 
 private:
     struct State;

@@ -908,7 +908,9 @@ TEST_F(BoundaryPanelWindow, LibraryFollowsTheDataFolders)
         const auto& roots = widget->getPanel()->getTree()->files().rootNodes;
         if (roots.size() == 2)
             for (const NodePtr& child : roots[1]->children)
+            {
                 out.push_back(TreeLibraryItemTraits<LibraryBoundary>::displayName(child->value));
+            }
         return out;
     };
     for (const char* name : {"old", "new"})
@@ -970,8 +972,10 @@ TEST_F(BoundaryPanelWindow, Screenshots)
         const wxRect client(wxPoint(0, 0), panel->GetClientSize());
         for (wxWindow* child : panel->GetChildren())
             if (child->IsShown())
+            {
                 EXPECT_TRUE(client.Contains(child->GetRect()))
                     << child->GetClassInfo()->GetClassName();
+            }
         EXPECT_TRUE(saveScreenshot(frame, screenshotPath(files[page])));
     }
 }

@@ -320,7 +320,9 @@ TEST(CurveEditorDialog, FileImportRunsEveryStepAndKeepsTheCurveOnAnyRefusal)
         EXPECT_EQ(files.requests[0].name, "filedlg");
         EXPECT_EQ(dialogs.texts.size(), c.message.empty() ? 0u : 1u) << c.name;
         if (!c.message.empty() && !dialogs.texts.empty())
+        {
             EXPECT_EQ(dialogs.texts[0], c.message) << c.name;
+        }
         const CurveBuilder& curve = dlg->getCurve();
         if (c.times.empty())
         {

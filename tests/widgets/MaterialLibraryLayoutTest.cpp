@@ -313,7 +313,9 @@ TEST(MaterialHumidityDialog, OpensUnchosenAtItsOwnSize)
     for (wxRadioButton* radio : {dialog->m_radio50, dialog->m_radio80})
         EXPECT_GE(radio->GetSize().x, radio->GetBestSize().x);
     if (dialog->GetSizer()->ComputeFittingWindowSize(dialog.get()).x <= 318)
+    {
         EXPECT_EQ(size.x, 318);
+    }
     EXPECT_EQ(dialog->humidityCondition, 0);
     EXPECT_FALSE(dialog->m_radio50->GetValue());
     EXPECT_FALSE(dialog->m_radio80->GetValue());

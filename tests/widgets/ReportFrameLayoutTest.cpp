@@ -221,7 +221,9 @@ TEST_F(ReportFrameLayout, SizeMenusToolsAndPages)
     {
         EXPECT_EQ(item->IsEnabled(), item->GetId() != 1083) << item->GetItemLabel();
         if (item->GetId() < wxID_LOWEST) // the toolkit gives stock items their stock help
+        {
             EXPECT_TRUE(item->GetHelp().empty()) << item->GetId();
+        }
         const bool check = item->GetId() >= 1067 && item->GetId() <= 1072;
         EXPECT_EQ(item->IsCheckable(), check) << item->GetId();
     }

@@ -69,7 +69,9 @@ TEST(BoundaryPanelRules, LibraryItemsCarryNoDependency)
         parameter_map_t dew;
         ASSERT_TRUE(ky::getNestedParameterMap("dew", item, dew));
         if (ky::getStringParameter("base", dew, base))
+        {
             EXPECT_EQ(base, "flows");
+        }
     }
 }
 

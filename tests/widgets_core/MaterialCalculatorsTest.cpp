@@ -278,7 +278,9 @@ TEST(MaterialDatabaseComputationFields, NumbersAreReadWholeAndWrittenWithAPoint)
         EXPECT_EQ(MaterialDatabaseComputation::parseNumber(c.text, v), c.ok)
             << std::string(c.text, c.text + std::wcslen(c.text));
         if (c.ok)
+        {
             EXPECT_EQ(v, c.value);
+        }
     }
     EXPECT_EQ(MaterialDatabaseComputation::fixed(1000, 2), L"1000.00");
     EXPECT_EQ(MaterialDatabaseComputation::fixed(0.12749685, 3), L"0.127");

@@ -73,7 +73,9 @@ void checkRow(const std::string& label, const Builder& conductivity,
         EXPECT_TRUE(std::isfinite(k.time) && k.time > 0 && k.time <= 25000) << k.time;
         EXPECT_TRUE(std::isfinite(k.value) && k.value > 0.005 && k.value <= 500) << k.value;
         if (!densities.empty())
+        {
             EXPECT_LT(densities.back(), k.time);
+        }
         densities.push_back(k.time);
     }
     std::vector<const Builder*> all = others;
@@ -94,8 +96,10 @@ void checkRow(const std::string& label, const Builder& conductivity,
         for (const auto& k : b->keys)
             EXPECT_TRUE(k.value > 0.005 && k.value <= 500) << k.value;
     if (correction)
+    {
         for (const auto& k : correction->keys)
             EXPECT_TRUE(k.value >= 0 && k.value <= 1) << k.value;
+    }
     for (const Builder* b : {&wet, &dry})
     {
         const bool unavailable = b->keys.front().value == diffusionUnavailable;
