@@ -91,7 +91,7 @@ endfunction()
 # TERMIVO_TEST_SHARDS=N, ctest runs each executable as N shards instead, one process each.
 set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
-  cmake_parse_arguments(ARG "PROCESS_PER_TEST" "WORKING_DIRECTORY;RUN_WITH;COST"
+  cmake_parse_arguments(ARG "PROCESS_PER_TEST;NO_LEAK_CHECK" "WORKING_DIRECTORY;RUN_WITH;COST"
                         "SOURCES;DEPS;LABELS" ${ARGN})
   # COST: a long test's weight, so that a parallel ctest starts it early and short tests fill
   # the gaps instead of waiting for it at the end.
@@ -101,6 +101,12 @@ function(termivo_test name)
   endif()
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
+  # NO_LEAK_CHECK: LeakSanitizer stops every thread at exit to scan them; in a process that
+  # ran the whole program (GTK's, GIO's, Mesa's and Python's threads) its tracer itself can
+  # crash, so these processes leave the leak check to the window tests.
+  if(ARG_NO_LEAK_CHECK)
+    list(APPEND _props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
   add_executable(${name} ${ARG_SOURCES})
   # RUN_WITH: a wrapper that ctest runs the executable through (e.g. a server of its own).
