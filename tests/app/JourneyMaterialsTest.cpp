@@ -6,6 +6,7 @@
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "reports/RichTextReportFrame.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokTreeLibraryPanel.h"
@@ -381,6 +382,22 @@ TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
     const wxRect fill = worldRectInShot(0.0, 0.0, kThickness, kHeight, 4);
     EXPECT_GT(pixelsNear(shot, kTextureA, fill), 20);
     EXPECT_GT(pixelsNear(shot, kTextureB, fill), 20);
+
+    // The Areas print template's picture draws it too.
+    menu("File", "Print/Areas...");
+    Termivo::RichTextReportFrame* report = frame().reportFrame;
+    ASSERT_TRUE(report && waitUntil([&] { return report->IsShownOnScreen(); }));
+    screenshotOf(report, "journey_materials_texture_report");
+    bool textured = false;
+    for (const wxImage& picture :
+         reportPictures(report->reportViewer(), "journey_materials_texture_report"))
+    {
+        const wxRect whole(0, 0, picture.GetWidth(), picture.GetHeight());
+        textured = textured || (pixelsNear(picture, kTextureA, whole) > 20 &&
+                                pixelsNear(picture, kTextureB, whole) > 20);
+    }
+    EXPECT_TRUE(textured) << "no report picture shows the texture";
+    closeWindow(*report);
 }
 
 TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)

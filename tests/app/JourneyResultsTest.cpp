@@ -68,26 +68,6 @@ protected:
         EXPECT_FALSE(frame().reportFrame->IsShown());
     }
 
-    /// The pictures of the report in order, each also written as `prefix`-<n>.png.
-    static std::vector<wxImage> pictures(wxRichTextCtrl* viewer, const std::string& prefix)
-    {
-        std::vector<wxImage> out;
-        std::set<wxRichTextImage*> seen;
-        for (long p = 0; viewer && p <= viewer->GetLastPosition(); ++p)
-        {
-            auto* image = dynamic_cast<wxRichTextImage*>(
-                viewer->GetFocusObject()->GetLeafObjectAtPosition(p));
-            wxImage pixels;
-            if (!image || !seen.insert(image).second || !image->GetImageBlock().Load(pixels))
-                continue;
-            pixels.SaveFile(wxString::FromUTF8(outputFolder() + "/" + prefix + "-" +
-                                               std::to_string(out.size()) + ".png"),
-                            wxBITMAP_TYPE_PNG);
-            out.push_back(pixels);
-        }
-        return out;
-    }
-
     /// Pixels that are not the white background, inside the frame of `border` pixels; and how
     /// many coloured ones (the section's fills and outlines, not the black and grey of texts
     /// such as the simulation's name in its corner) lie in a band of `margin` pixels along it.
@@ -209,7 +189,7 @@ TEST_F(JourneyResults, PrintedPicturesShowTheWholeSectionWithTheirScales)
     // Before any simulation the pictures show the section as drawn, not a blank frame, and
     // no colour scale.
     wxRichTextCtrl* before = print("Isotherms...", "journey_results_report_unsimulated");
-    const std::vector<wxImage> empty = views(pictures(before, "journey_results_unsimulated"));
+    const std::vector<wxImage> empty = views(reportPictures(before, "journey_results_unsimulated"));
     ASSERT_EQ(empty.size(), 3u);
     for (const wxImage& image : empty)
     {
@@ -222,7 +202,7 @@ TEST_F(JourneyResults, PrintedPicturesShowTheWholeSectionWithTheirScales)
 
     simulate();
     wxRichTextCtrl* after = print("Isotherms...", "journey_results_report");
-    const std::vector<wxImage> all = pictures(after, "journey_results_picture");
+    const std::vector<wxImage> all = reportPictures(after, "journey_results_picture");
     const std::vector<wxImage> shown = views(all);
     ASSERT_EQ(shown.size(), 3u);
     for (const wxImage& image : shown)

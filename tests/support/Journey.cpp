@@ -19,6 +19,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1155,6 +1157,25 @@ wxImage JourneyTest::screenshotOf(wxWindow* window, const std::string& name)
         image.SaveFile(wxString::FromUTF8(outputFolder() + "/" + name + ".png"),
                        wxBITMAP_TYPE_PNG);
     return image;
+}
+
+std::vector<wxImage> JourneyTest::reportPictures(wxRichTextCtrl* viewer, const std::string& prefix)
+{
+    std::vector<wxImage> out;
+    std::set<wxRichTextImage*> seen;
+    for (long p = 0; viewer && p <= viewer->GetLastPosition(); ++p)
+    {
+        auto* image =
+            dynamic_cast<wxRichTextImage*>(viewer->GetFocusObject()->GetLeafObjectAtPosition(p));
+        wxImage pixels;
+        if (!image || !seen.insert(image).second || !image->GetImageBlock().Load(pixels))
+            continue;
+        pixels.SaveFile(wxString::FromUTF8(outputFolder() + "/" + prefix + "-" +
+                                           std::to_string(out.size()) + ".png"),
+                        wxBITMAP_TYPE_PNG);
+        out.push_back(pixels);
+    }
+    return out;
 }
 
 double JourneyTest::shownFlow(wxWindow* root, const wxString& boundary)

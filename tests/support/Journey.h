@@ -21,6 +21,7 @@
 class wxChoice;
 class wxDialog;
 class wxImage;
+class wxRichTextCtrl;
 class wxToolBar;
 class wxWindow;
 
@@ -193,6 +194,8 @@ protected:
     wxImage screenshotOf(wxWindow* window, const std::string& name);
     /// Where the PNGs of this test go.
     static std::string outputFolder();
+    /// The pictures of a report in order, each also written as `prefix`-<n>.png.
+    static std::vector<wxImage> reportPictures(wxRichTextCtrl* viewer, const std::string& prefix);
     /// The "Q" cell of the row `boundary` in a table of flows under `root`, as shown.
     static double shownFlow(wxWindow* root, const wxString& boundary);
 
