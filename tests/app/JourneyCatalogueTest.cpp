@@ -38,25 +38,13 @@ protected:
         return nullptr;
     }
 
-    /// Clicks the tab `text` of an AUI notebook at its place on the screen.
+    /// Clicks the tab `text` of the library's notebook and waits until its page is shown.
     void auiTab(wxAuiNotebook* book, const wxString& text)
     {
         ASSERT_TRUE(book);
-        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-        {
-            if (book->GetPageText(i) != text)
-                continue;
-            wxAuiTabCtrl* tabs = nullptr;
-            int index = 0;
-            ASSERT_TRUE(book->FindTab(book->GetPage(i), &tabs, &index));
-            const wxRect r = tabs->GetPage(static_cast<std::size_t>(index)).rect;
-            clickAt(tabs, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-            EXPECT_TRUE(waitUntil([&] { return book->GetSelection() == static_cast<int>(i); }, 5.0))
-                << "the tab " << text.utf8_str().data() << " was not selected";
-            settle(5);
-            return;
-        }
-        FAIL() << "no tab " << text.utf8_str().data();
+        tab(book, text);
+        EXPECT_TRUE(waitUntil([&] { return book->GetPageText(book->GetSelection()) == text; }, 5.0))
+            << "the tab " << text.utf8_str().data() << " was not selected";
     }
 
     /// Selects the row `item` of a list box as a user does: a click when the row is in view,

@@ -39,6 +39,19 @@ std::wstring wide(const char* text)
     return out;
 }
 
+/// Writes `root` as the library's only root; 0, or 1 with the reason on standard error.
+template <class Files, class NodePtr>
+int writeRoot(Files& files, const NodePtr& root, const std::wstring& target)
+{
+    files.rootNodes.push_back(root);
+    if (files.saveToFile(target, ZavokInteractiveWidgets::libraryBinaryArchive, root))
+        return 0;
+    std::string why;
+    ky::toNarrow(files.lastMessage(), why);
+    std::cerr << "make_library_roots: can't write the root: " << why << "\n";
+    return 1;
+}
+
 int materials(const std::wstring& source, const std::wstring& target)
 {
     using namespace ZavokInteractiveWidgets;
@@ -62,15 +75,7 @@ int materials(const std::wstring& source, const std::wstring& target)
         return 1;
     }
     // Written as root 0, so that the images of entry 1 follow it.
-    files.rootNodes.push_back(root);
-    if (!files.saveToFile(target, libraryBinaryArchive, root))
-    {
-        std::string why;
-        ky::toNarrow(files.lastMessage(), why);
-        std::cerr << "make_library_roots: can't write the root: " << why << "\n";
-        return 1;
-    }
-    return 0;
+    return writeRoot(files, root, target);
 }
 
 std::string trim(const std::string& text)
@@ -171,15 +176,7 @@ int boundaries(const std::string& source, const std::wstring& target)
         }
         root->children.push_back(item);
     }
-    files.rootNodes.push_back(root);
-    if (!files.saveToFile(target, libraryBinaryArchive, root))
-    {
-        std::string why;
-        ky::toNarrow(files.lastMessage(), why);
-        std::cerr << "make_library_roots: can't write the root: " << why << "\n";
-        return 1;
-    }
-    return 0;
+    return writeRoot(files, root, target);
 }
 
 } // namespace
