@@ -44,7 +44,10 @@ TEST_F(ReportFrameProject, MarginsAndTemplateSurviveSaveAndLoad)
     first->getReportParams() = projectParams;
     setTemplate("stored with the project <project_name>");
 
-    const wxString path = wxFileName::CreateTempFileName("termivo-report-project");
+    // Named ".svs": a random name whose last letter is 'p' would be read back as the text form.
+    const wxString unique = wxFileName::CreateTempFileName("termivo-report-project");
+    const wxString path = unique + ".svs";
+    wxRemoveFile(unique);
     std::string error;
     ASSERT_TRUE(first->save(path.ToStdWstring(), 0, &error)) << error;
 
