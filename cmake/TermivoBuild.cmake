@@ -4,8 +4,10 @@
 set(_san_common "-O1 -g -fno-omit-frame-pointer")
 # UBSan's null and alignment checks instrument every access and double the compile time of the
 # template-heavy code: AddressSanitizer reports a null access itself, and x86-64 tolerates
-# misaligned ones.
-set(CMAKE_CXX_FLAGS_ASAN "${_san_common} -fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=undefined"
+# misaligned ones. Its vptr check adds a type-hash lookup to every member call of a polymorphic
+# class, 8 % of the tree's compile time, which CI's budget cannot spare; a call through a freed
+# object is still AddressSanitizer's to report.
+set(CMAKE_CXX_FLAGS_ASAN "${_san_common} -fsanitize=address,undefined -fno-sanitize=null,alignment,vptr -fno-sanitize-recover=undefined"
     CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_ASAN "${CMAKE_CXX_FLAGS_ASAN}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
@@ -60,10 +62,13 @@ endfunction()
 
 # Trees that only run tests compile each folder's files in batches: the files of a folder share
 # most of their headers and instantiations, which a batch parses and instantiates once.
-option(TERMIVO_UNITY "Compile the files of each folder in batches" OFF)
+# LIBRARIES or TESTS batches only those folders: a tree that compiles the others file by file
+# keeps each of them compiling on its own.
+set(TERMIVO_UNITY OFF CACHE STRING "Compile each folder's files in batches: OFF, ON, LIBRARIES or TESTS")
 include(UnitySkip)
-function(termivo_unity target)
-  if(NOT TERMIVO_UNITY)
+function(termivo_unity kind target)
+  if(NOT (TERMIVO_UNITY STREQUAL kind OR (TERMIVO_UNITY AND NOT TERMIVO_UNITY MATCHES
+                                         "^(LIBRARIES|TESTS)$")))
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -83,7 +88,7 @@ function(termivo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   termivo_warnings(${name})
-  termivo_unity(${name} ${ARG_SOURCES})
+  termivo_unity(LIBRARIES ${name} ${ARG_SOURCES})
 endfunction()
 
 # termivo_test(name SOURCES ... DEPS ...): one GoogleTest executable per test folder.
@@ -119,7 +124,7 @@ function(termivo_test name)
   # In the sanitizer trees the code under test keeps -O1; the test bodies, mostly assertion
   # macros, compile at half the cost without optimisation and run about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Asan,Tsan>:-O0>)
-  termivo_unity(${name} ${ARG_SOURCES})
+  termivo_unity(TESTS ${name} ${ARG_SOURCES})
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()

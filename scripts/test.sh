@@ -12,10 +12,11 @@ declare -A build_s test_s
 
 # These trees only run tests: line tables are enough for a sanitizer's stack traces.
 light=(-DTERMIVO_LINE_TABLES_ONLY=ON)
-# The sanitizer trees compile each folder in batches and run each test executable as a few
-# processes (a sanitizer's start-up costs more than most tests); the release tree compiles every
-# file alone, as a developer's tree does, and runs every test in its own process.
-batched=(-DTERMIVO_UNITY=ON -DTERMIVO_TEST_SHARDS=4)
+# The sanitizer trees run each test executable as a few processes (a sanitizer's start-up costs
+# more than most tests); the release tree runs every test in its own process. Folders compile in
+# batches, except where a tree is the one that compiles them file by file, as a developer's tree
+# does: the release tree its tests, the ThreadSanitizer tree the simulation core's libraries.
+shards=(-DTERMIVO_TEST_SHARDS=4)
 
 build_tree() { # DIR TYPE [cmake args...]
   local t0
@@ -28,18 +29,17 @@ build_tree() { # DIR TYPE [cmake args...]
 t0=$(now)
 # Every test runs in the AddressSanitizer+UBSan tree, the window tests and the journeys through
 # the whole program among them, and every benchmark is compiled there. The release tree builds
-# the simulation core, each file alone, and the tests that run the whole simulation on
-# optimised code: the default scripts and the project on the published reference cases.
+# the simulation core and the tests that run the whole simulation on optimised code: the
+# default scripts and the project on the published reference cases.
 core="core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting;project"
 build_tree build/release RelWithDebInfo "${light[@]}" -DTERMIVO_BUILD_BENCH=OFF \
-  "-DTERMIVO_ONLY_FOLDERS=$core" \
+  -DTERMIVO_UNITY=LIBRARIES "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=scripting;project"
-build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=ON "${light[@]}" "${batched[@]}"
+build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=ON "${light[@]}" -DTERMIVO_UNITY=ON "${shards[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
-# and the hole peeling, the task threads and the interpreter lock), with only the libraries
-# below them.
-build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" "${batched[@]}" \
-  "-DTERMIVO_ONLY_FOLDERS=core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting" \
+# and the hole peeling, the task threads and the interpreter lock), with the core's libraries.
+build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNITY=TESTS \
+  "${shards[@]}" "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)
 
