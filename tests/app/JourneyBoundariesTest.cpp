@@ -32,7 +32,6 @@ using termivo_journey::JourneyTest;
 class JourneyBoundaries : public JourneyTest
 {
 protected:
-    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
     wxWindow* boundaryList() { return findKind(pageWindow(3), wxCLASSINFO(wxListBox)); }
     wxChoice* typeChoice() { return dynamic_cast<wxChoice*>(fieldAfter(pageWindow(3), "Type:")); }
 
@@ -116,30 +115,6 @@ TEST_F(JourneyBoundaries, ATypeChosenInThePanelIsKeptSavedReopenedAndSimulated)
 class JourneyTypedShapes : public JourneyTest
 {
 protected:
-    wxWindow* linesPage() { return frame().notebook->GetPage(0); }
-
-    /// The `n`-th editable field after the label `label` (0: the first), skipping texts.
-    static wxWindow* nthFieldAfter(wxWindow* root, const wxString& label, int n)
-    {
-        wxWindow* text = findLabelled(root, label);
-        if (!text)
-            return nullptr;
-        bool after = false;
-        for (wxWindow* sibling : text->GetParent()->GetChildren())
-        {
-            if (sibling == text)
-            {
-                after = true;
-                continue;
-            }
-            if (!after || !sibling->IsShown() || !dynamic_cast<wxTextCtrl*>(sibling))
-                continue;
-            if (n-- == 0)
-                return sibling;
-        }
-        return nullptr;
-    }
-
     /// The box of the construction lines.
     bool linesBox(double& x0, double& y0, double& x1, double& y1, std::size_t& count)
     {
@@ -167,13 +142,13 @@ protected:
 TEST_F(JourneyTypedShapes, ARectangleTypedByCornersHasTheTypedSize)
 {
     showWorld(-0.1, -0.1, 1.1, 0.4);
-    click(findByToolTip(linesPage(), "Create new rectange"));
+    click(findByToolTip(pageWindow(0), "Create new rectange"));
     wxString refused;
     dialogs().drive(L"Add Rectangle",
                     [&](wxDialog& dialog)
                     {
-                        wxWindow* x2 = nthFieldAfter(&dialog, "Second corner", 0);
-                        wxWindow* y2 = nthFieldAfter(&dialog, "Second corner", 1);
+                        wxWindow* x2 = fieldAfter(&dialog, "Second corner");
+                        wxWindow* y2 = fieldAfter(&dialog, "Second corner", 1);
                         ASSERT_TRUE(x2 && y2);
                         type(x2, "1000", false);
                         // Letters are refused where they are typed: the field shows its
@@ -186,7 +161,7 @@ TEST_F(JourneyTypedShapes, ARectangleTypedByCornersHasTheTypedSize)
                         if (dialog.IsModal())
                             click(dialog.FindWindow(wxID_OK));
                     });
-    click(findByToolTip(linesPage(), "Use keyboard"));
+    click(findByToolTip(pageWindow(0), "Use keyboard"));
     EXPECT_EQ(refused, "1000.00");
     EXPECT_FALSE(dialogs().saw(L"zero dimensions"))
         << wxString(dialogs().takeShown()).utf8_str().data();
@@ -207,7 +182,7 @@ TEST_F(JourneyTypedShapes, ARectangleTypedByCornersHasTheTypedSize)
 TEST_F(JourneyTypedShapes, TheSectionElementNoticeNamesTheKeyTheToolTakes)
 {
     page(1);
-    wxWindow* tool = findByToolTip(frame().notebook->GetPage(1), "Create new section element");
+    wxWindow* tool = findByToolTip(pageWindow(1), "Create new section element");
     ASSERT_TRUE(tool);
     dialogs().answer(L"bridge section elements must be created", wxID_OK);
     click(tool);

@@ -128,7 +128,7 @@ protected:
 TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibrariesAreFilled)
 {
     page(2);
-    wxWindow* areasPage = frame().notebook->GetPage(2);
+    wxWindow* areasPage = pageWindow(2);
     click(findLabelled(areasPage, "Library"));
     wxWindow* library = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (library = windowTitled("Material Library")) != nullptr; }))
@@ -184,7 +184,7 @@ TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibraries
 
     // The boundary library: the default root holds the EN ISO 6946 / 13788 conditions.
     page(3);
-    wxWindow* boundaryPage = frame().notebook->GetPage(3);
+    wxWindow* boundaryPage = pageWindow(3);
     click(findLabelled(boundaryPage, "Library"));
     wxWindow* boundaries = nullptr;
     ASSERT_TRUE(

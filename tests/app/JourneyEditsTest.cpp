@@ -27,7 +27,6 @@ const wchar_t* const kSaveQuestion = L"Save changes to the current project?";
 class JourneyEdits : public JourneyTest
 {
 protected:
-    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
 
     /// A 300 x 1000 mm wall drawn with the rectangle tool and filled on the "Areas" page.
     void drawFilledWall()

@@ -107,7 +107,6 @@ int pixelsNear(const wxImage& image, const unsigned char* rgb, wxRect rect)
 class JourneyMaterials : public JourneyTest
 {
 protected:
-    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
 
     MaterialsPanel& materials()
     {

@@ -53,7 +53,7 @@ protected:
                             // Read-only tables have no buttons: the title bar closes them.
                             closeWindow(dialog);
                         });
-        click(findLabelled(frame().notebook->GetPage(4), "Advanced"));
+        click(findLabelled(pageWindow(4), "Advanced"));
         return {inside, outside};
     }
 };

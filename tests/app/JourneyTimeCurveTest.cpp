@@ -39,7 +39,6 @@ using termivo_journey::JourneyTest;
 class JourneyTimeCurve : public JourneyTest
 {
 protected:
-    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
 
     /// The 300 mm x 1 m wall of the main road: lambda 0.5, inside air 20 degC on the left,
     /// outside air on the right, adiabatic cut ends.

@@ -27,7 +27,6 @@ const wchar_t* const kTransformQuestion = L"this operation is not undoable";
 class JourneyTransform : public JourneyTest
 {
 protected:
-    wxWindow* pageWindow(int index) { return frame().notebook->GetPage(index); }
 
     /// Edit > Transform, moving the drawing by `dx` metres along x.
     void translate(const std::string& dx)

@@ -616,6 +616,11 @@ Termivo::MainFrame& JourneyTest::frame()
     return *f;
 }
 
+wxWindow* JourneyTest::pageWindow(int index)
+{
+    return frame().notebook->GetPage(index);
+}
+
 Termivo::TermivoApp& JourneyTest::app()
 {
     return *state->app;
@@ -1061,7 +1066,7 @@ wxWindow* JourneyTest::findLabelled(wxWindow* root, const wxString& label)
     return nullptr;
 }
 
-wxWindow* JourneyTest::fieldAfter(wxWindow* root, const wxString& label)
+wxWindow* JourneyTest::fieldAfter(wxWindow* root, const wxString& label, int n)
 {
     wxWindow* text = findLabelled(root, label);
     if (!text)
@@ -1078,12 +1083,15 @@ wxWindow* JourneyTest::fieldAfter(wxWindow* root, const wxString& label)
             continue;
         if (dynamic_cast<wxStaticText*>(sibling))
             continue;
+        wxWindow* field = nullptr;
         if (sibling->AcceptsFocus() || sibling->AcceptsFocusFromKeyboard())
-            return sibling;
-        // A composite editor: its first focusable child.
-        for (wxWindow* inner : sibling->GetChildren())
-            if (inner->IsShown() && inner->AcceptsFocusFromKeyboard())
-                return inner;
+            field = sibling;
+        else // A composite editor: its first focusable child.
+            for (wxWindow* inner : sibling->GetChildren())
+                if (!field && inner->IsShown() && inner->AcceptsFocusFromKeyboard())
+                    field = inner;
+        if (field && n-- == 0)
+            return field;
     }
     return nullptr;
 }
@@ -1225,7 +1233,7 @@ void JourneyTest::setGridSize(const std::string& metres)
 
 void JourneyTest::drawRectangle(double x0, double y0, double x1, double y1, const wxString& hint)
 {
-    wxWindow* linesPage = frame().notebook->GetPage(0);
+    wxWindow* linesPage = pageWindow(0);
     click(findByToolTip(linesPage, "Create new rectange"));
     dragWorld(x0, y0, x1, y1);
     click(findByToolTip(linesPage, hint));
@@ -1235,7 +1243,7 @@ void JourneyTest::drawRectangle(double x0, double y0, double x1, double y1, cons
 void JourneyTest::fillWith(const std::string& conductivity, double x, double y)
 {
     page(2);
-    wxWindow* areasPage = frame().notebook->GetPage(2);
+    wxWindow* areasPage = pageWindow(2);
     type(fieldAfter(areasPage, "Conductivity:"), conductivity);
     click(findByToolTip(areasPage, "Assign materials"));
     clickWorld(x, y);
@@ -1244,7 +1252,7 @@ void JourneyTest::fillWith(const std::string& conductivity, double x, double y)
 void JourneyTest::assignAir(double xi, double yi, double xo, double yo)
 {
     page(3);
-    wxWindow* boundaryPage = frame().notebook->GetPage(3);
+    wxWindow* boundaryPage = pageWindow(3);
     wxWindow* list = findKind(boundaryPage, wxCLASSINFO(wxListBox));
     pick(list, "Internal Wall");
     type(fieldAfter(boundaryPage, "Air temperature:"), "20");

@@ -145,6 +145,8 @@ protected:
     /// Clicks the tab of notebook page `index` (0 "Lines" .. 4 "Simulation") and lets the
     /// page's stage run.
     void page(int index);
+    /// The main window's page `index` itself.
+    wxWindow* pageWindow(int index);
     /// Clicks the tab of page `index` of any notebook (in a dialog or tool window too, an AUI
     /// notebook's included).
     void tab(wxWindow* notebook, int index);
@@ -176,8 +178,9 @@ protected:
     /// `label`, or null.
     static wxWindow* findLabelled(wxWindow* root, const wxString& label);
     /// The editable control of the row that `label` names in a parameter panel or form: the
-    /// first focusable control after the label among its siblings. Null when none.
-    static wxWindow* fieldAfter(wxWindow* root, const wxString& label);
+    /// first focusable control after the label among its siblings, or the `n`-th (a row of
+    /// several fields, e.g. x and y). Null when none.
+    static wxWindow* fieldAfter(wxWindow* root, const wxString& label, int n = 0);
     /// The first shown window under `root` (itself included) of class `kind`, e.g.
     /// wxCLASSINFO(wxNotebook).
     static wxWindow* findKind(wxWindow* root, wxClassInfo* kind);
