@@ -58,7 +58,9 @@ run_ctest() { # DIR [JOBS]
   echo "Test time $1: ${test_s[$1]} s"
   return "$rc"
 }
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Ten frames of each allocation's and free's stack in a report (the faulting access keeps its
+# whole stack): recording thirty costs the allocation-heavy window tests a tenth of their time.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=10
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan-system.supp
 echo "== ThreadSanitizer tests =="

@@ -469,7 +469,11 @@ void MainFrame::updateTimeControls(int step)
     if (m_notebook->GetSelection() != PageSimulation ||
         !main_frame_results::hasCurrentSimulation(results.get()) ||
         !main_frame_results::currentTimeRange(results.get(), range))
+    {
+        // A result without time steps shows no time, not the last transient's.
+        m_timeText->ChangeValue(wxEmptyString);
         return;
+    }
     const double span = range.end - range.start;
     m_timeMinText->SetLabel(Termivo::formatTime(range.start, span));
     m_timeMaxText->SetLabel(Termivo::formatTime(range.end, span));

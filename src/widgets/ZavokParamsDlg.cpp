@@ -49,6 +49,9 @@ ZavokParamsDialogOf<LayoutBase>::ZavokParamsDialogOf(wxWindow* parent,
     this->buttonSizerOK->SetDefault();
     this->Layout();
     this->mainSizer->Fit(this);
+    // The base centred the empty form; centred again at its full size, or its top left corner
+    // stays where the small form's was.
+    this->Centre(wxBOTH);
 }
 
 template <class LayoutBase> bool ZavokParamsDialogOf<LayoutBase>::buttonsShown() const

@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,10 +153,16 @@ TEST_F(JourneyLayout, EveryTabTheStopButtonAndTheToolBarFitTheProgramsWindow)
     EXPECT_TRUE(second->IsSeparator());
 
     // The settings' grid size shows its value whole.
+    // It opens centred on the main window, at its full size.
     std::vector<std::string> cut = {"not checked"};
+    wxPoint offCentre(-1, -1);
     dialogs().drive(L"Settings",
                     [&](wxDialog& dialog)
                     {
+                        const wxRect box = dialog.GetScreenRect();
+                        const wxRect outer = frame().GetScreenRect();
+                        offCentre = box.GetPosition() + box.GetSize() / 2 -
+                                    outer.GetPosition() - outer.GetSize() / 2;
                         tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
                         screenshotOf(&dialog, "journey_layout_settings_grid");
                         cut = cutFields(&dialog);
@@ -163,6 +170,8 @@ TEST_F(JourneyLayout, EveryTabTheStopButtonAndTheToolBarFitTheProgramsWindow)
                     });
     menu("View", "Settings");
     EXPECT_TRUE(cut.empty()) << cut.front();
+    EXPECT_LE(std::abs(offCentre.x), 2) << "the dialog's centre is off the window's by x";
+    EXPECT_LE(std::abs(offCentre.y), 2) << "the dialog's centre is off the window's by y";
 }
 
 TEST_F(JourneyLayout, ResultsBlockIsLaidOutWholeAndNewShowsNoneOfIt)
