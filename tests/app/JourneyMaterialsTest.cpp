@@ -548,15 +548,7 @@ TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)
     click(findByToolTip(areasPage, "Open material library"));
     ASSERT_TRUE(waitUntil([&] { return window.IsShownOnScreen(); }));
     tab(book, 2);
-    std::vector<wxListBox*> lists;
-    std::function<void(wxWindow*)> findLists = [&](wxWindow* w)
-    {
-        if (auto* list = dynamic_cast<wxListBox*>(w))
-            lists.push_back(list);
-        for (wxWindow* child : w->GetChildren())
-            findLists(child);
-    };
-    findLists(book->GetPage(2));
+    const std::vector<wxListBox*> lists = windowsOf<wxListBox>(book->GetPage(2));
     ASSERT_EQ(lists.size(), 2u) << "type and sub-type lists";
     ASSERT_GT(lists[0]->GetCount(), 1u);
     // Concrete: sub-type names longer than the list is wide at the window's first size.

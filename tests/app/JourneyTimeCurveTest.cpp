@@ -120,15 +120,9 @@ protected:
     wxSlider* timeSlider()
     {
         std::vector<wxSlider*> sliders;
-        std::function<void(wxWindow*)> collect = [&](wxWindow* w)
-        {
-            if (auto* slider = dynamic_cast<wxSlider*>(w))
-                if (slider->GetMax() == 1000)
-                    sliders.push_back(slider);
-            for (wxWindow* child : w->GetChildren())
-                collect(child);
-        };
-        collect(&frame());
+        for (wxSlider* slider : windowsOf<wxSlider>(&frame()))
+            if (slider->GetMax() == 1000)
+                sliders.push_back(slider);
         return sliders.size() == 1 ? sliders.front() : nullptr;
     }
 };
@@ -194,14 +188,12 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     page(4);
     // The results panel shows one page per simulation: its tab makes the series current.
     wxNotebook* pages = nullptr;
-    std::function<void(wxWindow*)> findPages = [&](wxWindow* w)
+    auto findPages = [&](wxWindow* root)
     {
-        if (auto* book = dynamic_cast<wxNotebook*>(w))
+        for (wxNotebook* book : windowsOf<wxNotebook>(root))
             for (std::size_t i = 0; i < book->GetPageCount(); ++i)
                 if (book->GetPageText(i).StartsWith("Transient heat flows"))
                     pages = book;
-        for (wxWindow* child : w->GetChildren())
-            findPages(child);
     };
     findPages(pageWindow(4));
     ASSERT_TRUE(pages) << "the simulation added no transient series";
@@ -334,15 +326,8 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     EXPECT_TRUE(dialogs().saw(L"\"" + material + L"\""));
 
     // The series' charts: both axes carry tick values and their units.
-    std::vector<ZavokInteractiveWidgets::PlotDescriptorGUIControl*> plots;
-    std::function<void(wxWindow*)> findPlots = [&](wxWindow* w)
-    {
-        if (auto* plot = dynamic_cast<ZavokInteractiveWidgets::PlotDescriptorGUIControl*>(w))
-            plots.push_back(plot);
-        for (wxWindow* child : w->GetChildren())
-            findPlots(child);
-    };
-    findPlots(pages->GetCurrentPage());
+    const auto plots =
+        windowsOf<ZavokInteractiveWidgets::PlotDescriptorGUIControl>(pages->GetCurrentPage());
     ASSERT_EQ(plots.size(), 2u) << "the heat flows and the boundary temperatures";
     for (std::size_t k = 0; k < plots.size(); ++k)
     {
@@ -378,14 +363,9 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == 0; }, 5.0));
     settle(5);
     std::vector<wxWindow*> values;
-    std::function<void(wxWindow*)> findValues = [&](wxWindow* w)
-    {
-        if (dynamic_cast<wxTextCtrl*>(w) && w->IsShown())
-            values.push_back(w);
-        for (wxWindow* child : w->GetChildren())
-            findValues(child);
-    };
-    findValues(pages->GetCurrentPage());
+    for (wxTextCtrl* value : windowsOf<wxTextCtrl>(pages->GetCurrentPage()))
+        if (value->IsShown())
+            values.push_back(value);
     ASSERT_GE(values.size(), 3u) << "width, U, flow error, triangles";
     for (wxWindow* value : values)
         EXPECT_TRUE(wheelIntoView(value)) << "a value of the Heat flows tab lies outside the panel";

@@ -1353,20 +1353,27 @@ wxWindow* JourneyTest::findKind(wxWindow* root, wxClassInfo* kind)
     return nullptr;
 }
 
+std::vector<wxWindow*> JourneyTest::windowsUnder(wxWindow* root)
+{
+    std::vector<wxWindow*> all;
+    std::function<void(wxWindow*)> add = [&](wxWindow* window)
+    {
+        all.push_back(window);
+        for (wxWindow* child : window->GetChildren())
+            add(child);
+    };
+    if (root)
+        add(root);
+    return all;
+}
+
 wxNotebook* JourneyTest::notebookWithTab(wxWindow* root, const wxString& text)
 {
     wxNotebook* found = nullptr;
-    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
-    {
-        if (auto* book = dynamic_cast<wxNotebook*>(w))
-            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-                if (book->GetPageText(i) == text)
-                    found = book;
-        for (wxWindow* child : w->GetChildren())
-            walk(child);
-    };
-    if (root)
-        walk(root);
+    for (wxNotebook* book : windowsOf<wxNotebook>(root))
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            if (book->GetPageText(i) == text)
+                found = book;
     return found;
 }
 
@@ -1450,16 +1457,7 @@ std::vector<wxImage> JourneyTest::reportPictures(wxRichTextCtrl* viewer, const s
 
 double JourneyTest::shownFlow(wxWindow* root, const wxString& boundary)
 {
-    std::vector<wxGrid*> grids;
-    std::function<void(wxWindow*)> collect = [&](wxWindow* w)
-    {
-        if (auto* grid = dynamic_cast<wxGrid*>(w))
-            grids.push_back(grid);
-        for (wxWindow* child : w->GetChildren())
-            collect(child);
-    };
-    collect(root);
-    for (wxGrid* grid : grids)
+    for (wxGrid* grid : windowsOf<wxGrid>(root))
         for (int c = 0; c < grid->GetNumberCols(); ++c)
         {
             if (!grid->GetColLabelValue(c).StartsWith("Q"))

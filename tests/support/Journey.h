@@ -203,6 +203,17 @@ protected:
     /// The first shown window under `root` (itself included) of class `kind`, e.g.
     /// wxCLASSINFO(wxNotebook).
     static wxWindow* findKind(wxWindow* root, wxClassInfo* kind);
+    /// Every window under `root` (itself included), parents before their children.
+    static std::vector<wxWindow*> windowsUnder(wxWindow* root);
+    /// Those of them that are a `T`, in the same order.
+    template <class T> static std::vector<T*> windowsOf(wxWindow* root)
+    {
+        std::vector<T*> found;
+        for (wxWindow* window : windowsUnder(root))
+            if (T* kind = dynamic_cast<T*>(window))
+                found.push_back(kind);
+        return found;
+    }
     /// The last notebook under `root` (itself included) that has a tab titled `text`.
     static wxNotebook* notebookWithTab(wxWindow* root, const wxString& text);
     /// The first shown button under `root` whose tool tip is `tip`.
