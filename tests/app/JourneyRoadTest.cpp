@@ -1,13 +1,17 @@
 // The user's main road through the real program, driven by real input: a wall drawn, filled,
 // given a material and its boundaries, simulated and read; saved, closed, restarted, reopened
-// with its drawing, materials, boundaries and results as saved.
+// with its drawing, materials, boundaries and results as saved; a wall an earlier version saved
+// opens with its results.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "project/ProjectData.h"
 
 #include "merge/MergeTestSupport.h"
+
+#include "EarlierWall.h"
 
 #include <wx/dialog.h>
 #include <wx/grid.h>
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -193,6 +198,30 @@ TEST_F(JourneyRoad, SavedClosedRestartedAndReopened)
     EXPECT_TRUE(resistanceField->GetValue().ToCDouble(&resistance));
     EXPECT_NEAR(air, 25.0, 1e-9);
     EXPECT_NEAR(resistance, 0.13, 1e-9);
+
+    // A wall an earlier version simulated and saved, with settings of its own: File > Open shows
+    // its results as that version wrote them, before any run.
+    const std::string earlier = tempPath("earlier.svs");
+    {
+        std::ifstream in(earlier_wall::path(), std::ios::binary);
+        std::ofstream(earlier, std::ios::binary) << in.rdbuf();
+    }
+    dialogs().file(earlier);
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    menu(Termivo::MainFrameBase::ID_OPEN);
+    waitTasks();
+    const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    EXPECT_TRUE(simulator->isValid()) << "the stored results are current";
+    // A run would replace the whole map.
+    simulator->getParameterMap()["not_run_again"] = true;
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    screenshot("journey_earlier_wall");
+    const auto stored = readFlows("journey_earlier_wall_flows");
+    EXPECT_NEAR(stored.first, earlier_wall::kInsideFlow, 1e-3);
+    EXPECT_NEAR(stored.second, earlier_wall::kOutsideFlow, 1e-3);
+    EXPECT_NEAR(stored.first, 20.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-3);
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
 }
 
 } // namespace

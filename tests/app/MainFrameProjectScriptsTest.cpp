@@ -8,6 +8,7 @@
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 
 #include "AppTestSupport.h"
+#include "EarlierWall.h"
 
 #include <gtest/gtest.h>
 
@@ -140,26 +141,44 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
         << log("missing.py");
 }
 
+// Also a wall an earlier version simulated and saved (EarlierWall.h): its results come back as
+// that version wrote them, every value (a digest of them all, as its script computed it).
 TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
 {
     writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
+    termivo_test::writeFile(folder.path() + "/earlier.svs",
+                            termivo_test::readFile(earlier_wall::path()));
     const int code = run("roundtrip.py",
+                         "import hashlib\n"
+                         "def canonical(v):\n"
+                         "    if isinstance(v, dict):\n"
+                         "        return '{' + ','.join(repr(k) + ':' + canonical(v[k]) for k in "
+                         "sorted(v)) + '}'\n"
+                         "    if isinstance(v, list):\n"
+                         "        return '[' + ','.join(canonical(x) for x in v) + ']'\n"
+                         "    return repr(v)\n"
                          "assert MainFrame.loadProject('slab.svs')\n"
                          "assert MainFrame.simulate()\n"
                          "before = MainFrame.getResults()\n"
                          "assert MainFrame.saveProjectAs('out/copy.svp')\n"
                          "assert MainFrame.loadProject('out/copy.svp')\n"
                          "after = MainFrame.getResults()\n"
+                         "assert MainFrame.loadProject('earlier.svs')\n"
+                         "earlier = MainFrame.getResults()\n"
                          "keys = ['lf2d', 'uf', 'psi']\n"
                          "with open(MainFrame.getScriptFolder() + '/out/summary.txt', 'w') as f:\n"
                          "    f.write(repr([before.get(k) for k in keys]) + '\\n')\n"
                          "    f.write(repr([after.get(k) for k in keys]) + '\\n')\n"
+                         "    f.write(hashlib.sha256(canonical(earlier).encode('utf-8'))"
+                         ".hexdigest() + ' ' + repr(earlier.get('lf2d')) + '\\n')\n"
                          "MainFrame.close(0)\n");
     EXPECT_EQ(code, 0) << log("roundtrip.py");
     std::istringstream summary(read("out/summary.txt"));
-    std::string before, after;
+    std::string before, after, earlier;
     std::getline(summary, before);
     std::getline(summary, after);
+    std::getline(summary, earlier);
+    EXPECT_EQ(earlier, std::string(earlier_wall::kResultsDigest) + " 1.7543859649122808");
     EXPECT_FALSE(before.empty()) << log("roundtrip.py");
     EXPECT_NE(before.find("2.12"), std::string::npos) << before;
     EXPECT_EQ(before, after);

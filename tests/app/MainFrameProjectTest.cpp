@@ -12,6 +12,8 @@
 #include "editing/Graph2DGUIManager.h"
 #include "geometry/LinesGraph.h"
 #include "geometry/algorithms/GeometryValidatorFrame.h"
+#include "heat_conduction_2d/simulation/DynamicLagResults.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
@@ -36,6 +38,7 @@
 #include <wx/utils.h>
 
 #include "AppTestSupport.h"
+#include "EarlierWall.h"
 #include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
@@ -43,6 +46,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <complex>
+#include <cstdio>
+#include <iterator>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -946,6 +953,183 @@ TEST_F(MainFrameProject, UndoingThePlacedLinesOfAHeldMergeWithdrawsIt)
 
     frame->clearProject();
     EXPECT_FALSE(frame->taskManager->getHeldTask());
+}
+
+/// A setting as text: a bool as 1 or 0, a number as %.17g.
+std::string settingText(const boost::any& value)
+{
+    if (const bool* b = boost::any_cast<bool>(&value))
+        return *b ? "1" : "0";
+    if (const std::string* text = boost::any_cast<std::string>(&value))
+        return *text;
+    if (const std::wstring* wide = boost::any_cast<std::wstring>(&value))
+        return narrow(*wide);
+    double number = 0.0;
+    if (ky::anyToDouble(value, number))
+    {
+        char out[32];
+        std::snprintf(out, sizeof out, "%.17g", number);
+        return out;
+    }
+    return "<" + std::string(value.type().name()) + ">";
+}
+
+/// The "Q" of the boundary `name` in a run's flow analysis.
+double faceFlow(const parameter_map_t& run, const std::wstring& name)
+{
+    const parameter_map_t* advanced = ky::findParameterMap("advanced_results", run);
+    const parameter_map_t* boundary =
+        advanced ? ky::findParameterMap("boundary", *advanced) : nullptr;
+    const auto list = [&](const char* key) -> const std::vector<boost::any>*
+    {
+        const auto found = boundary ? boundary->find(key) : parameter_map_t::const_iterator();
+        return boundary && found != boundary->end()
+                   ? boost::any_cast<std::vector<boost::any>>(&found->second)
+                   : nullptr;
+    };
+    const std::vector<boost::any>* boundaries = list("boundaries");
+    const std::vector<boost::any>* faces = list("tf_analysis");
+    for (std::size_t i = 0; boundaries && faces && i < boundaries->size() && i < faces->size(); ++i)
+    {
+        const auto* b = boost::any_cast<parameter_map_t>(&(*boundaries)[i]);
+        const auto* face = boost::any_cast<parameter_map_t>(&(*faces)[i]);
+        double q = 0.0;
+        if (b && face && getParameterWString("name", *b) == name &&
+            ky::getDoubleParameter("Q", *face, q))
+            return q;
+    }
+    ADD_FAILURE() << "no face " << narrow(name);
+    return 0.0;
+}
+
+/// EN ISO 13786 periodic transmittance |Y12| of a layer d, lambda, rho c between two surface
+/// resistances, for the period T.
+double periodicTransmittance(double d, double lambda, double rhoC, double rsi, double rse,
+                             double period)
+{
+    typedef std::complex<double> c;
+    const double delta = std::sqrt(lambda * period / (std::acos(-1.0) * rhoC));
+    const double xi = d / delta;
+    const c z11(std::cosh(xi) * std::cos(xi), std::sinh(xi) * std::sin(xi));
+    const c z12 = -delta / (2 * lambda) *
+                  c(std::sinh(xi) * std::cos(xi) + std::cosh(xi) * std::sin(xi),
+                    std::cosh(xi) * std::sin(xi) - std::sinh(xi) * std::cos(xi));
+    const c z21 = -lambda / delta *
+                  c(std::sinh(xi) * std::cos(xi) - std::cosh(xi) * std::sin(xi),
+                    std::sinh(xi) * std::cos(xi) + std::cosh(xi) * std::sin(xi));
+    // The 1,2 element of Zse Z Zsi, Zs = [[1, -R], [0, 1]].
+    const c total12 = -rsi * (z11 - rse * z21) + (z12 - rse * z11);
+    return 1.0 / std::abs(total12);
+}
+
+// A wall simulated and saved by an earlier version, before its simulation settings fed the run:
+// it opens with every setting and every stored result as that version wrote them, current, and
+// the Simulation page shows them without a run. A changed setting then makes them stale and the
+// page runs again.
+TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndResults)
+{
+    if (IsSkipped())
+        return;
+    termivo_test::writeFile(narrow(file("earlier.svs")),
+                            termivo_test::readFile(earlier_wall::path()));
+    Answers ok({wxID_OK});
+    ASSERT_TRUE(frame->loadProject(file("earlier.svs")));
+    const auto graph = project->getValidatorGraph();
+    const auto simulator = graph->getSimulatorValidator();
+    const auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        graph->getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
+    ASSERT_TRUE(simulator && settings);
+
+    std::map<std::string, std::size_t> perGroup;
+    for (const auto& s : earlier_wall::kSettings)
+    {
+        SCOPED_TRACE(std::string(s.group) + "/" + s.key);
+        ++perGroup[s.group];
+        const parameter_map_t* group = ky::findParameterMap(s.group, settings->getParameterMap());
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(group->count(s.key));
+        EXPECT_EQ(settingText(group->at(s.key)), s.value);
+    }
+    EXPECT_EQ(settings->getParameterMap().size(), perGroup.size());
+    for (const auto& group : perGroup)
+        EXPECT_EQ(ky::findParameterMap(group.first.c_str(), settings->getParameterMap())->size(),
+                  group.second)
+            << group.first;
+
+    const parameter_map_t& results = simulator->getParameterMap();
+    double lf2d = 0.0;
+    ASSERT_TRUE(ky::getDoubleParameter("lf2d", results, lf2d));
+    EXPECT_EQ(lf2d, earlier_wall::kLf2d);
+    EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
+    for (int n = 0; n < 3; ++n)
+    {
+        const std::string name = "simulation_" + std::to_string(n + 1);
+        SCOPED_TRACE(name);
+        const parameter_map_t* run = ky::findParameterMap(name.c_str(), results);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(getParameterString("boundary_variant", *run), earlier_wall::kRuns[n].variant);
+        double triangles = 0.0, mold = -1.0;
+        ky::getDoubleParameter("triangles", *run, triangles);
+        ky::getDoubleParameter("mold_length", *run, mold);
+        EXPECT_EQ(triangles, earlier_wall::kTriangles);
+        EXPECT_EQ(mold, earlier_wall::kRuns[n].moldLength);
+        EXPECT_EQ(faceFlow(*run, L"Internal Wall"), earlier_wall::kInsideFlow);
+        EXPECT_EQ(faceFlow(*run, L"External Wall"), earlier_wall::kOutsideFlow);
+    }
+    const parameter_map_t* flows = ky::findParameterMap("simulation_1", results);
+    ASSERT_TRUE(flows && flows->count("dynamic_lag"));
+    const auto* lag = boost::any_cast<boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>>(
+        &flows->at("dynamic_lag"));
+    ASSERT_TRUE(lag && *lag);
+    const double stored[] = {(*lag)->dynamic_u_modulus,
+                             (*lag)->dynamic_u_time_shift,
+                             (*lag)->dynamic_u_attenuation,
+                             (*lag)->y_11_modulus,
+                             (*lag)->y_11_argument,
+                             (*lag)->y_22_modulus,
+                             (*lag)->y_22_argument,
+                             (*lag)->k_1,
+                             (*lag)->k_2,
+                             (*lag)->period_length};
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        EXPECT_EQ(stored[i], earlier_wall::kLag[i]) << i;
+    const double y12 = periodicTransmittance(0.2, 0.5, 1200.0 * 1000.0, 0.13, 0.04, 86400.0);
+    EXPECT_NEAR((*lag)->dynamic_u_modulus, y12, 0.005 * y12);
+
+    // Current: the Simulation page shows them as they are (a run would replace the whole map).
+    EXPECT_TRUE(settings->isValid());
+    EXPECT_TRUE(simulator->isValid());
+    simulator->getParameterMap()["not_run_again"] = true;
+    const auto enterPage = [&](int page)
+    {
+        frame->notebook->ChangeSelection(page);
+        frame->postPageChanged(page);
+        frame->waitForTasks();
+        for (int i = 0; i < 3; ++i)
+            wxTheApp->Yield(true);
+    };
+    enterPage(4);
+    EXPECT_TRUE(simulator->isValid());
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
+    ASSERT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_EQ(lf2d, earlier_wall::kLf2d);
+
+    // The thermal lag switched off, as the page's settings panel stores it: stale, and the
+    // next visit runs again, without the lag.
+    parameter_map_t changed = settings->getParameterMap();
+    (*ky::findParameterMap("transient", changed))["compute_lag"] = false;
+    settings->setParameterMap(changed, true);
+    settings->validate();
+    EXPECT_FALSE(simulator->isValid());
+    enterPage(3);
+    enterPage(4);
+    EXPECT_TRUE(simulator->isValid());
+    EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
+    ASSERT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
+    flows = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(flows);
+    EXPECT_FALSE(flows->count("dynamic_lag"));
 }
 
 } // namespace main_frame_project_test

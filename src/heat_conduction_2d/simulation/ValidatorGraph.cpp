@@ -621,17 +621,19 @@ template <class T> void ValidatorGraph<T>::applyDefaultAlgorithmParameters(unsig
                 {
                     settings->transientSettingsDescriptor();
                     // Projects saved before the settings fed the run: the link alone changes
-                    // nothing, so the stored results stay as they were.
+                    // nothing, so the stored settings and results stay as they were. Linking
+                    // marks both ends stale; only the flags go back, through the base reset
+                    // (the nodes' own reset refills their maps with defaults). Nothing pulled
+                    // the settings then, so their flag says nothing about the results, which
+                    // ran with them: the settings become current.
                     if (SimulatorValidator)
                     {
-                        const bool settingsValid = settings->isValid();
                         const bool simulatorValid = SimulatorValidator->isValid();
                         if (linkValidators(settings, SimulatorValidator))
                         {
-                            if (settingsValid)
-                                settings->reset();
+                            settings->AlgorithmValidator::reset();
                             if (simulatorValid)
-                                SimulatorValidator->reset();
+                                SimulatorValidator->AlgorithmValidator::reset();
                         }
                     }
                 }

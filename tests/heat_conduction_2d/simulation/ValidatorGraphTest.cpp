@@ -569,34 +569,62 @@ TEST_F(ValidatorGraphLoops, PointsAndCyclesInsideAnElementsCycleWithAHole)
 namespace
 {
 
+// The run reads the simulation settings: a changed one makes the results stale. A graph saved
+// before they fed the run gets the link on loading with its settings and results as stored, the
+// results as current or as stale as they were stored.
 TEST_F(ValidatorGraphTest, AChangedSimulationSettingMakesTheResultsStale)
 {
     graph.reset(true);
     auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
         graph.getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
     ASSERT_TRUE(settings);
-    settings->validate();
     auto simulator = graph.getSimulatorValidator();
-    simulator->reset(); // as after a run
+    // Settings other than the defaults, and the results of a run (without tasks a pull keeps
+    // the node's map).
     parameter_map_t values = settings->getParameterMap();
+    (*ky::findParameterMap("transient", values))["compute_lag"] = true;
+    (*ky::findParameterMap("transient", values))["lag_precision"] = std::string("low");
     settings->setParameterMap(values, true);
+    simulator->getParameterMap()["lf2d"] = 2.5;
+    ASSERT_TRUE(simulator->validate());
+    ASSERT_TRUE(settings->isValid());
+    settings->setParameterMap(settings->getParameterMap(), true);
     settings->validate();
     EXPECT_TRUE(simulator->isValid()) << "the same settings keep the results";
+
+    for (const bool settingsStale : {true, false})
+        for (const bool resultsStale : {true, false})
+        {
+            SCOPED_TRACE(std::string(settingsStale ? "stale" : "valid") + " settings, " +
+                         (resultsStale ? "stale" : "valid") + " results");
+            // As such a graph is stored: no link, flags as they were left.
+            ky::unlinkValidators(settings, simulator);
+            ASSERT_TRUE(simulator->validate());
+            if (!settingsStale)
+                settings->validate();
+            if (resultsStale)
+                simulator->invalidate();
+            graph.applyDefaultAlgorithmParameters(2);
+            EXPECT_EQ(names(simulator->getInValidators()).back(), "simulation_parameters");
+            const parameter_map_t* transient =
+                ky::findParameterMap("transient", settings->getParameterMap());
+            ASSERT_TRUE(transient);
+            EXPECT_TRUE(boost::any_cast<bool>(transient->at("compute_lag")));
+            EXPECT_EQ(getParameterString("lag_precision", *transient), "low");
+            double lf2d = 0.0;
+            EXPECT_TRUE(getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+            EXPECT_EQ(lf2d, 2.5);
+            EXPECT_TRUE(settings->isValid());
+            EXPECT_EQ(simulator->isValid(), !resultsStale);
+        }
+
+    // Then (the last round left them current) a changed setting makes the results stale.
+    ASSERT_TRUE(simulator->isValid());
     parameter_map_t changed = settings->getParameterMap();
-    ky::findParameterMap("transient", changed)->operator[]("compute_lag") = true;
+    (*ky::findParameterMap("transient", changed))["compute_lag"] = false;
     settings->setParameterMap(changed, true);
     settings->validate();
     EXPECT_FALSE(simulator->isValid());
-
-    // A project saved before the settings fed the run gets the link on loading, its results
-    // kept.
-    ky::unlinkValidators(settings, simulator);
-    settings->reset();
-    simulator->reset();
-    graph.applyDefaultAlgorithmParameters(2);
-    EXPECT_EQ(names(simulator->getInValidators()).back(), "simulation_parameters");
-    EXPECT_TRUE(simulator->isValid());
-    EXPECT_TRUE(settings->isValid());
 }
 
 } // namespace
