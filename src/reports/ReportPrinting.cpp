@@ -21,6 +21,14 @@ bool holdsPicture(const wxRichTextParagraph& paragraph, bool marked)
     return false;
 }
 
+/// A one-line paragraph of text: the caption of what follows.
+bool isCaption(const wxRichTextParagraph& paragraph)
+{
+    wxString text = paragraph.GetTextForRange(paragraph.GetRange());
+    return paragraph.GetLines().size() == 1 && !holdsPicture(paragraph, false) &&
+           !text.Trim().Trim(false).empty();
+}
+
 } // namespace
 
 void markPictureWithLegend(wxRichTextObject* picture)
@@ -47,11 +55,20 @@ int keepPicturesWithLegends(wxRichTextBuffer& buffer, const wxRect& page)
     {
         wxRichTextParagraph* paragraph = paragraphs[i];
         const wxRichTextLineVector& lines = paragraph->GetLines();
-        if (anyLine && !lines.empty() && !paragraph->GetAttributes().HasPageBreak() &&
-            holdsPicture(*paragraph, true))
+        // The group starts at a marked picture's paragraph, or at the one-line caption just
+        // before it.
+        std::size_t picture = paragraphs.size();
+        if (holdsPicture(*paragraph, true))
+            picture = i;
+        else if (i + 1 < paragraphs.size() && holdsPicture(*paragraphs[i + 1], true) &&
+                 isCaption(*paragraph))
+            picture = i + 1;
+        if (anyLine && !lines.empty() && picture < paragraphs.size() &&
+            !paragraph->GetAttributes().HasPageBreak() &&
+            !paragraphs[picture]->GetAttributes().HasPageBreak())
         {
             // The legend: the next paragraph holding a picture, a few paragraphs on at most.
-            for (std::size_t j = i + 1; j < paragraphs.size() && j <= i + 3; ++j)
+            for (std::size_t j = picture + 1; j < paragraphs.size() && j <= picture + 3; ++j)
             {
                 if (!holdsPicture(*paragraphs[j], false) || paragraphs[j]->GetLines().empty())
                     continue;
@@ -60,8 +77,8 @@ int keepPicturesWithLegends(wxRichTextBuffer& buffer, const wxRect& page)
                 const int top = paragraph->GetPosition().y + first->GetPosition().y - yOffset;
                 const int bottom = paragraphs[j]->GetPosition().y + last->GetPosition().y +
                                    last->GetSize().y - yOffset;
-                const bool pictureFits = top + first->GetSize().y <= page.GetBottom();
-                if (pictureFits && bottom > page.GetBottom() && bottom - top <= page.GetHeight() &&
+                const bool startFits = top + first->GetSize().y <= page.GetBottom();
+                if (startFits && bottom > page.GetBottom() && bottom - top <= page.GetHeight() &&
                     top > page.y)
                 {
                     wxRichTextAttr attributes = paragraph->GetAttributes();

@@ -13,8 +13,9 @@ void markPictureWithLegend(wxRichTextObject* picture);
 
 /// For the laid-out top-level paragraphs of `buffer` paginated into the text rectangle
 /// `page` as the toolkit paginates them, sets a page break before each paragraph holding a
-/// marked picture whose legend would begin a page later than the picture, when picture and
-/// legend together fit on one page. Returns the number of breaks set.
+/// marked picture (or before its one-line caption just above it) whose legend would begin a
+/// page later, when caption, picture and legend together fit on one page. Returns the number
+/// of breaks set.
 int keepPicturesWithLegends(wxRichTextBuffer& buffer, const wxRect& page);
 
 class ReportPrintout : public wxRichTextPrintout

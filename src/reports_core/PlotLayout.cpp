@@ -247,8 +247,11 @@ int computeTitle(const PlotDescriptorGUIControlInput& input, const PlotTextMeasu
     if (input.title.empty())
         return 0;
     const PlotRect& chart = layout.chartRect;
+    // The top corners stay free for the window's own marks (the plot window's expand symbol
+    // takes a twelfth of its smaller side).
+    const int corner = std::max(f / 2, std::min(chart.width, chart.height) / 12 + 2);
     const std::vector<std::wstring> lines =
-        wrapPlotText(input.title, std::max(1, chart.width - f), measure);
+        wrapPlotText(input.title, std::max(1, chart.width - 2 * corner), measure);
     int lineHeight = f;
     for (std::size_t k = 0; k < lines.size(); ++k)
     {

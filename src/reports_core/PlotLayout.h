@@ -47,8 +47,8 @@ class PlotDescriptorGUIControlPrecomputation
 {
 public:
     int titleY = 0;
-    /// The title's lines: wrapped at blanks where the whole title is wider than the chart,
-    /// each centred, the first at titleY.
+    /// The title's lines: wrapped at blanks where the whole title is wider than the chart
+    /// less its top corners, each centred, the first at titleY.
     std::vector<PlotTick> titleLines;
     std::vector<std::vector<PlotPixel>> curvePixels;
     std::vector<PlotPixel> markerPixels;

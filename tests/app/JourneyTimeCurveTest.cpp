@@ -439,6 +439,16 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
             EXPECT_GE(text.labelAt.x, 0) << chart << ": " << text.text;
             EXPECT_LE(text.labelAt.x + w, size.x) << chart << ": " << text.text;
         }
+        // The title keeps clear of the expand symbol in the top right corner.
+        int cx = 0, cy = 0, arm = 0;
+        ZavokInteractiveWidgets::PlotDescriptorGUIControl::expandSymbol(wxRect(size), cx, cy,
+                                                                        arm);
+        for (const auto& line : drawn.titleLines)
+        {
+            int w = 0, h = 0;
+            measure(line.text, w, h);
+            EXPECT_LT(line.labelAt.x + w, cx - arm) << chart << ": " << line.text;
+        }
         std::size_t shownTicks = 0;
         for (const auto& tick : drawn.xTicks)
             shownTicks += tick.shown;
