@@ -450,7 +450,7 @@ protected:
             }));
         if (!preview)
             return pages;
-        EXPECT_EQ(preview->GetTitle(), title + " Preview");
+        EXPECT_EQ(preview->GetTitle().utf8_string(), (title + " Preview").utf8_string());
         wxWindow* canvas = findKind(preview, wxCLASSINFO(wxPreviewCanvas));
         auto* bar = dynamic_cast<wxPreviewControlBar*>(
             findKind(preview, wxCLASSINFO(wxPreviewControlBar)));
