@@ -8,6 +8,7 @@
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -67,7 +68,12 @@ void drawDynamicLagMarker(wxDC& dc, double time, double value, const PlotRect& p
     const std::wstring name = units ? units->getUnitName(unit) : unit;
     const bool positive = value > 0.0;
     dc.DrawText(lagFormat(L"%.3G ", shown) + name, plot.x, positive ? ym : ym - 3 * (fs / 2));
-    dc.DrawText(lagFormat(L"%.2f h", time / 3600.0), xm, positive ? y0 - 3 * fs : y0 + 3 * fs);
+    // A time near the period's end keeps its label inside the plot, ending at its right edge.
+    const std::wstring timeText = lagFormat(L"%.2f h", time / 3600.0);
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(timeText, &tw, &th);
+    const int tx = std::max(plot.x, std::min(xm, plot.x + plot.width - static_cast<int>(tw)));
+    dc.DrawText(timeText, tx, positive ? y0 - 3 * fs : y0 + 3 * fs);
 }
 
 void drawDynamicLagChart(wxDC& dc, const wxRect& rect,

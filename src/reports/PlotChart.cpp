@@ -106,12 +106,8 @@ void drawPlot(wxDC& dc, const wxRect& rect, const PlotInputPtr& input,
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(C.x, C.y, C.width, C.height);
     dc.SetTextForeground(*wxBLACK);
-    if (!input->title.empty())
-    {
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(wxString(input->title), &w, &h);
-        dc.DrawText(wxString(input->title), C.x + C.width / 2 - w / 2, layout.titleY);
-    }
+    for (const PlotTick& line : layout.titleLines)
+        dc.DrawText(wxString(line.text), line.labelAt.x, line.labelAt.y);
 
     if (layout.hasData)
     {
@@ -314,13 +310,9 @@ void drawPlotGL(const PlotRect& rect, const PlotInputPtr& input,
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, font->texture);
     glBegin(GL_QUADS);
-    if (!input->title.empty())
-    {
-        int w = 0, h = 0;
-        measure(input->title, w, h);
-        glColor3f(0.0f, 0.0f, 0.0f);
-        font->drawText(input->title, float(C.x + C.width / 2 - w / 2), float(layout.titleY), s);
-    }
+    glColor3f(0.0f, 0.0f, 0.0f);
+    for (const PlotTick& line : layout.titleLines)
+        font->drawText(line.text, float(line.labelAt.x), float(line.labelAt.y), s);
     if (layout.hasData)
     {
         for (std::size_t i = 0; i < input->axisLegends.size(); ++i)

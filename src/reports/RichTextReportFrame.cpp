@@ -4,6 +4,7 @@
 #include "reports/RichTextReportFrame.h"
 
 #include "reports/ReportHtml.h"
+#include "reports/ReportPrinting.h"
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextInsertion.h"
 #include "reports_core/TemplateScanner.h"
@@ -154,7 +155,7 @@ RichTextReportFrame::RichTextReportFrame(
     styleList->SetRichTextCtrl(m_templateText);
     styleList->UpdateStyles();
 
-    printing = boost::make_shared<wxRichTextPrinting>(documentName, this);
+    printing = boost::make_shared<ReportPrinting>(documentName, this);
     printing->SetFooterText(_("Page @PAGENUM@"), wxRICHTEXT_PAGE_ALL, wxRICHTEXT_PAGE_RIGHT);
 
     updateMenus();

@@ -219,6 +219,7 @@ private:
     /// Deletes the rows (or columns) of the cells under the caret.
     void deleteCaretCells(bool rows);
     wxString language();
+    wxString printTitle() const;
 
     boost::shared_ptr<ReportTagFactory> factory;
     boost::shared_ptr<parameter_map_t> settings;

@@ -279,12 +279,20 @@ void RichTextReportFrame::OnPrint(wxCommandEvent& event)
         file.SetExt("pdf");
         printing->GetPrintData()->SetFilename(file.GetFullPath());
     }
+    printing->SetTitle(printTitle());
     printing->PrintBuffer(m_reportText->GetBuffer());
 }
 
 void RichTextReportFrame::OnPreview(wxCommandEvent& event)
 {
+    printing->SetTitle(printTitle());
     printing->PreviewBuffer(m_reportText->GetBuffer());
+}
+
+wxString RichTextReportFrame::printTitle() const
+{
+    // The project's name names the print job and the preview; "Untitled" without one.
+    return projectName.empty() ? documentName : wxFileName(wxString(projectName)).GetName();
 }
 
 } // namespace Termivo

@@ -2,6 +2,7 @@
 
 #include "reports/ReportCanvas.h"
 #include "reports/ReportImage.h"
+#include "reports/ReportPrinting.h"
 #include "reports/ReportViews.h"
 #include "reports/RichTextInsertion.h"
 
@@ -138,6 +139,9 @@ void insertViewPicture(wxRichTextCtrl& ctrl, const ReportTagArguments& arguments
     ctrl.SetInsertionPoint(insertion.position);
     ctrl.WriteImage(image, wxBITMAP_TYPE_PNG, imageAttr);
     useReportImageAt(ctrl, insertion.position);
+    if (hasLegend)
+        if (wxRichTextParagraphLayoutBox* box = ctrl.GetFocusObject())
+            markPictureWithLegend(box->GetLeafObjectAtPosition(insertion.position));
     insertion.position += 1;
     ctrl.SetInsertionPoint(insertion.position);
     if (hasLegend)

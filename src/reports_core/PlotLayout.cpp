@@ -57,7 +57,7 @@ std::wstring unitLabel(const ky::UnitsManager* units, const std::wstring& unit)
     return units ? units->getUnitName(unit) : unit;
 }
 
-void computeAreas(const PlotDescriptorGUIControlInput& input, int f, bool yUp,
+void computeAreas(const PlotDescriptorGUIControlInput& input, int f, int titleBand, bool yUp,
                   PlotDescriptorGUIControlPrecomputation& layout)
 {
     const PlotRect& chart = layout.chartRect;
@@ -66,8 +66,8 @@ void computeAreas(const PlotDescriptorGUIControlInput& input, int f, bool yUp,
     PlotRect plot = chart;
     if (!input.title.empty())
     {
-        plot.y += 2 * f;
-        plot.height -= 2 * f;
+        plot.y += titleBand;
+        plot.height -= titleBand;
     }
     // Bounded so that thousands of legends cannot overflow the band height.
     const long long band =
@@ -232,13 +232,97 @@ void computeTicks(const PlotDescriptorGUIControlInput& input, const ky::UnitsMan
         tick.text = xTexts[i];
         label(tick.text, w, h);
         tick.labelAt = PlotPixel{tick.pixel - w / 2, row};
-        // The unit's label keeps its place at the end of the row.
-        tick.shown = tick.labelAt.x + w < unitStart;
+        // The unit's label keeps its place at the end of the row; no label leaves the chart.
+        tick.shown = tick.labelAt.x + w < unitStart && tick.labelAt.x >= layout.chartRect.x &&
+                     tick.labelAt.x + w <= layout.chartRect.x + layout.chartRect.width;
         layout.xTicks.push_back(tick);
     }
 }
 
+/// Wraps the title into the chart's width; returns the height of its band (2f for one line).
+int computeTitle(const PlotDescriptorGUIControlInput& input, const PlotTextMeasure& measure,
+                 bool yUp, int f, PlotDescriptorGUIControlPrecomputation& layout)
+{
+    layout.titleLines.clear();
+    if (input.title.empty())
+        return 0;
+    const PlotRect& chart = layout.chartRect;
+    // The top corners stay free for the window's own marks (the plot window's expand symbol
+    // takes a twelfth of its smaller side).
+    const int corner = std::max(f / 2, std::min(chart.width, chart.height) / 12 + 2);
+    const std::vector<std::wstring> lines =
+        wrapPlotText(input.title, std::max(1, chart.width - 2 * corner), measure);
+    int lineHeight = f;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+    {
+        PlotTick line;
+        line.text = lines[k];
+        int w = 0, h = 0;
+        measure(line.text, w, h);
+        lineHeight = std::max(lineHeight, h);
+        line.labelAt.x = chart.x + chart.width / 2 - w / 2;
+        line.shown = true;
+        layout.titleLines.push_back(line);
+    }
+    for (std::size_t k = 0; k < layout.titleLines.size(); ++k)
+    {
+        const int step = static_cast<int>(k) * lineHeight;
+        layout.titleLines[k].labelAt.y = yUp ? layout.titleY - step : layout.titleY + step;
+    }
+    return 2 * f + (static_cast<int>(lines.size()) - 1) * lineHeight;
+}
+
 } // namespace
+
+std::vector<std::wstring> wrapPlotText(const std::wstring& text, int width,
+                                       const PlotTextMeasure& measure)
+{
+    const auto widthOf = [&](const std::wstring& t)
+    {
+        int w = 0, h = 0;
+        measure(t, w, h);
+        return w;
+    };
+    std::vector<std::wstring> lines;
+    if (widthOf(text) <= width)
+        return {text};
+    std::wstring line;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        while (i < text.size() && text[i] == L' ')
+            ++i;
+        std::size_t end = text.find(L' ', i);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring word = text.substr(i, end - i);
+        i = end;
+        if (word.empty())
+            break;
+        const std::wstring joined = line.empty() ? word : line + L" " + word;
+        if (widthOf(joined) <= width)
+        {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        // A word wider than the chart goes in pieces, at least a character each.
+        while (widthOf(word) > width && word.size() > 1)
+        {
+            std::size_t n = 1;
+            while (n + 1 < word.size() && widthOf(word.substr(0, n + 1)) <= width)
+                ++n;
+            lines.push_back(word.substr(0, n));
+            word.erase(0, n);
+        }
+        line = word;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
 
 std::vector<double> plotTickValues(double lo, double hi, int count, int& decimals)
 {
@@ -303,9 +387,10 @@ void computePlotLayout(PlotDescriptorGUIControlInput& input, const ky::UnitsMana
     const int f = toPixel(input.fontHeight * scale);
     layout.chartRect =
         PlotRect{rect.x, rect.y, toPixel(rect.width * scale), toPixel(rect.height * scale)};
-    computeAreas(input, f, yUp, layout);
     const PlotRect& chart = layout.chartRect;
     layout.titleY = yUp ? chart.y + chart.height : chart.y + f / 3;
+    const int titleBand = computeTitle(input, measure, yUp, f, layout);
+    computeAreas(input, f, titleBand, yUp, layout);
     computeRanges(input, layout);
     layout.xTicks.clear();
     layout.yTicks.clear();

@@ -47,6 +47,9 @@ class PlotDescriptorGUIControlPrecomputation
 {
 public:
     int titleY = 0;
+    /// The title's lines: wrapped at blanks where the whole title is wider than the chart
+    /// less its top corners, each centred, the first at titleY.
+    std::vector<PlotTick> titleLines;
     std::vector<std::vector<PlotPixel>> curvePixels;
     std::vector<PlotPixel> markerPixels;
     std::vector<PlotPixel> markerLabelSizes; ///< (width, height)
@@ -88,6 +91,11 @@ int plotMapY(double y, const PlotRect& area, float offsetY, float scaleY, bool y
 void computePlotLayout(PlotDescriptorGUIControlInput& input, const ky::UnitsManager* units,
                        const PlotRect& rect, const PlotTextMeasure& measure, bool yUp,
                        PlotDescriptorGUIControlPrecomputation& layout, double scale);
+
+/// `text` in lines no wider than `width`: broken at blanks, a word wider than that broken
+/// between characters; one line when it fits.
+std::vector<std::wstring> wrapPlotText(const std::wstring& text, int width,
+                                       const PlotTextMeasure& measure);
 
 /// Round values from `lo` to `hi` about `count` apart (1, 2 or 5 times a power of ten), and
 /// the decimals their labels need.

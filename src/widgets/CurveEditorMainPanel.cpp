@@ -39,8 +39,8 @@ void CurveEditorMainPanel::setUnits(boost::shared_ptr<ky::UnitsManager> units,
 void CurveEditorMainPanel::setTimeUnitCallback(std::function<void(const std::wstring&)> callback)
 {
     m_timeUnitCallback = std::move(callback);
-    if (m_timeUnitCallback)
-        m_timeUnitCallback(L"s");
+    if (m_timeUnitCallback && !m_timeUnitText.empty())
+        m_timeUnitCallback(m_timeUnitText);
 }
 
 double CurveEditorMainPanel::convertTime(double x, bool)
@@ -57,9 +57,17 @@ double CurveEditorMainPanel::convertValue(double v, bool fromDisplay)
     return fromDisplay ? (v - b) / a : b + a * v;
 }
 
-bool CurveEditorMainPanel::onVisibleWidth(float)
+bool CurveEditorMainPanel::onVisibleWidth(float width)
 {
-    // The time grid follows the zoom; the key fields keep their unit.
+    // The unit follows the time grid's numbers; the key fields keep seconds, so they need no
+    // update.
+    std::string unit;
+    if (m_timeUnit.update(width, unit))
+    {
+        m_timeUnitText.assign(unit.begin(), unit.end());
+        if (m_timeUnitCallback)
+            m_timeUnitCallback(m_timeUnitText);
+    }
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 
+#include <algorithm>
+
 namespace ZavokInteractiveWidgets
 {
 namespace
@@ -22,6 +24,9 @@ ResultEditorFactories& factories()
     static ResultEditorFactories installed;
     return installed;
 }
+
+/// The narrowest a plot of the forms becomes.
+const int kPlotMinWidth = 240;
 
 wxSize plotSize(const ParamDescriptor& descriptor)
 {
@@ -121,7 +126,9 @@ void PlotDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer,
         window = new wxPanel(parent, wxID_ANY, wxPoint(0, -100), size, wxTAB_TRAVERSAL,
                              "PlotDescriptorGUIControl");
     }
-    window->SetMinSize(size);
+    // The chart takes the width its row is given (a narrow results panel included); the
+    // asked width bounds only how narrow it may become.
+    window->SetMinSize(wxSize(std::min(size.x, kPlotMinWidth), size.y));
     sizer->Add(window, wxGBPosition(row, column), wxGBSpan(1, 4),
                wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, style.border);
     plotControl = window;

@@ -207,11 +207,13 @@ bool parseDecimalNumber(const char* p, const char* end, double& value, const cha
 
 CurveTimeUnit curveTimeUnitForWidth(double width)
 {
-    if (width < 120)
+    // The same bounds as the tick kinds of curveTimeTicks, so that the unit names the numbers
+    // on the axis at every width.
+    if (!(width > 120))
         return {"s", 1};
-    if (width < 7200)
+    if (!(width > 7200))
         return {"min", 1.0 / 60};
-    if (width < 172800)
+    if (!(width > 172800))
         return {"h", 1.0 / 3600};
     return {"d", 1.0 / 86400};
 }

@@ -97,7 +97,8 @@ private:
 /// starting exactly at `p`, in the C locale. On success `stop` is where it ended.
 bool parseDecimalNumber(const char* p, const char* end, double& value, const char*& stop);
 
-/// The unit of the key-editor's time fields for a visible width in seconds.
+/// The unit of the time axis for a visible width in seconds: the unit its ticks count
+/// ("d" for day and month ticks).
 struct CurveTimeUnit
 {
     const char* text; ///< "s", "min", "h" or "d"

@@ -431,10 +431,12 @@ protected:
         EXPECT_EQ(readText(html).find(": -<"), std::string::npos);
     }
 
-    /// File > Preview... of the report window: its first page as the preview shows it (also
-    /// written as `name`.png), then the preview closed.
-    wxImage previewPage(const std::string& name)
+    /// File > Preview... of the report window: its pages as the preview shows them, one after
+    /// the other by its "next page" button (also written as `name`-<n>.png), then the preview
+    /// closed. Its title names the project (`title`), "Untitled" without one.
+    std::vector<wxImage> previewPages(const std::string& name, const wxString& title)
     {
+        std::vector<wxImage> pages;
         menu(report(), "File", "Preview...");
         wxPreviewFrame* preview = nullptr;
         EXPECT_TRUE(waitUntil(
@@ -447,20 +449,37 @@ protected:
                 return preview != nullptr;
             }));
         if (!preview)
-            return wxImage();
+            return pages;
+        EXPECT_EQ(preview->GetTitle().utf8_string(), (title + " Preview").utf8_string());
         wxWindow* canvas = findKind(preview, wxCLASSINFO(wxPreviewCanvas));
-        EXPECT_TRUE(canvas);
-        const wxImage page = screenshotOf(canvas ? canvas : preview, name);
+        auto* bar = dynamic_cast<wxPreviewControlBar*>(
+            findKind(preview, wxCLASSINFO(wxPreviewControlBar)));
+        EXPECT_TRUE(canvas && bar);
+        if (!canvas || !bar)
+            return pages;
+        wxPrintPreviewBase* shown = bar->GetPrintPreview();
+        const int last = std::min(shown->GetMaxPage(), 4);
+        for (int n = 1; n <= last; ++n)
+        {
+            if (n > 1)
+            {
+                click(preview->FindWindow(wxID_PREVIEW_NEXT));
+                EXPECT_TRUE(waitUntil([&] { return shown->GetCurrentPage() == n; })) << n;
+                settle();
+            }
+            pages.push_back(screenshotOf(canvas, name + "-" + std::to_string(n)));
+        }
         closeWindow(*preview);
         EXPECT_TRUE(waitUntil([&] { return !wxTopLevelWindows.Find(preview); }));
-        return page;
+        return pages;
     }
 
-    /// The pictures of the section in the report window and on the previewed page: each
+    /// The pictures of the section in the report window and on the previewed pages: each
     /// framed on four sides with the section inside, a gap of white at both sides, at the same
-    /// place in the report's picture and on the page; the first `legends` followed by the
-    /// legend's ramp.
-    void checkPictures(const std::string& name, std::size_t pictures, std::size_t legends)
+    /// place in the report's picture and on its page; the first `legends` followed by the
+    /// legend's ramp on the same page.
+    void checkPictures(const std::string& name, std::size_t pictures, std::size_t legends,
+                       const wxString& title)
     {
         SCOPED_TRACE(name);
         std::vector<std::pair<double, double>> shown;
@@ -472,22 +491,36 @@ protected:
             shown.push_back(colouredColumns(picture, frames[0]));
         }
         ASSERT_EQ(shown.size(), pictures);
-        const wxImage page = previewPage(name + "_preview");
-        const std::vector<wxRect> frames = framedPictures(page);
-        ASSERT_GE(frames.size(), pictures) << "a picture without its four sides";
+        const std::vector<wxImage> pages = previewPages(name + "_preview", title);
+        // Every framed picture of every page, in order, with the top of what follows it there.
+        struct Placed
+        {
+            std::size_t page;
+            wxRect frame;
+            int below;
+        };
+        std::vector<Placed> placed;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+        {
+            const std::vector<wxRect> frames = framedPictures(pages[p]);
+            for (std::size_t k = 0; k < frames.size(); ++k)
+                placed.push_back({p, frames[k],
+                                  k + 1 < frames.size() ? frames[k + 1].GetTop()
+                                                        : pages[p].GetHeight()});
+        }
+        ASSERT_GE(placed.size(), pictures) << "a picture without its four sides";
         for (std::size_t i = 0; i < pictures; ++i)
         {
-            const std::pair<double, double> columns = colouredColumns(page, frames[i]);
+            const wxImage& page = pages[placed[i].page];
+            const std::pair<double, double> columns = colouredColumns(page, placed[i].frame);
             EXPECT_GT(shown[i].first, 0.01) << i;
             EXPECT_LT(shown[i].second, 0.99) << i;
             EXPECT_NEAR(columns.first, shown[i].first, 0.03) << i;
             EXPECT_NEAR(columns.second, shown[i].second, 0.03) << i;
             if (i < legends)
-            {
-                const int below = i + 1 < frames.size() ? frames[i + 1].GetTop() : page.GetHeight();
-                EXPECT_TRUE(showsRamp(page, frames[i].GetBottom() + 1, below - 1))
-                    << "no legend under picture " << i;
-            }
+                EXPECT_TRUE(
+                    showsRamp(page, placed[i].frame.GetBottom() + 1, placed[i].below - 1))
+                    << "no legend under picture " << i << " on its page " << placed[i].page + 1;
         }
     }
 
@@ -599,7 +632,7 @@ TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
     // report and on the previewed page.
     menu("File", "Print/Viewport...");
     ASSERT_TRUE(waitUntil([&] { return report().IsShown(); }));
-    checkPictures("journey_report_viewport", 1, 1);
+    checkPictures("journey_report_viewport", 1, 1, "frame");
     closeReport();
     menu(Termivo::MainFrameBase::ID_SAVE);
     // The saved, simulated project, opened again: its results come from the file.
@@ -612,8 +645,8 @@ TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
     ASSERT_TRUE(waitUntil([&] { return report().IsShown(); }));
     screenshotOf(&report(), "journey_report_report1");
     checkGenerated("report1", "en_US");
-    // Both pictures on the first page; the first one's legend stands between them.
-    checkPictures("journey_report_report1", 2, 1);
+    // Each picture on a page with its legend under it.
+    checkPictures("journey_report_report1", 2, 2, "frame");
     // The saved report in an HTML viewer: the pictures, framed, with the section inside.
     const std::string savedHtml = tempPath("report1.html");
     ASSERT_TRUE(report().saveReport(wxString::FromUTF8(savedHtml)));

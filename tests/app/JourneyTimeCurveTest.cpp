@@ -11,12 +11,14 @@
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/Graph2DAlgorithmValidator.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
+#include "heat_conduction_2d/Psychrometrics.h"
 #include "core/ParameterMap.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "results/SimulationResultGUIManager.h"
 #include "widgets/BoundaryPropertiesPanel.h"
+#include "reports/PlotChart.h"
 #include "reports/PlotControl.h"
 #include "reports_core/PlotLayout.h"
 #include "widgets/CurveEditorDlg.h"
@@ -24,9 +26,11 @@
 #include "rendering/SpEditorGLCanvas.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokBoundaryPanel.h"
+#include "widgets_core/CurveView.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
@@ -117,6 +121,38 @@ protected:
         return nullptr;
     }
 
+    /// The unit shown below the curve editor's panel, "" when none.
+    static std::string axisUnit(wxDialog& editor, wxWindow* panel)
+    {
+        std::string unit;
+        for (wxWindow* child : editor.GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                if (text->IsShown() && text->GetRect().GetTop() > panel->GetRect().GetBottom())
+                    unit = text->GetLabel().utf8_string();
+        return unit;
+    }
+
+    /// The time axis as the canvas draws it now: its numbered ticks lie one `unit` apart (day
+    /// and month ticks one day or more).
+    static void expectAxisCounts(ZavokInteractiveWidgets::CurveEditorMainPanel* panel,
+                                 const std::string& unit)
+    {
+        std::vector<double> monthStarts;
+        std::vector<std::wstring> monthNames;
+        ky::heat_conduction_2d::monthBoundaryTimes(monthStarts);
+        ky::heat_conduction_2d::monthNames(monthNames);
+        const auto& view = panel->getCanvas()->view();
+        const auto ticks = ZavokInteractiveWidgets::curveTimeTicks(view.left(), view.right(),
+                                                                   monthStarts, monthNames);
+        ASSERT_GE(ticks.size(), 2u) << unit;
+        const double apart = ticks[1].time - ticks[0].time;
+        const double seconds = unit == "s" ? 1 : unit == "min" ? 60 : unit == "h" ? 3600 : 86400;
+        if (unit == "d")
+            EXPECT_GE(apart, seconds);
+        else
+            EXPECT_DOUBLE_EQ(apart, seconds) << unit;
+    }
+
     wxSlider* timeSlider()
     {
         std::vector<wxSlider*> sliders;
@@ -153,7 +189,28 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
                         addKey(dialog, 0.3, "0", "0");
                         addKey(dialog, 0.55, "43200", "10");
                         addKey(dialog, 0.7, "86400", "0");
+                        // "Zoom extents" shows the day in hours, the wheel zooms in to
+                        // minutes: the unit below the panel names what the axis numbers count.
+                        auto* panel = findIn<ZavokInteractiveWidgets::CurveEditorMainPanel>(&dialog);
+                        tool(panel->m_commandToolBar, ZavokInteractiveWidgets::ID_SPEDITOR_ZOOM_EXTENTS);
+                        ASSERT_TRUE(waitUntil([&] { return axisUnit(dialog, panel) == "h"; }, 5.0))
+                            << axisUnit(dialog, panel);
+                        expectAxisCounts(panel, "h");
                         screenshotOf(&dialog, "journey_time_curve_editor");
+                        wxWindow* canvas = panel->getCanvas();
+                        const auto width = [&] { return 1.0f / panel->getCanvas()->view().scaleX; };
+                        int notch = -1;
+                        for (int i = 0; i < 20 && axisUnit(dialog, panel) == "h"; ++i)
+                        {
+                            const float before = width();
+                            wheel(canvas, notch);
+                            settle();
+                            if (width() > before)
+                                notch = -notch; // that way zooms out
+                        }
+                        EXPECT_EQ(axisUnit(dialog, panel), "min");
+                        expectAxisCounts(panel, "min");
+                        tool(panel->m_commandToolBar, ZavokInteractiveWidgets::ID_SPEDITOR_ZOOM_EXTENTS);
                         click(dialog.FindWindow(wxID_OK));
                     });
     click(more);
@@ -352,6 +409,50 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
         EXPECT_EQ(layout.xUnit.text, L"h") << chart;
         EXPECT_FALSE(layout.yUnit.text.empty()) << chart;
         screenshotOf(plot, "journey_time_curve_chart_" + std::to_string(k));
+
+        // At the panel's default width the chart lies inside the page's view, and what it
+        // draws (title, tick labels, units, measured in its own font) inside the chart.
+        const wxRect view = pageWindow(4)->GetScreenRect();
+        const wxRect shown = plot->GetScreenRect();
+        EXPECT_GE(shown.GetLeft(), view.GetLeft()) << chart;
+        EXPECT_LE(shown.GetRight(), view.GetRight()) << chart;
+        wxClientDC dc(plot);
+        dc.SetFont(wxFont(wxFontInfo(plot->getInput()->fontHeight)
+                              .Family(wxFONTFAMILY_SWISS)
+                              .FaceName("DejaVu Sans")));
+        const auto measure = ZavokInteractiveWidgets::measureTextDC(dc);
+        ZavokInteractiveWidgets::PlotDescriptorGUIControlPrecomputation drawn;
+        ZavokInteractiveWidgets::computePlotLayout(*plot->getInput(), nullptr,
+                                                   {0, 0, size.x, size.y}, measure, false,
+                                                   drawn, 1.0);
+        std::vector<ZavokInteractiveWidgets::PlotTick> texts = drawn.titleLines;
+        texts.insert(texts.end(), drawn.xTicks.begin(), drawn.xTicks.end());
+        texts.insert(texts.end(), drawn.yTicks.begin(), drawn.yTicks.end());
+        texts.push_back(drawn.xUnit);
+        texts.push_back(drawn.yUnit);
+        for (const auto& text : texts)
+        {
+            if (!text.shown)
+                continue;
+            int w = 0, h = 0;
+            measure(text.text, w, h);
+            EXPECT_GE(text.labelAt.x, 0) << chart << ": " << text.text;
+            EXPECT_LE(text.labelAt.x + w, size.x) << chart << ": " << text.text;
+        }
+        // The title keeps clear of the expand symbol in the top right corner.
+        int cx = 0, cy = 0, arm = 0;
+        ZavokInteractiveWidgets::PlotDescriptorGUIControl::expandSymbol(wxRect(size), cx, cy,
+                                                                        arm);
+        for (const auto& line : drawn.titleLines)
+        {
+            int w = 0, h = 0;
+            measure(line.text, w, h);
+            EXPECT_LT(line.labelAt.x + w, cx - arm) << chart << ": " << line.text;
+        }
+        std::size_t shownTicks = 0;
+        for (const auto& tick : drawn.xTicks)
+            shownTicks += tick.shown;
+        EXPECT_GE(shownTicks, 3u) << chart;
     }
 
     // Back on the steady series' tab, reached from the shown tab with the arrow keys: the

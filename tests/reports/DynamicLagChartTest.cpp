@@ -137,6 +137,39 @@ TEST(DynamicLagChart, CurvesZeroLineAndGridOfEachGraph)
     EXPECT_EQ(g.curves[0].points[12].y, g.plot.y);
 }
 
+TEST(DynamicLagChart, ALabelAtThePeriodsEndStaysInsideTheChart)
+{
+    // Extremes at the end of the period: their time labels ("24.00 h") end at the plot's right
+    // edge; no text is drawn right of the chart's rectangle.
+    LagPtr run = sampleRun();
+    for (auto& sub : run->sub_results)
+        sub.ex_t_max_time = sub.in_t_max_time = 86400;
+    wxBitmap bitmap(500, 400, wxBITMAP_SCREEN_DEPTH);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                          "DejaVu Sans"));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        drawDynamicLagChart(dc, wxRect(0, 0, 400, 400), run,
+                            boost::make_shared<ky::UnitsManager>(), 0);
+        dc.SelectObject(wxNullBitmap);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // Text is black; the curves and the marker lines, which end on the edge, are not.
+    const auto darkIn = [&](int from, int to)
+    {
+        int dark = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = from; x < to; ++x)
+                dark += image.GetRed(x, y) < 80 && image.GetGreen(x, y) < 80 &&
+                        image.GetBlue(x, y) < 80;
+        return dark;
+    };
+    EXPECT_EQ(darkIn(400, 500), 0);
+}
+
 TEST(DynamicLagChart, UndrawableResultsGiveAWhiteArea)
 {
     LagPtr constant = sampleRun();

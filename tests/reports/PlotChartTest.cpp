@@ -367,6 +367,8 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "plot", wxPoint(0, 0), wxSize(700, 420));
         panel = new wxPanel(frame);
         sizer = new wxGridBagSizer();
+        // As the parameter panels' grids: the first column takes the width left over.
+        sizer->AddGrowableCol(0);
         panel->SetSizer(sizer);
     }
     void TearDown() override
@@ -405,7 +407,10 @@ TEST_F(PlotEditorFixture, EditorShowsTheChartWithReadoutsAndExpands)
     frame->Show();
     frame->Layout();
     settle(frame);
-    ASSERT_EQ(control->GetClientSize(), wxSize(600, 300));
+    // The asked height; at least the asked width, as the row gives it all.
+    ASSERT_EQ(control->GetClientSize().y, 300);
+    ASSERT_GE(control->GetClientSize().x, 600);
+    ASSERT_LE(control->GetClientSize().x, panel->GetClientSize().x);
     const PlotRect area = control->getPlotArea();
     ASSERT_GT(area.width, 0);
 
@@ -432,9 +437,10 @@ TEST_F(PlotEditorFixture, EditorShowsTheChartWithReadoutsAndExpands)
     EXPECT_EQ(arm, 15);
 
     AnswerPlotDialog hook;
-    sendMouse(control, wxEVT_LEFT_DOWN, 578 - 16, 21); // just outside the zone
+    PlotDescriptorGUIControl::expandZone(wxRect(control->GetClientSize()), cx, cy, arm);
+    sendMouse(control, wxEVT_LEFT_DOWN, cx - arm - 1, cy); // just outside the zone
     EXPECT_EQ(hook.count, 0);
-    sendMouse(control, wxEVT_LEFT_DOWN, 578 + 15, 21 - 15);
+    sendMouse(control, wxEVT_LEFT_DOWN, cx + arm, cy - arm);
     ASSERT_EQ(hook.count, 1);
     EXPECT_EQ(hook.title, L"Plot");
     EXPECT_FALSE(hook.innerExpandable);

@@ -303,3 +303,73 @@ TEST(PlotLayout, AxisTicksLabelBothAxesOutsideThePlotAreaWithTheirUnits)
 }
 
 } // namespace plot_layout_test
+
+namespace plot_layout_test
+{
+
+TEST(PlotLayout, EveryTextStaysInsideANarrowChart)
+{
+    // A day's series in a chart narrower than its title: the title wraps, and every title
+    // line, tick label and unit lies inside the chart; one line keeps the band of 2F.
+    Input input;
+    input.title = L"Heat flows into the section (time in h from the start)";
+    input.unit = L"W/m";
+    input.xUnit = L"h";
+    input.axisTicks = true;
+    input.curves.push_back(line({{0, -0.4f}, {12, 0.9f}, {26, 0.1f}}));
+    for (int width : {600, 380, 250, 120})
+    {
+        const auto layout = layoutOf(input, nullptr, PlotRect{0, 0, width, 300});
+        const PlotRect& C = layout.chartRect;
+        ASSERT_FALSE(layout.titleLines.empty()) << width;
+        std::wstring words;
+        for (const PlotTick& t : layout.titleLines)
+            words += (words.empty() ? L"" : L" ") + t.text;
+        EXPECT_EQ(words, input.title) << width;
+        const auto inside = [&](const PlotTick& t, const char* what)
+        {
+            if (!t.shown)
+                return;
+            const int w = 8 * static_cast<int>(t.text.size());
+            EXPECT_GE(t.labelAt.x, C.x) << width << " " << what;
+            EXPECT_LE(t.labelAt.x + w, C.x + C.width) << width << " " << what;
+        };
+        for (const PlotTick& t : layout.titleLines)
+            inside(t, "title");
+        std::size_t shownX = 0;
+        for (const PlotTick& t : layout.xTicks)
+        {
+            inside(t, "x tick");
+            shownX += t.shown;
+        }
+        for (const PlotTick& t : layout.yTicks)
+            inside(t, "y tick");
+        inside(layout.xUnit, "x unit");
+        inside(layout.yUnit, "y unit");
+        if (width >= 250)
+        {
+            EXPECT_GE(shownX, 3u) << width;
+            EXPECT_GE(layout.yTicks.size(), 3u) << width;
+        }
+    }
+    const auto wide = layoutOf(input, nullptr, PlotRect{0, 0, 1000, 300});
+    ASSERT_EQ(wide.titleLines.size(), 1u);
+    EXPECT_EQ(wide.titleLines[0].labelAt.y, wide.titleY);
+    const auto narrow = layoutOf(input, nullptr, PlotRect{0, 0, 250, 300});
+    ASSERT_GT(narrow.titleLines.size(), 1u);
+    // The plot area, with the y unit's row above it, begins below the last title line.
+    EXPECT_GE(narrow.yUnit.labelAt.y, narrow.titleLines.back().labelAt.y + 16);
+}
+
+TEST(PlotLayout, WrappedTextBreaksAtBlanksThenInsideLongWords)
+{
+    const PlotTextMeasure measure = fixedMetrics;
+    EXPECT_EQ(wrapPlotText(L"ab cd", 40, measure), (std::vector<std::wstring>{L"ab cd"}));
+    EXPECT_EQ(wrapPlotText(L"ab cd ef", 40, measure),
+              (std::vector<std::wstring>{L"ab cd", L"ef"}));
+    EXPECT_EQ(wrapPlotText(L"abcdefghij x", 32, measure),
+              (std::vector<std::wstring>{L"abcd", L"efgh", L"ij x"}));
+    EXPECT_EQ(wrapPlotText(L"abc", 1, measure), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+}
+
+} // namespace plot_layout_test

@@ -426,8 +426,8 @@ TEST(CurveEditorScreenshots, BothDialogsWithAYearLongTemperatureCurve)
     boundary->m_curvePanel->getCurveCanvas()->updateKeyFields();
     EXPECT_TRUE(widgets_test::saveScreenshot(boundary.get(),
                                              widgets_test::screenshotPath("CurveEditorDlg.png")));
-    // Key times are seconds at any zoom: a year-long view names seconds below the panel.
-    EXPECT_EQ(boundary->m_bottomLabel->GetLabel(), "s");
+    // The time axis of a year-long view counts days below the panel; key times stay seconds.
+    EXPECT_EQ(boundary->m_bottomLabel->GetLabel(), "d");
     EXPECT_EQ(boundary->m_curvePanel->m_posXText->GetValue(),
               wxString::Format("%.2f", double(float(boundary->getCurve().keys[6].time))));
 

@@ -157,8 +157,8 @@ TEST_F(CurvePanelFixture, RendersCurveKeysSelectionAndMonthLabels)
     ASSERT_TRUE(canvas->renderToImage(image, W, H));
     ASSERT_TRUE(image.SaveFile(wxString(TERMIVO_PROGRAM_DIR) + "/curve-editor-canvas.png",
                                wxBITMAP_TYPE_PNG));
-    // The key times stay in seconds for a year-long view.
-    EXPECT_EQ(timeUnit, L"s");
+    // A year-long view: the time axis counts months and days.
+    EXPECT_EQ(timeUnit, L"d");
 
     CurveView v = canvas->view();
     v.width = W;

@@ -139,18 +139,26 @@ TEST_F(ResultFixture, PlotParsesOnlyANewSeed)
 
 TEST_F(ResultFixture, PlotSize)
 {
+    // The asked size (600 x 300 by default) to start with; the height stays, the width may
+    // shrink to what a narrow panel gives.
     auto plain = make<PlotDescriptorGUI>(makeDescriptor("p", "plot", L"", boost::any()));
-    EXPECT_EQ(plain->getPlotWindow()->GetMinSize(), wxSize(600, 300));
+    EXPECT_EQ(plain->getPlotWindow()->GetSize(), wxSize(600, 300));
+    EXPECT_EQ(plain->getPlotWindow()->GetMinSize(), wxSize(240, 300));
     ParamDescriptor sized = makeDescriptor("q", "plot", L"", boost::any());
     sized["size"] = ky::math::vec2<int>(800, 400);
     auto big = make<PlotDescriptorGUI>(sized);
-    EXPECT_EQ(big->getPlotWindow()->GetMinSize(), wxSize(800, 400));
+    EXPECT_EQ(big->getPlotWindow()->GetSize(), wxSize(800, 400));
+    EXPECT_EQ(big->getPlotWindow()->GetMinSize(), wxSize(240, 400));
+    ParamDescriptor small = makeDescriptor("s", "plot", L"", boost::any());
+    small["size"] = ky::math::vec2<int>(200, 100);
+    EXPECT_EQ(make<PlotDescriptorGUI>(small)->getPlotWindow()->GetMinSize(), wxSize(200, 100));
 
     // Without the chart library: an empty panel of that size.
     setResultEditorFactories(ResultEditorFactories());
     auto bare = make<PlotDescriptorGUI>(sized);
     EXPECT_EQ(bare->getChart(), nullptr);
-    EXPECT_EQ(bare->getPlotWindow()->GetMinSize(), wxSize(800, 400));
+    EXPECT_EQ(bare->getPlotWindow()->GetSize(), wxSize(800, 400));
+    EXPECT_EQ(bare->getPlotWindow()->GetMinSize(), wxSize(240, 400));
     bare->setValue(parameter_map_t{{"__seed__", 1}});
 }
 

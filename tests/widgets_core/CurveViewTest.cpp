@@ -364,8 +364,8 @@ TEST(CurveViewCalendar, TimeUnitFollowsTheVisibleWidth)
         double width;
         const char* unit;
     };
-    for (const Case& c : {Case{119, "s"}, Case{120, "min"}, Case{7199, "min"}, Case{7200, "h"},
-                          Case{172799, "h"}, Case{172800, "d"}})
+    for (const Case& c : {Case{119, "s"}, Case{120, "s"}, Case{121, "min"}, Case{7200, "min"},
+                          Case{7201, "h"}, Case{172800, "h"}, Case{172801, "d"}})
         EXPECT_STREQ(curveTimeUnitForWidth(c.width).text, c.unit) << c.width;
 
     CurveTimeUnitTracker tracker;
@@ -379,13 +379,33 @@ TEST(CurveViewCalendar, TimeUnitFollowsTheVisibleWidth)
     EXPECT_DOUBLE_EQ(tracker.factor(), 1);
 }
 
+TEST(CurveViewCalendar, TheAxisUnitNamesWhatItsNumbersCount)
+{
+    // Numbered ticks one unit apart, at the bounds of each tick kind and around them; day and
+    // month ticks (one day or more apart) go with days.
+    const auto ms = months();
+    const auto mn = names();
+    for (float width : {60.f, 119.f, 120.f, 121.f, 3000.f, 7200.f, 7201.f, 100000.f, 108000.f,
+                        172800.f, 172801.f, 2592000.f, 5184000.f, 31536000.f})
+    {
+        const auto ticks = curveTimeTicks(0, width, ms, mn);
+        ASSERT_GE(ticks.size(), 2u) << width;
+        const double apart = ticks[1].time - ticks[0].time;
+        const CurveTimeUnit unit = curveTimeUnitForWidth(width);
+        if (unit.text == std::string("d"))
+            EXPECT_GE(apart, 86400.0) << width;
+        else
+            EXPECT_DOUBLE_EQ(apart * unit.factor, 1.0) << width << " " << unit.text;
+    }
+}
+
 TEST(CurveViewCalendar, TicksForMonthsDaysAndClockUnits)
 {
     const auto ms = months();
     const auto mn = names();
     const double year = 31536000;
 
-    // Width 120 s: "min" unit but second ticks, counted from the minute.
+    // Width 120 s: second ticks, counted from the minute.
     auto ticks = curveTimeTicks(0, 120, ms, mn);
     ASSERT_EQ(ticks.size(), 120u);
     EXPECT_EQ(ticks[5].label, L"5");

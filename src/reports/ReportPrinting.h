@@ -1,0 +1,37 @@
+#pragma once
+// Printing and preview of reports: the toolkit's rich-text printing, whose pages keep a view
+// picture on one page with the legend written under it.
+
+#include <wx/richtext/richtextprint.h>
+
+namespace Termivo
+{
+
+/// Marks a report picture object as followed by its legend: the next paragraph after the
+/// picture's that holds a picture.
+void markPictureWithLegend(wxRichTextObject* picture);
+
+/// For the laid-out top-level paragraphs of `buffer` paginated into the text rectangle
+/// `page` as the toolkit paginates them, sets a page break before each paragraph holding a
+/// marked picture (or before its one-line caption just above it) whose legend would begin a
+/// page later, when caption, picture and legend together fit on one page. Returns the number
+/// of breaks set.
+int keepPicturesWithLegends(wxRichTextBuffer& buffer, const wxRect& page);
+
+class ReportPrintout : public wxRichTextPrintout
+{
+public:
+    explicit ReportPrintout(const wxString& title) : wxRichTextPrintout(title) {}
+    void OnPreparePrinting() override;
+};
+
+class ReportPrinting : public wxRichTextPrinting
+{
+public:
+    ReportPrinting(const wxString& name, wxWindow* parent) : wxRichTextPrinting(name, parent) {}
+
+protected:
+    wxRichTextPrintout* CreatePrintout() override;
+};
+
+} // namespace Termivo
