@@ -23,6 +23,7 @@ public:
     wxString message;
     wxString toolTip;
     wxColour background; ///< the field's own colour before the mark; invalid when default
+    bool told = false;   ///< a dialog's OK has named it once
 };
 
 Refusal* refusalOf(const wxTextCtrl* field)
@@ -89,6 +90,7 @@ void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name)
         field->Bind(wxEVT_TEXT, &onTypedAfterRefusal);
     }
     refusal->typed = typed;
+    refusal->told = false;
     refusal->name = name.empty() ? labelBefore(field) : name;
     refusal->message = refusalText(typed);
     field->SetBackgroundColour(refusedColour);
@@ -140,25 +142,38 @@ void showFieldText(wxTextCtrl* field, const wxString& text)
     field->ChangeValue(text);
 }
 
-wxTextCtrl* findRefused(wxWindow* root)
+namespace
+{
+
+wxTextCtrl* findMarked(wxWindow* root, bool untoldOnly)
 {
     if (!root)
         return nullptr;
     if (auto* field = dynamic_cast<wxTextCtrl*>(root))
-        if (isRefused(field))
-            return field;
+        if (const Refusal* refusal = refusalOf(field))
+            if (!untoldOnly || !refusal->told)
+                return field;
     for (wxWindow* child : root->GetChildren())
-        if (wxTextCtrl* found = findRefused(child))
+        if (wxTextCtrl* found = findMarked(child, untoldOnly))
             return found;
     return nullptr;
 }
 
+} // namespace
+
+wxTextCtrl* findRefused(wxWindow* root)
+{
+    return findMarked(root, false);
+}
+
 bool stopAtRefusedField(wxWindow* dialog)
 {
-    wxTextCtrl* field = findRefused(dialog);
+    // Named once: an OK pressed again goes on with the number the field shows.
+    wxTextCtrl* field = findMarked(dialog, true);
     if (!field)
         return false;
-    const Refusal* refusal = refusalOf(field);
+    Refusal* refusal = refusalOf(field);
+    refusal->told = true;
     const wxString message =
         refusal->name.empty()
             ? wxString::Format(_("\"%s\" is not a number."), refusal->typed)

@@ -2,8 +2,8 @@
 // A typed text that a numeric field refused leaves a mark until the field holds an accepted
 // text again or the user types into it: a warning colour, a tool tip saying why and, in a
 // frame with a status line, the same words there. The field itself shows its held value
-// again; a dialog's OK looks for a marked field and names it instead of going on with a
-// number the user did not mean.
+// again; a dialog's OK looks for a marked field and names it once instead of going on with
+// a number the user did not mean.
 
 #include <wx/string.h>
 
@@ -33,8 +33,9 @@ void showFieldText(wxTextCtrl* field, const wxString& text);
 /// The first marked field under `root` (itself included), null when none.
 wxTextCtrl* findRefused(wxWindow* root);
 
-/// With a marked field under `dialog`: a message box on it names the field and what was
-/// refused, the field gets the focus and the result is true, so that OK does not go on.
+/// With a marked field under `dialog` that no OK has named yet: a message box on it names the
+/// field and what was refused, the field gets the focus and the result is true, so that OK
+/// does not go on. Pressed again, OK goes on with the number the field shows.
 bool stopAtRefusedField(wxWindow* dialog);
 
 } // namespace ZavokInteractiveWidgets

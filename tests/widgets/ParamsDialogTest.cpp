@@ -167,7 +167,7 @@ TEST(ParamsDialog, OkNamesARefusedFieldAndStaysOpen)
     EXPECT_EQ(boost::any_cast<ky::math::vec2<float>>(dialog->getValues().at("v")).y, 2.5f);
 }
 
-TEST(ParamsDialog, OkReadsATextTypedWithoutCommitAndRefusesItWhenNoNumber)
+TEST(ParamsDialog, OkJudgesATextTypedWithoutCommitAndNamesARefusalOnce)
 {
     auto dialog = makeDialog<ZavokParamsDlg>({makeDescriptor("n", "int", L"Rows", 4)},
                                              parameter_map_t{{"n", 7}});
@@ -183,6 +183,11 @@ TEST(ParamsDialog, OkReadsATextTypedWithoutCommitAndRefusesItWhenNoNumber)
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Error: Rows: \"1OO\" is not a number.");
     EXPECT_TRUE(dialog->IsShown());
+    // Named once: OK again goes on with the number the field shows.
+    click(dialog->getOkButton());
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
 }
 
 TEST(ParamsDialog, ModalRunEndsWithOkAndKeepsTheValues)
