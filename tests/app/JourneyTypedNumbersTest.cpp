@@ -63,6 +63,8 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
             widthMarked = ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(width));
             click(dialog.FindWindow(wxID_OK));
             openAfterRefusedOk = dialog.IsModal();
+            if (!openAfterRefusedOk)
+                return;
             type(width, "300,0", false);
             type(height, " 1e3 ");
             if (dialog.IsModal())
