@@ -484,8 +484,8 @@ void MainFrame::updateTimeControls(int step)
         stepToSlider(step, range.steps, m_timeSlider->GetMin(), m_timeSlider->GetMax());
     m_timeSlider->SetValue(position);
     int shown = 0;
-    ZavokInteractiveWidgets::showFieldText(m_timeText,
-                                           Termivo::formatTime(sliderToTime(position, shown), span));
+    ZavokInteractiveWidgets::showFieldText(
+        m_timeText, Termivo::formatTime(sliderToTime(position, shown), span));
     m_timeSlider->Enable();
     m_timeText->Enable();
     m_timeSizer->Layout();
@@ -551,9 +551,8 @@ void MainFrame::OnTimeTextEnter(wxCommandEvent& event)
         // Not a time: refused in place, the step shown stays and so does its time.
         int shown = 0;
         ZavokInteractiveWidgets::refuseInPlace(
-            m_timeText,
-            Termivo::formatTime(sliderToTime(m_timeSlider->GetValue(), shown),
-                                range.end - range.start));
+            m_timeText, Termivo::formatTime(sliderToTime(m_timeSlider->GetValue(), shown),
+                                            range.end - range.start));
         return;
     }
     ZavokInteractiveWidgets::clearRefused(m_timeText);

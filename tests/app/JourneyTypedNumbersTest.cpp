@@ -42,34 +42,34 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
     click(findByToolTip(pageWindow(0), "Create new rectange"));
     wxString refusedCorner, cornerSign, widthSign;
     bool widthMarked = false, openAfterRefusedOk = false;
-    dialogs().drive(
-        L"Add Rectangle",
-        [&](wxDialog& dialog)
-        {
-            wxWindow* x2 = fieldAfter(&dialog, "Second corner");
-            ASSERT_TRUE(x2);
-            type(x2, "1OO", false); // letters O: no number
-            refusedCorner = static_cast<wxTextCtrl*>(x2)->GetValue();
-            cornerSign = x2->GetToolTipText();
-            // By size: "3OO" as the width is refused, and OK names the width instead of
-            // drawing a rectangle of no width.
-            choose(static_cast<wxChoice*>(findKind(&dialog, wxCLASSINFO(wxChoice))),
-                   "Rectangle by size");
-            wxWindow* width = fieldAfter(&dialog, "Width");
-            wxWindow* height = fieldAfter(&dialog, "Height");
-            ASSERT_TRUE(width && height);
-            type(width, "3OO", false);
-            widthSign = width->GetToolTipText();
-            widthMarked = ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(width));
-            click(dialog.FindWindow(wxID_OK));
-            openAfterRefusedOk = dialog.IsModal();
-            if (!openAfterRefusedOk)
-                return;
-            type(width, "300,0", false);
-            type(height, " 1e3 ");
-            if (dialog.IsModal())
-                click(dialog.FindWindow(wxID_OK));
-        });
+    dialogs().drive(L"Add Rectangle",
+                    [&](wxDialog& dialog)
+                    {
+                        wxWindow* x2 = fieldAfter(&dialog, "Second corner");
+                        ASSERT_TRUE(x2);
+                        type(x2, "1OO", false); // letters O: no number
+                        refusedCorner = static_cast<wxTextCtrl*>(x2)->GetValue();
+                        cornerSign = x2->GetToolTipText();
+                        // By size: "3OO" as the width is refused, and OK names the width instead of
+                        // drawing a rectangle of no width.
+                        choose(static_cast<wxChoice*>(findKind(&dialog, wxCLASSINFO(wxChoice))),
+                               "Rectangle by size");
+                        wxWindow* width = fieldAfter(&dialog, "Width");
+                        wxWindow* height = fieldAfter(&dialog, "Height");
+                        ASSERT_TRUE(width && height);
+                        type(width, "3OO", false);
+                        widthSign = width->GetToolTipText();
+                        widthMarked =
+                            ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(width));
+                        click(dialog.FindWindow(wxID_OK));
+                        openAfterRefusedOk = dialog.IsModal();
+                        if (!openAfterRefusedOk)
+                            return;
+                        type(width, "300,0", false);
+                        type(height, " 1e3 ");
+                        if (dialog.IsModal())
+                            click(dialog.FindWindow(wxID_OK));
+                    });
     click(findByToolTip(pageWindow(0), "Use keyboard"));
     EXPECT_EQ(refusedCorner, "0.00");
     EXPECT_EQ(cornerSign, "\"1OO\" is not a number");

@@ -129,7 +129,6 @@ TEST(CurveImportCsv, CellNumbersAreWholeFiniteNumbersInTheCLocale)
             EXPECT_EQ(v, -99);
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
-
 }
 
 TEST(CurveImportTable, StartRowIsOneWholeNumberOrRefused)
@@ -143,9 +142,17 @@ TEST(CurveImportTable, StartRowIsOneWholeNumberOrRefused)
     // Blanks around a number are allowed; letters, a decimal comma and an empty field are not,
     // and a refused text names no row at all.
     const Case cases[] = {
-        {L"2", true, 2},     {L" 3 ", true, 3},   {L"-1", true, -1},   {L"1OO", false, 0},
-        {L" 3x", false, 0},  {L"abc", false, 0},  {L"2,5", false, 0},  {L"2,0", false, 0},
-        {L"", false, 0},     {L"  ", false, 0},   {L"99999999999999999999999", false, 0},
+        {L"2", true, 2},
+        {L" 3 ", true, 3},
+        {L"-1", true, -1},
+        {L"1OO", false, 0},
+        {L" 3x", false, 0},
+        {L"abc", false, 0},
+        {L"2,5", false, 0},
+        {L"2,0", false, 0},
+        {L"", false, 0},
+        {L"  ", false, 0},
+        {L"99999999999999999999999", false, 0},
     };
     for (const Case& c : cases)
     {
