@@ -45,6 +45,7 @@
 #include "views/ReportViewAdapters.h"
 #include "widgets/IconLoader.h"
 #include "widgets/ParameterMapDescriptorGUI.h"
+#include "widgets/RefusedText.h"
 #include "widgets/ToolBarTools.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/ZavokBoundaryPanel.h"
@@ -887,7 +888,7 @@ void MainFrame::clearResultControls()
     }
     clearColorScaleLegend();
     // No result: no time, and the result tools and windows are off until one is shown.
-    m_timeText->ChangeValue(wxEmptyString);
+    ZavokInteractiveWidgets::showFieldText(m_timeText, wxEmptyString);
     updateTimeControls(-1);
     updatePageTools(m_notebook->GetSelection());
 }

@@ -20,6 +20,7 @@
 #include "results/SimulationRenderingData.h"
 #include "results/SimulationResultGUIManager.h"
 #include "views/GLCanvas.h"
+#include "widgets/RefusedText.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include <wx/bitmap.h>
@@ -471,7 +472,7 @@ void MainFrame::updateTimeControls(int step)
         !main_frame_results::currentTimeRange(results.get(), range))
     {
         // A result without time steps shows no time, not the last transient's.
-        m_timeText->ChangeValue(wxEmptyString);
+        ZavokInteractiveWidgets::showFieldText(m_timeText, wxEmptyString);
         return;
     }
     const double span = range.end - range.start;
@@ -483,7 +484,8 @@ void MainFrame::updateTimeControls(int step)
         stepToSlider(step, range.steps, m_timeSlider->GetMin(), m_timeSlider->GetMax());
     m_timeSlider->SetValue(position);
     int shown = 0;
-    m_timeText->ChangeValue(Termivo::formatTime(sliderToTime(position, shown), span));
+    ZavokInteractiveWidgets::showFieldText(
+        m_timeText, Termivo::formatTime(sliderToTime(position, shown), span));
     m_timeSlider->Enable();
     m_timeText->Enable();
     m_timeSizer->Layout();
@@ -516,7 +518,8 @@ void MainFrame::OnTimeScroll(wxScrollEvent& event)
         return;
     int step = -1;
     const double time = sliderToTime(event.GetPosition(), step);
-    m_timeText->ChangeValue(Termivo::formatTime(time, range.end - range.start));
+    ZavokInteractiveWidgets::showFieldText(m_timeText,
+                                           Termivo::formatTime(time, range.end - range.start));
     showTimeStep(step, time);
 }
 
@@ -544,7 +547,15 @@ void MainFrame::OnTimeTextEnter(wxCommandEvent& event)
         return;
     double typed = 0;
     if (!parseTimeText(m_timeText->GetValue().ToStdWstring(), range.end - range.start, typed))
-        return; // not a time: nothing happens, the text stays as typed
+    {
+        // Not a time: refused in place, the step shown stays and so does its time.
+        int shown = 0;
+        ZavokInteractiveWidgets::refuseInPlace(
+            m_timeText, Termivo::formatTime(sliderToTime(m_timeSlider->GetValue(), shown),
+                                            range.end - range.start));
+        return;
+    }
+    ZavokInteractiveWidgets::clearRefused(m_timeText);
     int step = -1;
     const int position = timeToSlider(typed, step);
     m_timeSlider->SetValue(position);

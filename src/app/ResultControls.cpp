@@ -1,11 +1,11 @@
 #include "app/ResultControls.h"
 
 #include "core/DescriptorWalk.h"
+#include "core/NumberText.h"
 #include "core/ParameterMap.h"
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -198,33 +198,23 @@ int stepToSlider(int step, int steps, int minimum, int maximum)
 
 bool parseTimeText(const std::wstring& text, double span, double& value)
 {
-    std::string narrow;
-    narrow.reserve(text.size());
-    for (wchar_t c : text)
-    {
-        if (c > 0x7f) // only ASCII digits, signs, points, exponents, blanks and units
-            return false;
-        narrow.push_back(static_cast<char>(c));
-    }
-    const char* p = narrow.data();
-    const char* end = p + narrow.size();
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (p < end && blank(*p))
-        ++p;
-    while (end > p && blank(end[-1]))
+    // The unit is the run of ASCII letters at the end; the rest must be one number as any
+    // field reads it ("12,5 h" too). An exponent's "e" is followed by digits, never last.
+    std::size_t end = text.size();
+    const auto blank = [](wchar_t c)
+    { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; };
+    const auto letter = [](wchar_t c)
+    { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+    while (end > 0 && blank(text[end - 1]))
         --end;
-    if (p < end && *p == '+')
-        ++p;
+    std::size_t unitStart = end;
+    while (unitStart > 0 && letter(text[unitStart - 1]))
+        --unitStart;
     double number = 0;
-    // from_chars reads "C" numbers whatever the locale; it also reads "inf" and "nan", which
-    // are refused below.
-    const auto parsed = std::from_chars(p, end, number, std::chars_format::general);
-    if (parsed.ec != std::errc() || !std::isfinite(number))
+    if (!ky::readNumberText(text.substr(0, unitStart), number))
         return false;
-    p = parsed.ptr;
-    while (p < end && blank(*p))
-        ++p;
-    const std::string unitText(p, end);
+    const std::string unitText(text.begin() + static_cast<std::ptrdiff_t>(unitStart),
+                               text.begin() + static_cast<std::ptrdiff_t>(end));
     const TimeUnit shown = timeUnitFor(span);
     double secondsPerUnit = shown.secondsPerUnit;
     if (!unitText.empty())

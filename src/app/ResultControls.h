@@ -104,10 +104,10 @@ int timeToSlider(double time, int minimum, int maximum, const TimeRange& range, 
 /// result with one step or none.
 int stepToSlider(int step, int steps, int minimum, int maximum);
 
-/// Reads a time typed in the time text: a number with a decimal point whatever the locale,
-/// optionally followed by a unit "d", "h", "min" or "s" (the number is then converted to the
-/// display unit of `span`). False for anything else, including non-finite numbers; `value`
-/// is then unchanged.
+/// Reads a time typed in the time text: a number as ky::readNumberText reads it (a decimal
+/// point or comma), optionally followed by a unit "d", "h", "min" or "s" (the number is then
+/// converted to the display unit of `span`). False for anything else, including non-finite
+/// numbers; `value` is then unchanged.
 bool parseTimeText(const std::wstring& text, double span, double& value);
 
 } // namespace Termivo

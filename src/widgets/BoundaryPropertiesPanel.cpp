@@ -5,6 +5,7 @@
 #include "widgets/CurveEditorDlg.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/PerMonthDlgs.h"
+#include "widgets/RefusedText.h"
 #include "widgets/SurfaceResistanceDlgs.h"
 #include "widgets/SurroundingsDlgs.h"
 #include "widgets/ZavokUnitsManager.h"
@@ -231,10 +232,10 @@ bool BoundaryPropertiesPanel::updateFromValues(bool)
         unitsManager->setValue(m_phiSatText, numberOf(values, "phi_sat"));
         unitsManager->setValue(m_flowRateText, numberOf(values, "flow_rate"));
     }
-    m_airTemperatureFactorText->ChangeValue(
-        printNumber(L"%.3f", numberOf(values, "air_temperature_factor")));
-    m_temperatureFactorText->ChangeValue(
-        printNumber(L"%.3f", numberOf(values, "temperature_factor")));
+    showFieldText(m_airTemperatureFactorText,
+                  printNumber(L"%.3f", numberOf(values, "air_temperature_factor")));
+    showFieldText(m_temperatureFactorText,
+                  printNumber(L"%.3f", numberOf(values, "temperature_factor")));
     m_analysisGroupText->ChangeValue(getParameterWString("analysis_group", values));
     return true;
 }
@@ -356,10 +357,10 @@ void BoundaryPropertiesPanel::storeFactor(wxTextCtrl* text, const char* key)
     double value = 0;
     if (!ky::readNumberText(text->GetValue().ToStdWstring(), value))
     {
-        text->ChangeValue(printNumber(L"%.3f", numberOf(values, key)));
+        refuseInPlace(text, printNumber(L"%.3f", numberOf(values, key)));
         return;
     }
-    text->ChangeValue(printNumber(L"%.3f", value));
+    showFieldText(text, printNumber(L"%.3f", value));
     setParameter(key, values, value);
     notify(false);
 }

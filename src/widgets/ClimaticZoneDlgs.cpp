@@ -1,4 +1,5 @@
 #include "widgets/ClimaticZoneDlgs.h"
+#include "widgets/RefusedText.h"
 #include "core/NumberText.h"
 
 #include <wx/button.h>
@@ -210,6 +211,26 @@ TemperatureImportFromCZDlg::TemperatureImportFromCZDlg(wxWindow* parent,
     source.globals = globals;
     for (const auto& b : boundaries)
         m_txChoice->Append(wxString(getParameterWString("name", b)));
+    m_okButton->Bind(wxEVT_BUTTON, &TemperatureImportFromCZDlg::onOk, this);
+}
+
+bool TemperatureImportFromCZDlg::readFactor(double& factor) const
+{
+    return ky::readNumberText(m_factorText->GetValue().ToStdWstring(), factor);
+}
+
+void TemperatureImportFromCZDlg::onOk(wxCommandEvent& event)
+{
+    double factor = 0;
+    if (!readFactor(factor))
+    {
+        // The factor is refused where it was typed; the dialog stays open for a correction.
+        markRefused(m_factorText, m_factorText->GetValue());
+        stopAtRefusedField(this);
+        return;
+    }
+    clearRefused(m_factorText);
+    event.Skip();
 }
 
 void TemperatureImportFromCZDlg::OnChooseZoneButtonClick(wxCommandEvent&)
@@ -231,8 +252,8 @@ void TemperatureImportFromCZDlg::getMonthlyValues(std::vector<float>& values)
     if (country < 0 || city < 0)
         return;
     double factor = 1;
-    if (!ky::readNumberText(m_factorText->GetValue().ToStdWstring(), factor))
-        factor = 1;
+    if (!readFactor(factor))
+        return; // never a default in place of a refused factor
     try
     {
         importClimaticTemperatures(source, country, city, altitude, m_txChoice->GetSelection(),

@@ -79,8 +79,8 @@ public:
                                const std::vector<ky::heat_conduction_2d::ClimaticData>& climaticData,
                                const ParameterVector& boundaries, const parameter_map_t& globals);
     /// Replaces `values` by twelve monthly temperatures of the chosen zone; leaves them
-    /// unchanged when no zone was chosen or the boundaries cannot be evaluated (an "Error" box
-    /// tells why).
+    /// unchanged when no zone was chosen, the ΔT factor is not a number or the boundaries
+    /// cannot be evaluated (an "Error" box tells why).
     void getMonthlyValues(std::vector<float>& values);
 
     int getCountry() const { return country; }
@@ -90,6 +90,9 @@ public:
 
 protected:
     void OnChooseZoneButtonClick(wxCommandEvent& event) override;
+    /// OK: a factor that is not a number is marked and named, and the dialog stays open.
+    void onOk(wxCommandEvent& event);
+    bool readFactor(double& factor) const;
 
     ClimaticImportSource source;
     int country = -1;

@@ -5,6 +5,7 @@
 #include "widgets/CurveEditorMainPanel.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/LibraryDialogs.h"
+#include "widgets/RefusedText.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -208,9 +209,19 @@ wxDialog* CurveEditorImportFromFileDlg::makePreview(const std::shared_ptr<const 
 
 void CurveEditorImportFromFileDlg::OnOK(wxCommandEvent& event)
 {
-    // The dialog closes with OK whatever happens here; no points means no import.
-    event.Skip();
     points.clear();
+    // A start row that is no whole number is refused before any file is asked for: the field
+    // is marked and named, and the dialog stays open for a correction.
+    long startRow = 0;
+    if (!parseStartRow(m_startRowText->GetValue().ToStdWstring(), startRow))
+    {
+        markRefused(m_startRowText, m_startRowText->GetValue()); // named by its label
+        stopAtRefusedField(this);
+        return;
+    }
+    clearRefused(m_startRowText);
+    // Otherwise the dialog closes with OK whatever happens here; no points means no import.
+    event.Skip();
 
     FileDialogRequest request;
     request.parent = this;
@@ -283,7 +294,6 @@ void CurveEditorImportFromFileDlg::OnOK(wxCommandEvent& event)
         columns.push_back(selected[0]);
     }
 
-    const long startRow = parseStartRow(m_startRowText->GetValue().ToStdString());
     if (startRow < 1 || startRow > static_cast<long>(table->rows.size()))
     {
         showError(_("Incorrect start row. Operation aborted."));

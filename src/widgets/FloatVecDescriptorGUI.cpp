@@ -38,6 +38,9 @@ FloatVecDescriptorGUI::FloatVecDescriptorGUI(const ParamDescriptor& descriptor_,
         // The components live as long as this editor; a commit reports the whole vector.
         componentEditors.push_back(boost::shared_ptr<FloatDescriptorGUI>(new FloatDescriptorGUI(
             d, [this](const std::string&) { notifyChanged(); }, unitsManager, -1, true)));
+        // A refusal names the vector and the component: "Second corner X".
+        componentEditors.back()->setRefusalName(descriptorText(descriptor, "name") + L" " +
+                                                componentName(i));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/ParameterMap.h"
 #include "core/UnitsManager.h"
 #include "widgets/NumericFormat.h"
+#include "widgets/RefusedText.h"
 
 #include <wx/gbsizer.h>
 #include <wx/slider.h>
@@ -99,8 +100,30 @@ void NumericDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* size
     }
 }
 
+bool NumericDescriptorGUI::refuseTyped()
+{
+    const wxString typed = textCtrl->GetValue();
+    if (typed.ToStdWstring() == shownText || isNumberOfType(descriptor, typed.ToStdWstring()))
+        return false;
+    // Refused in place: the field shows the held value again, marked with the reason.
+    textCtrl->ChangeValue(shownText);
+    markRefused(textCtrl, typed,
+                refusalName.empty() ? descriptorText(descriptor, "name") : refusalName);
+    return true;
+}
+
+bool NumericDescriptorGUI::readsNumber()
+{
+    // The shown text stands for the held value even when it is no number ("-").
+    return !refuseTyped() &&
+           isNumberOfType(descriptor, textCtrl->GetValue().ToStdWstring());
+}
+
 void NumericDescriptorGUI::showFormatted(const std::wstring& text, int sliderPosition)
 {
+    // A new value from outside takes the mark of an earlier refusal away.
+    if (textCtrl && textCtrl->GetValue().ToStdWstring() != text)
+        clearRefused(textCtrl);
     std::wstring unit;
     if (unitLabel && displayUnit(unit))
         static_cast<wxStaticText*>(unitLabel.get())->SetLabel(unitsManager->getUnitName(unit));
@@ -137,18 +160,17 @@ void NumericDescriptorGUI::onTextKillFocus(wxFocusEvent& event)
     event.Skip();
     if (!textCtrl || textCtrl->IsBeingDeleted())
         return;
-    // A text that is not a number is refused in place: the field shows the held value again.
-    if (!isNumberOfType(descriptor, textCtrl->GetValue().ToStdWstring()))
-    {
-        textCtrl->ChangeValue(shownText);
+    if (!readsNumber())
         return;
-    }
     std::wstring result;
     int position = 0;
     // The field shows display units and "min"/"max" are held values: the typed number is
     // checked against them in the held unit.
     formatTypedValue(descriptor, textCtrl->GetValue().ToStdWstring(), result, position,
                      unitsManager);
+    // An accepted text takes the mark away; passing through the marked field leaves it.
+    if (textCtrl->GetValue().ToStdWstring() != shownText)
+        clearRefused(textCtrl);
     if (result == shownText)
         return;
     shownText = result;
@@ -205,8 +227,10 @@ void IntDescriptorGUI::notifyChanged()
         ParamDescriptorGUI::notifyChanged();
         return;
     }
+    // A refused text keeps the held value: never a default in its place.
+    if (!readsNumber())
+        return;
     int number = 0;
-    getParameterInt("default", descriptor, number);
     ky::readNumberText(textCtrl->GetValue().ToStdWstring(), number);
     value = number;
     ParamDescriptorGUI::notifyChanged();
@@ -240,8 +264,10 @@ void DoubleDescriptorGUI::notifyChanged()
         ParamDescriptorGUI::notifyChanged();
         return;
     }
+    // A refused text keeps the held value: never a default in its place.
+    if (!readsNumber())
+        return;
     double number = 0.0;
-    ky::getDoubleParameter("default", descriptor, number);
     ky::readNumberText(textCtrl->GetValue().ToStdWstring(), number);
     std::wstring unit;
     if (displayUnit(unit))
@@ -282,8 +308,10 @@ void FloatDescriptorGUI::notifyChanged()
         ParamDescriptorGUI::notifyChanged();
         return;
     }
+    // A refused text keeps the held value: never a default in its place.
+    if (!readsNumber())
+        return;
     float number = 0.0f;
-    ky::getFloatParameter("default", descriptor, number);
     ky::readNumberText(textCtrl->GetValue().ToStdWstring(), number);
     std::wstring unit;
     if (displayUnit(unit))

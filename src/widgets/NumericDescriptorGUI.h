@@ -36,17 +36,28 @@ public:
     wxSlider* getSlider() const;
     wxStaticText* getUnitLabel() const;
 
+    /// The name a refusal of this field gives in a dialog's message; the descriptor's "name"
+    /// when empty.
+    void setRefusalName(const std::wstring& name) { refusalName = name; }
+
 protected:
     /// Shows formatted text and the slider position after a setValue.
     void showFormatted(const std::wstring& text, int sliderPosition);
     /// The descriptor's "unit" when a units manager converts it.
     bool displayUnit(std::wstring& unit) const;
+    /// A typed text (not the shown one) that is no number of the descriptor's type: the field
+    /// shows the held value again, marked as refused, and the result is true.
+    bool refuseTyped();
+    /// Whether the field holds a number to read; false after a refusal and for a shown text
+    /// that is no number, so that the held value stays.
+    bool readsNumber();
 
     wxWeakRef<wxWindow> slider;
     wxWeakRef<wxWindow> unitLabel;
     /// Counts the field's commits by focus loss, so that Enter knows whether moving the
     /// focus to OK committed.
     unsigned focusLosses = 0;
+    std::wstring refusalName;
 };
 
 class IntDescriptorGUI : public NumericDescriptorGUI
@@ -56,7 +67,7 @@ public:
     /// Accepts int; anything else becomes "default" as int (0 when absent).
     void normalizeValue(boost::any& value) override;
     void setValue(const boost::any& value) override;
-    /// Reads the field as a decimal integer ("default" when it does not start with one).
+    /// Reads the field as a decimal integer; a text that is not one keeps the held value.
     void notifyChanged() override;
 };
 

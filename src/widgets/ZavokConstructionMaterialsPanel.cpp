@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "widgets/LayoutSupport.h"
+#include "widgets/RefusedText.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokImageLibraryDlg.h"
@@ -530,9 +531,9 @@ void ZavokConstructionMaterialsPanel::showNumbers()
     unitsManager->setValue(m_specificHeatText, material->specificThermalCapacity);
     unitsManager->setValue(m_thicknessText, material->thickness);
     unitsManager->setValue(m_layerThicknessText, material->layer_thickness);
-    m_emissivityText->ChangeValue(wxString::FromCDouble(material->emissivity, 3));
-    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(material->vapourDiffusion, 3));
-    m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
+    showFieldText(m_emissivityText, wxString::FromCDouble(material->emissivity, 3));
+    showFieldText(m_vapourDiffusionText, wxString::FromCDouble(material->vapourDiffusion, 3));
+    showFieldText(m_textureSizeText, wxString::FromCDouble(material->textureSize, 2));
 }
 
 void ZavokConstructionMaterialsPanel::writeControls()
@@ -682,7 +683,10 @@ void ZavokConstructionMaterialsPanel::storeEmissivity()
 {
     double v = 0;
     if (!typedNumber(m_emissivityText->GetValue(), v))
+    {
+        refuseInPlace(m_emissivityText, wxString::FromCDouble(material->emissivity, 3));
         return;
+    }
     if (v < 0 || v > 1)
     {
         material->emissivity = v < 0 ? 0.0 : 1.0;
@@ -697,13 +701,18 @@ void ZavokConstructionMaterialsPanel::storeVapourDiffusion()
     double v = 0;
     if (typedNumber(m_vapourDiffusionText->GetValue(), v))
         material->vapourDiffusion = v;
+    else
+        refuseInPlace(m_vapourDiffusionText, wxString::FromCDouble(material->vapourDiffusion, 3));
 }
 
 void ZavokConstructionMaterialsPanel::storeTextureSize()
 {
     double v = 0;
     if (!typedNumber(m_textureSizeText->GetValue(), v))
+    {
+        refuseInPlace(m_textureSizeText, wxString::FromCDouble(material->textureSize, 2));
         return;
+    }
     if (!(v > 0))
     {
         refuse(_("The texture scale must be a positive number. Operation aborted."));
@@ -1020,7 +1029,7 @@ void ZavokConstructionMaterialsPanel::OnVapourDiffusionFromSd(wxCommandEvent& ev
                      wxOK | wxCENTRE);
         return;
     }
-    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(*mu, 3));
+    showFieldText(m_vapourDiffusionText, wxString::FromCDouble(*mu, 3));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, m_vapourDiffusionText->GetId());
     OnVapourDiffusionEnter(enter);
 }
@@ -1038,7 +1047,7 @@ void ZavokConstructionMaterialsPanel::OnVapourDiffusionFromPermeability(wxComman
                      wxOK | wxCENTRE);
         return;
     }
-    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(*mu, 3));
+    showFieldText(m_vapourDiffusionText, wxString::FromCDouble(*mu, 3));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, m_vapourDiffusionText->GetId());
     OnVapourDiffusionEnter(enter);
 }
@@ -1111,7 +1120,7 @@ void ZavokConstructionMaterialsPanel::OnTextureSizeDown(wxSpinEvent& event)
 {
     if (material->textureSize > 0.01)
         material->textureSize *= 0.5;
-    m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
+    showFieldText(m_textureSizeText, wxString::FromCDouble(material->textureSize, 2));
     queueEnter(m_textureSizeText);
     event.Skip();
 }
@@ -1119,7 +1128,7 @@ void ZavokConstructionMaterialsPanel::OnTextureSizeDown(wxSpinEvent& event)
 void ZavokConstructionMaterialsPanel::OnTextureSizeUp(wxSpinEvent& event)
 {
     material->textureSize *= 2;
-    m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
+    showFieldText(m_textureSizeText, wxString::FromCDouble(material->textureSize, 2));
     queueEnter(m_textureSizeText);
     event.Skip();
 }

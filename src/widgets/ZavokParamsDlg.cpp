@@ -1,6 +1,7 @@
 #include "widgets/ZavokParamsDlg.h"
 
 #include "core/ParameterMap.h"
+#include "widgets/RefusedText.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include <wx/button.h>
@@ -95,6 +96,10 @@ bool ZavokParamsDialogOf<LayoutBase>::openPath(const std::vector<std::string>& p
 template <class LayoutBase> void ZavokParamsDialogOf<LayoutBase>::onOk(wxCommandEvent& event)
 {
     this->paramsPanel->commitValues();
+    // A refused text leaves its field at the held number: OK names that field instead of
+    // going on with a number the user did not mean.
+    if (stopAtRefusedField(this))
+        return;
     event.Skip();
 }
 

@@ -2,6 +2,7 @@
 #include "core/NumberText.h"
 
 #include "core/UnitsManager.h"
+#include "widgets/RefusedText.h"
 #include "widgets_core/UnitFieldText.h"
 
 #include <wx/textctrl.h>
@@ -37,7 +38,7 @@ void ZavokUnitsManager::setValue(wxTextCtrl* control, double value)
     if (!entry || !control)
         return;
     entry->shownText = unitValueText(unitsManager.get(), entry->unit, entry->format, value);
-    control->ChangeValue(entry->shownText);
+    showFieldText(control, entry->shownText);
 }
 
 bool ZavokUnitsManager::getValue(wxTextCtrl* control, double& value)
@@ -45,9 +46,14 @@ bool ZavokUnitsManager::getValue(wxTextCtrl* control, double& value)
     Entry* entry = find(control);
     if (!entry || !control)
         return false;
-    if (readUnitValue(unitsManager.get(), entry->unit, control->GetValue().ToStdWstring(), value))
+    const wxString typed = control->GetValue();
+    if (readUnitValue(unitsManager.get(), entry->unit, typed.ToStdWstring(), value))
+    {
+        if (typed.ToStdWstring() != entry->shownText)
+            clearRefused(control);
         return true;
-    control->ChangeValue(entry->shownText);
+    }
+    refuseInPlace(control, entry->shownText);
     return false;
 }
 

@@ -45,7 +45,7 @@ public:
     /// Shows the SI value in the control (no text-change event).
     void setValue(wxTextCtrl* control, double value);
     /// The control's number in SI units. False when its text is no number: the control then
-    /// shows again what the registry last wrote, and `value` is untouched.
+    /// shows again what the registry last wrote, marked as refused, and `value` is untouched.
     bool getValue(wxTextCtrl* control, double& value);
 
     /// Relabels every control for the current unit system; a control whose label changed gets

@@ -1,4 +1,5 @@
 #include "widgets_core/CurveImport.h"
+#include "core/NumberText.h"
 
 #include "core/Text.h"
 #include "widgets_core/CurveView.h"
@@ -114,23 +115,13 @@ bool parseCsvNumber(const std::wstring& cell, double& value)
     return true;
 }
 
-long parseStartRow(const std::string& text)
+bool parseStartRow(const std::wstring& text, long& row)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    {
-        // Anything beyond a million rows is out of range anyway; stop before overflow.
-        if (value > 100000000)
-            break;
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
+    int number = 0;
+    if (!ky::readNumberText(text, number))
+        return false;
+    row = number;
+    return true;
 }
 
 CurveImportResult pointsFromTable(const CsvTable& table, int format, const std::string& timeUnit,

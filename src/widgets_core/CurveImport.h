@@ -73,8 +73,9 @@ struct CurveImportResult
     std::vector<CurveImportPoint> points; ///< empty unless error is None
 };
 
-/// The start-row field as a base-10 integer (its leading digits); 0 when it starts with none.
-long parseStartRow(const std::string& text);
+/// The start-row field as a whole number (ky::readNumberText); false, `row` untouched, for a
+/// text that is not one ("1OO", "2,5", an empty field).
+bool parseStartRow(const std::wstring& text, long& row);
 
 /// The points of the rows from `startRow` (1-based) on, one per row in file order. `columns`
 /// holds the chosen column indices (from 0): the value column, or for the time-column format

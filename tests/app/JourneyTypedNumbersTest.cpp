@@ -1,14 +1,19 @@
 // Numbers as users type them, through real input: a decimal comma, blanks and an exponent are
-// read as numbers, letters are refused where they are typed, and the run uses what the fields
-// show: a rectangle typed by its corners, a conductivity and a surface resistance. On the way,
+// read as numbers, letters are refused where they are typed, with the field marked and the
+// reason shown, and the run uses what the fields show: a rectangle typed by its size, a
+// conductivity and a surface resistance. On the way,
 // the unassigned-edges warning names the forgotten cut ends and is gone once they are adiabatic.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "widgets/RefusedText.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -35,35 +40,73 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
     // The keyboard rectangle: 300 mm by 1 m, typed as "300,0" and " 1e3 ".
     showWorld(-0.1, -0.1, 0.4, 1.1);
     click(findByToolTip(pageWindow(0), "Create new rectange"));
-    wxString refusedCorner;
+    wxString refusedCorner, cornerSign, widthSign;
+    bool widthMarked = false, openAfterRefusedOk = false;
     dialogs().drive(L"Add Rectangle",
                     [&](wxDialog& dialog)
                     {
                         wxWindow* x2 = fieldAfter(&dialog, "Second corner");
-                        wxWindow* y2 = fieldAfter(&dialog, "Second corner", 1);
-                        ASSERT_TRUE(x2 && y2);
+                        ASSERT_TRUE(x2);
                         type(x2, "1OO", false); // letters O: no number
                         refusedCorner = static_cast<wxTextCtrl*>(x2)->GetValue();
-                        type(x2, "300,0", false);
-                        type(y2, " 1e3 ");
+                        cornerSign = x2->GetToolTipText();
+                        // By size: "3OO" as the width is refused, and OK names the width instead of
+                        // drawing a rectangle of no width.
+                        choose(static_cast<wxChoice*>(findKind(&dialog, wxCLASSINFO(wxChoice))),
+                               "Rectangle by size");
+                        wxWindow* width = fieldAfter(&dialog, "Width");
+                        wxWindow* height = fieldAfter(&dialog, "Height");
+                        ASSERT_TRUE(width && height);
+                        type(width, "3OO", false);
+                        widthSign = width->GetToolTipText();
+                        widthMarked =
+                            ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(width));
+                        click(dialog.FindWindow(wxID_OK));
+                        openAfterRefusedOk = dialog.IsModal();
+                        if (!openAfterRefusedOk)
+                            return;
+                        type(width, "300,0", false);
+                        type(height, " 1e3 ");
                         if (dialog.IsModal())
                             click(dialog.FindWindow(wxID_OK));
                     });
     click(findByToolTip(pageWindow(0), "Use keyboard"));
     EXPECT_EQ(refusedCorner, "0.00");
+    EXPECT_EQ(cornerSign, "\"1OO\" is not a number");
+    EXPECT_EQ(widthSign, "\"3OO\" is not a number");
+    EXPECT_TRUE(widthMarked);
+    EXPECT_TRUE(openAfterRefusedOk) << "nothing is drawn while the width is refused";
+    EXPECT_TRUE(dialogs().saw(L"Width: \"3OO\" is not a number."));
+    EXPECT_FALSE(dialogs().saw(L"zero dimensions"));
     // The run below checks the rectangle: its width (1 m across the flow) and, through the U,
     // its thickness.
 
     // The cut ends are forgotten at first: no adiabatic strips yet.
     click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
 
-    // The conductivity: letters leave the held value, "0,5" is 0.5.
+    // The conductivity: letters leave the held value, marked, and the status line says why;
+    // "0,5" is 0.5.
     page(2);
     wxWindow* conductivity = fieldAfter(pageWindow(2), "Conductivity:");
     ASSERT_TRUE(conductivity);
+    const auto materials =
+        windowsOf<ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel>(pageWindow(2));
+    ASSERT_EQ(materials.size(), 1u);
+    const double heldConductivity = materials[0]->getMaterial(false).conductivity.x;
     const wxString held = static_cast<wxTextCtrl*>(conductivity)->GetValue();
-    EXPECT_EQ(typed(conductivity, "abc"), held);
+    for (const char* refused : {"abc", "0,5x", "2,5x"})
+    {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(typed(conductivity, refused), held);
+        const wxString why = wxString::Format("\"%s\" is not a number", refused);
+        EXPECT_TRUE(ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(conductivity)));
+        EXPECT_EQ(conductivity->GetToolTipText(), why);
+        EXPECT_EQ(frame().GetStatusBar()->GetStatusText(0), why);
+        EXPECT_EQ(materials[0]->getMaterial(false).conductivity.x, heldConductivity);
+    }
     const wxString comma = typed(conductivity, "0,5");
+    EXPECT_FALSE(ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(conductivity)));
+    EXPECT_TRUE(frame().GetStatusBar()->GetStatusText(0).empty());
     double shown = 0;
     EXPECT_TRUE(comma.ToCDouble(&shown)) << comma;
     EXPECT_DOUBLE_EQ(shown, 0.5);

@@ -25,6 +25,7 @@
 #include "results/SimulationResultGUIManager.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokGraph2DPrimitivesPanel.h"
+#include "widgets/RefusedText.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include "AppTestSupport.h"
@@ -912,10 +913,19 @@ TEST_F(MainFrameCommands, TimeRowFollowsSliderTextAndSteps)
     frame->OnTimeKillFocus(leave);
     EXPECT_EQ(frame->timeSlider()->GetValue(), 1000);
     EXPECT_EQ(r.manager->getCurrentStep(), 4);
+    // What is no time is refused in place: the shown step's time again, marked with why.
     frame->timeText()->ChangeValue("soon");
     frame->OnTimeTextEnter(enter);
     EXPECT_EQ(frame->timeSlider()->GetValue(), 1000);
-    EXPECT_EQ(frame->timeText()->GetValue(), "soon") << "the text is left as typed";
+    EXPECT_EQ(frame->timeText()->GetValue(), "24 h");
+    EXPECT_TRUE(ZavokInteractiveWidgets::isRefused(frame->timeText()));
+    EXPECT_EQ(frame->timeText()->GetToolTipText(), "\"soon\" is not a number");
+    // A decimal comma is a number here as in every field; an accepted time takes the mark
+    // away.
+    frame->timeText()->ChangeValue("6,0");
+    frame->OnTimeTextEnter(enter);
+    EXPECT_EQ(frame->timeSlider()->GetValue(), 250);
+    EXPECT_FALSE(ZavokInteractiveWidgets::isRefused(frame->timeText()));
 
     // Spans of 7200 s and 120 s.
     installResults(*frame, {transient(0.0, 7200.0, 3)}, {});

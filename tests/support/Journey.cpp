@@ -16,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/weakref.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
@@ -1174,8 +1175,10 @@ void JourneyTest::choose(wxChoice* choice, const wxString& item)
     for (int i = target; i < from; ++i)
         sim.Char(WXK_UP);
     settle(3);
+    // A selector of alternatives goes with the form it rebuilds: gone counts as taken.
+    wxWeakRef<wxChoice> alive(choice);
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(waitUntil([&] { return choice->GetSelection() == target; }, 5.0))
+    EXPECT_TRUE(waitUntil([&] { return !alive || alive->GetSelection() == target; }, 5.0))
         << "the choice did not take " << item.utf8_str().data();
     settle(5);
 }

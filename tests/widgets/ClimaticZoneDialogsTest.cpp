@@ -294,6 +294,59 @@ TEST(ClimaticZoneDialogs, ImportAppliesAltitudeTxAndFactor)
     EXPECT_TRUE(widgets_test::saveScreenshot(dialog.get(), "TemperatureImportFromCZDlg.png"));
 }
 
+TEST(ClimaticZoneDialogs, FactorIsReadAsEveryFieldReadsAndARefusedOneStopsOk)
+{
+    // January 5 °C at the zone's own altitude (100 m); Tx 20 °C.
+    std::vector<ClimaticData> data = {country(L"Alphaland", 1)};
+    widgets_test::ScriptedDialogs dialogs;
+    dialogs.other = [](wxDialog* d)
+    { return dynamic_cast<ClimaticZoneDlg*>(d) ? int(wxID_OK) : int(wxID_CANCEL); };
+    Owned<ImportProbe> dialog(new ImportProbe(nullptr, "flows", data,
+                                              {airBoundary(0, L"Inside", 20.0)},
+                                              parameter_map_t()));
+    widgets_test::sendCommand(dialog->m_chooseZoneButton, wxEVT_BUTTON);
+    dialog->m_txChoice->SetSelection(0);
+    bool closing = false; // the OK click went on to the dialog, which ends it
+    dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { closing = true; }, wxID_OK);
+
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        float january; // T = 20 - (20 - 5) ΔTf
+    };
+    const Case cases[] = {
+        {"0,5", true, 12.5f}, {" 0.5 ", true, 12.5f}, {"1", true, 5.f},
+        {"abc", false, 0},    {"0,5x", false, 0},      {"1OO", false, 0},
+        {"", false, 0},       {"0,5,0", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        dialogs.texts.clear();
+        closing = false;
+        dialog->m_factorText->ChangeValue(c.text);
+        std::vector<float> values(12, 99.f);
+        dialog->getMonthlyValues(values);
+        EXPECT_FLOAT_EQ(values[0], c.ok ? c.january : 99.f) << "never 1 for a refused factor";
+        widgets_test::sendCommand(dialog->FindWindow(wxID_OK), wxEVT_BUTTON);
+        if (c.ok)
+        {
+            EXPECT_TRUE(dialogs.texts.empty());
+            EXPECT_TRUE(closing);
+            EXPECT_TRUE(dialog->m_factorText->GetToolTipText().empty());
+            continue;
+        }
+        // OK names the field and why, and the dialog stays open with the field marked.
+        ASSERT_EQ(dialogs.texts.size(), 1u);
+        EXPECT_EQ(dialogs.texts[0],
+                  std::string("Error: \u0394T factor: \"") + c.text + "\" is not a number.");
+        EXPECT_FALSE(closing);
+        EXPECT_EQ(dialog->m_factorText->GetToolTipText(),
+                  wxString::FromUTF8(std::string("\"") + c.text + "\" is not a number"));
+    }
+}
+
 TEST(ClimaticZoneDialogs, ImportReportsABoundaryListItCannotEvaluate)
 {
     std::vector<ClimaticData> data = {country(L"Alphaland", 1)};

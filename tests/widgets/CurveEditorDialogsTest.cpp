@@ -350,6 +350,25 @@ TEST(CurveEditorDialog, FileImportRunsEveryStepAndKeepsTheCurveOnAnyRefusal)
             EXPECT_EQ(curve.keys[0].value, 7);
         }
     }
+
+    // A start row that is no whole number is refused before any file is asked for, by name;
+    // never row 1 in its place.
+    for (const char* row : {"1OO", " 2x", "2,5", ""})
+    {
+        widgets_test::ScriptedFileDialog files;
+        files.paths = {good};
+        widgets_test::ScriptedDialogs dialogs;
+        std::vector<wxString> stepTexts;
+        ImportScript script{false, "1", row, {{1}}};
+        answerImports(dialogs, script, stepTexts);
+        Owned<BoundaryDlg> dlg(new BoundaryDlg(1));
+        widgets_test::sendCommand(dlg->m_importFromFileButton, wxEVT_BUTTON);
+        EXPECT_TRUE(files.requests.empty()) << row;
+        ASSERT_EQ(dialogs.texts.size(), 1u) << row;
+        EXPECT_EQ(dialogs.texts[0],
+                  std::string("Error: Data starts from row: \"") + row + "\" is not a number.");
+        EXPECT_EQ(dlg->getCurve(), yearCurve()) << row;
+    }
 }
 
 TEST(CurveEditorDialog, ImportDialogStartsOnTheHourlyFormat)

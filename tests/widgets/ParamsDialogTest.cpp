@@ -1,10 +1,12 @@
 // The parameter dialogs: button row, OK handling, scrolling to a path, and a screenshot of
 // a dialog with one editor of each scalar type for a person to look at.
 
+#include "LibraryTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "core/UnitsManager.h"
 #include "widgets/BoolDescriptorGUI.h"
+#include "widgets/FloatVecDescriptorGUI.h"
 #include "widgets/NumericDescriptorGUI.h"
 #include "widgets/ZavokParamsDlg.h"
 #include "widgets/ZavokParamsPanel.h"
@@ -123,6 +125,69 @@ TEST(ParamsDialog, EnterInANumericFieldCommitsOnce)
     }
     EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(ParamsDialog, OkNamesARefusedFieldAndStaysOpen)
+{
+    ParamDescriptor corner = makeDescriptor("v", "vec2", L"Corner", ky::math::vec2<float>(0, 0));
+    auto dialog = makeDialog<ZavokParamsDlg>(
+        {corner, makeDescriptor("w", "double", L"Width", 0.0)}, parameter_map_t());
+    ZavokParamsPanel* panel = dialog->getParamsPanel();
+    auto* width = dynamic_cast<DoubleDescriptorGUI*>(panel->getEditors().at("w").get());
+    auto* vector = dynamic_cast<FloatVecDescriptorGUI*>(panel->getEditors().at("v").get());
+    ASSERT_TRUE(width && vector);
+    widgets_test::ScriptedDialogs boxes;
+    dialog->Show();
+
+    // Refused where it was typed: the held number shows again, the field says why.
+    widgets_test::typeAndCommit(*width, "3OO");
+    EXPECT_EQ(width->getTextCtrl()->GetValue(), "0.00");
+    EXPECT_EQ(width->getTextCtrl()->GetToolTipText(), "\"3OO\" is not a number");
+    click(dialog->getOkButton());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Error: Width: \"3OO\" is not a number.");
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(boost::any_cast<double>(dialog->getValues().at("w")), 0.0);
+
+    // A text typed and not committed is judged by OK itself; a vector names its component.
+    widgets_test::typeAndCommit(*width, "300");
+    EXPECT_TRUE(width->getTextCtrl()->GetToolTipText().empty());
+    widgets_test::typeAndCommit(*vector->getComponentEditors()[1], "2,5x");
+    click(dialog->getOkButton());
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1], "Error: Corner Y: \"2,5x\" is not a number.");
+    EXPECT_TRUE(dialog->IsShown());
+
+    widgets_test::typeAndCommit(*vector->getComponentEditors()[1], "2,5");
+    width->getTextCtrl()->ChangeValue("0,5");
+    click(dialog->getOkButton());
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(boost::any_cast<double>(dialog->getValues().at("w")), 0.5);
+    EXPECT_EQ(boost::any_cast<ky::math::vec2<float>>(dialog->getValues().at("v")).y, 2.5f);
+}
+
+TEST(ParamsDialog, OkJudgesATextTypedWithoutCommitAndNamesARefusalOnce)
+{
+    auto dialog = makeDialog<ZavokParamsDlg>({makeDescriptor("n", "int", L"Rows", 4)},
+                                             parameter_map_t{{"n", 7}});
+    auto* rows = dynamic_cast<IntDescriptorGUI*>(
+        dialog->getParamsPanel()->getEditors().at("n").get());
+    widgets_test::ScriptedDialogs boxes;
+    dialog->Show();
+    rows->getTextCtrl()->ChangeValue("1OO");
+    click(dialog->getOkButton());
+    // Never the "default" 4 in place of the refused text: the held 7 stays.
+    EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
+    EXPECT_EQ(rows->getTextCtrl()->GetValue(), "7");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Error: Rows: \"1OO\" is not a number.");
+    EXPECT_TRUE(dialog->IsShown());
+    // Named once: OK again goes on with the number the field shows.
+    click(dialog->getOkButton());
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
 }
 
 TEST(ParamsDialog, ModalRunEndsWithOkAndKeepsTheValues)

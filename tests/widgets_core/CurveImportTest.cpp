@@ -129,12 +129,38 @@ TEST(CurveImportCsv, CellNumbersAreWholeFiniteNumbersInTheCLocale)
             EXPECT_EQ(v, -99);
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
+}
 
-    EXPECT_EQ(parseStartRow("2"), 2);
-    EXPECT_EQ(parseStartRow(" 3x"), 3);
-    EXPECT_EQ(parseStartRow("abc"), 0);
-    EXPECT_EQ(parseStartRow("-1"), -1);
-    EXPECT_GT(parseStartRow("99999999999999999999999"), 1000000);
+TEST(CurveImportTable, StartRowIsOneWholeNumberOrRefused)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool ok;
+        long row;
+    };
+    // Blanks around a number are allowed; letters, a decimal comma and an empty field are not,
+    // and a refused text names no row at all.
+    const Case cases[] = {
+        {L"2", true, 2},
+        {L" 3 ", true, 3},
+        {L"-1", true, -1},
+        {L"1OO", false, 0},
+        {L" 3x", false, 0},
+        {L"abc", false, 0},
+        {L"2,5", false, 0},
+        {L"2,0", false, 0},
+        {L"", false, 0},
+        {L"  ", false, 0},
+        {L"99999999999999999999999", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string shown(c.text, c.text + wcslen(c.text));
+        long row = -99;
+        EXPECT_EQ(parseStartRow(c.text, row), c.ok) << shown;
+        EXPECT_EQ(row, c.ok ? c.row : -99) << shown;
+    }
 }
 
 TEST(CurveImportPoints, EachTimeLayoutGivesItsTimes)
