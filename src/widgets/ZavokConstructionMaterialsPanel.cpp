@@ -3,6 +3,7 @@
 
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "heat_conduction_2d/VapourFactor.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
 #include "widgets/ZavokConstructionMaterials.h"
@@ -193,6 +194,8 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
     unitsManager->addControl(m_specificHeatText, m_specificHeatUnitLabel, L"%.4G");
     unitsManager->addControl(m_thicknessText, m_thicknessUnitLabel, L"%.3f");
     unitsManager->addControl(m_layerThicknessText, m_layerThicknessUnitLabel, L"%.3f");
+    // An empty vapour field is only ever shown for a factor that is not given.
+    m_vapourDiffusionText->SetHint(_("not given"));
 
     writeControls();
     m_sameNameCheck->Hide();
@@ -531,7 +534,9 @@ void ZavokConstructionMaterialsPanel::showNumbers()
     unitsManager->setValue(m_thicknessText, material->thickness);
     unitsManager->setValue(m_layerThicknessText, material->layer_thickness);
     m_emissivityText->ChangeValue(wxString::FromCDouble(material->emissivity, 3));
-    m_vapourDiffusionText->ChangeValue(wxString::FromCDouble(material->vapourDiffusion, 3));
+    m_vapourDiffusionText->ChangeValue(ky::heat_conduction_2d::vapourDiffusionGiven(*material)
+                                           ? wxString::FromCDouble(material->vapourDiffusion, 3)
+                                           : wxString());
     m_textureSizeText->ChangeValue(wxString::FromCDouble(material->textureSize, 2));
 }
 
@@ -694,6 +699,9 @@ void ZavokConstructionMaterialsPanel::storeEmissivity()
 
 void ZavokConstructionMaterialsPanel::storeVapourDiffusion()
 {
+    // Leaving the empty field of a factor not given types nothing.
+    if (m_vapourDiffusionText->GetValue().Trim().Trim(false).empty())
+        return;
     double v = 0;
     if (typedNumber(m_vapourDiffusionText->GetValue(), v))
         material->vapourDiffusion = v;
@@ -1171,7 +1179,6 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
         [this](const Material& m) { applyMaterial(m); },
         [this](Material& m) { return currentMaterial(m); },
         [this](std::vector<Material>& list) { projectMaterials(list); });
-    window->panelMaterial = [this](Material& m) { m = *material; };
     libraryWindow = window;
     libraryWindowPlaced = false;
     placeLibraryWindow();
