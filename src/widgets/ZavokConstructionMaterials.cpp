@@ -275,15 +275,9 @@ void ZavokConstructionMaterials::recompute(bool force)
     m_emissivityText->ChangeValue(wxString(r.fields.emissivity));
     m_vapourDiffusionText->ChangeValue(wxString(r.fields.vapour));
 
-    // A row without a vapour factor keeps the one of the material in the panel; the field says
-    // "Unavailable". Only reading: the panel's texture stays where it is.
-    Material shown;
-    shown.vapourDiffusion = 0;
-    if (panelMaterial)
-        panelMaterial(shown);
-    bool vapourAvailable = false;
-    const Material m = MaterialDatabaseComputation::materialFromFields(
-        r.fields, r.density, shown.vapourDiffusion, vapourAvailable);
+    // A row without a vapour factor sends none (the field says "Unavailable"): the panel
+    // then asks for the user's value instead of keeping the previous material's.
+    const Material m = MaterialDatabaseComputation::materialFromFields(r.fields, r.density);
     if (applyMaterial)
         applyMaterial(m);
 }
@@ -331,11 +325,14 @@ void ZavokConstructionMaterials::showNoData(wxTextCtrl* density, wxTextCtrl* moi
 
 void ZavokConstructionMaterials::showSource(wxWindow* page, wxStaticText* label,
                                             const wxString& standard, const std::string& source,
-                                            bool hasData)
+                                            const std::string& vapourSource, bool hasData)
 {
     wxString text;
-    if (hasData && source.empty())
+    if (hasData && source.empty() && vapourSource.empty())
         text = wxString::Format(_("Source: %s"), standard);
+    else if (hasData && source.empty())
+        text = wxString::Format(_("Source: %s"),
+                                standard + "; " + wxString::FromUTF8(vapourSource.c_str()));
     else if (hasData)
         text = wxString::Format(_("Not from %s. Source: %s"), standard,
                                 wxString::FromUTF8(source.c_str()));
@@ -355,8 +352,10 @@ void ZavokConstructionMaterials::OnUni1745TypeSelected(wxCommandEvent& event)
     m_uni1745DensityText->Enable(true);
     m_uni1745MoistureText->Enable(true);
     const bool typeSelected = validIndex(t, catalogue.masonryNames.size());
+    const auto ti = static_cast<std::size_t>(t);
     showSource(m_uni1745Page, m_uni1745SourceLabel, "UNI 1745",
-               typeSelected ? catalogue.masonrySources[static_cast<std::size_t>(t)] : std::string(),
+               typeSelected ? catalogue.masonrySources[ti] : std::string(),
+               typeSelected ? catalogue.masonryVapourSources[ti] : std::string(),
                typeSelected && catalogue.masonryHasData(t));
     if (!typeSelected)
     {
@@ -477,12 +476,12 @@ void ZavokConstructionMaterials::OnUni10351SubTypeSelected(wxCommandEvent& event
     m_uni10351MoistureText->Enable(true);
     const bool selected = validIndex(g, catalogue.groupNames.size()) &&
                           validIndex(s, catalogue.subTypeNames[static_cast<std::size_t>(g)].size());
-    showSource(
-        m_uni10351Page, m_uni10351SourceLabel, "UNI 10351",
-        selected
-            ? catalogue.subTypeSources[static_cast<std::size_t>(g)][static_cast<std::size_t>(s)]
-            : std::string(),
-        selected && catalogue.hasData(g, s));
+    const auto gi = static_cast<std::size_t>(g);
+    const auto si = static_cast<std::size_t>(s);
+    showSource(m_uni10351Page, m_uni10351SourceLabel, "UNI 10351",
+               selected ? catalogue.subTypeSources[gi][si] : std::string(),
+               selected ? catalogue.subTypeVapourSources[gi][si] : std::string(),
+               selected && catalogue.hasData(g, s));
     if (!selected || !catalogue.hasData(g, s))
     {
         m_usageChoice->Append(_("Standard"));
@@ -498,8 +497,6 @@ void ZavokConstructionMaterials::OnUni10351SubTypeSelected(wxCommandEvent& event
         m_uni10351Page->Layout();
         return;
     }
-    const auto gi = static_cast<std::size_t>(g);
-    const auto si = static_cast<std::size_t>(s);
     const auto& references = catalogue.moistureReference[gi];
     if (!references.empty() && si < references.size() &&
         si < catalogue.moistureCoefficient[gi].size() && catalogue.moistureCoefficient[gi][si] != 0)

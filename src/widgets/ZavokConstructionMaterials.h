@@ -47,10 +47,6 @@ public:
     /// Gives the library panel's `sendOnSelect` flag.
     void setSendOnSelect(bool send);
 
-    /// Fills its argument with the panel's material as it stands, moving no image: a computed
-    /// row without a vapour factor keeps the panel's. Unset, such a row sends 0.
-    boost::function<void(Material&)> panelMaterial;
-
     // The library panel's callbacks.
     void sendToScene(const Material& material);
     bool takeCurrent(Material& material);
@@ -93,9 +89,10 @@ private:
     /// A table row without published numbers: fields disabled, the note says so.
     void showNoData(wxTextCtrl* density, wxTextCtrl* moisture, wxStaticText* rangeLabel);
     /// Says under the table whether the selected row is from the page's standard and, when it
-    /// is not, where its numbers come from; `source` empty: the standard's own row.
+    /// is not, where its numbers come from; `source` empty: the standard's own row, whose
+    /// vapour factor may come from `vapourSource`.
     void showSource(wxWindow* page, wxStaticText* label, const wxString& standard,
-                    const std::string& source, bool hasData);
+                    const std::string& source, const std::string& vapourSource, bool hasData);
     /// The image `id` of entry `from` added to entry `to`; -1 when there is none or it fails.
     int copyImage(int from, int id, int to) const;
 

@@ -3,6 +3,7 @@
 
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "heat_conduction_2d/VapourFactor.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/RefusedText.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
@@ -194,6 +195,8 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
     unitsManager->addControl(m_specificHeatText, m_specificHeatUnitLabel, L"%.4G");
     unitsManager->addControl(m_thicknessText, m_thicknessUnitLabel, L"%.3f");
     unitsManager->addControl(m_layerThicknessText, m_layerThicknessUnitLabel, L"%.3f");
+    // An empty vapour field is only ever shown for a factor that is not given.
+    m_vapourDiffusionText->SetHint(_("not given"));
 
     writeControls();
     m_sameNameCheck->Hide();
@@ -532,7 +535,10 @@ void ZavokConstructionMaterialsPanel::showNumbers()
     unitsManager->setValue(m_thicknessText, material->thickness);
     unitsManager->setValue(m_layerThicknessText, material->layer_thickness);
     showFieldText(m_emissivityText, wxString::FromCDouble(material->emissivity, 3));
-    showFieldText(m_vapourDiffusionText, wxString::FromCDouble(material->vapourDiffusion, 3));
+    showFieldText(m_vapourDiffusionText,
+                  ky::heat_conduction_2d::vapourDiffusionGiven(*material)
+                      ? wxString::FromCDouble(material->vapourDiffusion, 3)
+                      : wxString());
     showFieldText(m_textureSizeText, wxString::FromCDouble(material->textureSize, 2));
 }
 
@@ -698,11 +704,17 @@ void ZavokConstructionMaterialsPanel::storeEmissivity()
 
 void ZavokConstructionMaterialsPanel::storeVapourDiffusion()
 {
+    // Leaving the empty field of a factor not given types nothing.
+    if (m_vapourDiffusionText->GetValue().Trim().Trim(false).empty())
+        return;
     double v = 0;
     if (typedNumber(m_vapourDiffusionText->GetValue(), v))
         material->vapourDiffusion = v;
     else
-        refuseInPlace(m_vapourDiffusionText, wxString::FromCDouble(material->vapourDiffusion, 3));
+        refuseInPlace(m_vapourDiffusionText,
+                      ky::heat_conduction_2d::vapourDiffusionGiven(*material)
+                          ? wxString::FromCDouble(material->vapourDiffusion, 3)
+                          : wxString());
 }
 
 void ZavokConstructionMaterialsPanel::storeTextureSize()
@@ -1180,7 +1192,6 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
         [this](const Material& m) { applyMaterial(m); },
         [this](Material& m) { return currentMaterial(m); },
         [this](std::vector<Material>& list) { projectMaterials(list); });
-    window->panelMaterial = [this](Material& m) { m = *material; };
     libraryWindow = window;
     libraryWindowPlaced = false;
     placeLibraryWindow();

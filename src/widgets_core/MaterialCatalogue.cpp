@@ -68,6 +68,7 @@ void MaterialCatalogue::addGroup(const std::wstring& name)
     dryDiffusionCurves.emplace_back();
     subTypeHasData.emplace_back();
     subTypeSources.emplace_back();
+    subTypeVapourSources.emplace_back();
 }
 
 void MaterialCatalogue::addSubType(const std::wstring& name)
@@ -75,6 +76,7 @@ void MaterialCatalogue::addSubType(const std::wstring& name)
     requireGroup();
     subTypeNames.back().push_back(name);
     subTypeSources.back().emplace_back();
+    subTypeVapourSources.back().emplace_back();
 }
 
 void MaterialCatalogue::openUsageList()
@@ -147,6 +149,7 @@ void MaterialCatalogue::addMasonryType(const std::wstring& name, double moisture
     masonryNames.push_back(name);
     masonryMoistureFactor.push_back(moistureFactor);
     masonrySources.emplace_back();
+    masonryVapourSources.emplace_back();
 }
 
 void MaterialCatalogue::addMasonryCurves(const std::vector<double>& density,

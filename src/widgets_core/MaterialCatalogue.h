@@ -130,6 +130,9 @@ public:
     /// Where a row's numbers come from (UTF-8, as the data file gives it); empty for the rows
     /// built in, which are the catalogue's own.
     std::vector<std::vector<std::string>> subTypeSources;
+    /// Where the vapour factor of a built-in row comes from when the catalogue's own table
+    /// gives none (UTF-8); empty otherwise.
+    std::vector<std::vector<std::string>> subTypeVapourSources;
 
     // Masonry table, per type.
     std::vector<std::wstring> masonryNames;
@@ -141,7 +144,8 @@ public:
     std::vector<builder_t> masonryWetDiffusionKeys, masonryDryDiffusionKeys;
     std::vector<curve_t> masonryWetDiffusionCurves, masonryDryDiffusionCurves;
     std::vector<bool> masonryTypeHasData;
-    std::vector<std::string> masonrySources; ///< as subTypeSources
+    std::vector<std::string> masonrySources;       ///< as subTypeSources
+    std::vector<std::string> masonryVapourSources; ///< as subTypeVapourSources
 
     /// Why the numbers of the data file were not used; empty when they were.
     std::string loadError;

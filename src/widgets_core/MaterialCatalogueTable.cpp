@@ -375,14 +375,19 @@ void buildMaterials(MaterialCatalogue& c, CatalogueRows& rows)
     rows.subType("Polyester resins with glass fiber");
     rows.fromFile();
     rows.group("Metals");
+    // The catalogue gives the two metals no vapour factor; a metal is vapour-tight.
     rows.subType("Steel");
-    c.addSubTypeCurves({7800}, {52}, {0}, {-1}, {-1});
+    c.addSubTypeCurves({7800}, {52}, {0}, {diffusionVapourTight}, {diffusionVapourTight});
+    c.subTypeVapourSources.back().back() =
+        "mu: EN ISO 10456:2007 Table 3: steel (mu infinite: vapour-tight)";
     rows.subType("Stainless steel");
     rows.fromFile();
     rows.subType("Silver");
     rows.fromFile();
     rows.subType("Aluminum");
-    c.addSubTypeCurves({2700}, {220}, {0}, {-1}, {-1});
+    c.addSubTypeCurves({2700}, {220}, {0}, {diffusionVapourTight}, {diffusionVapourTight});
+    c.subTypeVapourSources.back().back() =
+        "mu: EN ISO 10456:2007 Table 3: aluminium (mu infinite: vapour-tight)";
     rows.subType("Aluminum alloys");
     rows.fromFile();
     rows.subType("Bronze");
@@ -495,8 +500,11 @@ void buildMasonry(MaterialCatalogue& c, CatalogueRows& rows)
     c.addMasonryCurves({300, 400, 500, 600, 700, 800, 900, 1000},
                        {0.072, 0.096, 0.12, 0.15, 0.17, 0.19, 0.22, 0.24},
                        {0.085, 0.11, 0.13, 0.16, 0.18, 0.21, 0.24, 0.26}, {5}, {15}, 0.026, 0.045);
+    // The catalogue tabulates this rock's factor as 0, which no material has (air is 1).
     rows.masonryType("Natural rock (crystalline rock)", 0);
-    c.addMasonryCurves({2800}, {3.5}, {3.5}, {0}, {0}, 0, 0);
+    c.addMasonryCurves({2800}, {3.5}, {3.5}, {10000}, {10000}, 0, 0);
+    c.masonryVapourSources.back() =
+        "mu: EN ISO 10456:2007 Table 3: natural stone, crystalline rock";
     rows.masonryType("Natural rock (sedimentary rock)", 0);
     rows.masonryFromFile();
     rows.masonryType("Natural rock (porous rock)", 0);

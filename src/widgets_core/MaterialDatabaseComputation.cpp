@@ -2,6 +2,7 @@
 #include "core/NumberText.h"
 
 #include "core/Translate.h"
+#include "heat_conduction_2d/VapourFactor.h"
 #include "widgets_core/MaterialCatalogue.h"
 
 #include <cmath>
@@ -150,8 +151,7 @@ MaterialDatabaseComputation::compute(const MaterialDatabaseInputs& in, bool forc
 
 ky::heat_conduction_2d::Material
 MaterialDatabaseComputation::materialFromFields(const MaterialDatabaseFields& fields,
-                                                double density, double keptVapourDiffusion,
-                                                bool& vapourAvailable)
+                                                double density)
 {
     ky::heat_conduction_2d::Material m;
     m.name = fields.name;
@@ -164,8 +164,9 @@ MaterialDatabaseComputation::materialFromFields(const MaterialDatabaseFields& fi
     if (std::isfinite(lambda) && lambda > 0)
         m.conductivity = {lambda, lambda};
     m.emissivity = emissivity;
-    vapourAvailable = parseNumber(fields.vapour, mu) && mu > 0;
-    m.vapourDiffusion = vapourAvailable ? mu : keptVapourDiffusion;
+    m.vapourDiffusion = parseNumber(fields.vapour, mu) && mu > 0
+                            ? mu
+                            : ky::heat_conduction_2d::vapourDiffusionNotGiven;
     m.thickness = 0.05;
     return m;
 }

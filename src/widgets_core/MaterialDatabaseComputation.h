@@ -71,12 +71,10 @@ public:
 
     /// The material the fields describe: conductivity (correction / 100 + 1) × base read back
     /// from the texts (so the shown rounding applies), thickness 0.05. A vapour field that is
-    /// not a positive number leaves vapourDiffusion at `keptVapourDiffusion` and clears
-    /// `vapourAvailable`.
+    /// not a positive number gives a vapour factor that is not given (0), never one taken
+    /// from elsewhere.
     static ky::heat_conduction_2d::Material materialFromFields(const MaterialDatabaseFields& fields,
-                                                               double density,
-                                                               double keptVapourDiffusion,
-                                                               bool& vapourAvailable);
+                                                               double density);
 
     /// Formats with a fixed number of decimals, always with a decimal point.
     static std::wstring fixed(double value, int decimals);

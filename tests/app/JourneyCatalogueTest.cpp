@@ -273,6 +273,40 @@ TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibraries
         << catalogueSourceNote(materialsPage).utf8_str().data();
     EXPECT_EQ(textOf(library, "Base conducibility:"), "0.035");
     screenshotOf(library, "journey_catalogue_source_note");
+
+    // Each row below goes to the panel after a material whose mu of 1 was typed there. A row
+    // without a factor does not pass the 1 on: the field is empty and says it is not given.
+    // Steel and aluminium arrive vapour-tight, and the note names where that factor comes from.
+    const wxString panelMu = "Vapour diffusion (\u03bc):";
+    auto* muField = dynamic_cast<wxTextCtrl*>(fieldAfter(areasPage, panelMu));
+    ASSERT_TRUE(muField);
+    const auto typeMuOfOne = [&]
+    {
+        type(muField, "1");
+        EXPECT_TRUE(waitUntil([&] { return muField->GetValue() == "1.000"; }))
+            << muField->GetValue().utf8_str().data();
+    };
+    selectListRow(lists[0], "Metals");
+    typeMuOfOne();
+    selectListRow(lists[0], "Compact plastic materials"); // sends "ABS", without a factor
+    EXPECT_EQ(textOf(library, "Vapour diffusion factor(\u03bc):"), "Unavailable");
+    EXPECT_TRUE(waitUntil([&] { return muField->GetValue().empty(); }))
+        << muField->GetValue().utf8_str().data();
+    EXPECT_EQ(muField->GetHint(), "not given");
+    for (const wxString metal : {"Steel", "Aluminum"})
+    {
+        typeMuOfOne();
+        if (metal == "Steel") // the first sub-type, sent with its group
+            selectListRow(lists[0], "Metals");
+        else
+            selectListRow(lists[1], metal);
+        EXPECT_TRUE(waitUntil([&] { return muField->GetValue() == "100000.000"; }))
+            << metal.utf8_str().data() << ": " << muField->GetValue().utf8_str().data();
+        EXPECT_EQ(lists[1]->GetStringSelection(), metal);
+        EXPECT_TRUE(catalogueSourceNote(materialsPage)
+                        .StartsWith("Source: UNI 10351; mu: EN ISO 10456:2007 Table 3: "))
+            << catalogueSourceNote(materialsPage).utf8_str().data();
+    }
     selectListRow(lists[0], "Natural rocks");
     selectListRow(lists[1], "Granite");
     type(fieldAfter(materialsPage, "Density (\u03c1):"), "2600");

@@ -11,6 +11,7 @@
 #include "WidgetTestSupport.h"
 
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "heat_conduction_2d/VapourFactor.h"
 
 #include <boost/make_shared.hpp>
 
@@ -52,6 +53,7 @@ public:
     using ZavokConstructionMaterials::m_uni10351DensityNoteLabel;
     using ZavokConstructionMaterials::m_uni10351DensityText;
     using ZavokConstructionMaterials::m_uni10351MoistureText;
+    using ZavokConstructionMaterials::m_uni10351SourceLabel;
     using ZavokConstructionMaterials::m_uni10351SubTypeList;
     using ZavokConstructionMaterials::m_uni10351TypeList;
     using ZavokConstructionMaterials::m_uni1745DensityNoteLabel;
@@ -103,7 +105,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             libraries[2].library->addImage(grey(static_cast<unsigned char>(10 + i)),
                                            named("user" + std::to_string(i)), false);
-        panelMaterial.vapourDiffusion = 7.5;
     }
     ~MaterialLibraryWindowTest() override { close(); }
 
@@ -118,7 +119,6 @@ protected:
                 return true;
             },
             [this](std::vector<Material>& list) { list = project; });
-        window->panelMaterial = [this](Material& m) { m = panelMaterial; };
         return window;
     }
     void close()
@@ -195,8 +195,9 @@ TEST_F(MaterialLibraryWindowTest, MaterialsPageSendsTheTableRows)
     EXPECT_EQ(water.emissivity, 0.93);
     EXPECT_EQ(water.thickness, 0.05);
     EXPECT_EQ(water.name, L"Water");
-    // No factor is published: the panel's is kept, and the field says so, not a message box.
-    EXPECT_EQ(water.vapourDiffusion, 7.5);
+    // No factor is published: the material says so instead of taking the panel's, and the
+    // field says so, not a message box.
+    EXPECT_FALSE(ky::heat_conduction_2d::vapourDiffusionGiven(water));
     EXPECT_TRUE(dialogs.texts.empty());
 
     group("Air");
@@ -219,6 +220,19 @@ TEST_F(MaterialLibraryWindowTest, MaterialsPageSendsTheTableRows)
     EXPECT_EQ(field(window->m_correctionText), "10.000");
     enter(window->m_uni10351MoistureText, "3", &Window::OnUni10351MoistureEnter, window);
     EXPECT_EQ(field(window->m_correctionText), "20.000");
+
+    // The catalogue gives the two metals no factor: they are vapour-tight, and the note under
+    // the table names where that comes from.
+    for (const char* metal : {"Steel", "Aluminum"})
+    {
+        SCOPED_TRACE(metal);
+        group("Metals", metal);
+        EXPECT_EQ(field(window->m_vapourDiffusionText), "100000.00");
+        EXPECT_EQ(sent.back().vapourDiffusion, diffusionVapourTight);
+        EXPECT_TRUE(window->m_uni10351SourceLabel->GetLabel().StartsWith(
+            "Source: UNI 10351; mu: EN ISO 10456:2007 Table 3: "))
+            << window->m_uni10351SourceLabel->GetLabel();
+    }
 }
 
 TEST_F(MaterialLibraryWindowTest, RowsWithoutNumbersSendNothing)
@@ -241,7 +255,7 @@ TEST_F(MaterialLibraryWindowTest, RowsWithoutNumbersSendNothing)
     EXPECT_FALSE(window->m_uni1745MoistureText->IsEnabled());
     EXPECT_FALSE(window->m_computeWithIso10456Button->IsEnabled());
     ASSERT_EQ(sent.size(), before + 1);
-    EXPECT_EQ(sent.back().vapourDiffusion, 7.5); // its tabulated 0 is no factor
+    EXPECT_EQ(sent.back().vapourDiffusion, 10000); // EN ISO 10456, not its tabulated 0
 }
 
 TEST_F(MaterialLibraryWindowTest, MasonryPageFollowsFractileDryAndMoisture)

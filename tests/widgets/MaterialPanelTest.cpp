@@ -14,6 +14,7 @@
 
 #include "core/UnitsManager.h"
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "heat_conduction_2d/VapourFactor.h"
 
 #include <boost/make_shared.hpp>
 
@@ -689,10 +690,10 @@ TEST_F(MaterialPanelTest, LibraryButtonShowsTheWindowOpenedBeside)
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
-// Computing a row of the database reads the panel's material as it stands: its texture goes
-// into no library (the user's library file would carry it), and a row without a vapour factor
-// keeps the panel's one without a message box.
-TEST_F(MaterialPanelTest, DatabaseRowsReadThePanelWithoutMovingItsTexture)
+// Computing a row of the database moves no texture of the panel's material into a library (the
+// user's library file would carry it); a row without a vapour factor does not keep the previous
+// material's: the field shows that the factor is not given until the user types one.
+TEST_F(MaterialPanelTest, DatabaseRowsMoveNoTextureAndARowWithoutVapourFactorAsksForOne)
 {
     make();
     const wxString folder = wxFileName::CreateTempFileName("termivo-panel-database");
@@ -731,8 +732,19 @@ TEST_F(MaterialPanelTest, DatabaseRowsReadThePanelWithoutMovingItsTexture)
     groups->SetSelection(groups->FindString("Water"));
     sendCommand(groups, wxEVT_LISTBOX);
     EXPECT_EQ(panel->currentMaterialRef().name, L"Water");
-    EXPECT_EQ(panel->currentMaterialRef().vapourDiffusion, 6.5);
+    EXPECT_FALSE(ky::heat_conduction_2d::vapourDiffusionGiven(panel->currentMaterialRef()));
+    wxTextCtrl* mu = panel->vapourDiffusionText();
+    EXPECT_EQ(mu->GetValue(), "");
+    EXPECT_EQ(mu->GetHint(), "not given");
     EXPECT_EQ(libraries[2].library->size(), userImages);
+    EXPECT_TRUE(dialogs.texts.empty());
+    // Leaving the empty field gives no factor; typing one gives it.
+    type(mu, "");
+    EXPECT_FALSE(ky::heat_conduction_2d::vapourDiffusionGiven(panel->currentMaterialRef()));
+    EXPECT_EQ(mu->GetValue(), "");
+    type(mu, "12");
+    EXPECT_EQ(panel->currentMaterialRef().vapourDiffusion, 12);
+    EXPECT_EQ(mu->GetValue(), "12.000");
     EXPECT_TRUE(dialogs.texts.empty());
     panel->Destroy();
     panel = nullptr;

@@ -1,6 +1,7 @@
 // The material panel's calculators and the material library's computation, checked against
 // numbers worked out by hand from the EN ISO 6946 / 10456 relations and the UNI tables.
 
+#include "heat_conduction_2d/VapourFactor.h"
 #include "widgets_core/MaterialCatalogue.h"
 #include "widgets_core/MaterialDatabaseComputation.h"
 #include "widgets_core/MaterialPropertyCalculators.h"
@@ -120,6 +121,9 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
     const int water = group(L"Water"), air = group(L"Air"), concrete = group(L"Concrete");
     const int aac = subType(concrete, L"Open structure, cellular from autoclave");
     const int fibres = group(L"Mineral fibers*");
+    const int metals = group(L"Metals");
+    MaterialDatabaseInputs rock = brick(2800, 0, true);
+    rock.masonryType = masonry(L"Natural rock (crystalline rock)");
     const Case cases[] = {
         {"water", material(water, 0, 0, 1000, 0), L"0.600", L"0.000", L"Unavailable", L"0.930",
          L"Water", 0.6},
@@ -140,6 +144,13 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
          L"Fired clay", 0.370 * 1.1275},
         {"brick dry", brick(1500, 0, true), L"0.370", L"0.000", L"10.00", L"0.900", L"Fired clay",
          0.37},
+        // Metals are vapour-tight; the rock's tabulated 0 is EN ISO 10456's 10000.
+        {"steel", material(metals, subType(metals, L"Steel"), 0, 7800, 0), L"52.000", L"0.000",
+         L"100000.00", L"0.930", L"Metals", 52},
+        {"aluminum", material(metals, subType(metals, L"Aluminum"), 0, 2700, 0), L"220.000",
+         L"0.000", L"100000.00", L"0.930", L"Metals", 220},
+        {"crystalline rock", rock, L"3.500", L"0.000", L"10000.00", L"0.900",
+         L"Natural rock (crystalline rock)", 3.5},
     };
     for (const Case& c : cases)
     {
@@ -152,9 +163,7 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
         EXPECT_EQ(r.fields.vapour, c.vapour);
         EXPECT_EQ(r.fields.emissivity, c.emissivity);
         EXPECT_EQ(r.fields.name, c.name);
-        bool available = false;
-        const auto m =
-            MaterialDatabaseComputation::materialFromFields(r.fields, r.density, 7.5, available);
+        const auto m = MaterialDatabaseComputation::materialFromFields(r.fields, r.density);
         EXPECT_NEAR(m.conductivity.x, c.conductivity, 1e-12);
         EXPECT_EQ(m.conductivity.y, m.conductivity.x);
         EXPECT_EQ(m.volumetricMass, c.in.density);
@@ -163,14 +172,12 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
         double mu = 0;
         if (MaterialDatabaseComputation::parseNumber(c.vapour, mu))
         {
-            EXPECT_TRUE(available);
             EXPECT_EQ(m.vapourDiffusion, mu);
         }
         else
         {
-            // No factor published: the material keeps the one it had, never 0.
-            EXPECT_FALSE(available);
-            EXPECT_EQ(m.vapourDiffusion, 7.5);
+            // No factor published: the material says so, never takes one from elsewhere.
+            EXPECT_FALSE(ky::heat_conduction_2d::vapourDiffusionGiven(m));
         }
     }
 }
@@ -240,25 +247,6 @@ TEST_F(MaterialDatabaseComputationTest, MissingSelectionsAndRowsWithoutDataStop)
         EXPECT_EQ(r.noData, c.noData);
         EXPECT_TRUE(r.fields.base.empty());
     }
-}
-
-TEST(MaterialDatabaseComputationFields, ARockWithoutVapourFactorKeepsTheMaterials)
-{
-    MaterialCatalogue catalogue = MaterialCatalogue::standard();
-    MaterialDatabaseComputation computation(catalogue);
-    MaterialDatabaseInputs in;
-    in.page = MaterialDatabaseInputs::masonryPage;
-    in.masonryType = 10; // crystalline rock: its factor is tabulated as 0
-    in.density = 2800;
-    ASSERT_EQ(catalogue.masonryNames[10], L"Natural rock (crystalline rock)");
-    MaterialDatabaseComputation::Result r;
-    ASSERT_EQ(computation.compute(in, true, r), Outcome::computed);
-    EXPECT_EQ(r.fields.base, L"3.500");
-    bool available = true;
-    const auto m =
-        MaterialDatabaseComputation::materialFromFields(r.fields, r.density, 42, available);
-    EXPECT_FALSE(available);
-    EXPECT_EQ(m.vapourDiffusion, 42);
 }
 
 TEST(MaterialDatabaseComputationFields, NumbersAreReadWholeAndWrittenWithAPoint)

@@ -63,7 +63,7 @@ std::vector<double> steps(double from, double to, double step)
 // interpolation never mixes the mark with a value.
 void checkRow(const std::string& label, const Builder& conductivity,
               const std::vector<const Builder*>& others, const Builder& wet, const Builder& dry,
-              const Builder* correction, bool zeroFactorGiven)
+              const Builder* correction)
 {
     SCOPED_TRACE(label);
     ASSERT_FALSE(conductivity.keys.empty());
@@ -105,8 +105,6 @@ void checkRow(const std::string& label, const Builder& conductivity,
         const bool unavailable = b->keys.front().value == diffusionUnavailable;
         for (const auto& k : b->keys)
         {
-            if (zeroFactorGiven && k.value == 0)
-                continue;
             if (unavailable)
                 EXPECT_EQ(k.value, diffusionUnavailable);
             else
@@ -129,7 +127,7 @@ TEST(MaterialCatalogueNumbers, EveryRowWithNumbersIsPhysicalAndComputes)
             ++rows;
             const std::string label = std::to_string(g) + "/" + std::to_string(s);
             checkRow(label, c.conductivityKeys[g][s], {}, c.wetDiffusionKeys[g][s],
-                     c.dryDiffusionKeys[g][s], &c.correctionKeys[g][s], false);
+                     c.dryDiffusionKeys[g][s], &c.correctionKeys[g][s]);
             // Computed as the window does, at every tabulated density, wet and dry: the
             // vapour field says "Unavailable" exactly where the factor is not given.
             for (const auto& key : c.conductivityKeys[g][s].keys)
@@ -163,11 +161,9 @@ TEST(MaterialCatalogueNumbers, EveryRowWithNumbersIsPhysicalAndComputes)
         if (!c.masonryHasData(static_cast<int>(t)))
             continue;
         ++types;
-        // The crystalline rock is published with a factor of 0 (no factor).
-        const bool zeroGiven = c.masonryNames[t] == L"Natural rock (crystalline rock)";
         checkRow("masonry " + std::to_string(t), c.masonryConductivity50Keys[t],
                  {&c.masonryConductivity90Keys[t]}, c.masonryWetDiffusionKeys[t],
-                 c.masonryDryDiffusionKeys[t], nullptr, zeroGiven);
+                 c.masonryDryDiffusionKeys[t], nullptr);
         EXPECT_EQ(c.masonryConductivity90Keys[t].keys.size(),
                   c.masonryConductivity50Keys[t].keys.size());
         for (std::size_t i = 0; i < c.masonryConductivity50Keys[t].keys.size(); ++i)
@@ -231,8 +227,9 @@ TEST(MaterialCatalogueNumbers, PublishedRowsAreExact)
          {56.6, 77.2, 107.2, 107.2, 107.2},
          {56.6, 77.2, 107.2, 107.2, 107.2}},
         {L"Wood", L"Fir (flow orthogonal to fibers)", {450}, {0.1}, {0.2}, {214.4}, {643.3}},
-        {L"Metals", L"Steel", {7800}, {52}, {0}, {-1}, {-1}},
-        {L"Metals", L"Aluminum", {2700}, {220}, {0}, {-1}, {-1}},
+        // Metals are vapour-tight (EN ISO 10456); the catalogue's table gives them no factor.
+        {L"Metals", L"Steel", {7800}, {52}, {0}, {100000}, {100000}},
+        {L"Metals", L"Aluminum", {2700}, {220}, {0}, {100000}, {100000}},
         {L"Waterproofing", L"Asphalt", {2100}, {0.7}, {0}, {100000}, {100000}},
         {L"Asbestos and derivates",
          L"Slabs with silicates (4% humid)",
@@ -296,7 +293,8 @@ TEST(MaterialCatalogueNumbers, PublishedRowsAreExact)
          0.04,
          0.06,
          4},
-        {L"Natural rock (crystalline rock)", {2800}, {3.5}, {3.5}, {0}, {0}, 0, 0, 0},
+        // Tabulated with a factor of 0, which no material has: EN ISO 10456 gives 10000.
+        {L"Natural rock (crystalline rock)", {2800}, {3.5}, {3.5}, {10000}, {10000}, 0, 0, 0},
     };
     for (const Masonry& m : types)
     {

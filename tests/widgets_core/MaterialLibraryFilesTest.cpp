@@ -622,10 +622,10 @@ TEST(ShippedLibraryRoots, DefaultMaterialRootsHoldTheDesignTableMaterialsWithThe
 }
 
 // The material data a user starts from. Vapour-tight materials carry the vapour-tight factor,
-// and a row without a factor is one whose source gives none (the window would keep the
-// previous material's factor); every default material names its source; solid plastics and
-// sealants say so in their names, since a solid polyurethane taken for a foam board is a
-// tenfold error.
+// and a row without a factor is one whose source gives none (the panel then asks for the
+// user's); a built-in row whose factor comes from elsewhere names that source; every default
+// material names its source; solid plastics and sealants say so in their names, since a solid
+// polyurethane taken for a foam board is a tenfold error.
 TEST(ShippedLibraryRoots, MaterialDataCarriesItsSourcesFactorsAndKinds)
 {
     const MaterialCatalogue c = MaterialCatalogue::standard();
@@ -651,14 +651,25 @@ TEST(ShippedLibraryRoots, MaterialDataCarriesItsSourcesFactorsAndKinds)
     };
     for (std::size_t g = 0; g < c.groupNames.size(); ++g)
         for (std::size_t s = 0; s < c.subTypeNames[g].size(); ++s)
-            if (!c.subTypeSources[g][s].empty()) // the built-in rows are the standard's own
-                checkRow(c.subTypeSources[g][s], c.wetDiffusionKeys[g][s], c.dryDiffusionKeys[g][s],
-                         c.groupNames[g] == L"Metals" || c.groupNames[g] == L"Glass");
+        {
+            // The built-in rows are the standard's own, but for a factor it does not give.
+            const std::string& source = c.subTypeSources[g][s].empty()
+                                            ? c.subTypeVapourSources[g][s]
+                                            : c.subTypeSources[g][s];
+            const bool metalOrGlass = c.groupNames[g] == L"Metals" || c.groupNames[g] == L"Glass";
+            if (!source.empty())
+                checkRow(source, c.wetDiffusionKeys[g][s], c.dryDiffusionKeys[g][s], metalOrGlass);
+            else
+                EXPECT_FALSE(metalOrGlass) << "a metal or glass without vapour factor";
+        }
     for (std::size_t t = 0; t < c.masonryNames.size(); ++t)
-        if (!c.masonrySources[t].empty())
-            checkRow(c.masonrySources[t], c.masonryWetDiffusionKeys[t],
-                     c.masonryDryDiffusionKeys[t], false);
-    EXPECT_EQ(vapourTight, 14); // 11 metals, 2 glasses, ceramic tiles
+    {
+        const std::string& source =
+            c.masonrySources[t].empty() ? c.masonryVapourSources[t] : c.masonrySources[t];
+        if (!source.empty())
+            checkRow(source, c.masonryWetDiffusionKeys[t], c.masonryDryDiffusionKeys[t], false);
+    }
+    EXPECT_EQ(vapourTight, 16); // 13 metals, 2 glasses, ceramic tiles
 
     struct Language
     {

@@ -4,6 +4,7 @@
 #include "geometry/GraphQueries.h"
 #include "geometry/Segment2D.h"
 #include "heat_conduction_2d/BoundarySolver.h"
+#include "heat_conduction_2d/VapourFactor.h"
 #include "heat_conduction_2d/simulation/GlaserAnalysis.h"
 #include "heat_conduction_2d/simulation/SectionElement.h"
 
@@ -45,6 +46,8 @@ int appendBoundaryLayer(const boost::shared_ptr<BoundarySolver>& solver, const a
     layers.materials.push_back(material);
     layers.names.push_back(name);
     layers.total_resistance += resistance;
+    if (arch.material && !vapourDiffusionGiven(*arch.material))
+        layers.no_vapour_factor_names.push_back(name);
     return id;
 }
 
@@ -156,6 +159,9 @@ ElementLayerList buildLayerList(const boost::shared_ptr<BoundarySolver>& solver,
         layers.extremities.emplace_back(k1, k2);
         layers.resistances.push_back(resistance);
         layers.vapour_diffusions.push_back(material.vapourDiffusion);
+        // A cavity's vapour resistance is fixed; it never reads the factor.
+        if (material.type != Material::cavity && !vapourDiffusionGiven(material))
+            layers.no_vapour_factor_names.push_back(material.name);
         layers.names.push_back(material.name);
         layers.materials.push_back(material);
         layers.total_resistance += resistance;

@@ -42,6 +42,9 @@ struct ElementLayerList
     bool has_invalid_layer = false;
     /// Names of the areas counted by has_invalid_layer, in order.
     std::vector<std::wstring> invalid_layer_names;
+    /// Names of the crossed materials (areas and segments, not cavities) whose vapour factor
+    /// is not given, in order: no vapour analysis can be made over them.
+    std::vector<std::wstring> no_vapour_factor_names;
 
     std::size_t size() const { return thicknesses.size(); }
 };

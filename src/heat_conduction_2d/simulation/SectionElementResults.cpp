@@ -111,18 +111,33 @@ row_list_t summaryRows(const ElementLayerList& layers,
     return rows;
 }
 
-// A layer without conductivity gives the one-dimensional temperature line no meaning: say so
-// instead of assessing a wrong profile.
-void markInvalidLayers(const ElementLayerList& layers, SectionElementResultsInput& input)
+void markInvalid(const std::vector<std::wstring>& layerNames, const char* reason,
+                 SectionElementResultsInput& input)
 {
     std::wstring names;
-    for (const std::wstring& name : layers.invalid_layer_names)
+    for (const std::wstring& name : layerNames)
         names += (names.empty() ? L"" : L", ") + name;
     input.result_type = "invalid_input";
     input.result = translate("Invalid result; please check documentation");
     input.result += L" ";
-    input.result += translate("A layer has no thermal conductivity:");
+    input.result += translate(reason);
     input.result += L" " + names;
+}
+
+// A layer without conductivity gives the one-dimensional temperature line no meaning, and one
+// without vapour factor the vapour pressure line of either analysis: say so instead of
+// assessing a wrong profile. True when the input was marked.
+bool markInvalidLayers(const ElementLayerList& layers, bool temperatureLine,
+                       SectionElementResultsInput& input)
+{
+    if (temperatureLine && layers.has_invalid_layer)
+        markInvalid(layers.invalid_layer_names, "A layer has no thermal conductivity:", input);
+    else if (!layers.no_vapour_factor_names.empty())
+        markInvalid(layers.no_vapour_factor_names,
+                    "A layer has no vapour diffusion factor:", input);
+    else
+        return false;
+    return true;
 }
 
 struct ElementContext
@@ -153,9 +168,7 @@ void addAnalysisPages(const ElementContext& c, const boost::shared_ptr<BoundaryS
         {
             auto input = boost::make_shared<SectionElementResultsInputGlaser13788>();
             fill(c, *glaser, input);
-            if (c.layers.has_invalid_layer)
-                markInvalidLayers(c.layers, *input);
-            else
+            if (!markInvalidLayers(c.layers, true, *input))
                 monthlyGlaserAnalysis(solver, *input);
             parameter_map_t analysis;
             analysis["__descriptor_name__"] = std::string("__13788_glaser_analysis__");
@@ -168,7 +181,9 @@ void addAnalysisPages(const ElementContext& c, const boost::shared_ptr<BoundaryS
         {
             auto input = boost::make_shared<SectionElementResultsInputGlaserSimulation>();
             fill(c, *glaser, input);
-            fieldInputs.push_back(input);
+            // The field gives the temperatures; only the vapour line needs the layers.
+            if (!markInvalidLayers(c.layers, false, *input))
+                fieldInputs.push_back(input);
             parameter_map_t analysis;
             analysis["__descriptor_name__"] = std::string("__simulation_glaser_analysis__");
             analysis["show_results"] = section_element_results_input_ptr_t(input);

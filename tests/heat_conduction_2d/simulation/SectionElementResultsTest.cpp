@@ -548,6 +548,34 @@ TEST(SectionElementResults, InvalidLayerIsReportedInTheGlaserVerdict)
     EXPECT_EQ(0.0, number(page(u, "elements_1", "element_0"), "u"));
 }
 
+// A layer whose vapour factor is not given (0) is no vapour-open layer: both Glaser analyses
+// name it instead of drawing a vapour pressure line through it; the field analysis is not run.
+TEST(SectionElementResults, LayerWithoutVapourFactorIsReportedInBothGlaserVerdicts)
+{
+    std::vector<WallLayer> wall = kWall;
+    wall[1].mu = 0.0;
+    const std::pair<const char*, const char*> kinds[] = {
+        {"montly_13788", "13788_glaser_analysis"}, {"simulation", "simulation_glaser_analysis"}};
+    for (const auto& [type, key] : kinds)
+    {
+        SCOPED_TRACE(type);
+        auto e = throughWall();
+        ky::findParameterMap("glaser_analysis", e->parameter_map)->operator[]("type") =
+            std::string(type);
+        const Built b = build(wallGraph(wall), group({e}), 2);
+        const parameter_map_t* glaser =
+            ky::findParameterMap(key, page(b, "elements_1", "element_0"));
+        ASSERT_NE(nullptr, glaser);
+        section_element_results_input_ptr_t shown;
+        ASSERT_TRUE(getParameter("show_results", *glaser, shown));
+        EXPECT_EQ("invalid_input", shown->result_type);
+        EXPECT_EQ(L"Invalid result; please check documentation A layer has no vapour diffusion "
+                  L"factor: B",
+                  shown->result);
+        EXPECT_TRUE(b.fieldInputs.empty());
+    }
+}
+
 TEST(SectionElementResults, GroupsThatPublishNothing)
 {
     struct Case

@@ -1,0 +1,23 @@
+#pragma once
+// A material's vapour diffusion resistance factor μ may be not given: a catalogue row without
+// one, or an older project's 0. No real material has a μ below 1 (air), so 0 marks it and
+// every file form keeps it as it is.
+
+#include "heat_conduction_2d/Material.h"
+
+namespace ky
+{
+namespace heat_conduction_2d
+{
+
+/// The factor of a material whose factor is not given.
+constexpr double vapourDiffusionNotGiven = 0.0;
+
+/// Whether the material's factor is given (above 0; NaN is not).
+inline bool vapourDiffusionGiven(const Material& material)
+{
+    return material.vapourDiffusion > 0;
+}
+
+} // namespace heat_conduction_2d
+} // namespace ky
