@@ -16,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/intl.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -220,13 +221,14 @@ TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
     const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
     const auto expectNoStaleDone = [&](const char* change)
     {
-        EXPECT_FALSE(frame().m_progressText->GetLabel() == "Done" && !simulator->isValid())
+        EXPECT_FALSE(frame().m_progressText->GetLabel() == wxGetTranslation("Done") &&
+                     !simulator->isValid())
             << change << ": the results of the old setting are shown as current";
     };
     tab(settings, 0);
     auto* quality = dynamic_cast<wxChoice*>(fieldAfter(settings->GetCurrentPage(), "Quality"));
     ASSERT_TRUE(quality);
-    ASSERT_EQ(quality->GetStringSelection(), "High");
+    ASSERT_EQ(quality->GetStringSelection(), wxGetTranslation("High"));
     choose(quality, "Very high");
     expectNoStaleDone("the quality changed");
     waitTasks();

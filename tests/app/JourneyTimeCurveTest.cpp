@@ -32,6 +32,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
@@ -130,7 +131,8 @@ protected:
     /// Right after a setting changed: the page does not call stale results "Done".
     void expectNoStaleDone(const char* change)
     {
-        EXPECT_FALSE(frame().m_progressText->GetLabel() == "Done" && !simulator()->isValid())
+        EXPECT_FALSE(frame().m_progressText->GetLabel() == wxGetTranslation("Done") &&
+                     !simulator()->isValid())
             << change << ": the results of the old setting are shown as current";
     }
 
@@ -201,8 +203,10 @@ protected:
         dialogs().drive(L"Dynamic U time shift",
                         [&](wxDialog& dialog)
                         {
-                            auto* f = dynamic_cast<wxTextCtrl*>(fieldAfter(&dialog, "U attenuation (f)"));
-                            auto* t = dynamic_cast<wxTextCtrl*>(fieldAfter(&dialog, "Dynamic U time shift"));
+                            auto* f = dynamic_cast<wxTextCtrl*>(
+                                fieldAfter(&dialog, "U attenuation (f)"));
+                            auto* t = dynamic_cast<wxTextCtrl*>(
+                                fieldAfter(&dialog, "Dynamic U time shift"));
                             EXPECT_TRUE(f && f->GetValue().ToCDouble(&lag.decrement));
                             EXPECT_TRUE(t && t->GetValue().ToCDouble(&lag.shift));
                             screenshotOf(&dialog, shot);
