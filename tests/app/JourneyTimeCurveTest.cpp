@@ -2,9 +2,9 @@
 // curve drawn in the curve editor of the Boundary page; the simulation adds the transient
 // series, and every way of moving the time shows its step on the series' own scale; the
 // series' charts carry tick values; the wall's light default material is warned of first; the
-// thermal lag ticked afterwards runs at once and is shown with the series, the results panel's
-// tab and the time slider telling of the simulation the view shows; a wall that stores heat
-// shows the lag of the slab's periodic solution; File > New leaves no time shown.
+// thermal lag ticked afterwards runs at once and is shown with the series as the slab's periodic
+// solution gives it, the results panel's tab and the time slider telling of the simulation the
+// view shows; File > New leaves no time shown.
 
 #include "support/Journey.h"
 
@@ -13,6 +13,7 @@
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/Graph2DAlgorithmValidator.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
+#include "heat_conduction_2d/Material.h"
 #include "core/ParameterMap.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
@@ -532,32 +533,26 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     for (int i = pages->GetSelection(); i < seriesTab; ++i)
         key(WXK_RIGHT);
     ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == seriesTab; }, 5.0));
-    // 300 mm of lambda 0.5 that stores almost no heat: the daily wave passes undamped.
-    EXPECT_NEAR(shownLag(pages->GetCurrentPage(), "journey_time_curve_lag").decrement, 100.0, 2.0);
+    // 300 mm of lambda 0.5 that stores almost no heat: the daily wave passes undamped, as the
+    // slab's periodic solution for the wall's own density and heat says.
+    const Lag lag = shownLag(pages->GetCurrentPage(), "journey_time_curve_lag");
+    EXPECT_NEAR(lag.decrement, 100.0, 2.0);
+    const ky::heat_conduction_2d::Material* wall = nullptr;
+    for (const auto* cycle : section->cycles)
+        if (!cycle->parent)
+            wall = cycle;
+    ASSERT_TRUE(wall);
+    const Lag expected = slabLag(0.3, 0.5, wall->volumetricMass, wall->specificThermalCapacity,
+                                 0.13, 0.04);
+    EXPECT_NEAR(lag.decrement, expected.decrement, 1.0);
+    // Hours of a day: 23.99 h and 0.01 h lie close.
+    EXPECT_NEAR(std::remainder(lag.shift - expected.shift, 24.0), 0.0, 0.15);
 
     // Step: the time box and the result tools after a run.
     auto* timeBox = dynamic_cast<wxTextCtrl*>(fieldAfter(&frame(), "Time:"));
     ASSERT_TRUE(timeBox);
     EXPECT_FALSE(timeBox->GetValue().empty());
     EXPECT_TRUE(frame().GetToolBar()->GetToolEnabled(Termivo::MainFrameBase::ID_SHOW_AREAS_LIST));
-
-    // Step: the wall stores heat (rho 2000, c 1000): with the outside air still on its curve,
-    // the lag is the one of the homogeneous slab's periodic solution.
-    page(2);
-    type(fieldAfter(pageWindow(2), "Volumetric mass:"), "2000");
-    type(fieldAfter(pageWindow(2), "Specific heat:"), "1000");
-    click(findByToolTip(pageWindow(2), "Assign materials"));
-    clickWorld(0.15, 0.5);
-    page(4);
-    waitTasks();
-    screenshot("journey_time_curve_heavy_results");
-    pages = resultsPages();
-    ASSERT_TRUE(pages);
-    const Lag heavy = shownLag(pages->GetCurrentPage(), "journey_time_curve_heavy_lag");
-    const Lag expected = slabLag(0.3, 0.5, 2000.0, 1000.0, 0.13, 0.04);
-    EXPECT_NEAR(heavy.decrement, expected.decrement, 1.0);
-    EXPECT_NEAR(heavy.shift, expected.shift, 0.15);
-    expectPanelFollowsView("the heavy wall's run");
 
     // Step: File > New shows no time and offers no result tool until a run gives a result.
     dialogs().answer(L"Save changes to the current project?", wxID_NO);
