@@ -849,6 +849,10 @@ void MainFrame::refreshSimulationControls()
         if (corePanelDiffers(*m_resultsParamsPanel, descriptors, values))
             m_resultsParamsPanel->setParameters(descriptors, values);
     }
+    // A rebuilt panel keeps the tab it showed before; it shows the simulation the view shows.
+    if (const auto results = currentResultManager())
+        if (results->getCurrentSimulation() >= 0)
+            m_resultsParamsPanel->selectPage(results->getCurrentSimulation());
     updateAlphaControls();
     const auto dictionary =
         graph->getDictionaryValidator(currentGroup, currentFill, currentVariant);

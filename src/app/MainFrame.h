@@ -292,6 +292,10 @@ public:
     /// The unassigned-boundaries check and the simulation step of page 4; false when the user
     /// went back to the "Boundary" page instead.
     bool enterSimulationPage();
+    /// A setting the run reads changed while the Simulation page shows its results: the
+    /// progress row says they are out of date, and the page's step runs again as entering the
+    /// page runs it.
+    void onResultsStale();
     /// Whether a task other than the one that just reported its end still runs.
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).

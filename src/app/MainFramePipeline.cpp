@@ -219,6 +219,26 @@ bool MainFrame::enterSimulationPage()
     return true;
 }
 
+void MainFrame::onResultsStale()
+{
+    // Said at once: what the page shows belongs to the settings before the change.
+    failureNote.clear();
+    m_progressGauge->SetValue(0);
+    m_progressText->SetLabel(_("The results are out of date: a setting changed."));
+    // After the control's own event: the run disables the page that event came from.
+    CallAfter(
+        [this]
+        {
+            if (rebuilding || !taskManager || taskManager->isRunning() ||
+                notebook->GetSelection() != PageSimulation)
+                return;
+            const auto graph = project ? project->getValidatorGraph() : nullptr;
+            const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
+            if (simulator && !simulator->isValid())
+                postPageChanged(PageSimulation);
+        });
+}
+
 bool MainFrame::confirmThermalMass()
 {
     const auto graph = project ? project->getValidatorGraph() : nullptr;

@@ -11,6 +11,7 @@
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
 #include "heat_conduction_2d/simulation/RenderingSettingsValidator.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "project/View.h"
@@ -471,8 +472,10 @@ void MainFrame::updateTimeControls(int step)
         !main_frame_results::hasCurrentSimulation(results.get()) ||
         !main_frame_results::currentTimeRange(results.get(), range))
     {
-        // A result without time steps shows no time, not the last transient's.
+        // A result without time steps shows no time, not the last transient's, and the thumb
+        // does not stay where that one's step left it.
         ZavokInteractiveWidgets::showFieldText(m_timeText, wxEmptyString);
+        m_timeSlider->SetValue(m_timeSlider->GetMin());
         return;
     }
     const double span = range.end - range.start;
@@ -602,12 +605,17 @@ void MainFrame::onParameterPanelChanged(ZavokInteractiveWidgets::ZavokParamsPane
 {
     if (updatingParameterPanel || !panel || !node)
         return;
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
+    const bool resultsCurrent = simulator && simulator->isValid();
     node->setDescriptors(panel->getDescriptors());
     node->setParameterMap(panel->getValues(), true);
     node->validate();
     // The panels edit maps of the project's dictionary, which the project file holds.
     if (project)
         project->setModified();
+    if (resultsCurrent && !simulator->isValid() && m_notebook->GetSelection() == PageSimulation)
+        onResultsStale();
 }
 
 } // namespace Termivo

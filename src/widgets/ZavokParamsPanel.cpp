@@ -757,8 +757,16 @@ void ZavokParamsPanel::forwardToPopup(int selection)
 void ZavokParamsPanel::selectPage(int page)
 {
     wxNotebook* notebook = creator->getNotebook();
-    if (notebook && page >= 0 && page < int(notebook->GetPageCount()))
-        notebook->ChangeSelection(page);
+    if (!notebook || page < 0 || page >= int(notebook->GetPageCount()) ||
+        notebook->GetSelection() == page)
+        return;
+    notebook->ChangeSelection(page);
+    // No page-change event comes: the size of the page now shown is taken here.
+    if (pagesFitSelection)
+    {
+        layoutDirty = true;
+        relayout();
+    }
 }
 
 namespace

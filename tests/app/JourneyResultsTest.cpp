@@ -1,21 +1,28 @@
 // The results a user reaches from the tool bar and the printed reports, driven by real input:
 // a slab drawn, filled, given its boundaries and simulated; each result tool opens the table it
-// names, the g factors and a section element's Glaser page too; the printed pictures show the
-// whole section, with the shown range's temperatures at the ends of their colour scales, and
-// are not blank before any simulation.
+// names, the g factors and a section element's Glaser page too, each setting changed on the
+// Simulation page running again at once; the printed pictures show the whole section, with the
+// shown range's temperatures at the ends of their colour scales, and are not blank before any
+// simulation.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
 #include "reports/RichTextReportFrame.h"
 
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/intl.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -209,15 +216,30 @@ TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
             settle(10);
             break;
         }
+    // The quality raised from "High" to "Very high" on the page: the results of "High" are not
+    // called "Done" a moment longer, and the page runs again without being left.
+    const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    const auto expectNoStaleDone = [&](const char* change)
+    {
+        EXPECT_FALSE(frame().m_progressText->GetLabel() == wxGetTranslation("Done") &&
+                     !simulator->isValid())
+            << change << ": the results of the old setting are shown as current";
+    };
+    tab(settings, 0);
+    auto* quality = dynamic_cast<wxChoice*>(fieldAfter(settings->GetCurrentPage(), "Quality"));
+    ASSERT_TRUE(quality);
+    ASSERT_EQ(quality->GetStringSelection(), wxGetTranslation("High"));
+    choose(quality, "Very high");
+    expectNoStaleDone("the quality changed");
+    waitTasks();
+    EXPECT_TRUE(simulator->isValid()) << "the page did not run again";
     tab(settings, "Flows");
     wxWindow* gBox = fieldAfter(pageWindow(4), "Compute g factors");
     screenshot("journey_results_g_setting");
     ASSERT_TRUE(gBox);
     click(gBox);
+    expectNoStaleDone("g factors asked for");
     waitTasks();
-    // The new setting is the page's next run.
-    page(3);
-    simulate();
     screenshot("journey_results_simulated_g");
 
     // Tool 1030: the g factors of the inside face, as the table shows them. With two

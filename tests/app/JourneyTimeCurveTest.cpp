@@ -2,7 +2,9 @@
 // curve drawn in the curve editor of the Boundary page; the simulation adds the transient
 // series, and every way of moving the time shows its step on the series' own scale; the
 // series' charts carry tick values; the wall's light default material is warned of first; the
-// thermal lag ticked afterwards is shown with the series; File > New leaves no time shown.
+// thermal lag ticked afterwards runs at once and is shown with the series as the slab's periodic
+// solution gives it, the results panel's tab and the time slider telling of the simulation the
+// view shows; File > New leaves no time shown.
 
 #include "support/Journey.h"
 
@@ -12,8 +14,10 @@
 #include "core/Graph2DAlgorithmValidator.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
 #include "heat_conduction_2d/Psychrometrics.h"
+#include "heat_conduction_2d/Material.h"
 #include "core/ParameterMap.h"
 #include "core/ParameterMapAlgorithmValidator.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "results/SimulationResultGUIManager.h"
@@ -33,6 +37,7 @@
 #include <wx/dcclient.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
@@ -41,6 +46,8 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -151,6 +158,123 @@ protected:
             EXPECT_GE(apart, seconds);
         else
             EXPECT_DOUBLE_EQ(apart, seconds) << unit;
+    }
+
+    boost::shared_ptr<ky::heat_conduction_2d::SimulatorValidator> simulator()
+    {
+        return frame().project->getValidatorGraph()->getSimulatorValidator();
+    }
+
+    /// Right after a setting changed: the page does not call stale results "Done".
+    void expectNoStaleDone(const char* change)
+    {
+        EXPECT_FALSE(frame().m_progressText->GetLabel() == wxGetTranslation("Done") &&
+                     !simulator()->isValid())
+            << change << ": the results of the old setting are shown as current";
+    }
+
+    /// The notebook of the results panel: one tab per simulation.
+    wxNotebook* resultsPages()
+    {
+        const auto results = frame().currentResultManager();
+        std::wstring first;
+        if (!results || (results->getSimulationName(0, first), first.empty()))
+            return nullptr;
+        for (wxNotebook* book : windowsOf<wxNotebook>(pageWindow(4)))
+            if (book->GetPageCount() > 0 && book->GetPageText(0) == first)
+                return book;
+        return nullptr;
+    }
+
+    /// The results panel's tab, the view's simulation and the time slider tell of one result.
+    void expectPanelFollowsView(const char* when)
+    {
+        SCOPED_TRACE(when);
+        const auto results = frame().currentResultManager();
+        wxNotebook* pages = resultsPages();
+        wxSlider* slider = timeSlider();
+        ASSERT_TRUE(results && pages && slider);
+        const int current = results->getCurrentSimulation();
+        std::wstring name;
+        results->getSimulationName(current, name);
+        ASSERT_GE(pages->GetSelection(), 0);
+        EXPECT_EQ(pages->GetPageText(pages->GetSelection()).ToStdWstring(), name)
+            << "the panel's tab is not the simulation shown";
+        const int steps = results->getStepCount(current);
+        EXPECT_EQ(slider->IsEnabled(), steps > 0);
+        const int expected = steps > 1 ? slider->GetMin() + (slider->GetMax() - slider->GetMin()) *
+                                                               results->getCurrentStep() /
+                                                               (steps - 1)
+                                       : slider->GetMin();
+        EXPECT_EQ(slider->GetValue(), expected) << "the slider's thumb is not at the step shown";
+    }
+
+    struct Lag
+    {
+        double decrement = -1; ///< |Y12| / U in percent
+        double shift = -1;     ///< h
+    };
+
+    /// The lag figures behind the "Thermal lag" button of a results page, once the run has
+    /// left one (a note in its place fails with what it says).
+    Lag shownLag(wxWindow* page, const std::string& shot)
+    {
+        Lag lag;
+        wxWindow* shown = nullptr;
+        waitUntil(
+            [&]
+            {
+                wxWindow* label = findLabelled(page, "Thermal lag");
+                shown = dynamic_cast<wxButton*>(label) ? label : fieldAfter(page, "Thermal lag");
+                return shown != nullptr;
+            },
+            120.0);
+        if (auto* note = dynamic_cast<wxTextCtrl*>(shown))
+            ADD_FAILURE() << "no thermal lag: " << note->GetValue().utf8_string();
+        if (!dynamic_cast<wxButton*>(shown))
+        {
+            ADD_FAILURE() << "the results show no thermal lag";
+            return lag;
+        }
+        EXPECT_TRUE(wheelIntoView(shown));
+        dialogs().drive(L"Dynamic U time shift",
+                        [&](wxDialog& dialog)
+                        {
+                            auto* f = dynamic_cast<wxTextCtrl*>(
+                                fieldAfter(&dialog, "U attenuation (f)"));
+                            auto* t = dynamic_cast<wxTextCtrl*>(
+                                fieldAfter(&dialog, "Dynamic U time shift"));
+                            EXPECT_TRUE(f && f->GetValue().ToCDouble(&lag.decrement));
+                            EXPECT_TRUE(t && t->GetValue().ToCDouble(&lag.shift));
+                            screenshotOf(&dialog, shot);
+                            closeWindow(dialog);
+                        });
+        click(shown);
+        return lag;
+    }
+
+    /// The periodic solution of a homogeneous slab (thickness d, conductivity, density, heat,
+    /// surface resistances) under a daily wave: the decrement |Y12| / U in percent and the time
+    /// shift of Y12 in hours.
+    static Lag slabLag(double d, double lambda, double rho, double c, double rsi, double rse)
+    {
+        typedef std::complex<double> cplx;
+        const double period = 86400.0;
+        // Penetration depth and the layer's transfer matrix from its diffusivity.
+        const double delta = std::sqrt(lambda * period / (M_PI * rho * c));
+        const double xi = d / delta;
+        const double ch = std::cosh(xi), sh = std::sinh(xi), co = std::cos(xi), si = std::sin(xi);
+        const cplx a(ch * co, sh * si);
+        const cplx b = -delta / (2 * lambda) * cplx(sh * co + ch * si, ch * si - sh * co);
+        const cplx cc = -lambda / delta * cplx(sh * co - ch * si, sh * co + ch * si);
+        // Z12 of [1 -rse; 0 1] [a b; cc a] [1 -rsi; 0 1].
+        const cplx z12 = -a * rsi + b - rse * (-cc * rsi + a);
+        const cplx y12 = -1.0 / z12;
+        const double u = 1.0 / (rsi + d / lambda + rse);
+        Lag lag;
+        lag.decrement = 100.0 * std::abs(y12) / u;
+        lag.shift = std::fmod(-std::arg(y12) / (2 * M_PI) * 24.0 + 24.0, 24.0);
+        return lag;
     }
 
     wxSlider* timeSlider()
@@ -455,11 +579,38 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
         EXPECT_GE(shownTicks, 3u) << chart;
     }
 
-    // Back on the steady series' tab, reached from the shown tab with the arrow keys: the
-    // panel is laid out for that page, every value lies inside the page's view once the
-    // wheel has scrolled to it, and so does the "Dynamic" settings' "Compute thermal lag".
-    tab(pages, target);
-    for (int i = target; i > 0; --i)
+    // Step: "Compute thermal lag" among the "Dynamic" settings, ticked while the series is
+    // shown at a time mid-way: the results are out of date at once, and the page runs again
+    // without being left. The outside air's curve takes part in the lag as a fixed air does
+    // (the lag runs put their own daily waves on the environments).
+    wxNotebook* settings = notebookWithTab(pageWindow(4), "Dynamic");
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(wheelIntoView(settings)) << "the settings' tabs";
+    tab(settings, "Dynamic");
+    auto* lagBox = dynamic_cast<wxCheckBox*>(fieldAfter(pageWindow(4), "Compute thermal lag"));
+    ASSERT_TRUE(lagBox);
+    EXPECT_TRUE(wheelIntoView(lagBox)) << "\"Compute thermal lag\" lies outside the page";
+    screenshot("journey_time_curve_dynamic_settings");
+    EXPECT_GT(slider->GetValue(), slider->GetMin());
+    dialogs().answer(L"store almost no heat", wxID_OK);
+    click(lagBox);
+    ASSERT_TRUE(waitUntil([&] { return lagBox->GetValue(); }, 10.0)) << "the box was not ticked";
+    expectNoStaleDone("the lag ticked");
+    waitTasks();
+    EXPECT_TRUE(simulator()->isValid()) << "the page did not run again";
+    expectPanelFollowsView("the run after the lag was ticked");
+    // Leaving the page and coming back shows the first simulation: the panel follows.
+    page(3);
+    page(4);
+    expectPanelFollowsView("the page entered again");
+
+    // On the steady series' tab, reached from the shown tab with the arrow keys: the panel is
+    // laid out for that page, and every value lies inside the page's view once the wheel has
+    // scrolled to it.
+    pages = resultsPages();
+    ASSERT_TRUE(pages);
+    tab(pages, pages->GetSelection());
+    for (int i = pages->GetSelection(); i > 0; --i)
         key(WXK_LEFT);
     ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == 0; }, 5.0));
     settle(5);
@@ -471,28 +622,8 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     for (wxWindow* value : values)
         EXPECT_TRUE(wheelIntoView(value)) << "a value of the Heat flows tab lies outside the panel";
     screenshot("journey_time_curve_heat_flows_tab");
-    // Step: "Compute thermal lag" among the "Dynamic" settings, ticked after the run: the next
-    // visit of the page runs again. The outside air's curve takes part in the lag as a fixed
-    // air does (the lag runs put their own daily waves on the environments), and the series
-    // shown carries the lag of its case.
-    wxNotebook* settings = notebookWithTab(pageWindow(4), "Dynamic");
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(wheelIntoView(settings)) << "the settings' tabs";
-    tab(settings, "Dynamic");
-    auto* lagBox = dynamic_cast<wxCheckBox*>(fieldAfter(pageWindow(4), "Compute thermal lag"));
-    ASSERT_TRUE(lagBox);
-    EXPECT_TRUE(wheelIntoView(lagBox)) << "\"Compute thermal lag\" lies outside the page";
-    screenshot("journey_time_curve_dynamic_settings");
-    click(lagBox);
-    ASSERT_TRUE(waitUntil([&] { return lagBox->GetValue(); }, 10.0)) << "the box was not ticked";
-    waitTasks();
-    page(3);
-    dialogs().answer(L"store almost no heat", wxID_OK);
-    page(4);
-    // The new run's series carries the lag of its case.
-    pages = nullptr;
-    findPages(pageWindow(4));
-    ASSERT_TRUE(pages);
+
+    // The series carries the lag of its case.
     int seriesTab = -1;
     for (std::size_t i = 0; i < pages->GetPageCount(); ++i)
         if (pages->GetPageText(i) == transient)
@@ -503,31 +634,20 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     for (int i = pages->GetSelection(); i < seriesTab; ++i)
         key(WXK_RIGHT);
     ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == seriesTab; }, 5.0));
-    wxWindow* lagButton = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&]
-        {
-            wxWindow* page = pages->GetCurrentPage();
-            wxWindow* label = findLabelled(page, "Thermal lag");
-            lagButton = dynamic_cast<wxButton*>(label) ? label : fieldAfter(page, "Thermal lag");
-            return lagButton != nullptr;
-        },
-        120.0))
-        << "the series shows no thermal lag";
-    double attenuation = 0;
-    dialogs().drive(L"Dynamic U time shift",
-                    [&](wxDialog& dialog)
-                    {
-                        auto* field =
-                            dynamic_cast<wxTextCtrl*>(fieldAfter(&dialog, "U attenuation (f)"));
-                        EXPECT_TRUE(field && field->GetValue().ToCDouble(&attenuation));
-                        screenshotOf(&dialog, "journey_time_curve_lag_figures");
-                        closeWindow(dialog);
-                    });
-    click(lagButton);
-    screenshot("journey_time_curve_lag_results");
-    // 300 mm of lambda 0.5 that stores almost no heat: the daily wave passes undamped.
-    EXPECT_NEAR(attenuation, 100.0, 2.0);
+    // 300 mm of lambda 0.5 that stores almost no heat: the daily wave passes undamped, as the
+    // slab's periodic solution for the wall's own density and heat says.
+    const Lag lag = shownLag(pages->GetCurrentPage(), "journey_time_curve_lag");
+    EXPECT_NEAR(lag.decrement, 100.0, 2.0);
+    const ky::heat_conduction_2d::Material* wall = nullptr;
+    for (const auto* cycle : section->cycles)
+        if (!cycle->parent)
+            wall = cycle;
+    ASSERT_TRUE(wall);
+    const Lag expected = slabLag(0.3, 0.5, wall->volumetricMass, wall->specificThermalCapacity,
+                                 0.13, 0.04);
+    EXPECT_NEAR(lag.decrement, expected.decrement, 1.0);
+    // Hours of a day: 23.99 h and 0.01 h lie close.
+    EXPECT_NEAR(std::remainder(lag.shift - expected.shift, 24.0), 0.0, 0.15);
 
     // Step: the time box and the result tools after a run.
     auto* timeBox = dynamic_cast<wxTextCtrl*>(fieldAfter(&frame(), "Time:"));
