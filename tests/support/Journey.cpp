@@ -2,6 +2,7 @@
 
 #include "app/AppTestSupport.h"
 #include "support/ScreenGrab.h"
+#include "support/WindowManager.h"
 
 #include "app/MainFrame.h"
 #include "app/TermivoApp.h"
@@ -74,6 +75,7 @@ extern "C"
     _GtkWidget* gtk_bin_get_child(_GtkWidget* bin);
     void gtk_dialog_response(_GtkWidget* dialog, int response);
     void* gdk_x11_get_default_xdisplay(void);
+    unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
     // Present in sanitizer builds only.
     void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -579,6 +581,7 @@ struct JourneyTest::State
 
     termivo_test::TempFolder home;
     termivo_test::TempFolder scratch;
+    WindowManager windowManager;
     std::unique_ptr<termivo_test::ScopedEnv> env[8];
     Termivo::TermivoApp* app = nullptr;
     bool entered = false;
@@ -637,6 +640,9 @@ void JourneyTest::SetUp()
     state->env[6].reset(new termivo_test::ScopedEnv("MESA_SHADER_CACHE_DISABLE", "true"));
     // The file chooser keeps its settings through GSettings; no session bus runs here.
     state->env[7].reset(new termivo_test::ScopedEnv("GSETTINGS_BACKEND", "memory"));
+    // Users have a window manager; with the empty HOME it takes its system settings.
+    if (!state->windowManager.start())
+        ADD_FAILURE() << "openbox did not start (scripts/install-deps.sh installs it)";
     beforeStart();
     startApp();
 }
@@ -652,6 +658,7 @@ void JourneyTest::TearDown()
         problems().push_back("on standard error: " + line);
     for (std::size_t i = state->problemsAtStart; i < problems().size(); ++i)
         ADD_FAILURE() << problems()[i];
+    state->windowManager.stop();
     state.reset();
 }
 
@@ -1410,6 +1417,35 @@ bool JourneyTest::visibleOnScreen(wxWindow* window)
 }
 
 // ---- what the user sees ----------------------------------------------------------------------
+
+namespace
+{
+
+unsigned long xWindowOf(wxWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return 0;
+    _GdkWindow* gdk =
+        gtk_widget_get_window(static_cast<_GtkWidget*>(static_cast<void*>(window->GetHandle())));
+    return gdk ? gdk_x11_window_get_xid(gdk) : 0;
+}
+
+} // namespace
+
+bool JourneyTest::stackedAbove(wxWindow* window, wxWindow* other)
+{
+    const unsigned long above = xWindowOf(window), below = xWindowOf(other);
+    const std::vector<unsigned long> stack = stackingOrder();
+    const auto at = std::find(stack.begin(), stack.end(), above);
+    const auto under = std::find(stack.begin(), stack.end(), below);
+    return above && below && at != stack.end() && under != stack.end() && at > under;
+}
+
+bool JourneyTest::focusedOnScreen(wxWindow* window)
+{
+    const unsigned long x = xWindowOf(window);
+    return x && activeWindow() == x;
+}
 
 Dialogs& JourneyTest::dialogs()
 {
