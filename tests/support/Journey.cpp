@@ -76,6 +76,11 @@ extern "C"
     void gtk_dialog_response(_GtkWidget* dialog, int response);
     void* gdk_x11_get_default_xdisplay(void);
     unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
+    struct JourneyGdkRectangle
+    {
+        int x, y, width, height;
+    };
+    void gdk_window_get_frame_extents(_GdkWindow* window, JourneyGdkRectangle* rect);
     // Present in sanitizer builds only.
     void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -1439,6 +1444,18 @@ bool JourneyTest::stackedAbove(wxWindow* window, wxWindow* other)
     const auto at = std::find(stack.begin(), stack.end(), above);
     const auto under = std::find(stack.begin(), stack.end(), below);
     return above && below && at != stack.end() && under != stack.end() && at > under;
+}
+
+wxRect JourneyTest::framedRect(wxWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return wxRect();
+    _GdkWindow* gdk =
+        gtk_widget_get_window(static_cast<_GtkWidget*>(static_cast<void*>(window->GetHandle())));
+    JourneyGdkRectangle rect{};
+    if (gdk)
+        gdk_window_get_frame_extents(gdk, &rect);
+    return wxRect(rect.x, rect.y, rect.width, rect.height);
 }
 
 bool JourneyTest::focusedOnScreen(wxWindow* window)

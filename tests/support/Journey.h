@@ -227,6 +227,9 @@ protected:
     /// Whether the window manager stacks the top-level window `window` above `other`, as the
     /// X server tells (both shown; a dialog or file dialog counts as its own window).
     static bool stackedAbove(wxWindow* window, wxWindow* other);
+    /// The screen rectangle of the top-level window `window` with the window manager's frame
+    /// round it, as the X server has it.
+    static wxRect framedRect(wxWindow* window);
     /// Whether the window manager has given the top-level window `window` the focus.
     static bool focusedOnScreen(wxWindow* window);
     /// The main window's pixels now; also written as `name`.png beside the test output.
