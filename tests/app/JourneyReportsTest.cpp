@@ -25,6 +25,7 @@
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
 #include <wx/mstream.h>
+#include <wx/notebook.h>
 #include <wx/print.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextctrl.h>
@@ -448,6 +449,10 @@ protected:
             }));
         if (!preview)
             return wxImage();
+        // In front of the report window, which stays in front of the main window.
+        EXPECT_TRUE(waitUntil([&] { return stackedAbove(preview, &report()); }, 5.0))
+            << "the preview is behind the report window";
+        EXPECT_TRUE(stackedAbove(&report(), &frame()));
         wxWindow* canvas = findKind(preview, wxCLASSINFO(wxPreviewCanvas));
         EXPECT_TRUE(canvas);
         const wxImage page = screenshotOf(canvas ? canvas : preview, name);
@@ -706,6 +711,18 @@ TEST_F(JourneyReports, AFrameOfAnEarlierVersionRunsTodaysScriptsAndSavesItsWhole
 
     tool(1007); // "Print report"
     ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    // In front of the main window, which it disables, with the focus; clicking its "Report"
+    // tab (the report made again) leaves it there.
+    const auto inFront = [&]
+    { return stackedAbove(&report(), &frame()) && focusedOnScreen(&report()); };
+    EXPECT_TRUE(waitUntil(inFront, 5.0)) << "the report window is behind the main window";
+    wxNotebook* pages = notebookWithTab(&report(), "Report");
+    ASSERT_TRUE(pages);
+    tab(pages, "Template");
+    tab(pages, "Report");
+    EXPECT_TRUE(waitUntil(inFront, 5.0))
+        << "after the report tab: above " << stackedAbove(&report(), &frame()) << ", focused "
+        << focusedOnScreen(&report());
     expectFigures(figures);
     report().Raise();
     report().reportViewer()->ShowPosition(report().reportViewer()->GetLastPosition());
@@ -719,6 +736,8 @@ TEST_F(JourneyReports, AFrameOfAnEarlierVersionRunsTodaysScriptsAndSavesItsWhole
     dialogs().file(html);
     menu(report(), "File", "Save report as...");
     ASSERT_TRUE(waitUntil([&] { return wxFileExists(wxString::FromUTF8(html)); }));
+    EXPECT_EQ(dialogs().fileDialogsInFront, std::vector<bool>{true})
+        << "the file dialog was not in front with the focus";
     const std::wstring folder = wxFileName(wxString::FromUTF8(path)).GetPath().ToStdWstring();
     const std::wstring asked = dialogs().takeShown();
     EXPECT_NE(asked.find(L" in " + folder), std::wstring::npos) << narrow(asked);

@@ -293,6 +293,8 @@ std::wstring dialogTexts(wxDialog* dialog)
     return all;
 }
 
+unsigned long xWindowOf(wxWindow* window);
+
 bool isQuestion(wxDialog* dialog)
 {
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
@@ -515,6 +517,10 @@ struct JourneyTest::State
         ++fileTicks;
         if (fileTicks == 8)
         {
+            const std::vector<unsigned long> stack = stackingOrder();
+            const unsigned long x = xWindowOf(fileDialog);
+            dialogs.fileDialogsInFront.push_back(x && !stack.empty() && stack.back() == x &&
+                                                 activeWindow() == x);
             wxUIActionSimulator sim;
             const wxRect rect = fileDialog->GetScreenRect();
             sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 8));

@@ -59,6 +59,9 @@ public:
     /// open after the steps is cancelled (and the test fails).
     void drive(const std::wstring& part, std::function<void(wxDialog&)> steps);
 
+    /// For each file dialog shown and typed into: whether it stood at the top of the window
+    /// manager's stack, with the focus, when the typing began.
+    std::vector<bool> fileDialogsInFront;
     /// Answer to a dialog no rule names.
     int defaultAnswer = wxID_OK;
     /// Texts of the dialogs shown so far, in order: title, message and extended message of a
