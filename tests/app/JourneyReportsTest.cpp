@@ -507,6 +507,9 @@ protected:
         auto* window = new wxFrame(nullptr, wxID_ANY, "HTML", wxPoint(0, 0), wxSize(1100, 1000));
         auto* html = new wxHtmlWindow(window);
         EXPECT_TRUE(html->LoadFile(wxFileName(wxString::FromUTF8(path))));
+        // Shown at once at this size, not laid out at a pixel or two while GTK waits for the
+        // window manager's frame (its scroll bars would protest).
+        window->SetClientSize(window->GetClientSize());
         window->Show();
         settle(10);
         const wxImage shown = screenshotOf(html, name);
