@@ -433,6 +433,15 @@ struct JourneyTest::State
                     dialog->CallAfter(
                         [dialog, steps]
                         {
+                            // Under a window manager GTK may map the dialog only once it knows
+                            // the frame's size: the steps begin when it is on the screen.
+                            _GtkWidget* widget =
+                                static_cast<_GtkWidget*>(static_cast<void*>(dialog->GetHandle()));
+                            for (int i = 0; i < 500 && !gtk_widget_get_mapped(widget); ++i)
+                            {
+                                wxTheApp->Yield(true);
+                                wxMilliSleep(10);
+                            }
                             steps(*dialog);
                             if (dialog->IsModal())
                             {
