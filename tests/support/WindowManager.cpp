@@ -101,8 +101,13 @@ bool WindowManager::start()
     const auto end = clock_type::now() + std::chrono::seconds(10);
     auto lastAsked = clock_type::time_point();
     bool answered = false;
-    while (!answered && clock_type::now() < end && ::waitpid(pid, nullptr, WNOHANG) == 0)
+    while (!answered && clock_type::now() < end)
     {
+        if (::waitpid(pid, nullptr, WNOHANG) != 0)
+        {
+            pid = 0; // it has ended
+            break;
+        }
         if (XGetSelectionOwner(display, selection) != None &&
             clock_type::now() - lastAsked > std::chrono::milliseconds(100))
         {
