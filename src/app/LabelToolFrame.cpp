@@ -1,5 +1,7 @@
 #include "app/LabelToolFrame.h"
 
+#include "widgets/FramedWindow.h"
+
 #include "core/Descriptor.h"
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextReportTagsFrame.h"
@@ -63,6 +65,7 @@ LabelToolFrame::LabelToolFrame(wxWindow* parent, boost::shared_ptr<ProjectData> 
             Refresh();
             Thaw();
         });
+    ZavokInteractiveWidgets::keepClientSize(*this);
 }
 
 LabelToolFrame::~LabelToolFrame()

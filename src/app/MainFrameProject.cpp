@@ -50,6 +50,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <stdexcept>
 
@@ -333,6 +334,7 @@ void MainFrame::OnMerge(wxCommandEvent& event)
 void MainFrame::OnSettings(wxCommandEvent& event)
 {
     event.Skip();
+    const wxWeakRef<wxWindow> focused = wxWindow::FindFocus();
     SettingsDialog dialog(this, *settings, programFolder);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -352,6 +354,12 @@ void MainFrame::OnSettings(wxCommandEvent& event)
         canvas->setRenderingSettings(settings);
         canvas->Refresh();
     }
+    // Applying rebuilds controls, perhaps the one GTK still holds as the window's focus: keys
+    // (accelerators too) would go to a control that is no longer there.
+    if (focused && focused->IsShownOnScreen())
+        focused->SetFocus();
+    else if (canvas)
+        canvas->SetFocus();
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)

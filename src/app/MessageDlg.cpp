@@ -1,5 +1,7 @@
 #include "app/MessageDlg.h"
 
+#include "widgets/FramedWindow.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -53,11 +55,13 @@ MessageDlg::MessageDlg(wxWindow* parent, const wxString& message, const wxString
     else
         m_doNotShowCheck->Hide();
 
-    // Long messages keep their lines; the width is at least the one asked for.
+    // Long messages keep their lines; the width is at least the one asked for. The content's
+    // size is kept whatever the window manager's frame turns out to be.
     Layout();
     Fit();
-    SetSize(wxSize(std::max(GetSize().x, FromDIP(450)), GetSize().y));
-    Centre(wxBOTH);
+    const wxSize frame = GetSize() - GetClientSize();
+    SetClientSize(wxSize(std::max(GetClientSize().x, FromDIP(450) - frame.x), GetClientSize().y));
+    ZavokInteractiveWidgets::centreWhenFramed(*this);
 }
 
 MessageDlg::~MessageDlg() = default;

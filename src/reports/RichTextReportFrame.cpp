@@ -8,6 +8,7 @@
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextInsertion.h"
 #include "reports_core/TemplateScanner.h"
+#include "widgets/FramedWindow.h"
 #include "widgets/IconLoader.h"
 #include "widgets/MessageDlgBase.h"
 #include "widgets/ToolBarTools.h"
@@ -25,6 +26,7 @@
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
 #include <wx/notebook.h>
+#include <wx/print.h>
 #include <wx/panel.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtexthtml.h>
@@ -76,7 +78,36 @@ public:
         m_doNotShowCheck->Hide();
         Layout();
         Fit();
+        ZavokInteractiveWidgets::keepClientSize(*this);
         CentreOnParent();
+    }
+};
+
+/// The report's printing, whose preview window keeps its size through its first show under a
+/// window manager.
+class ReportPrinting : public wxRichTextPrinting
+{
+public:
+    using wxRichTextPrinting::wxRichTextPrinting;
+
+protected:
+    bool DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintout* forPrinting) override
+    {
+        wxPrintDialogData data(*GetPrintData());
+        auto* preview = new wxPrintPreview(forPreview, forPrinting, &data);
+        if (!preview->IsOk())
+        {
+            delete preview;
+            return false;
+        }
+        auto* frame = new wxPreviewFrame(preview, GetParentWindow(), GetTitle() + _(" Preview"),
+                                         GetPreviewRect().GetPosition(),
+                                         GetPreviewRect().GetSize());
+        frame->Centre(wxBOTH);
+        frame->Initialize();
+        ZavokInteractiveWidgets::keepClientSize(*frame);
+        frame->Show(true);
+        return true;
     }
 };
 
@@ -101,7 +132,9 @@ RichTextReportFrame::RichTextReportFrame(
     std::function<void(parameter_map_t&)> getReportParams_,
     std::function<void(const parameter_map_t&)> setReportParams_, wxWindow* parent, wxWindowID id,
     const wxString& title, const wxPoint& position, const wxSize& size, long style)
-    : RichTextReportFrameBase(parent, id, title, position, size, style), factory(factory_),
+    // Modal over its parent whenever it is shown: the window manager keeps it above.
+    : RichTextReportFrameBase(parent, id, title, position, size, style | wxFRAME_FLOAT_ON_PARENT),
+      factory(factory_),
       settings(settings_ ? settings_ : boost::make_shared<parameter_map_t>()),
       savedTemplate(new wxRichTextBuffer), getReportParams(std::move(getReportParams_)),
       setReportParams(std::move(setReportParams_)), documentName(_("Untitled")),
@@ -168,6 +201,7 @@ RichTextReportFrame::RichTextReportFrame(
     m_templatePanel->Layout();
     m_reportPanel->Layout();
     Layout();
+    ZavokInteractiveWidgets::keepClientSize(*this);
 }
 
 RichTextReportFrame::~RichTextReportFrame()
@@ -556,6 +590,9 @@ void RichTextReportFrame::generate()
     m_reportText->Refresh();
     message->Destroy();
     message.release();
+    // The notice had the focus; the window manager would hand it to any window.
+    if (IsShown())
+        Raise();
     generating = false;
 }
 

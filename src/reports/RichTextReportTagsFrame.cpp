@@ -1,5 +1,7 @@
 #include "reports/RichTextReportTagsFrame.h"
 
+#include "widgets/FramedWindow.h"
+
 namespace Termivo
 {
 
@@ -14,6 +16,7 @@ RichTextReportTagsFrame::RichTextReportTagsFrame(wxWindow* parent,
                                         tags, keepAlive, labelTagsOnly)
 {
     Bind(wxEVT_CLOSE_WINDOW, &RichTextReportTagsFrame::OnCloseFrame, this);
+    ZavokInteractiveWidgets::keepClientSize(*this);
 }
 
 RichTextReportTagsFrame::~RichTextReportTagsFrame()

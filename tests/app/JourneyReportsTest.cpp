@@ -25,6 +25,7 @@
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
 #include <wx/mstream.h>
+#include <wx/notebook.h>
 #include <wx/print.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextctrl.h>
@@ -451,6 +452,10 @@ protected:
         if (!preview)
             return pages;
         EXPECT_EQ(preview->GetTitle().utf8_string(), (title + " Preview").utf8_string());
+        // In front of the report window, which stays in front of the main window.
+        EXPECT_TRUE(waitUntil([&] { return stackedAbove(preview, &report()); }, 5.0))
+            << "the preview is behind the report window";
+        EXPECT_TRUE(stackedAbove(&report(), &frame()));
         wxWindow* canvas = findKind(preview, wxCLASSINFO(wxPreviewCanvas));
         auto* bar = dynamic_cast<wxPreviewControlBar*>(
             findKind(preview, wxCLASSINFO(wxPreviewControlBar)));
@@ -535,6 +540,9 @@ protected:
         auto* window = new wxFrame(nullptr, wxID_ANY, "HTML", wxPoint(0, 0), wxSize(1100, 1000));
         auto* html = new wxHtmlWindow(window);
         EXPECT_TRUE(html->LoadFile(wxFileName(wxString::FromUTF8(path))));
+        // Shown at once at this size, not laid out at a pixel or two while GTK waits for the
+        // window manager's frame (its scroll bars would protest).
+        window->SetClientSize(window->GetClientSize());
         window->Show();
         settle(10);
         const wxImage shown = screenshotOf(html, name);
@@ -739,6 +747,18 @@ TEST_F(JourneyReports, AFrameOfAnEarlierVersionRunsTodaysScriptsAndSavesItsWhole
 
     tool(1007); // "Print report"
     ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    // In front of the main window, which it disables, with the focus; clicking its "Report"
+    // tab (the report made again) leaves it there.
+    const auto inFront = [&]
+    { return stackedAbove(&report(), &frame()) && focusedOnScreen(&report()); };
+    EXPECT_TRUE(waitUntil(inFront, 5.0)) << "the report window is behind the main window";
+    wxNotebook* pages = notebookWithTab(&report(), "Report");
+    ASSERT_TRUE(pages);
+    tab(pages, "Template");
+    tab(pages, "Report");
+    EXPECT_TRUE(waitUntil(inFront, 5.0))
+        << "after the report tab: above " << stackedAbove(&report(), &frame()) << ", focused "
+        << focusedOnScreen(&report());
     expectFigures(figures);
     report().Raise();
     report().reportViewer()->ShowPosition(report().reportViewer()->GetLastPosition());
@@ -752,6 +772,8 @@ TEST_F(JourneyReports, AFrameOfAnEarlierVersionRunsTodaysScriptsAndSavesItsWhole
     dialogs().file(html);
     menu(report(), "File", "Save report as...");
     ASSERT_TRUE(waitUntil([&] { return wxFileExists(wxString::FromUTF8(html)); }));
+    EXPECT_EQ(dialogs().fileDialogsInFront, std::vector<bool>{true})
+        << "the file dialog was not in front with the focus";
     const std::wstring folder = wxFileName(wxString::FromUTF8(path)).GetPath().ToStdWstring();
     const std::wstring asked = dialogs().takeShown();
     EXPECT_NE(asked.find(L" in " + folder), std::wstring::npos) << narrow(asked);

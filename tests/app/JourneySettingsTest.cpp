@@ -1,5 +1,5 @@
 // The settings dialog as a user meets it: accepting it keeps what a newer program stored in the
-// settings file and the dialog does not show, across the restart.
+// settings file and the dialog does not show, across the restart; right after it Ctrl+Q quits.
 
 #include "support/Journey.h"
 
@@ -64,6 +64,10 @@ TEST_F(JourneySettings, OkKeepsWhatTheDialogDoesNotShow)
     EXPECT_EQ(getParameterString("from_a_newer_program", *group(now, "gui")), "kept");
     ASSERT_TRUE(group(now, "newer_group"));
     EXPECT_EQ(boost::any_cast<int>(group(now, "newer_group")->at("key")), 4);
+
+    // Right after the dialog the keyboard reaches the main window: Ctrl+Q quits.
+    key('Q', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return !running(); }, 10.0)) << "Ctrl+Q did nothing";
 
     // And in the file the program writes at exit.
     EXPECT_EQ(exitApp(), 0);

@@ -19,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,44 @@ protected:
     }
 
     static bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+    /// Drives the next question whether to load the project's settings: it stands whole on the
+    /// screen (its content's full size inside the window manager's frame, its buttons as tall
+    /// and wide as they need, labelled), centred on the shown main window. Answered No.
+    void expectWholeQuestion(const std::string& shot)
+    {
+        dialogs().drive(
+            L"load setting from project",
+            [this, shot](wxDialog& dialog)
+            {
+                SCOPED_TRACE(shot);
+                EXPECT_TRUE(waitUntil([&] { return dialog.IsShownOnScreen(); }));
+                settle(10);
+                screenshotOf(&dialog, shot);
+                EXPECT_TRUE(dialog.GetParent() == &frame() && frame().IsShownOnScreen())
+                    << "asked before the main window was shown";
+                const wxSize content = dialog.GetSizer()->GetMinSize();
+                const wxSize client = dialog.GetClientSize();
+                EXPECT_TRUE(client.x >= content.x && client.y >= content.y)
+                    << "room " << client.x << "x" << client.y << " for " << content.x << "x"
+                    << content.y;
+                std::set<wxString> labels;
+                for (wxButton* button : windowsOf<wxButton>(&dialog))
+                {
+                    if (!button->IsShown())
+                        continue;
+                    const wxString label = button->GetLabelText();
+                    EXPECT_GE(button->GetSize().y, button->GetBestSize().y) << label;
+                    EXPECT_GE(button->GetSize().x, button->GetTextExtent(label).x) << label;
+                    labels.insert(label);
+                }
+                EXPECT_EQ(labels, (std::set<wxString>{"Yes", "No"}));
+                const wxRect question = framedRect(&dialog), main = framedRect(&frame());
+                EXPECT_NEAR(question.x + question.width / 2, main.x + main.width / 2, 4);
+                EXPECT_NEAR(question.y + question.height / 2, main.y + main.height / 2, 4);
+                click(dialog.FindWindow(wxID_NO));
+            });
+    }
 };
 
 TEST_F(JourneyStart, FreshAccountStartsOpensTheHelpAndWritesSettingsAndHistoryAtExit)
@@ -114,42 +153,11 @@ TEST_F(JourneyStart, ProjectOnTheCommandLineComesUpAsFileOpenShowsIt)
     ASSERT_EQ(exitApp(), 0);
 
     // Started with the project: no toolkit assertion (the fixture fails on any), no question
-    // but the project's own settings. That one stands in the middle of the shown main window,
-    // its buttons labelled and wide enough for their labels.
-    wxRect question, main;
-    bool parentShown = false;
-    std::vector<wxString> labels;
-    dialogs().drive(L"load setting from project",
-                    [&](wxDialog& dialog)
-                    {
-                        settle(10);
-                        screenshotOf(&dialog, "journey_command_line_question");
-                        question = dialog.GetScreenRect();
-                        wxWindow* parent = dialog.GetParent();
-                        parentShown = parent == &frame() && parent->IsShownOnScreen();
-                        main = frame().GetScreenRect();
-                        std::function<void(wxWindow*)> collect = [&](wxWindow* w)
-                        {
-                            for (wxWindow* child : w->GetChildren())
-                            {
-                                if (auto* button = dynamic_cast<wxButton*>(child))
-                                    if (button->IsShown() &&
-                                        button->GetSize().x >=
-                                            button->GetTextExtent(button->GetLabelText()).x)
-                                        labels.push_back(button->GetLabelText());
-                                collect(child);
-                            }
-                        };
-                        collect(&dialog);
-                        click(dialog.FindWindow(wxID_NO));
-                    });
+    // but the project's own settings, whole and in the middle of the main window.
+    expectWholeQuestion("journey_command_line_question");
     startApp({path});
     ASSERT_TRUE(running());
     EXPECT_TRUE(dialogs().saw(L"load setting from project"));
-    EXPECT_TRUE(parentShown) << "asked before the main window was shown";
-    EXPECT_NEAR(question.x + question.width / 2, main.x + main.width / 2, 4);
-    EXPECT_NEAR(question.y + question.height / 2, main.y + main.height / 2, 4);
-    EXPECT_EQ(std::set<wxString>(labels.begin(), labels.end()), (std::set<wxString>{"Yes", "No"}));
     const wxString startTitle = frame().GetTitle();
     const int startPage = frame().notebook->GetSelection();
     const auto startCorners = wallCorners();
@@ -164,9 +172,16 @@ TEST_F(JourneyStart, ProjectOnTheCommandLineComesUpAsFileOpenShowsIt)
         << "the wall is fitted to the view";
 
     // The same file through File > Open, in the same window after File > New.
+    // The question as whole the second time too: the first one's window is gone by then.
     menu(1002);
     EXPECT_EQ(frame().GetTitle(), "Sporvex");
-    dialogs().answer(L"load setting from project", wxID_NO);
+    expectWholeQuestion("journey_open_question");
+    dialogs().file(path);
+    menu(1003);
+    waitTasks();
+    menu(1002);
+    EXPECT_EQ(frame().GetTitle(), "Sporvex");
+    expectWholeQuestion("journey_open_question_again");
     dialogs().takeShown();
     dialogs().file(path);
     menu(1003);

@@ -1,4 +1,4 @@
-// The main window under a window manager (openbox, started on the journey's own X server): it
+// The main window under the window manager the journeys run under (openbox): it
 // starts maximised without a word from GTK; un-maximised with a double click on its title bar it
 // lies centred on the screen; the size the user then drags it to comes back after maximising and
 // un-maximising again, and after the next start.
@@ -13,80 +13,16 @@
 #include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 
-#include <csignal>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
 
 using termivo_journey::JourneyTest;
 
-/// Starts openbox on the display the journey runs on and waits until it manages windows.
-pid_t startOpenbox()
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char name[] = "openbox";
-    char noSession[] = "--sm-disable";
-    char* argv[] = {name, noSession, nullptr};
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, name, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return 0;
-    // A running window manager names its check window on the root window. Xlib is loaded with
-    // GTK; the toolkit has not opened the display yet.
-    using OpenDisplay = void* (*)(const char*);
-    using CloseDisplay = int (*)(void*);
-    using InternAtom = unsigned long (*)(void*, const char*, int);
-    using GetSelectionOwner = unsigned long (*)(void*, unsigned long);
-    const auto open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
-    const auto close = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
-    const auto intern = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "XInternAtom"));
-    const auto owner =
-        reinterpret_cast<GetSelectionOwner>(dlsym(RTLD_DEFAULT, "XGetSelectionOwner"));
-    if (!open || !close || !intern || !owner)
-        return pid;
-    void* display = open(nullptr);
-    if (!display)
-        return pid;
-    const unsigned long managerSelection = intern(display, "WM_S0", 0);
-    for (int i = 0; i < 500 && owner(display, managerSelection) == 0; ++i)
-        ::usleep(10000);
-    close(display);
-    // The selection is taken before the window manager has read its settings.
-    ::usleep(300000);
-    return pid;
-}
-
 class JourneyWindow : public JourneyTest
 {
 protected:
-    void beforeStart() override
-    {
-        windowManager = startOpenbox();
-        if (!windowManager)
-            ADD_FAILURE() << "openbox did not start (scripts/install-deps.sh installs it)";
-    }
-    void TearDown() override
-    {
-        JourneyTest::TearDown();
-        if (windowManager > 0)
-        {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
-    }
-
     /// A double click on the middle of the main window's title bar, just above its menus.
     void doubleClickTitleBar()
     {
@@ -154,13 +90,10 @@ protected:
         }
         return last;
     }
-
-    pid_t windowManager = 0;
 };
 
 TEST_F(JourneyWindow, UnmaximisedItKeepsTheUsersSizeAcrossAStart)
 {
-    ASSERT_GT(windowManager, 0);
     ASSERT_TRUE(waitMaximized(true)) << "the program did not start maximised";
     const wxRect screen = wxDisplay(&frame()).GetClientArea();
 

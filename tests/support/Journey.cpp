@@ -2,6 +2,7 @@
 
 #include "app/AppTestSupport.h"
 #include "support/ScreenGrab.h"
+#include "support/WindowManager.h"
 
 #include "app/MainFrame.h"
 #include "app/TermivoApp.h"
@@ -75,6 +76,12 @@ extern "C"
     _GtkWidget* gtk_bin_get_child(_GtkWidget* bin);
     void gtk_dialog_response(_GtkWidget* dialog, int response);
     void* gdk_x11_get_default_xdisplay(void);
+    unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
+    struct JourneyGdkRectangle
+    {
+        int x, y, width, height;
+    };
+    void gdk_window_get_frame_extents(_GdkWindow* window, JourneyGdkRectangle* rect);
     // Present in sanitizer builds only.
     void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -287,6 +294,8 @@ std::wstring dialogTexts(wxDialog* dialog)
     return all;
 }
 
+unsigned long xWindowOf(wxWindow* window);
+
 bool isQuestion(wxDialog* dialog)
 {
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
@@ -425,6 +434,15 @@ struct JourneyTest::State
                     dialog->CallAfter(
                         [dialog, steps]
                         {
+                            // Under a window manager GTK may map the dialog only once it knows
+                            // the frame's size: the steps begin when it is on the screen.
+                            _GtkWidget* widget =
+                                static_cast<_GtkWidget*>(static_cast<void*>(dialog->GetHandle()));
+                            for (int i = 0; i < 500 && !gtk_widget_get_mapped(widget); ++i)
+                            {
+                                wxTheApp->Yield(true);
+                                wxMilliSleep(10);
+                            }
                             steps(*dialog);
                             if (dialog->IsModal())
                             {
@@ -509,6 +527,10 @@ struct JourneyTest::State
         ++fileTicks;
         if (fileTicks == 8)
         {
+            const std::vector<unsigned long> stack = stackingOrder();
+            const unsigned long x = xWindowOf(fileDialog);
+            dialogs.fileDialogsInFront.push_back(x && !stack.empty() && stack.back() == x &&
+                                                 activeWindow() == x);
             wxUIActionSimulator sim;
             const wxRect rect = fileDialog->GetScreenRect();
             sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 8));
@@ -580,6 +602,7 @@ struct JourneyTest::State
 
     termivo_test::TempFolder home;
     termivo_test::TempFolder scratch;
+    WindowManager windowManager;
     std::unique_ptr<termivo_test::ScopedEnv> env[8];
     Termivo::TermivoApp* app = nullptr;
     bool entered = false;
@@ -638,6 +661,9 @@ void JourneyTest::SetUp()
     state->env[6].reset(new termivo_test::ScopedEnv("MESA_SHADER_CACHE_DISABLE", "true"));
     // The file chooser keeps its settings through GSettings; no session bus runs here.
     state->env[7].reset(new termivo_test::ScopedEnv("GSETTINGS_BACKEND", "memory"));
+    // Users have a window manager; with the empty HOME it takes its system settings.
+    if (!state->windowManager.start())
+        ADD_FAILURE() << "openbox did not start (scripts/install-deps.sh installs it)";
     beforeStart();
     startApp();
 }
@@ -653,6 +679,7 @@ void JourneyTest::TearDown()
         problems().push_back("on standard error: " + line);
     for (std::size_t i = state->problemsAtStart; i < problems().size(); ++i)
         ADD_FAILURE() << problems()[i];
+    state->windowManager.stop();
     state.reset();
 }
 
@@ -1413,6 +1440,47 @@ bool JourneyTest::visibleOnScreen(wxWindow* window)
 }
 
 // ---- what the user sees ----------------------------------------------------------------------
+
+namespace
+{
+
+unsigned long xWindowOf(wxWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return 0;
+    _GdkWindow* gdk =
+        gtk_widget_get_window(static_cast<_GtkWidget*>(static_cast<void*>(window->GetHandle())));
+    return gdk ? gdk_x11_window_get_xid(gdk) : 0;
+}
+
+} // namespace
+
+bool JourneyTest::stackedAbove(wxWindow* window, wxWindow* other)
+{
+    const unsigned long above = xWindowOf(window), below = xWindowOf(other);
+    const std::vector<unsigned long> stack = stackingOrder();
+    const auto at = std::find(stack.begin(), stack.end(), above);
+    const auto under = std::find(stack.begin(), stack.end(), below);
+    return above && below && at != stack.end() && under != stack.end() && at > under;
+}
+
+wxRect JourneyTest::framedRect(wxWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return wxRect();
+    _GdkWindow* gdk =
+        gtk_widget_get_window(static_cast<_GtkWidget*>(static_cast<void*>(window->GetHandle())));
+    JourneyGdkRectangle rect{};
+    if (gdk)
+        gdk_window_get_frame_extents(gdk, &rect);
+    return wxRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+bool JourneyTest::focusedOnScreen(wxWindow* window)
+{
+    const unsigned long x = xWindowOf(window);
+    return x && activeWindow() == x;
+}
 
 Dialogs& JourneyTest::dialogs()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Journeys: the real program (its application object and its own main window) started in the
-// test process with an empty temporary HOME and driven by real input under Xvfb: mouse moves,
+// test process with an empty temporary HOME and driven by real input under Xvfb with a window
+// manager (openbox, started for each test): mouse moves,
 // clicks and drags through XTest, typing into fields, tool and tab clicks at their places on the
 // screen, menu commands by their ids. Modal dialogs are answered through the toolkit's dialog
 // hook, file dialogs with a path typed into them. A toolkit assertion or a GTK warning or critical
@@ -58,6 +59,9 @@ public:
     /// open after the steps is cancelled (and the test fails).
     void drive(const std::wstring& part, std::function<void(wxDialog&)> steps);
 
+    /// For each file dialog shown and typed into: whether it stood at the top of the window
+    /// manager's stack, with the focus, when the typing began.
+    std::vector<bool> fileDialogsInFront;
     /// Answer to a dialog no rule names.
     int defaultAnswer = wxID_OK;
     /// Texts of the dialogs shown so far, in order: title, message and extended message of a
@@ -223,6 +227,14 @@ protected:
 
     // ---- what the user sees ---------------------------------------------------------------
     Dialogs& dialogs();
+    /// Whether the window manager stacks the top-level window `window` above `other`, as the
+    /// X server tells (both shown; a dialog or file dialog counts as its own window).
+    static bool stackedAbove(wxWindow* window, wxWindow* other);
+    /// The screen rectangle of the top-level window `window` with the window manager's frame
+    /// round it, as the X server has it.
+    static wxRect framedRect(wxWindow* window);
+    /// Whether the window manager has given the top-level window `window` the focus.
+    static bool focusedOnScreen(wxWindow* window);
     /// The main window's pixels now; also written as `name`.png beside the test output.
     wxImage screenshot(const std::string& name);
     /// The same of any shown window (a dialog, a tool window).
