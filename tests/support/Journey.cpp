@@ -1489,8 +1489,10 @@ void checkChildren(wxWindow* parent, std::vector<std::string>& faults)
                 tabStrips.push_back(child->GetRect());
     for (wxWindow* child : parent->GetChildren())
     {
+        // A window of no size shows nothing.
         if (!child->IsShown() || child->IsTopLevel() || dynamic_cast<wxToolBar*>(child) ||
-            dynamic_cast<wxStatusBar*>(child))
+            dynamic_cast<wxStatusBar*>(child) || child->GetSize().x <= 0 ||
+            child->GetSize().y <= 0)
             continue;
         const bool isPage = book && book->FindPage(child) != wxNOT_FOUND;
         if (isPage && child != page)

@@ -60,6 +60,7 @@ public:
     using BoundaryPropertiesPanel::m_flowRateButton;
     using BoundaryPropertiesPanel::m_flowRateText;
     using BoundaryPropertiesPanel::m_flowRateTypeChoice;
+    using BoundaryPropertiesPanel::m_flowRateTypeLabel;
     using BoundaryPropertiesPanel::m_humidityButton;
     using BoundaryPropertiesPanel::m_humidityInfoText;
     using BoundaryPropertiesPanel::m_humidityText;
