@@ -298,8 +298,6 @@ public:
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).
     void onTaskFinished(SimulatorEvent& event);
-    /// `text` in the progress row, wrapped to the row's width.
-    void showProgressText(const wxString& text);
     /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.
     void highlightAreas(const std::set<int>& ids);
     /// Runs the script named on the command line; one that cannot run or stops with an error

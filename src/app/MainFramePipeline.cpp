@@ -33,13 +33,11 @@
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
-#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
-#include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -427,28 +425,15 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         if (!failureNote.empty() && event.value == 100 &&
             event.message == wxGetTranslation(wxString::FromUTF8("Done")))
         {
-            showProgressText(failureNote);
+            m_progressText->SetLabel(failureNote);
             failureNote.clear();
             break;
         }
-        showProgressText(event.message);
+        m_progressText->SetLabel(event.message);
         break;
     default:
         break;
     }
-}
-
-void MainFrame::showProgressText(const wxString& text)
-{
-    if (m_progressText->GetLabel() == text)
-        return;
-    m_progressText->SetLabel(text);
-    // A long note (why a run failed or has no lag) takes more lines, not more width than the
-    // side panel has beside the Stop button.
-    const int width = m_sidePanel->GetClientSize().x - m_stopButton->GetSize().x;
-    if (width > 0)
-        m_progressText->Wrap(width);
-    m_sidePanel->Layout();
 }
 
 void MainFrame::onTaskFinished(SimulatorEvent& event)
@@ -592,7 +577,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         {
             failureNote = lagNote(simulator->getParameterMap());
             if (!failureNote.empty())
-                showProgressText(failureNote);
+                m_progressText->SetLabel(failureNote);
         }
         // A run that completed with a warning (an unconverged solve) says so.
         const SimulationErrorRecord record = readErrorRecord();
@@ -632,7 +617,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         // progress event through).
         failureNote = error.message;
         std::replace(failureNote.begin(), failureNote.end(), L'\n', L' ');
-        showProgressText(failureNote);
+        m_progressText->SetLabel(failureNote);
         showMessage(error.message, _("Error"), nullptr, record.details);
         // Without a box (a batch script simulates) the reason goes where scripts print.
         if (!verbose && pythonConsole)
