@@ -1532,13 +1532,6 @@ std::vector<std::string> JourneyTest::cutControls(wxWindow* root)
     return faults;
 }
 
-wxPoint JourneyTest::offCentre(wxWindow* window, wxWindow* on)
-{
-    const wxRect box = window->GetScreenRect();
-    const wxRect outer = on->GetScreenRect();
-    return box.GetPosition() + box.GetSize() / 2 - outer.GetPosition() - outer.GetSize() / 2;
-}
-
 // ---- what the user sees ----------------------------------------------------------------------
 
 Dialogs& JourneyTest::dialogs()

@@ -227,8 +227,6 @@ protected:
     /// over its tab strip, and a control's label, items or value fit it: its best size is
     /// not larger than its size. A top-level `root` also lies within the screen.
     static std::vector<std::string> cutControls(wxWindow* root);
-    /// How far the centre of top-level `window` lies from the centre of `on` (screen pixels).
-    static wxPoint offCentre(wxWindow* window, wxWindow* on);
 
     // ---- what the user sees ---------------------------------------------------------------
     Dialogs& dialogs();
