@@ -69,6 +69,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/splitter.h>
@@ -661,7 +662,34 @@ void MainFrame::refitPages()
     coreFitScrolledPage(m_boundaryPage);
     coreFitScrolledPage(m_simulationPage);
     m_simulationPage->Scroll(x, y);
+    widenSidePanel();
     thawDisplay(false);
+}
+
+void MainFrame::widenSidePanel()
+{
+    // The pages scroll up and down, never sideways (what stands at a page's right edge would
+    // be cut): the side panel widens to the widest page with its scroll bar, up to half the
+    // window.
+    // Sizes are known once the window is on the screen.
+    wxWindow* shown = notebook->GetCurrentPage();
+    if (!IsShownOnScreen() || !shown || !mainSplitter->IsSplit())
+        return;
+    const wxSize area = shown->GetSize();
+    int missing = 0;
+    for (wxScrolledWindow* page : {m_areasPage, m_boundaryPage, m_simulationPage})
+        if (wxSizer* sizer = page->GetSizer())
+        {
+            const wxSize content = sizer->CalcMin();
+            const int bar = content.y > area.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, page)
+                                               : 0;
+            missing = std::max(missing, content.x + bar - area.x);
+        }
+    if (missing <= 0)
+        return;
+    const int widest = std::max(mainSplitter->GetSashPosition(), GetClientSize().x / 2);
+    m_sidePanelWidth = std::min(mainSplitter->GetSashPosition() + missing, widest);
+    mainSplitter->SetSashPosition(m_sidePanelWidth, true);
 }
 
 void MainFrame::resetInteraction()

@@ -109,6 +109,8 @@ public:
     void freezeDisplay(bool frameOnly);
     void thawDisplay(bool frameOnly);
     void refitPages();
+    /// Widens the side panel where a page's content would not fit its width.
+    void widenSidePanel();
     void resetInteraction();
     void refreshPageControls();
     void rebuildReportTags();

@@ -25,6 +25,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
 namespace ZavokInteractiveWidgets
 {
 
@@ -67,6 +69,17 @@ BoundaryPropertiesPanel::BoundaryPropertiesPanel(wxWindow* parent, int pageMode_
     fillTypeChoice("surface_resistance_type", m_resistanceTypeChoice);
     fillTypeChoice("humidity_type", m_humidityTypeChoice);
     fillTypeChoice("flow_rate_type", m_flowRateTypeChoice);
+    // A kind of value that offers no choice needs no title: its label leaves with the choice,
+    // so that no label stands over an empty row.
+    const std::pair<wxWindow*, wxWindow*> typeRows[] = {
+        {m_airTemperatureTypeLabel, m_airTemperatureTypeChoice},
+        {m_temperatureTypeLabel, m_temperatureTypeChoice},
+        {m_resistanceTypeLabel, m_resistanceTypeChoice},
+        {m_humidityTypeLabel, m_humidityTypeChoice},
+        {m_flowRateTypeLabel, m_flowRateTypeChoice}};
+    for (const auto& [label, choice] : typeRows)
+        if (hiddenMarks.count(choice))
+            setHidden(label, true);
 
     const std::vector<std::string>& keys = boundaryPageRowKeys();
     cells.assign(keys.size(), std::vector<wxWindow*>(4, nullptr));

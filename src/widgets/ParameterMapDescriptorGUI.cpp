@@ -10,10 +10,13 @@
 
 #include <wx/button.h>
 #include <wx/clntdata.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/gbsizer.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
@@ -49,7 +52,26 @@ wxSize panelSize(const ParamDescriptor& descriptor)
     return size;
 }
 
-/// The panel a nested panel belongs to: `window` itself or the first panel above it.
+/// The size asked for is the least a scrolled dialog gets: where its content needs more (a
+/// wide table, the longer texts of another language) it grows, as far as the screen allows.
+void growToContent(wxDialog& dialog, wxScrolledWindow& scrolled)
+{
+    dialog.Layout();
+    wxSizer* sizer = scrolled.GetSizer();
+    if (!sizer)
+        return;
+    const wxSize frame = dialog.GetSize() - dialog.GetClientSize();
+    const wxSize screen = wxDisplay(&dialog).GetClientArea().GetSize() - frame;
+    wxSize missing = sizer->GetMinSize() - scrolled.GetClientSize();
+    missing.IncTo(wxSize(0, 0));
+    wxSize client = dialog.GetClientSize() + missing;
+    // Too tall for the screen, it scrolls up and down: its scroll bar takes width.
+    if (client.y > screen.y)
+        client.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &dialog);
+    client.DecTo(screen);
+    dialog.SetClientSize(client);
+}
+
 } // namespace
 
 ZavokParamsPanel* owningPanel(wxWindow* window)
@@ -357,6 +379,8 @@ ZavokParamsWindow* ParameterMapDescriptorGUI::openPopup()
     if (size.y < 0)
         size.y = best.y;
     dialog->SetSize(size);
+    if (auto* scrolledDialog = dynamic_cast<ZavokParamsScrolledDlg*>(dialog))
+        growToContent(*dialog, *scrolledDialog->getScrolledWindow());
     return popup;
 }
 
@@ -375,7 +399,11 @@ void ParameterMapDescriptorGUI::onEditClicked(wxCommandEvent& event)
         int y = std::min(corner.y + buttonSize.y, displayHeight) - dialog->GetSize().y;
         if (y < 0)
             y = 0;
-        dialog->Move(corner.x + buttonSize.x, y);
+        // Beside the button, unless that would put part of it off the screen.
+        const wxRect screen = wxDisplay(b).GetClientArea();
+        const int x = std::max(screen.x, std::min(corner.x + buttonSize.x,
+                                                  screen.GetRight() + 1 - dialog->GetSize().x));
+        dialog->Move(x, y);
     }
     const parameter_map_t snapshot = window->getValues();
     wxWeakRef<ParameterMapDescriptorGUI> self(this);

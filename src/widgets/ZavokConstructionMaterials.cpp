@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/gbsizer.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -46,6 +47,25 @@ wxString fixed(double value, int decimals)
 bool validIndex(int index, std::size_t size)
 {
     return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+/// `control` as wide as the longest of `entries`, whichever of them it is later given.
+template <class Control>
+void widenFor(Control* control, const std::vector<std::wstring>& entries)
+{
+    for (const std::wstring& entry : entries)
+        control->Append(wxString(entry));
+    const int width = control->GetBestSize().x;
+    control->Clear();
+    control->SetMinSize(wxSize(width, -1));
+}
+
+/// A client size no larger than the screen leaves for the window with its frame.
+wxSize withinScreen(const wxTopLevelWindow* window, wxSize client)
+{
+    client.DecTo(wxDisplay(window).GetClientArea().GetSize() -
+                 (window->GetSize() - window->GetClientSize()));
+    return client;
 }
 
 } // namespace
@@ -102,6 +122,31 @@ ZavokConstructionMaterials::ZavokConstructionMaterials(
     m_uni10351MoistureText->Enable(false);
     for (wxListBox* list : {m_uni1745TypeList, m_uni10351TypeList, m_uni10351SubTypeList})
         guardList(list);
+    std::vector<std::wstring> subTypes, usages;
+    for (const auto& names : catalogue.subTypeNames)
+        subTypes.insert(subTypes.end(), names.begin(), names.end());
+    for (const auto& group : catalogue.usageNames)
+        for (const auto& names : group)
+            usages.insert(usages.end(), names.begin(), names.end());
+    widenFor(m_uni10351SubTypeList, subTypes);
+    widenFor(m_usageChoice, usages);
+    std::vector<std::wstring> names = catalogue.groupNames;
+    names.insert(names.end(), catalogue.masonryNames.begin(), catalogue.masonryNames.end());
+    int nameWidth = 0;
+    for (const std::wstring& name : names)
+        nameWidth = std::max(nameWidth, m_nameText->GetTextExtent(wxString(name)).x);
+    m_nameText->SetMinSize(wxSize(nameWidth + 16, -1));
+    // The window opens at the size of its largest page with the material's fields under it,
+    // so that switching pages cuts nothing: the notebook is made as large as its tabs and the
+    // calculators' pages in its frame (the library's tree scrolls).
+    wxSize pages = m_notebook->GetMinSize();
+    for (std::size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        if (static_cast<int>(i) != customPage)
+            pages.IncTo(m_notebook->GetPage(i)->GetBestSize() +
+                        wxSize(2, m_notebook->GetTabCtrlHeight() + 2));
+    m_notebook->SetMinSize(pages);
+    m_mainSizer->Show(m_summarySizer, true, true);
+    SetClientSize(withinScreen(this, m_mainSizer->GetMinSize()));
     showSummary();
 }
 
@@ -164,10 +209,10 @@ void ZavokConstructionMaterials::showSummary()
     m_mainSizer->Show(m_summarySizer, m_notebook->GetSelection() != customPage, true);
     // The window keeps the size the user gave it; it only grows where the page shown needs
     // more room.
-    const wxSize needed = m_mainSizer->ComputeFittingWindowSize(this);
-    const wxSize size = GetSize();
+    const wxSize needed = withinScreen(this, m_mainSizer->GetMinSize());
+    const wxSize size = GetClientSize();
     if (needed.x > size.x || needed.y > size.y)
-        SetSize(wxSize(std::max(needed.x, size.x), std::max(needed.y, size.y)));
+        SetClientSize(wxSize(std::max(needed.x, size.x), std::max(needed.y, size.y)));
     Layout();
 }
 
@@ -337,8 +382,9 @@ void ZavokConstructionMaterials::showSource(wxWindow* page, wxStaticText* label,
         text = wxString::Format(_("Not from %s. Source: %s"), standard,
                                 wxString::FromUTF8(source.c_str()));
     label->SetLabel(text);
-    // Sources are long; wrapped, they never widen the window.
+    // Sources are long; wrapped, they never widen the window, but may make it taller.
     label->Wrap(std::max(200, page->GetClientSize().x - 10));
+    showSummary();
 }
 
 void ZavokConstructionMaterials::OnUni1745TypeSelected(wxCommandEvent& event)

@@ -82,6 +82,8 @@ protected:
     void OnDryCheck(wxCommandEvent& event) override;
 
 private:
+    /// The material's fields on the standard pages only; the window grows (within the
+    /// screen) where the page shown needs more room.
     void showSummary();
     /// The density range of a curve as the range label shows it.
     void showDensityRange(wxTextCtrl* density, wxStaticText* rangeLabel,

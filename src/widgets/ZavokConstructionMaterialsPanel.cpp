@@ -18,6 +18,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/display.h>
 #include <wx/gbsizer.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -25,6 +26,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <locale>
@@ -1193,19 +1195,23 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
         [this](Material& m) { return currentMaterial(m); },
         [this](std::vector<Material>& list) { projectMaterials(list); });
     libraryWindow = window;
+    // Placed beside the panel when it is first shown: only then is the panel surely on the
+    // screen (a notebook page behind another counts as shown, at no place of its own).
     libraryWindowPlaced = false;
-    placeLibraryWindow();
 }
 
 void ZavokConstructionMaterialsPanel::placeLibraryWindow()
 {
-    // Screen positions exist only once the panel is on screen.
-    if (!libraryWindow || !IsShownOnScreen())
+    if (!libraryWindow)
         return;
+    // Beside the panel, centred on it vertically, and whole on the screen.
     libraryWindow->Centre(wxBOTH);
-    wxPoint position = libraryWindow->GetPosition();
-    position.x = GetScreenPosition().x + GetSize().x;
-    libraryWindow->Move(position);
+    wxRect box = libraryWindow->GetRect();
+    box.x = GetScreenPosition().x + GetSize().x;
+    const wxRect screen = wxDisplay(this).GetClientArea();
+    box.x = std::max(screen.x, std::min(box.x, screen.GetRight() + 1 - box.width));
+    box.y = std::max(screen.y, std::min(box.y, screen.GetBottom() + 1 - box.height));
+    libraryWindow->Move(box.GetPosition());
     libraryWindowPlaced = true;
 }
 

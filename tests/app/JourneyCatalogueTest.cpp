@@ -1,15 +1,16 @@
 // The built-in catalogue and the default libraries as a user meets them in the real program:
-// the Material Library opened from the Areas page computes a material on its "UNI 10351" and
-// "UNI 1745" pages from the catalogue's numbers and says under the table where the selected row
-// comes from, its "Custom" page shows the shipped default materials (a generic insulation board
-// sent to the materials panel keeps its lambda and its note), and the boundary library of the
-// Boundary page shows the shipped default boundaries.
+// the Material Library opened from the Areas page (beside it, whole, every page whole) computes
+// a material on its "UNI 10351" and "UNI 1745" pages from the catalogue's numbers and says under
+// the table where the selected row comes from, its "Custom" page shows the shipped default
+// materials (a generic insulation board sent to the materials panel keeps its lambda and its
+// note), and the boundary library of the Boundary page shows the shipped default boundaries.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -18,6 +19,7 @@
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -217,6 +219,24 @@ TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibraries
         << "the Material Library did not open";
     auto* book = dynamic_cast<wxAuiNotebook*>(findKind(library, wxCLASSINFO(wxAuiNotebook)));
     ASSERT_TRUE(book);
+    // It opens beside the panel that opened it, centred on it from top to bottom, and whole on
+    // the screen; each page shows every control whole at that size.
+    const auto expectWhole = [&](const char* page)
+    {
+        for (const std::string& fault : cutControls(library))
+            ADD_FAILURE() << page << ": " << fault;
+    };
+    {
+        const wxRect box = library->GetScreenRect();
+        const wxRect panel = library->GetParent()->GetScreenRect();
+        const wxRect screen = wxDisplay(library).GetClientArea();
+        EXPECT_NEAR(box.x, std::min(panel.GetRight() + 1, screen.GetRight() + 1 - box.width), 8);
+        // Placed before the window manager's title bar is known: half of it may be off.
+        const int centred = panel.y + panel.height / 2 - box.height / 2;
+        const int lowest = screen.GetBottom() + 1 - box.height;
+        EXPECT_NEAR(box.y, std::max(screen.y, std::min(centred, lowest)), 20);
+    }
+    expectWhole("Custom");
 
     // "Custom": the default root holds the design-table materials (EN ISO 10456).
     auto* tree = dynamic_cast<wxTreeCtrl*>(findKind(library, wxCLASSINFO(wxTreeCtrl)));
@@ -273,6 +293,7 @@ TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibraries
         << catalogueSourceNote(materialsPage).utf8_str().data();
     EXPECT_EQ(textOf(library, "Base conducibility:"), "0.035");
     screenshotOf(library, "journey_catalogue_source_note");
+    expectWhole("UNI 10351");
 
     // Each row below goes to the panel after a material whose mu of 1 was typed there. A row
     // without a factor does not pass the 1 on: the field is empty and says it is not given.
@@ -336,6 +357,7 @@ TEST_F(JourneyCatalogue, DatabasePagesComputeFromTheCatalogueAndDefaultLibraries
     EXPECT_EQ(textOf(library, "Base conducibility:"), "2.300");
     EXPECT_EQ(textOf(library, "Name:"), "Natural rock (sedimentary rock)");
     screenshotOf(library, "journey_catalogue_uni1745");
+    expectWhole("UNI 1745");
     closeWindow(*library);
     EXPECT_TRUE(waitUntil([&] { return windowTitled("Material Library") == nullptr; }));
 

@@ -216,8 +216,30 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     expectItalian(&frame(), "lines page");
     fillWith("0.5", 0.15, 0.5);
     expectItalian(&frame(), "areas page");
+    // The longer Italian texts cut nothing: the Material Library's pages, the Boundary page,
+    // the Simulation page and the Advanced window show every control whole.
+    click(findLabelled(pageWindow(2), "Library"));
+    wxWindow* library = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (w->IsShown() && w->GetLabel() == wxGetTranslation("Material Library"))
+                    library = w;
+            return library != nullptr;
+        }));
+    if (auto* pages = dynamic_cast<wxAuiNotebook*>(findKind(library, wxCLASSINFO(wxAuiNotebook))))
+        for (std::size_t p = 0; p < pages->GetPageCount(); ++p)
+        {
+            tab(pages, static_cast<int>(p));
+            for (const std::string& fault : cutControls(library))
+                ADD_FAILURE() << "library tab " << p << ": " << fault;
+        }
+    closeWindow(*library);
     assignAir(0.0, 0.5, 0.3, 0.5);
     expectItalian(&frame(), "boundary page");
+    for (const std::string& fault : cutControls(pageWindow(3)))
+        ADD_FAILURE() << "boundary page: " << fault;
     dialogs().answer(L"There are unassigned boundaries; they will be automatically set.", wxID_OK);
     page(4);
     screenshot("journey_italian_results");
@@ -225,6 +247,8 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     wxWindow* results = pageWindow(4);
     for (const char* label : {"Flow error", "Triangles"})
         EXPECT_TRUE(findLabelled(results, wxGetTranslation(label))) << label;
+    for (const std::string& fault : cutControls(results->GetParent()->GetParent())) // side panel
+        ADD_FAILURE() << "side panel: " << fault;
 
     // The Advanced window: its tabs and tables.
     dialogs().drive(L"Advanced",
@@ -240,6 +264,8 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
                         }
                         tab(book, "Boundary");
                         screenshotOf(&dialog, "journey_italian_advanced");
+                        for (const std::string& fault : cutControls(&dialog))
+                            ADD_FAILURE() << "advanced: " << fault;
                         EXPECT_NE(shownFlow(&dialog, wxGetTranslation("Internal Wall")), 0.0);
                         closeWindow(dialog);
                     });

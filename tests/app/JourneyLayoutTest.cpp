@@ -1,8 +1,9 @@
 // The side pages as a user sees them in the real program at its own size, driven by real
 // input: every page tab, the Stop button, the tool bar and the settings' fields fit; after a
-// simulation the Results block is laid out whole (and the page scrolls to it); after a boundary
-// is chosen the Boundary page's controls can be scrolled to; after File > New the Simulation
-// page shows nothing of the old project and says that there is nothing to simulate.
+// simulation the Results block is laid out whole (and the page scrolls to it) and nothing of the
+// page is cut; after a boundary is chosen the Boundary page's controls are whole and can be
+// scrolled to; after File > New the Simulation page shows nothing of the old project and says
+// that there is nothing to simulate.
 
 #include "support/Journey.h"
 
@@ -43,6 +44,7 @@ public:
     using MainFrameBase::m_legendLeftText;
     using MainFrameBase::m_legendRightText;
     using MainFrameBase::m_resultsParamsPanel;
+    using MainFrameBase::m_sidePanel;
     using MainFrameBase::m_simulationPage;
 };
 
@@ -201,6 +203,10 @@ TEST_F(JourneyLayout, ResultsBlockIsLaidOutWholeAndNewShowsNoneOfIt)
     settle();
     screenshot("journey_layout_results_top");
     ASSERT_NE(seen().m_legendLeftText->GetLabel(), "-");
+    // The page and the progress row under it show every control whole, the page's width
+    // included (it scrolls only up and down).
+    for (const std::string& fault : cutControls(seen().m_sidePanel))
+        ADD_FAILURE() << fault;
 
     // (One simulation per test: the program started a second time in the same process fails
     // to run its scripts.) File > New, then the Simulation page as a user finds it: nothing
@@ -230,6 +236,12 @@ TEST_F(JourneyLayout, BoundaryControlsCanBeScrolledToAfterABoundaryIsChosen)
     pick(findKind(boundaryPage, wxCLASSINFO(wxListBox)), "Inside");
     settle();
     screenshot("journey_layout_boundary");
+    // Every control of the page and of its "Flows" tab whole; no title over a row without a
+    // choice (no kind of flow rate is offered).
+    EXPECT_EQ(notebookWithTab(boundaryPage, "Flows")->GetSelection(), 0);
+    for (const std::string& fault : cutControls(boundaryPage))
+        ADD_FAILURE() << fault;
+    EXPECT_FALSE(findLabelled(boundaryPage, "Flow rate type:"));
 
     // The wheel over a choice the user has not clicked scrolls the page and changes no
     // choice on it.

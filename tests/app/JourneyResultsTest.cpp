@@ -15,6 +15,7 @@
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/image.h>
@@ -167,6 +168,16 @@ TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
                             ASSERT_TRUE(book);
                             EXPECT_EQ(book->GetPageText(book->GetSelection()), t.tab);
                             screenshotOf(&dialog, t.shot);
+                            // Whole on the screen, its tables too; beside the button that
+                            // opens it as far as the screen lets it.
+                            for (const std::string& fault : cutControls(&dialog))
+                                ADD_FAILURE() << fault;
+                            const wxRect box = dialog.GetScreenRect();
+                            const wxRect screen = wxDisplay(&dialog).GetClientArea();
+                            wxWindow* button = findLabelled(pageWindow(4), "Advanced");
+                            const int beside = button->GetScreenRect().GetRight() + 1;
+                            EXPECT_NEAR(box.x, std::min(beside, screen.GetRight() + 1 - box.width),
+                                        8);
                             // The named table stands on the screen, not somewhere below.
                             bool shown = false;
                             std::function<void(wxWindow*)> look = [&](wxWindow* w)

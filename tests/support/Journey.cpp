@@ -12,25 +12,32 @@
 #include "scripting/TaskManager.h"
 #include "wxbase/Platform.h"
 
+#include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/weakref.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/html/helpctrl.h>
-#include <wx/richtext/richtextctrl.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -1437,6 +1444,122 @@ bool JourneyTest::visibleOnScreen(wxWindow* window)
             break;
     }
     return true;
+}
+
+namespace
+{
+
+std::string utf8(const wxString& text)
+{
+    return text.utf8_str().data();
+}
+
+std::string controlName(wxWindow* window)
+{
+    wxString text = window->GetLabel();
+    if (auto* field = dynamic_cast<wxTextCtrl*>(window))
+        text = field->GetValue();
+    else if (auto* choice = dynamic_cast<wxChoice*>(window))
+        text = choice->GetStringSelection();
+    return utf8(window->GetClassInfo()->GetClassName()) + " \"" + utf8(text) + "\"";
+}
+
+std::string rectText(const wxRect& rect)
+{
+    std::ostringstream out;
+    out << "(" << rect.x << ", " << rect.y << " " << rect.width << "x" << rect.height << ")";
+    return out.str();
+}
+
+/// The text of `window` needs more room than it has: a label, a choice's or list's longest
+/// item, a single-line field's value, a table's columns.
+bool textCut(wxWindow* window)
+{
+    const wxSize size = window->GetSize();
+    if (auto* field = dynamic_cast<wxTextCtrl*>(window))
+        return !field->IsMultiLine() && !field->GetValue().empty() &&
+               field->GetTextExtent(field->GetValue()).x > field->GetClientSize().x - 8;
+    if (dynamic_cast<wxGrid*>(window))
+        return window->GetBestSize().x > size.x;
+    if (dynamic_cast<wxChoice*>(window) || dynamic_cast<wxListBox*>(window))
+        return window->GetBestSize().x > size.x;
+    if (dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxAnyButton*>(window) ||
+        dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window))
+    {
+        const wxSize best = window->GetBestSize();
+        return best.x > size.x || best.y > size.y;
+    }
+    return false;
+}
+
+/// Windows whose children the journeys look into: panels (scrolled ones too), splitters,
+/// notebooks (their page shown) and the window checked itself.
+bool holdsControls(wxWindow* window)
+{
+    return dynamic_cast<wxPanel*>(window) || dynamic_cast<wxSplitterWindow*>(window) ||
+           dynamic_cast<wxBookCtrlBase*>(window) || window->IsTopLevel();
+}
+
+void checkChildren(wxWindow* parent, std::vector<std::string>& faults)
+{
+    // A page that scrolls shows its height through its scroll bar, but not its width.
+    wxSize area = parent->GetClientSize();
+    auto* scrolled = dynamic_cast<wxScrollHelper*>(parent);
+    if (scrolled)
+        area.y = std::max(area.y, parent->GetVirtualSize().y);
+    auto* book = dynamic_cast<wxBookCtrlBase*>(parent);
+    wxWindow* page = book ? book->GetCurrentPage() : nullptr;
+    // GTK places a notebook's pages itself, beside its tabs, at positions of its own; the
+    // notebook of the library window is drawn by wx, and its pages must keep off its tabs.
+    const bool nativeBook = book && !dynamic_cast<wxAuiNotebook*>(parent);
+    std::vector<wxRect> tabStrips;
+    if (book && !nativeBook)
+        for (wxWindow* child : parent->GetChildren())
+            if (dynamic_cast<wxAuiTabCtrl*>(child) && child->IsShown())
+                tabStrips.push_back(child->GetRect());
+    for (wxWindow* child : parent->GetChildren())
+    {
+        // A window of no size shows nothing.
+        if (!child->IsShown() || child->IsTopLevel() || dynamic_cast<wxToolBar*>(child) ||
+            dynamic_cast<wxStatusBar*>(child) || child->GetSize().x <= 0 ||
+            child->GetSize().y <= 0)
+            continue;
+        const bool isPage = book && book->FindPage(child) != wxNOT_FOUND;
+        if (isPage && child != page)
+            continue;
+        wxRect rect = child->GetRect();
+        if (scrolled)
+            rect.SetPosition(scrolled->CalcUnscrolledPosition(rect.GetPosition()));
+        const std::string where = controlName(child) + " " + rectText(rect) + " in " +
+                                  controlName(parent) + " " + rectText(wxRect(area));
+        if (!(isPage && nativeBook) && !wxRect(area).Contains(rect))
+            faults.push_back(where + ": outside its parent");
+        for (const wxRect& strip : tabStrips)
+            if (isPage && strip.Intersects(rect))
+                faults.push_back(where + ": over the tab strip " + rectText(strip));
+        if (textCut(child))
+            faults.push_back(where + ": its text needs " + rectText(wxRect(child->GetBestSize())));
+        if (holdsControls(child))
+            checkChildren(child, faults);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> JourneyTest::cutControls(wxWindow* root)
+{
+    std::vector<std::string> faults;
+    if (!root || !root->IsShown())
+        return {"not shown"};
+    if (root->IsTopLevel())
+    {
+        const wxRect screen = wxDisplay(root).GetClientArea();
+        if (!screen.Contains(root->GetScreenRect()))
+            faults.push_back(controlName(root) + " " + rectText(root->GetScreenRect()) +
+                             ": outside the screen " + rectText(screen));
+    }
+    checkChildren(root, faults);
+    return faults;
 }
 
 // ---- what the user sees ----------------------------------------------------------------------

@@ -224,6 +224,13 @@ protected:
     static wxWindow* findByToolTip(wxWindow* root, const wxString& tip);
     /// Whether `window` and all its parents are shown and it lies inside each parent.
     static bool visibleOnScreen(wxWindow* window);
+    /// What a user cannot see whole of `root` (a window, page or panel) at its present size,
+    /// one line per fault naming the control and its rectangles; empty when all shows whole.
+    /// Every shown control under `root` lies inside its parent's client area (a page that
+    /// scrolls may be taller than its view, never wider), a notebook's page does not reach
+    /// over its tab strip, and a control's label, items or value fit it: its best size is
+    /// not larger than its size. A top-level `root` also lies within the screen.
+    static std::vector<std::string> cutControls(wxWindow* root);
 
     // ---- what the user sees ---------------------------------------------------------------
     Dialogs& dialogs();

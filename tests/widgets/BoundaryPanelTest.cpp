@@ -60,6 +60,7 @@ public:
     using BoundaryPropertiesPanel::m_flowRateButton;
     using BoundaryPropertiesPanel::m_flowRateText;
     using BoundaryPropertiesPanel::m_flowRateTypeChoice;
+    using BoundaryPropertiesPanel::m_flowRateTypeLabel;
     using BoundaryPropertiesPanel::m_humidityButton;
     using BoundaryPropertiesPanel::m_humidityInfoText;
     using BoundaryPropertiesPanel::m_humidityText;
@@ -265,9 +266,10 @@ TEST(BoundaryPropertiesPage, EmptyMapShowsDefaults)
     for (wxChoice* choice : {f.page->m_airTemperatureTypeChoice, f.page->m_temperatureTypeChoice,
                              f.page->m_humidityTypeChoice})
         EXPECT_EQ(choice->GetStringSelection(), "Constant");
-    // No kind of flow rate is offered: the choice stays empty and hidden.
+    // No kind of flow rate is offered: the choice stays empty and hidden, and so does its title.
     EXPECT_EQ(f.page->m_flowRateTypeChoice->GetCount(), 0u);
     EXPECT_FALSE(f.page->m_flowRateTypeChoice->IsShown());
+    EXPECT_FALSE(f.page->m_flowRateTypeLabel->IsShown());
     for (wxTextCtrl* text :
          {f.page->m_airTemperatureText, f.page->m_airTemperatureFactorText,
           f.page->m_temperatureText, f.page->m_temperatureFactorText, f.page->m_resistanceText,
@@ -300,7 +302,7 @@ TEST(BoundaryPropertiesPage, RowsFollowTypeBaseAndKindOfValue)
          parameter_map_t(),
          {"base", "air_temperature_type", "air_temperature", "surface_resistance", "flow_rate"},
          {"humidity", "humidity_type", "phi_sat", "air_temperature_info", "air_temperature_factor",
-          "flow_rate_type"}},
+          "flow_rate_type_text", "flow_rate_type"}},
         {"dew",
          "environment_air",
          parameter_map_t(),

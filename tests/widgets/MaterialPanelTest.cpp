@@ -23,6 +23,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/listbox.h>
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -673,7 +675,12 @@ TEST_F(MaterialPanelTest, LibraryButtonShowsTheWindowOpenedBeside)
     ASSERT_TRUE(panel->IsShownOnScreen());
     sendCommand(panel->getLibraryButton(), wxEVT_BUTTON);
     EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(window->GetPosition().x, panel->GetScreenPosition().x + panel->GetSize().x);
+    // Beside it as far as the screen lets the window stand whole.
+    const wxRect screen = wxDisplay(panel).GetClientArea();
+    EXPECT_EQ(window->GetPosition().x,
+              std::min(panel->GetScreenPosition().x + panel->GetSize().x,
+                       screen.GetRight() + 1 - window->GetSize().x));
+    EXPECT_LE(window->GetRect().GetRight(), screen.GetRight());
     // A material sent from the library becomes the panel's and the owner hears of it.
     int taken = 0;
     panel->materialTakenFromLibrary = [&] { ++taken; };
