@@ -1,6 +1,10 @@
 #include "reports/ReportPrinting.h"
 
+#include "widgets/FramedWindow.h"
+
 #include <wx/dc.h>
+#include <wx/intl.h>
+#include <wx/print.h>
 
 #include <vector>
 
@@ -135,6 +139,24 @@ wxRichTextPrintout* ReportPrinting::CreatePrintout()
     printout->SetMargins(10 * data->GetMarginTopLeft().y, 10 * data->GetMarginBottomRight().y,
                          10 * data->GetMarginTopLeft().x, 10 * data->GetMarginBottomRight().x);
     return printout;
+}
+
+bool ReportPrinting::DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintout* forPrinting)
+{
+    wxPrintDialogData data(*GetPrintData());
+    auto* preview = new wxPrintPreview(forPreview, forPrinting, &data);
+    if (!preview->IsOk())
+    {
+        delete preview;
+        return false;
+    }
+    auto* frame = new wxPreviewFrame(preview, GetParentWindow(), GetTitle() + _(" Preview"),
+                                     GetPreviewRect().GetPosition(), GetPreviewRect().GetSize());
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    ZavokInteractiveWidgets::keepClientSize(*frame);
+    frame->Show(true);
+    return true;
 }
 
 } // namespace Termivo

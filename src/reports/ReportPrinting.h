@@ -32,6 +32,8 @@ public:
 
 protected:
     wxRichTextPrintout* CreatePrintout() override;
+    /// The preview window keeps its size through its first show under a window manager.
+    bool DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintout* forPrinting) override;
 };
 
 } // namespace Termivo

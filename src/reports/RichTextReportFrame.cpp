@@ -83,34 +83,6 @@ public:
     }
 };
 
-/// The report's printing, whose preview window keeps its size through its first show under a
-/// window manager.
-class ReportPrinting : public wxRichTextPrinting
-{
-public:
-    using wxRichTextPrinting::wxRichTextPrinting;
-
-protected:
-    bool DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintout* forPrinting) override
-    {
-        wxPrintDialogData data(*GetPrintData());
-        auto* preview = new wxPrintPreview(forPreview, forPrinting, &data);
-        if (!preview->IsOk())
-        {
-            delete preview;
-            return false;
-        }
-        auto* frame = new wxPreviewFrame(preview, GetParentWindow(), GetTitle() + _(" Preview"),
-                                         GetPreviewRect().GetPosition(),
-                                         GetPreviewRect().GetSize());
-        frame->Centre(wxBOTH);
-        frame->Initialize();
-        ZavokInteractiveWidgets::keepClientSize(*frame);
-        frame->Show(true);
-        return true;
-    }
-};
-
 wxString defaultChooseFile(wxWindow* parent, const wxString& folder, const wxString& title,
                            const wxString& wildcard, int& filterIndex, bool saving)
 {
