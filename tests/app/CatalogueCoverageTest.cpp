@@ -68,10 +68,15 @@ TEST(CatalogueCoverage, TheScannerFindsTextsAsTheCodeWritesThem)
         void addAll(Menu& m) { for (const Item& item : items) m.add(item.id, tr(item.label)); }
         struct Other { int id; const char* label; };
         const Other others[] = {{1, "Elsewhere"}};
+        // Choice lists: (key, label) or (label, key) pairs, as each builder takes them.
+        auto k = makeChoices({{"key", "Choice"}, {"other", wxT("Other choice")}, {"x", y}});
+        auto l = translatedChoices({{"Label first", "first"}});
+        auto m = makeChoiceDescriptor("bind", "Chosen", "a", {{"a", "Entry A"}});
     )code";
     const std::vector<std::string> expected = {
         "Plain", "Joined parts", "W/m\xC2\xB2K, \"quoted\"\n", "Label", "Item", "Nested",
-        "Entry", "Number", "First", "Second", "Elsewhere"};
+        "Entry", "Number", "Chosen", "Entry A", "Choice", "Other choice", "Label first",
+        "First", "Second", "Elsewhere"};
     EXPECT_EQ(interfaceTexts(code, seedTextArguments()), expected);
     // A header's helper serves every file; a .cpp file's helper only its own.
     const TextArguments shared = sharedTextArguments({"W entry(int b, const char* l) { tr(l); }"});
@@ -109,6 +114,32 @@ TEST(CatalogueCoverage, EveryInterfaceTextOfTheSourcesHasAnItalianEntry)
         report += "\"" + text + "\" in " + *files.begin() + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " texts without an Italian entry:\n"
                                  << report;
+}
+
+TEST(CatalogueCoverage, TheItalianCataloguesNameEachQuantityOneWay)
+{
+    // Source texts of a quantity, what their Italian must say and what it must not.
+    struct Term
+    {
+        std::regex source, required, refused;
+    };
+    const auto icase = std::regex::icase;
+    const Term terms[] = {
+        {std::regex("conductiv|conducib", icase), std::regex("conduttivit", icase),
+         std::regex("conducibilit", icase)},
+        {std::regex("\\bbridge", icase), std::regex("pont[ei] termic[oi]"), std::regex("^$")},
+        {std::regex("^Width$"), std::regex("^Larghezza$"), std::regex("pessore")},
+    };
+    int checked = 0;
+    for (const auto& [id, str] : italianEntries())
+        for (const Term& term : terms)
+            if (std::regex_search(id, term.source))
+            {
+                ++checked;
+                EXPECT_TRUE(std::regex_search(str, term.required)) << id << " -> " << str;
+                EXPECT_FALSE(std::regex_search(str, term.refused)) << id << " -> " << str;
+            }
+    EXPECT_GE(checked, 10);
 }
 
 TEST(CatalogueCoverage, EveryListedCatalogueShipsInItalian)
