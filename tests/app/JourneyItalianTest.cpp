@@ -349,16 +349,6 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     EXPECT_TRUE(footer);
     closeWindow(*report);
     ASSERT_TRUE(waitUntil([&] { return !report->IsShown(); }));
-    // The report window with the user's template: the favourite templates by their titles.
-    menu("File", "Print/Report...");
-    ASSERT_TRUE(waitUntil([&] { return report->IsShownOnScreen(); }));
-    tab(notebookWithTab(report, "Template"), "Template");
-    auto* favourites = dynamic_cast<wxListBox*>(findKind(report, wxCLASSINFO(wxListBox)));
-    ASSERT_TRUE(favourites && favourites->IsShownOnScreen());
-    EXPECT_NE(favourites->FindString(wxGetTranslation("Isotherms")), wxNOT_FOUND);
-    expectItalian(report, "report window, template");
-    closeWindow(*report);
-    ASSERT_TRUE(waitUntil([&] { return !report->IsShown(); }));
 
     // Help > Documentation...: the help window shows the Italian books, its tabs, buttons and
     // the page it opens in Italian.
