@@ -4,6 +4,7 @@
 // boxes' buttons in Italian.
 
 #include "app/Language.h"
+#include "app/ProjectCommandLogic.h"
 #include "support/PoCatalogue.h"
 #include "support/SourceTexts.h"
 
@@ -174,6 +175,12 @@ TEST(CatalogueCoverage, ItalianInterfaceLoadsEveryCatalogueAndTheToolkitsButtons
     EXPECT_EQ(ZavokInteractiveWidgets::tr("Summary table"), L"Tabella riassuntiva");
     EXPECT_EQ(ZavokInteractiveWidgets::tr("Developed by Zavok Interactive"),
               L"Sviluppato da Zavok Interactive");
+    // A failed load's or save's reason: the program's text, and the system's after the colon.
+    EXPECT_EQ(Termivo::projectFailureText("Damaged project file"), L"File di progetto danneggiato");
+    EXPECT_EQ(Termivo::projectFailureText("Can't open file: Read-only file system"),
+              std::wstring(L"Impossibile aprire il file: ") +
+                  (wxTranslations::Get()->IsLoaded("libc") ? L"File system in sola lettura"
+                                                           : L"Read-only file system"));
     // The message boxes' own buttons come from the toolkit's catalogue.
     EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Annulla");
     EXPECT_EQ(wxGetStockLabel(wxID_YES, wxSTOCK_NOFLAGS), "Si");
