@@ -227,16 +227,20 @@ protected:
     }
 
     /// Clicks every tab of `books` (all notebooks under `root` when empty) that a user can
-    /// reach, reading `root` at each.
-    void expectItalianOnEveryTab(wxWindow* root, const std::string& where,
-                                 std::vector<wxNotebook*> books = {})
+    /// reach, reading `root` at each; how many tabs it clicked.
+    int expectItalianOnEveryTab(wxWindow* root, const std::string& where,
+                                std::vector<wxNotebook*> books = {})
     {
+        int clicked = 0;
         if (books.empty())
             books = windowsOf<wxNotebook>(root);
         for (wxNotebook* book : books)
         {
             if (!book->IsShownOnScreen() || !wheelIntoView(book))
+            {
+                ADD_FAILURE() << where << ": a notebook out of reach";
                 continue;
+            }
             std::string titles;
             for (std::size_t p = 0; p < book->GetPageCount(); ++p)
                 titles += " \"" + book->GetPageText(p).utf8_string() + '"';
@@ -244,9 +248,11 @@ protected:
             for (std::size_t p = 0; p < book->GetPageCount(); ++p)
             {
                 tab(book, static_cast<int>(p));
+                ++clicked;
                 expectItalian(root, where + ", tab \"" + book->GetPageText(p).utf8_string() + '"');
             }
         }
+        return clicked;
     }
 
 };
@@ -302,7 +308,18 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     assignAir(0.0, 0.5, 0.3, 0.5);
     expectItalian(&frame(), "boundary page");
     // Its lists: the boundary's type, the air temperature's kinds, the month of the timing.
-    expectItalianOnEveryTab(pageWindow(3), "boundary page");
+    // Their notebooks lie below the page's visible part, where the wheel does not bring them:
+    // their lists are read as they stand, every tab's.
+    wxNotebook* analyses = notebookWithTab(&frame(), "Flows");
+    wxNotebook* algorithms = notebookWithTab(&frame(), "Timing");
+    ASSERT_TRUE(analyses && algorithms);
+    std::vector<wxString> entries;
+    for (wxNotebook* book : {analyses, algorithms})
+        for (wxChoice* list : windowsOf<wxChoice>(book))
+            for (const wxString& entry : list->GetStrings())
+                entries.push_back(entry);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), wxGetTranslation("Worst")), entries.end());
+    expectItalianTexts(entries);
     dialogs().answer(L"There are unassigned boundaries; they will be automatically set.", wxID_OK);
     page(4);
     screenshot("journey_italian_results");
@@ -313,7 +330,7 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     // The simulation settings, the transient ones' chart time units among them.
     wxNotebook* settings = notebookWithTab(results, "Dynamic");
     ASSERT_TRUE(settings);
-    expectItalianOnEveryTab(results, "simulation settings", {settings});
+    EXPECT_GE(expectItalianOnEveryTab(results, "simulation settings", {settings}), 3);
 
     // The Advanced window: its tabs and tables.
     dialogs().drive(L"Advanced",
