@@ -50,18 +50,14 @@ const wxFileOffset maxTemplateBytes = wxFileOffset(256) * 1024 * 1024;
 
 const wchar_t* const reportLanguages[] = {L"it_IT", L"en_US"};
 
-/// The templates shipped in "/Reports/Sporvex/<language>/", by file name, and the title the
-/// favourites list gives them in the interface language.
+/// The templates shipped in "/Reports/Sporvex/<language>/", by file name; the favourites
+/// list shows the name in the interface language (the catalogues' context "report template").
 struct ShippedTemplate
 {
     const char* name;
-    const char* title;
 };
-const ShippedTemplate shippedTemplates[] = {{"report1", "Report"},
-                                            {"areas", "Areas"},
-                                            {"boundary", "Boundary"},
-                                            {"isotherms", "Isotherms"},
-                                            {"viewport", "Viewport"}};
+const ShippedTemplate shippedTemplates[] = {
+    {"report1"}, {"areas"}, {"boundary"}, {"isotherms"}, {"viewport"}};
 
 /// The shipped template a favourite names, or null for a template of the user's.
 const ShippedTemplate* shippedTemplate(const wxString& favourite)
@@ -781,7 +777,8 @@ void RichTextReportFrame::fillTemplateList()
     {
         const wxString path = wxString::FromUTF8(favourite);
         const ShippedTemplate* shipped = shippedTemplate(path);
-        m_templatesList->Append(shipped ? wxGetTranslation(shipped->title)
+        m_templatesList->Append(shipped ? wxGetTranslation(shipped->name, wxString(),
+                                                           "report template")
                                         : wxFileName(path).GetName());
     }
 }
