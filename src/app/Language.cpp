@@ -72,6 +72,10 @@ int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& l
         translations->AddStdCatalog();
     }
 
+    // The system's own reasons ("Read-only file system") that the file messages quote; the
+    // program's catalogues, added later, win where both hold a text.
+    translations->AddCatalog("libc");
+
     int found = 0;
     for (const std::wstring& name : catalogueNames())
         if (translations->AddCatalog(name) && translations->IsLoaded(name))

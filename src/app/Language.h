@@ -21,7 +21,8 @@ int toolkitLanguage(const std::string& code);
 
 /// Applies `language` (a wxLanguage value): sets the C run-time locale through `locale` when
 /// the system has that locale (otherwise leaves the run-time locale alone, silently), then
-/// loads the toolkit's own catalogue and the program's catalogues that exist for the language
+/// loads the toolkit's own catalogue, the C library's (the system's error texts) and the
+/// program's catalogues that exist for the language
 /// from `catalogueFolder` + "/<lang>/LC_MESSAGES/" or the system's folders. Never shows a
 /// message. Returns the number of the program's catalogues found. `ownTranslations` tells
 /// whether the translations were installed without `locale` (the caller then removes them with

@@ -40,7 +40,7 @@ struct MainToolEntry
 };
 
 const MainToolEntry mainTools[] = {
-    {1000, "tool", "Icons/maximizeViewport.png", wxITEM_NORMAL, ""},
+    {1000, "tool", "Icons/maximizeViewport.png", wxITEM_NORMAL, "Maximize or restore the view"},
     {1001, "tool", mainToolSeparator, wxITEM_NORMAL, ""},
     {1002, "tool", "Icons/newProject.png", wxITEM_NORMAL, "Create new project"},
     {1003, "tool", "Icons/openProject.png", wxITEM_NORMAL, "Open a project"},
@@ -63,7 +63,7 @@ const MainToolEntry mainTools[] = {
      "Set selection threshold small"},
     {1020, "Selection Threshold Large", "Icons/selectionThresholdBig.png", wxITEM_RADIO,
      "Set selection threshold large"},
-    {1021, "tool", "Icons/rulerTool.png", wxITEM_CHECK, ""},
+    {1021, "tool", "Icons/rulerTool.png", wxITEM_CHECK, "Measure distances"},
     {1022, "tool", mainToolSeparator, wxITEM_NORMAL, ""},
     {1023, "Label tool", "Icons/labelTool.png", wxITEM_NORMAL, "Open label tool window"},
     {1024, "tool", "Icons/viewsTool32.png", wxITEM_NORMAL, "Open views window"},

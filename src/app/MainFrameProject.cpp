@@ -65,11 +65,19 @@ wxString projectText(const char* english)
     return wxGetTranslation(wxString::FromUTF8(english));
 }
 
+/// This edition's project files, for the open and the save dialogs; the patterns stay as they
+/// are, only the description is translated.
+wxString ownProjectFilter()
+{
+    return projectText("Sporvex project files (*.svs;*.svp)") + "|*.svs;*.svp";
+}
+
 wxString projectFileFilter()
 {
-    return wxString("Sporvex project files (*.svs;*.svp)|*.svs;*.svp") + "|" +
-           "Quadrelstation project files (*.qdr)|*.qdr";
+    return ownProjectFilter() + "|" + projectText("Quadrelstation project files (*.qdr)") +
+           "|*.qdr";
 }
+
 
 wxString quotedPath(const std::wstring& path)
 {
@@ -118,7 +126,7 @@ bool MainFrame::chooseFile(const wxString& message, const std::wstring& folder,
 bool MainFrame::chooseProjectFile(wxCommandEvent& /*event*/, std::wstring& path,
                                   const std::wstring& folder)
 {
-    return chooseFile("Select a file", folder, projectFileFilter(), wxFD_OPEN, path);
+    return chooseFile(projectText("Select a file"), folder, projectFileFilter(), wxFD_OPEN, path);
 }
 
 std::wstring MainFrame::projectDialogFolder()
@@ -132,8 +140,8 @@ std::wstring MainFrame::projectDialogFolder()
 
 bool MainFrame::chooseSavePath(std::wstring& path)
 {
-    if (!chooseFile(projectText("Save project as"), projectDialogFolder(),
-                    wxString("Sporvex project files (*.svs;*.svp)|*.svs;*.svp"), wxFD_SAVE, path))
+    if (!chooseFile(projectText("Save project as"), projectDialogFolder(), ownProjectFilter(),
+                    wxFD_SAVE, path))
         return false;
     path = withProjectExtension(path);
     if (verbose && wxFileName::FileExists(wxString(path)))
@@ -413,7 +421,7 @@ bool MainFrame::loadProject(const std::wstring& path)
     {
         if (verbose)
             wxMessageBox(projectText("Cannot open file") + quotedPath(path) +
-                             projectText("Unknown file format") + ". " + "Operation aborted.",
+                             projectText("Unknown file format") + ". " + projectText("Operation aborted."),
                          projectText("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
@@ -462,8 +470,9 @@ bool MainFrame::readProjectFile(const std::wstring& path, boost::shared_ptr<Proj
     {
         wxString text = projectText("Cannot open file") + quotedPath(path);
         if (!reason.empty())
-            text += wxGetTranslation(wxString::FromUTF8(reason)) + ". ";
-        wxMessageBox(text + "Operation aborted.", projectText("Error"), wxOK | wxICON_ERROR, this);
+            text += wxString(projectFailureText(reason)) + ". ";
+        wxMessageBox(text + projectText("Operation aborted."), projectText("Error"),
+                     wxOK | wxICON_ERROR, this);
     }
     return false;
 }
@@ -594,7 +603,7 @@ bool MainFrame::saveProject(const std::wstring& path, int flags)
     {
         if (verbose)
             wxMessageBox(projectText("Cannot save file") + quotedPath(path) +
-                             wxString::FromUTF8(error),
+                             wxString(projectFailureText(error)),
                          projectText("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }

@@ -81,7 +81,8 @@ void MainFrame::OnRunBatchScript(wxCommandEvent& event)
 {
     event.Skip();
     std::wstring path;
-    if (!chooseFile("Select a file", L"", "Python files (*.py)|*.py", wxFD_OPEN, path))
+    if (!chooseFile(wxGetTranslation("Select a file"), L"",
+                    wxGetTranslation("Python files (*.py)|*.py"), wxFD_OPEN, path))
         return;
     if (pythonConsole)
         pythonConsole->runScriptFile(wxString(path));

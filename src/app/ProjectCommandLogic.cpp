@@ -7,6 +7,7 @@
 #include "project/SoftwareVersion.h"
 
 #include <boost/any.hpp>
+#include <wx/translation.h>
 
 #include <cmath>
 #include <cwctype>
@@ -147,6 +148,16 @@ std::wstring projectDialogFolder(const std::wstring& currentPath, const std::wst
             return folder;
     }
     return home;
+}
+
+std::wstring projectFailureText(const std::string& reason)
+{
+    const std::size_t colon = reason.find(": ");
+    const wxString own = wxGetTranslation(wxString::FromUTF8(reason.substr(0, colon)));
+    if (colon == std::string::npos)
+        return own.ToStdWstring();
+    return (own + ": " + wxGetTranslation(wxString::FromUTF8(reason.substr(colon + 2)), "libc"))
+        .ToStdWstring();
 }
 
 std::string loadFailureReason(int kind, const std::string& error)

@@ -32,6 +32,11 @@ enum class ProjectKindAction
 };
 ProjectKindAction projectKindAction(int kind);
 
+/// A reason of a failed load or save ("Damaged project file", "Can't open file: Read-only file
+/// system") in the interface language: the program's text from its catalogues, a system's
+/// reason after ": " from the C library's.
+std::wstring projectFailureText(const std::string& reason);
+
 /// The folder a project file dialog opens in: the folder of `currentPath` (the open project),
 /// else of `recentPath` (the newest recent file), else `home`; a folder that does not exist
 /// (any more) is passed over. Never the program folder, where the program runs from.

@@ -1,5 +1,7 @@
 #include "heat_conduction_2d/Material.h"
 
+#include "core/Translate.h"
+
 #include <tuple>
 
 namespace ky
@@ -47,6 +49,8 @@ const char* materialTypeKey(std::int32_t type)
 Material::Material()
     : dy_conductivity_x(defaultConductivityCurve()), dy_conductivity_y(defaultConductivityCurve())
 {
+    // A new material is named in the interface language; a loaded one keeps its stored name.
+    name = translate("Material");
 }
 
 void Material::rebuildCurves()

@@ -78,7 +78,7 @@ public:
     /// 3 isotropic convection and radiation, 4 radiation, 5 convection, 6 isotropic convection.
     std::int32_t cavity_heat_transmission = 1;
     std::int32_t flow_direction = flow_default;
-    std::wstring name = L"Material";
+    std::wstring name; ///< a new material: "Material" in the interface language
     math::vec2<double> conductivity{0.5, 0.5}; ///< constant (kx, ky)
     bool isotropic = true;                     ///< ky is taken equal to kx
     bool constant_conductivity = true;         ///< constants instead of the temperature curves

@@ -53,6 +53,53 @@ const wxFileOffset maxTemplateBytes = wxFileOffset(256) * 1024 * 1024;
 
 const wchar_t* const reportLanguages[] = {L"it_IT", L"en_US"};
 
+/// The templates shipped in "/Reports/Sporvex/<language>/", by file name; the favourites
+/// list shows the name in the interface language (the catalogues' context "report template").
+struct ShippedTemplate
+{
+    const char* name;
+};
+const ShippedTemplate shippedTemplates[] = {
+    {"report1"}, {"areas"}, {"boundary"}, {"isotherms"}, {"viewport"}};
+
+/// The shipped template a favourite names, or null for a template of the user's.
+const ShippedTemplate* shippedTemplate(const wxString& favourite)
+{
+    const wxFileName file(favourite);
+    const wxArrayString folders = file.GetDirs();
+    if (file.GetExt() != "xml" || folders.size() < 3 ||
+        folders[folders.size() - 3] != "Reports" || folders[folders.size() - 2] != "Sporvex" ||
+        std::find(std::begin(reportLanguages), std::end(reportLanguages),
+                  folders.back()) == std::end(reportLanguages))
+        return nullptr;
+    for (const ShippedTemplate& shipped : shippedTemplates)
+        if (file.GetName() == shipped.name)
+            return &shipped;
+    return nullptr;
+}
+
+/// The rich-text formats the file dialogs offer, described in the interface language (the
+/// toolkit's own list is half English: "HTML files").
+wxString richTextFilter(bool save, wxArrayInt* types)
+{
+    wxString filter;
+    for (wxList::compatibility_iterator node = wxRichTextBuffer::GetHandlers().GetFirst(); node;
+         node = node->GetNext())
+    {
+        auto* handler = static_cast<wxRichTextFileHandler*>(node->GetData());
+        if (!handler->IsVisible() || !(save ? handler->CanSave() : handler->CanLoad()))
+            continue;
+        if (!filter.empty())
+            filter += "|";
+        filter += wxString::Format(_("%s files (*.%s)"), handler->GetName(),
+                                   handler->GetExtension()) +
+                  "|*." + handler->GetExtension();
+        if (types)
+            types->Add(handler->GetType());
+    }
+    return filter;
+}
+
 /// The plain-text handler, then HTML, then XML: the filter indexes of the file dialogs
 /// count on this order.
 void registerRichTextHandlers()
@@ -633,7 +680,7 @@ void RichTextReportFrame::OnClearTemplate(wxCommandEvent& event)
 void RichTextReportFrame::OnOpenTemplate(wxCommandEvent& event)
 {
     wxArrayInt types;
-    wxString filter = wxRichTextBuffer::GetExtWildcard(false, false, &types);
+    wxString filter = richTextFilter(false, &types);
     if (!filter.empty())
         filter += "|";
     filter += _("All files (*.*)|*.*");
@@ -664,7 +711,7 @@ void RichTextReportFrame::OnSaveTemplate(wxCommandEvent& event)
 
 void RichTextReportFrame::saveBufferAs(wxRichTextCtrl* ctrl, bool forTemplate)
 {
-    const wxString filter = wxRichTextBuffer::GetExtWildcard(false, true);
+    const wxString filter = richTextFilter(true, nullptr);
     int index = forTemplate ? 2 : 1;
     const wxString path = frameServices.chooseFile(_("Choose a filename"), filter, index, true);
     if (path.empty())
@@ -737,7 +784,13 @@ void RichTextReportFrame::fillTemplateList()
 {
     m_templatesList->Clear();
     for (const std::string& favourite : getFavouriteTemplates())
-        m_templatesList->Append(wxFileName(wxString::FromUTF8(favourite)).GetName());
+    {
+        const wxString path = wxString::FromUTF8(favourite);
+        const ShippedTemplate* shipped = shippedTemplate(path);
+        m_templatesList->Append(shipped ? wxGetTranslation(shipped->name, wxString(),
+                                                           "report template")
+                                        : wxFileName(path).GetName());
+    }
 }
 
 void RichTextReportFrame::OnAddToList(wxCommandEvent& event)
@@ -785,6 +838,17 @@ void RichTextReportFrame::OnLoadFromList(wxCommandEvent& event)
     if (selection < 0 || selection >= static_cast<int>(favourites.size()))
         return;
     wxString path = wxString::FromUTF8(favourites[static_cast<std::size_t>(selection)]);
+    // A shipped template is taken in the interface language, whichever folder the favourite
+    // names (the defaults name the English one).
+    if (const ShippedTemplate* shipped = shippedTemplate(path))
+    {
+        const wxFileName file(path);
+        const wxString own = file.GetPath(wxPATH_GET_SEPARATOR).BeforeLast('/').BeforeLast('/') +
+                             "/" + language() + "/" + shipped->name + ".xml";
+        if (wxFileName::FileExists(own) ||
+            wxFileName::FileExists(wxString(programFolder) + (own.StartsWith("/") ? "" : "/") + own))
+            path = own;
+    }
     // Shipped favourites are written from the program folder ("/Reports/...").
     if (!wxFileName::FileExists(path))
         path = wxString(programFolder) + (path.StartsWith("/") ? "" : "/") + path;

@@ -144,8 +144,10 @@ void BoundaryPropertiesPanel::fillTypeChoice(const std::string& key, wxChoice* c
             continue;
         std::vector<std::pair<std::wstring, std::string>> choices;
         ky::getDescriptorChoices(descriptor, choices);
+        // Looked up again as shown: the descriptor may have been built before the catalogues.
         for (const auto& entry : choices)
-            choice->Append(entry.first, new wxStringClientData(wxString::FromUTF8(entry.second)));
+            choice->Append(wxGetTranslation(wxString(entry.first)),
+                           new wxStringClientData(wxString::FromUTF8(entry.second)));
         // The descriptor has no entry for a curve over time, the one way to a transient run:
         // the page offers it where its ">>" button opens the curve editor.
         if (key == "air_temperature_type" || key == "temperature_type" || key == "humidity_type")

@@ -80,9 +80,11 @@ ZavokBoundaryPanel::ZavokBoundaryPanel(wxWindow* parent, wxWindowID id, const wx
             continue;
         std::vector<std::pair<std::wstring, std::string>> choices;
         ky::getDescriptorChoices(descriptor, choices);
+        // The descriptor is built once per run, maybe before the catalogues were loaded: its
+        // labels are looked up again as they are shown.
         for (const auto& entry : choices)
         {
-            m_typeChoice->Append(entry.first);
+            m_typeChoice->Append(wxGetTranslation(wxString(entry.first)));
             typeIndex[entry.second] = static_cast<int>(typeKeys.size());
             typeKeys.push_back(entry.second);
         }

@@ -4,6 +4,7 @@
 // boxes' buttons in Italian.
 
 #include "app/Language.h"
+#include "app/ProjectCommandLogic.h"
 #include "support/PoCatalogue.h"
 #include "support/SourceTexts.h"
 
@@ -68,10 +69,15 @@ TEST(CatalogueCoverage, TheScannerFindsTextsAsTheCodeWritesThem)
         void addAll(Menu& m) { for (const Item& item : items) m.add(item.id, tr(item.label)); }
         struct Other { int id; const char* label; };
         const Other others[] = {{1, "Elsewhere"}};
+        // Choice lists: (key, label) or (label, key) pairs, as each builder takes them.
+        auto k = makeChoices({{"key", "Choice"}, {"other", wxT("Other choice")}, {"x", y}});
+        auto l = translatedChoices({{"Label first", "first"}});
+        auto m = makeChoiceDescriptor("bind", "Chosen", "a", {{"a", "Entry A"}});
     )code";
     const std::vector<std::string> expected = {
         "Plain", "Joined parts", "W/m\xC2\xB2K, \"quoted\"\n", "Label", "Item", "Nested",
-        "Entry", "Number", "First", "Second", "Elsewhere"};
+        "Entry", "Number", "Chosen", "Entry A", "Choice", "Other choice", "Label first",
+        "First", "Second", "Elsewhere"};
     EXPECT_EQ(interfaceTexts(code, seedTextArguments()), expected);
     // A header's helper serves every file; a .cpp file's helper only its own.
     const TextArguments shared = sharedTextArguments({"W entry(int b, const char* l) { tr(l); }"});
@@ -111,6 +117,32 @@ TEST(CatalogueCoverage, EveryInterfaceTextOfTheSourcesHasAnItalianEntry)
                                  << report;
 }
 
+TEST(CatalogueCoverage, TheItalianCataloguesNameEachQuantityOneWay)
+{
+    // Source texts of a quantity, what their Italian must say and what it must not.
+    struct Term
+    {
+        std::regex source, required, refused;
+    };
+    const auto icase = std::regex::icase;
+    const Term terms[] = {
+        {std::regex("conductiv|conducib", icase), std::regex("conduttivit", icase),
+         std::regex("conducibilit", icase)},
+        {std::regex("\\bbridge", icase), std::regex("pont[ei] termic[oi]"), std::regex("^$")},
+        {std::regex("^Width$"), std::regex("^Larghezza$"), std::regex("pessore")},
+    };
+    int checked = 0;
+    for (const auto& [id, str] : italianEntries())
+        for (const Term& term : terms)
+            if (std::regex_search(id, term.source))
+            {
+                ++checked;
+                EXPECT_TRUE(std::regex_search(str, term.required)) << id << " -> " << str;
+                EXPECT_FALSE(std::regex_search(str, term.refused)) << id << " -> " << str;
+            }
+    EXPECT_GE(checked, 10);
+}
+
 TEST(CatalogueCoverage, EveryListedCatalogueShipsInItalian)
 {
     for (const std::wstring& name : ZavokInteractiveWidgets::catalogueNames())
@@ -143,6 +175,12 @@ TEST(CatalogueCoverage, ItalianInterfaceLoadsEveryCatalogueAndTheToolkitsButtons
     EXPECT_EQ(ZavokInteractiveWidgets::tr("Summary table"), L"Tabella riassuntiva");
     EXPECT_EQ(ZavokInteractiveWidgets::tr("Developed by Zavok Interactive"),
               L"Sviluppato da Zavok Interactive");
+    // A failed load's or save's reason: the program's text, and the system's after the colon.
+    EXPECT_EQ(Termivo::projectFailureText("Damaged project file"), L"File di progetto danneggiato");
+    EXPECT_EQ(Termivo::projectFailureText("Can't open file: Read-only file system"),
+              std::wstring(L"Impossibile aprire il file: ") +
+                  (wxTranslations::Get()->IsLoaded("libc") ? L"File system in sola lettura"
+                                                           : L"Read-only file system"));
     // The message boxes' own buttons come from the toolkit's catalogue.
     EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Annulla");
     EXPECT_EQ(wxGetStockLabel(wxID_YES, wxSTOCK_NOFLAGS), "Si");

@@ -1,6 +1,8 @@
-// The wall's road in the Italian interface: the settings dialog, the drawing pages, the results
-// and their Advanced window, a print template's report window, and the help's books. No window
-// reached shows a text of the English sources that the catalogues translate.
+// The wall's road in the Italian interface: the settings dialog, the drawing pages with the
+// Boundary page's lists, the results with the simulation settings and their Advanced window, a
+// print template's report window, the help's books, File > Open of a damaged file and a save
+// that fails. No window, list, table, field, dialog title, file filter or message reached shows
+// a text of the English sources or catalogues that the catalogues translate.
 
 #include "support/Journey.h"
 #include "support/PoCatalogue.h"
@@ -15,25 +17,34 @@
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
+#include <wx/translation.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -58,8 +69,9 @@ protected:
         ASSERT_TRUE(settings.save((folder / "settings.bin").wstring()));
     }
 
-    /// The interface texts of the English sources, less those that read the same in Italian
-    /// ("OK", units, a translation equal to its source) or are also an Italian text ("No").
+    /// The interface texts of the English sources and the catalogues' source texts, less those
+    /// that read the same in Italian ("OK", units, a translation equal to its source) or are
+    /// also an Italian text ("No").
     static const std::set<wxString>& englishOnly()
     {
         static const std::set<wxString> texts = []
@@ -72,13 +84,18 @@ protected:
             std::set<std::string> italianTexts;
             for (const auto& [id, str] : italian)
                 italianTexts.insert(str);
-            std::set<wxString> english;
+            std::vector<std::string> sources;
             for (const termivo_test::SourceText& t : termivo_test::programTexts(root))
+                sources.push_back(t.text);
+            for (const auto& [id, str] : italian)
+                sources.push_back(id);
+            std::set<wxString> english;
+            for (const std::string& text : sources)
             {
-                const auto found = italian.find(t.text);
-                if (!termivo_test::languageNeutral(t.text) && !italianTexts.count(t.text) &&
-                    !(found != italian.end() && found->second == t.text))
-                    english.insert(wxString::FromUTF8(t.text));
+                const auto found = italian.find(text);
+                if (!termivo_test::languageNeutral(text) && !italianTexts.count(text) &&
+                    !(found != italian.end() && found->second == text))
+                    english.insert(wxString::FromUTF8(text));
             }
             return english;
         }();
@@ -86,7 +103,7 @@ protected:
     }
 
     /// The texts `window` and its shown children show: titles, menus, tools, labels, tool
-    /// tips, tabs, choices, table headings and tree rows.
+    /// tips, tabs, list entries, field values, tables and tree rows.
     static void collect(wxWindow* window, std::vector<wxString>& texts)
     {
         if (!window || !window->IsShown())
@@ -125,14 +142,26 @@ protected:
         if (auto* aui = dynamic_cast<wxAuiNotebook*>(window))
             for (std::size_t p = 0; p < aui->GetPageCount(); ++p)
                 texts.push_back(aui->GetPageText(p));
-        if (auto* choice = dynamic_cast<wxChoice*>(window))
-            for (const wxString& item : choice->GetStrings())
-                texts.push_back(item);
+        if (auto* list = dynamic_cast<wxItemContainerImmutable*>(window))
+            for (unsigned int i = 0; i < list->GetCount(); ++i)
+                texts.push_back(list->GetString(i));
+        if (auto* field = dynamic_cast<wxTextCtrl*>(window))
+            texts.push_back(field->GetValue());
+        if (auto* rich = dynamic_cast<wxRichTextCtrl*>(window))
+            texts.push_back(rich->GetValue());
         if (auto* html = dynamic_cast<wxHtmlWindow*>(window))
             texts.push_back(html->ToText());
         if (auto* grid = dynamic_cast<wxGrid*>(window))
+        {
             for (int c = 0; c < grid->GetNumberCols(); ++c)
                 texts.push_back(grid->GetColLabelValue(c));
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+            {
+                texts.push_back(grid->GetRowLabelValue(r));
+                for (int c = 0; c < grid->GetNumberCols(); ++c)
+                    texts.push_back(grid->GetCellValue(r, c));
+            }
+        }
         if (auto* tree = dynamic_cast<wxTreeCtrl*>(window); tree && tree->GetRootItem().IsOk())
         {
             std::function<void(wxTreeItemId)> rows = [&](wxTreeItemId item)
@@ -149,8 +178,44 @@ protected:
             collect(child, texts);
     }
 
-    /// Fails with the English texts `window` shows; a text counts with or without its colon
-    /// and its unit ("Min T. [°C]").
+    /// Fails with the English texts among `texts`; a text counts with or without its colon
+    /// and its unit ("Min T. [°C]"); in `messages` each sentence or "reason: detail" part
+    /// counts on its own too.
+    static void expectItalianTexts(const std::vector<wxString>& texts, bool messages = false)
+    {
+        std::set<wxString> english;
+        auto check = [&](wxString part, const wxString& line)
+        {
+            part.Trim().Trim(false);
+            for (const wxString& form :
+                 {part, wxString(part).RemoveLast(part.EndsWith(":") ? 1 : 0), part + ".",
+                  part.BeforeFirst('[').Trim(), part.BeforeLast('(').Trim()})
+                if (!form.empty() && englishOnly().count(form))
+                    english.insert(line);
+        };
+        for (const wxString& shown : texts)
+            for (wxString line : wxSplit(shown, '\n', '\0'))
+            {
+                check(line, line);
+                wxString rest = messages ? line : wxString();
+                for (wxString part; !rest.empty();)
+                {
+                    const int stop = rest.Find(". "), colon = rest.Find(": ");
+                    const int cut = stop == wxNOT_FOUND ? colon
+                                    : colon == wxNOT_FOUND ? stop
+                                                           : std::min(stop, colon);
+                    part = cut == wxNOT_FOUND ? rest : rest.Left(cut);
+                    rest = cut == wxNOT_FOUND ? wxString() : rest.Mid(cut + 2);
+                    check(part, line);
+                }
+            }
+        std::string list;
+        for (const wxString& text : english)
+            list += " \"" + std::string(text.utf8_str()) + "\"";
+        EXPECT_TRUE(english.empty()) << "English texts:" << list;
+    }
+
+    /// Fails with the English texts `window` shows.
     void expectItalian(wxWindow* window, const std::string& where)
     {
         SCOPED_TRACE(where);
@@ -158,21 +223,36 @@ protected:
         settle(3);
         std::vector<wxString> texts;
         collect(window, texts);
-        std::set<wxString> english;
-        for (const wxString& shown : texts)
-            for (wxString line : wxSplit(shown, '\n', '\0'))
+        expectItalianTexts(texts);
+    }
+
+    /// Clicks every tab of `books` (all notebooks under `root` when empty) that a user can
+    /// reach, reading `root` at each; how many tabs it clicked.
+    int expectItalianOnEveryTab(wxWindow* root, const std::string& where,
+                                std::vector<wxNotebook*> books = {})
+    {
+        int clicked = 0;
+        if (books.empty())
+            books = windowsOf<wxNotebook>(root);
+        for (wxNotebook* book : books)
+        {
+            if (!book->IsShownOnScreen() || !wheelIntoView(book))
             {
-                line.Trim().Trim(false);
-                for (const wxString& form :
-                     {line, wxString(line).RemoveLast(line.EndsWith(":") ? 1 : 0),
-                      line.BeforeFirst('[').Trim(), line.BeforeLast('(').Trim()})
-                    if (!form.empty() && englishOnly().count(form))
-                        english.insert(line);
+                ADD_FAILURE() << where << ": a notebook out of reach";
+                continue;
             }
-        std::string list;
-        for (const wxString& text : english)
-            list += " \"" + std::string(text.utf8_str()) + "\"";
-        EXPECT_TRUE(english.empty()) << "English texts:" << list;
+            std::string titles;
+            for (std::size_t p = 0; p < book->GetPageCount(); ++p)
+                titles += " \"" + book->GetPageText(p).utf8_string() + '"';
+            SCOPED_TRACE(where + ", the notebook of" + titles);
+            for (std::size_t p = 0; p < book->GetPageCount(); ++p)
+            {
+                tab(book, static_cast<int>(p));
+                ++clicked;
+                expectItalian(root, where + ", tab \"" + book->GetPageText(p).utf8_string() + '"');
+            }
+        }
+        return clicked;
     }
 
 };
@@ -182,6 +262,15 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     ASSERT_FALSE(englishOnly().empty());
     ASSERT_EQ(wxGetTranslation("Settings"), wxString("Impostazioni")) << "not Italian";
     expectItalian(&frame(), "main window");
+    // Every tool of the main tool bar says what it does.
+    wxToolBar* tools = frame().GetToolBar();
+    ASSERT_TRUE(tools);
+    for (std::size_t t = 0; t < tools->GetToolsCount(); ++t)
+    {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(t));
+        EXPECT_TRUE(tool->IsSeparator() || !tool->GetShortHelp().empty())
+            << "no tool tip on tool " << tool->GetId();
+    }
 
     // The settings dialog, every tab; the languages by their own names.
     dialogs().drive(L"Settings",
@@ -240,6 +329,19 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     expectItalian(&frame(), "boundary page");
     for (const std::string& fault : cutControls(pageWindow(3)))
         ADD_FAILURE() << "boundary page: " << fault;
+    // Its lists: the boundary's type, the air temperature's kinds, the month of the timing.
+    // Their notebooks lie below the page's visible part, where the wheel does not bring them:
+    // their lists are read as they stand, every tab's.
+    wxNotebook* analyses = notebookWithTab(&frame(), "Flows");
+    wxNotebook* algorithms = notebookWithTab(&frame(), "Timing");
+    ASSERT_TRUE(analyses && algorithms);
+    std::vector<wxString> entries;
+    for (wxNotebook* book : {analyses, algorithms})
+        for (wxChoice* list : windowsOf<wxChoice>(book))
+            for (const wxString& entry : list->GetStrings())
+                entries.push_back(entry);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), wxGetTranslation("Worst")), entries.end());
+    expectItalianTexts(entries);
     dialogs().answer(L"There are unassigned boundaries; they will be automatically set.", wxID_OK);
     page(4);
     screenshot("journey_italian_results");
@@ -249,6 +351,10 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
         EXPECT_TRUE(findLabelled(results, wxGetTranslation(label))) << label;
     for (const std::string& fault : cutControls(results->GetParent()->GetParent())) // side panel
         ADD_FAILURE() << "side panel: " << fault;
+    // The simulation settings, the transient ones' chart time units among them.
+    wxNotebook* settings = notebookWithTab(results, "Dynamic");
+    ASSERT_TRUE(settings);
+    EXPECT_GE(expectItalianOnEveryTab(results, "simulation settings", {settings}), 3);
 
     // The Advanced window: its tabs and tables.
     dialogs().drive(L"Advanced",
@@ -279,6 +385,11 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     EXPECT_NE(report->GetMenuBar()->GetMenu(0)->FindItem(wxGetTranslation("Clear template")),
               wxNOT_FOUND);
     expectItalian(report, "report window");
+    // Its footer names the program as this edition calls it.
+    bool footer = false;
+    for (wxRichTextCtrl* text : windowsOf<wxRichTextCtrl>(report))
+        footer |= text->GetValue().Contains("creato con Sporvex");
+    EXPECT_TRUE(footer);
     closeWindow(*report);
     ASSERT_TRUE(waitUntil([&] { return !report->IsShown(); }));
 
@@ -303,6 +414,50 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->GetOpenedPage().Contains("/Doc/it_IT/")) << page->GetOpenedPage();
     EXPECT_FALSE(page->ToText().empty());
+
+    // File > Save as... into a folder nobody may write, then to a file that is then damaged,
+    // and File > Open... of that file: the dialogs' titles and filters and the messages.
+    const std::size_t shownBefore = dialogs().shown.size();
+    const std::size_t filtersBefore = dialogs().fileFilters.size();
+    dialogs().file("/proc/wall.svs");
+    menu("File", "Save as...");
+    const fs::path damaged = tempPath("damaged.svs");
+    dialogs().file(damaged.string());
+    menu("File", "Save as...");
+    ASSERT_TRUE(fs::exists(damaged));
+    fs::resize_file(damaged, fs::file_size(damaged) / 2);
+    dialogs().answer(L"Save changes to the current project?", wxID_NO);
+    dialogs().file(damaged.string());
+    menu("File", "Open...");
+    waitTasks();
+    EXPECT_TRUE(dialogs().saw(wxGetTranslation("Cannot save file").ToStdWstring()));
+    EXPECT_TRUE(dialogs().saw(wxGetTranslation("Damaged project file").ToStdWstring()) ||
+                dialogs().saw(wxGetTranslation("Not a project file").ToStdWstring()));
+    std::vector<wxString> messages;
+    for (std::size_t i = shownBefore; i < dialogs().shown.size(); ++i)
+    {
+        wxString text = dialogs().shown[i];
+        if (text.StartsWith("(file dialog) "))
+            text = text.Mid(14, text.rfind(" in ") - 14);
+        messages.push_back(text);
+    }
+    ASSERT_GE(messages.size(), 5u); // three file dialogs, two messages
+    expectItalianTexts(messages, true);
+    std::vector<wxString> filters;
+    for (std::size_t i = filtersBefore; i < dialogs().fileFilters.size(); ++i)
+    {
+        const wxArrayString parts = wxSplit(dialogs().fileFilters[i], '|', '\0');
+        for (std::size_t p = 0; p < parts.size(); p += 2)
+            filters.push_back(parts[p]);
+    }
+    ASSERT_GE(filters.size(), 4u);
+    expectItalianTexts(filters);
+    // The system's reason of the failed save comes in Italian where the system has it so.
+    if (wxTranslations::Get()->IsLoaded("libc"))
+        for (const int error : {EACCES, ENOENT, EROFS, EPERM})
+            EXPECT_FALSE(dialogs().saw(wxString(std::generic_category().message(error))
+                                           .ToStdWstring()))
+                << std::generic_category().message(error);
 }
 
 } // namespace

@@ -427,7 +427,7 @@ TEST_F(MainFrameLayout, ToolBarHasTheThirtyTwoToolsInOrderAndTheRadioPairExclude
         const char* shortHelp;
     };
     const ToolCase tools[] = {
-        {1000, "tool", wxITEM_NORMAL, ""},
+        {1000, "tool", wxITEM_NORMAL, "Maximize or restore the view"},
         {1001, "tool", wxITEM_NORMAL, ""},
         {1002, "tool", wxITEM_NORMAL, "Create new project"},
         {1003, "tool", wxITEM_NORMAL, "Open a project"},
@@ -448,7 +448,7 @@ TEST_F(MainFrameLayout, ToolBarHasTheThirtyTwoToolsInOrderAndTheRadioPairExclude
         {1018, "tool", wxITEM_NORMAL, ""},
         {1019, "Selection Threshold Small", wxITEM_RADIO, "Set selection threshold small"},
         {1020, "Selection Threshold Large", wxITEM_RADIO, "Set selection threshold large"},
-        {1021, "tool", wxITEM_CHECK, ""},
+        {1021, "tool", wxITEM_CHECK, "Measure distances"},
         {1022, "tool", wxITEM_NORMAL, ""},
         {1023, "Label tool", wxITEM_NORMAL, "Open label tool window"},
         {1024, "tool", wxITEM_NORMAL, "Open views window"},

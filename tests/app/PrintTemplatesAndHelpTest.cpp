@@ -1,13 +1,15 @@
 // The print templates and help books shipped in data/: every template loads as rich text and
 // names only tags the report factory makes, the same ones in both languages; every help book
 // loads with its contents and its links stay inside the books, and every menu path it names is
-// one of the main window's menus, as they read in the book's language.
+// one of the main window's menus and every button it names is one of the interface's, as they
+// read in the book's language.
 
 #include "app/Language.h"
 #include "app/MainFrameBase.h"
 #include "app/ProjectCommandLogic.h"
 #include "reports_core/ReportTagText.h"
 #include "reports_core/TemplateScanner.h"
+#include "support/SourceTexts.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -92,6 +94,17 @@ TEST_F(PrintTemplatesAndHelp, TemplatesLoadWithKnownTagsInBothLanguages)
         templateTags(dataFolder + "/Reports/Sporvex/en_US/viewport.xml").count(L"Viewport"));
     EXPECT_TRUE(
         templateTags(dataFolder + "/Reports/Sporvex/it_IT/areas.xml").count(L"s1|adv|ar|list"));
+    // The footers name the program as this edition calls it.
+    for (const char* language : {"en_US", "it_IT"})
+        for (const char* name : {"report1", "areas", "boundary", "isotherms", "viewport"})
+        {
+            const std::string path =
+                dataFolder + "/Reports/Sporvex/" + language + "/" + name + ".xml";
+            wxRichTextBuffer buffer;
+            ASSERT_TRUE(buffer.LoadFile(wxString::FromUTF8(path), wxRICHTEXT_TYPE_XML)) << path;
+            EXPECT_TRUE(buffer.GetText().Contains("Sporvex")) << path;
+            EXPECT_FALSE(buffer.GetText().Contains("Termivo")) << path;
+        }
 }
 
 TEST_F(PrintTemplatesAndHelp, HelpBooksLoadAndTheirLinksStayInside)
@@ -253,6 +266,80 @@ TEST_F(PrintTemplatesAndHelp, EveryMenuPathTheHelpNamesIsAMenuItemInTheBooksLang
     // Both languages send the user to the same commands.
     EXPECT_GE(named["en_US"].size(), 12u);
     EXPECT_EQ(named["en_US"], named["it_IT"]);
+}
+
+TEST_F(PrintTemplatesAndHelp, EveryButtonTheHelpNamesIsTheInterfacesInTheBooksLanguage)
+{
+    if (IsSkipped())
+        return;
+    // A button is named by its label (a picture button by its tool tip) inside
+    // <span class="button">; the word for a button next to a quoted or capitalised name outside
+    // that markup is a name the check would miss.
+    const std::regex button("<span class=\"button\">(.*?)</span>");
+    const std::map<std::string, std::regex> unmarked = {
+        {"en_US", std::regex(R"re(("[^"<]+"|\b[A-Z][\w.]*) buttons?\b)re")},
+        {"it_IT", std::regex(R"re(\bpulsant[ei] ("[^"<]|[A-Z]))re")}};
+    std::set<std::string> interfaceTexts;
+    for (const termivo_test::SourceText& t :
+         termivo_test::programTexts(std::filesystem::path(dataFolder).parent_path()))
+        interfaceTexts.insert(t.text);
+    ASSERT_TRUE(interfaceTexts.count("Stop"));
+
+    // The buttons each page names, in order; the English names first.
+    std::map<std::string, std::vector<std::string>> english;
+    std::size_t named = 0;
+    for (const char* language : {"en_US", "it_IT"})
+    {
+        const bool italian = std::string(language) == "it_IT";
+        if (italian)
+        {
+            auto* translations = new wxTranslations;
+            wxTranslations::Set(translations);
+            translations->SetLanguage(wxLANGUAGE_ITALIAN);
+            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TERMIVO_PROGRAM_FOLDER
+                                                                 "/locale");
+            for (const std::wstring& catalogue : ZavokInteractiveWidgets::catalogueNames())
+                translations->AddCatalog(catalogue);
+        }
+        for (const auto& entry :
+             std::filesystem::directory_iterator(dataFolder + "/Doc/" + language))
+        {
+            if (entry.path().extension() != ".html")
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream html;
+            html << in.rdbuf();
+            const std::string page = html.str();
+            const std::string file = entry.path().filename().string();
+            const std::string name = language + std::string("/") + file;
+            std::vector<std::string> buttons;
+            for (std::sregex_iterator it(page.begin(), page.end(), button), end; it != end; ++it)
+                buttons.push_back(htmlText((*it)[1]));
+            if (!italian)
+            {
+                for (const std::string& shown : buttons)
+                    EXPECT_TRUE(interfaceTexts.count(shown) || termivo_test::languageNeutral(shown))
+                        << name << ": no button \"" << shown << '"';
+                english[file] = buttons;
+                named += buttons.size();
+            }
+            else
+            {
+                // The same buttons as the English page names, as the Italian interface shows them.
+                ASSERT_EQ(buttons.size(), english[file].size()) << name;
+                for (std::size_t b = 0; b < buttons.size(); ++b)
+                    EXPECT_EQ(buttons[b],
+                              wxGetTranslation(wxString::FromUTF8(english[file][b])).utf8_string())
+                        << name << ": the button \"" << english[file][b] << '"';
+            }
+            const std::string prose = htmlText(std::regex_replace(page, button, ""));
+            std::smatch found;
+            EXPECT_FALSE(std::regex_search(prose, found, unmarked.at(language)))
+                << name << ": a button named without its markup: \"" << found.str() << '"';
+        }
+        wxTranslations::Set(nullptr);
+    }
+    EXPECT_GE(named, 3u);
 }
 
 } // namespace print_templates_help_test

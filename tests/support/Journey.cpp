@@ -409,6 +409,7 @@ struct JourneyTest::State
                     return wxID_NONE;
                 d.shown.push_back(L"(file dialog) " + wide(fileDialog->GetMessage()) + L" in " +
                                   wide(fileDialog->GetDirectory()));
+                d.fileFilters.push_back(wide(fileDialog->GetWildcard()));
                 state.fileDialogFolders.push_back(fileDialog->GetDirectory().utf8_string());
                 if (d.files.empty())
                     return wxID_CANCEL;
@@ -734,6 +735,7 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
             return true;
         }
         d.shown.push_back(L"(file dialog) " + wide(message) + L" in " + folder);
+        d.fileFilters.push_back(wide(filter));
         state->fileDialogFolders.push_back(wxString(folder).utf8_string());
         if (d.files.empty())
             return false;
@@ -1409,7 +1411,7 @@ wxNotebook* JourneyTest::notebookWithTab(wxWindow* root, const wxString& text)
     wxNotebook* found = nullptr;
     for (wxNotebook* book : windowsOf<wxNotebook>(root))
         for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-            if (book->GetPageText(i) == text)
+            if (showsText(book->GetPageText(i), text))
                 found = book;
     return found;
 }

@@ -67,6 +67,8 @@ public:
     /// Texts of the dialogs shown so far, in order: title, message and extended message of a
     /// message box, every label and text field of another dialog.
     std::vector<std::wstring> shown;
+    /// The filters of the file dialogs shown so far, in order.
+    std::vector<std::wstring> fileFilters;
     /// Whether any dialog shown so far contained `part`.
     bool saw(const std::wstring& part) const;
     /// The texts of the dialogs shown since the last call, joined (for failure messages).

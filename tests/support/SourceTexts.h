@@ -346,9 +346,40 @@ inline TextArguments sharedTextArguments(const std::vector<std::string>& headers
     return table;
 }
 
+/// The builders of choice lists that translate one member of each pair they are given:
+/// function -> (argument, place of the label in each {.., ..} pair), both from 1.
+inline std::map<std::string, std::pair<int, int>> choiceListBuilders()
+{
+    return {{"makeChoices", {1, 2}},
+            {"makeChoiceDescriptor", {4, 2}},
+            {"translatedChoices", {1, 1}}};
+}
+
+/// The labels of the pair lists `tokens` hands to the choice-list builders.
+inline std::vector<std::string> choiceListTexts(const std::vector<Token>& tokens)
+{
+    std::vector<std::string> texts;
+    for (const auto& [name, where] : choiceListBuilders())
+        forEachTextCall(tokens, TextArguments{{name, {where.first}}},
+                        [&, place = where.second](const std::vector<Token>& arg)
+        {
+            if (arg.empty() || !isPunct(arg[0], "{"))
+                return;
+            for (const std::vector<Token>& pair : bracketParts(arg, 0))
+                if (!pair.empty() && isPunct(pair[0], "{"))
+                {
+                    const std::vector<std::vector<Token>> members = bracketParts(pair, 0);
+                    if (place <= static_cast<int>(members.size()))
+                        if (std::string text = literalArgument(members[place - 1]); !text.empty())
+                            texts.push_back(text);
+                }
+        });
+    return texts;
+}
+
 /// Every interface text of one source file: the literal arguments of the translations and of
-/// the label helpers (`shared` and those of the file itself), and the translated fields of
-/// record tables.
+/// the label helpers (`shared` and those of the file itself), the labels of the choice lists,
+/// and the translated fields of record tables.
 inline std::vector<std::string> interfaceTexts(const std::string& code, TextArguments table)
 {
     const std::vector<Token> tokens = tokenize(code);
@@ -359,6 +390,8 @@ inline std::vector<std::string> interfaceTexts(const std::string& code, TextArgu
         if (std::string text = literalArgument(arg); !text.empty())
             texts.push_back(text);
     });
+    for (std::string& text : choiceListTexts(tokens))
+        texts.push_back(std::move(text));
     for (std::string& text : tableTexts(tokens, table))
         texts.push_back(std::move(text));
     return texts;

@@ -678,18 +678,26 @@ TEST(ShippedLibraryRoots, MaterialDataCarriesItsSourcesFactorsAndKinds)
         const wchar_t* sealant;
         const wchar_t* typical;
         std::vector<std::wstring> issueNames;
+        std::vector<std::wstring> kindNotes; // the notes' words for solid plastics and sealants
+        std::vector<std::wstring> foreign;   // the other language's words, never in the notes
     };
     for (const Language& language :
          {Language{"en_US",
                    L"\u03bc infinite",
                    L"sealant",
                    L"typical value: replace with the product's declared \u03bb",
-                   {L"Polyurethane, solid", L"PU foam, sealant", L"PE foam, sealant"}},
+                   {L"Polyurethane, solid", L"PU foam, sealant", L"PE foam, sealant"},
+                   {L"solid plastics", L"sealants"},
+                   {L"prospetto", L"valore"}},
           Language{"it_IT",
                    L"\u03bc infinito",
                    L"sigillante",
                    L"valore tipico: sostituire con il \u03bb dichiarato del prodotto",
-                   {L"Poliuretano, solido", L"Schiuma PU, sigillante", L"Schiuma PE, sigillante"}}})
+                   {L"Poliuretano, solido", L"Schiuma PU, sigillante", L"Schiuma PE, sigillante"},
+                   {L"materie plastiche compatte", L"sigillanti"},
+                   {L"concrete", L"timber", L"steel", L"plaster", L"stone", L"tiles", L"soils",
+                    L"glass", L"copper", L"alloys", L"rubbers", L"sealants", L"foam",
+                    L"plastics", L"table"}}})
     {
         SCOPED_TRACE(language.name);
         MaterialLibraryFiles files;
@@ -710,7 +718,9 @@ TEST(ShippedLibraryRoots, MaterialDataCarriesItsSourcesFactorsAndKinds)
                         says(L"EN 1317"))
                 << "no source";
             EXPECT_EQ(m.vapourDiffusion == diffusionVapourTight, says(language.infinite));
-            if (says(L"solid plastics") || says(L"sealants"))
+            for (const std::wstring& word : language.foreign)
+                EXPECT_FALSE(says(word.c_str())) << std::string(word.begin(), word.end());
+            if (says(language.kindNotes[0].c_str()) || says(language.kindNotes[1].c_str()))
             {
                 ++kinds;
                 EXPECT_TRUE(m.name.find(L"solid") != std::wstring::npos ||
