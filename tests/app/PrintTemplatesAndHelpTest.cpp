@@ -209,6 +209,18 @@ std::string htmlText(const std::string& html)
     return out;
 }
 
+/// The program's Italian catalogues as the toolkit's translations (wxTranslations::Set(nullptr)
+/// drops them again).
+void useItalianCatalogues()
+{
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage(wxLANGUAGE_ITALIAN);
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TERMIVO_PROGRAM_FOLDER "/locale");
+    for (const std::wstring& catalogue : ZavokInteractiveWidgets::catalogueNames())
+        translations->AddCatalog(catalogue);
+}
+
 TEST_F(PrintTemplatesAndHelp, EveryMenuPathTheHelpNamesIsAMenuItemInTheBooksLanguage)
 {
     if (IsSkipped())
@@ -221,15 +233,7 @@ TEST_F(PrintTemplatesAndHelp, EveryMenuPathTheHelpNamesIsAMenuItemInTheBooksLang
     {
         const bool italian = std::string(language) == "it_IT";
         if (italian)
-        {
-            auto* translations = new wxTranslations;
-            wxTranslations::Set(translations);
-            translations->SetLanguage(wxLANGUAGE_ITALIAN);
-            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TERMIVO_PROGRAM_FOLDER
-                                                                 "/locale");
-            for (const std::wstring& catalogue : ZavokInteractiveWidgets::catalogueNames())
-                translations->AddCatalog(catalogue);
-        }
+            useItalianCatalogues();
         const std::map<std::string, std::string> paths = menuPaths();
         wxTranslations::Set(nullptr);
         ASSERT_TRUE(paths.count(italian ? "File > Stampa > Relazione..." : "File > Print > Report..."))
@@ -292,15 +296,7 @@ TEST_F(PrintTemplatesAndHelp, EveryButtonTheHelpNamesIsTheInterfacesInTheBooksLa
     {
         const bool italian = std::string(language) == "it_IT";
         if (italian)
-        {
-            auto* translations = new wxTranslations;
-            wxTranslations::Set(translations);
-            translations->SetLanguage(wxLANGUAGE_ITALIAN);
-            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TERMIVO_PROGRAM_FOLDER
-                                                                 "/locale");
-            for (const std::wstring& catalogue : ZavokInteractiveWidgets::catalogueNames())
-                translations->AddCatalog(catalogue);
-        }
+            useItalianCatalogues();
         for (const auto& entry :
              std::filesystem::directory_iterator(dataFolder + "/Doc/" + language))
         {
