@@ -209,6 +209,22 @@ std::string htmlText(const std::string& html)
     return out;
 }
 
+/// The help book pages of `language` ("en_US", "it_IT") as file name and text.
+std::map<std::string, std::string> helpPages(const char* language)
+{
+    std::map<std::string, std::string> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder + "/Doc/" + language))
+    {
+        if (entry.path().extension() != ".html")
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream html;
+        html << in.rdbuf();
+        pages[entry.path().filename().string()] = html.str();
+    }
+    return pages;
+}
+
 /// The program's Italian catalogues as the toolkit's translations (wxTranslations::Set(nullptr)
 /// drops them again).
 void useItalianCatalogues()
@@ -239,16 +255,9 @@ TEST_F(PrintTemplatesAndHelp, EveryMenuPathTheHelpNamesIsAMenuItemInTheBooksLang
         ASSERT_TRUE(paths.count(italian ? "File > Stampa > Relazione..." : "File > Print > Report..."))
             << language;
 
-        for (const auto& entry :
-             std::filesystem::directory_iterator(dataFolder + "/Doc/" + language))
+        for (const auto& [file, page] : helpPages(language))
         {
-            if (entry.path().extension() != ".html")
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream html;
-            html << in.rdbuf();
-            const std::string page = html.str();
-            const std::string name = language + std::string("/") + entry.path().filename().string();
+            const std::string name = language + std::string("/") + file;
             for (std::sregex_iterator it(page.begin(), page.end(), bold), end; it != end; ++it)
             {
                 const std::string path = htmlText((*it)[1]);
@@ -297,16 +306,8 @@ TEST_F(PrintTemplatesAndHelp, EveryButtonTheHelpNamesIsTheInterfacesInTheBooksLa
         const bool italian = std::string(language) == "it_IT";
         if (italian)
             useItalianCatalogues();
-        for (const auto& entry :
-             std::filesystem::directory_iterator(dataFolder + "/Doc/" + language))
+        for (const auto& [file, page] : helpPages(language))
         {
-            if (entry.path().extension() != ".html")
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream html;
-            html << in.rdbuf();
-            const std::string page = html.str();
-            const std::string file = entry.path().filename().string();
             const std::string name = language + std::string("/") + file;
             std::vector<std::string> buttons;
             for (std::sregex_iterator it(page.begin(), page.end(), button), end; it != end; ++it)
