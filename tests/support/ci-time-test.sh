@@ -11,9 +11,10 @@ git -C "$work/repo" init -q
 git -C "$work/repo" add scripts
 git -C "$work/repo" -c user.name=test -c user.email=test@localhost commit -qm stand-in
 
-# The stand-in tree: about a second of waiting and some computing, then a failure.
+# The stand-in tree: a second of waiting and a second of computing, then a failure. The
+# computing runs for a fixed time: a fixed amount of work takes too little CPU on a fast machine.
 set +e
-CI_TIME_COMMAND='sleep 1.2; awk "BEGIN { for (i = 0; i < 3e6; i++) s += i }"; exit 3' \
+CI_TIME_COMMAND='sleep 1.2; timeout 1 sh -c "while :; do :; done"; exit 3' \
   bash "$work/repo/scripts/ci-time.sh" > "$work/out" 2>&1
 rc=$?
 set -e
@@ -24,6 +25,6 @@ grep -q '^exit code 3$' "$work/out" || fail "no 'exit code 3' line"
 line=$(grep '^Whole .ci/run:' "$work/out") || fail "no figures"
 read -r wall cpu <<< "$(sed -E 's/.*wall \(([0-9.]+) s\).*\(user ([0-9.]+) s \+ system ([0-9.]+) s\)/\1 \2+\3/' <<< "$line")"
 awk -v w="$wall" -v c="$cpu" 'BEGIN {
-  split(c, p, "+"); exit !(w >= 1.2 && p[1] + p[2] > 0) }' ||
+  split(c, p, "+"); exit !(w >= 2.2 && p[1] + p[2] >= 0.1) }' ||
   fail "figures of the failed run are not real: wall $wall s, CPU $cpu s"
 echo "ci-time.sh reports the failed run's figures"
