@@ -69,7 +69,7 @@ MessageDlg::~MessageDlg() = default;
 int MessageDlg::ShowModal()
 {
     // The parent may have been moved or maximised since the dialog was built.
-    Centre(wxBOTH);
+    ZavokInteractiveWidgets::centreOnParent(*this);
     const int result = MessageDlgBase::ShowModal();
     warning.finish(result, affirmativeId);
     return result;

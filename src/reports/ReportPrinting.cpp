@@ -152,9 +152,9 @@ bool ReportPrinting::DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintou
     }
     auto* frame = new wxPreviewFrame(preview, GetParentWindow(), GetTitle() + _(" Preview"),
                                      GetPreviewRect().GetPosition(), GetPreviewRect().GetSize());
-    frame->Centre(wxBOTH);
     frame->Initialize();
     ZavokInteractiveWidgets::keepClientSize(*frame);
+    ZavokInteractiveWidgets::centreOnParent(*frame);
     frame->Show(true);
     return true;
 }

@@ -126,7 +126,7 @@ public:
         Layout();
         Fit();
         ZavokInteractiveWidgets::keepClientSize(*this);
-        CentreOnParent();
+        ZavokInteractiveWidgets::centreOnParent(*this);
     }
 };
 

@@ -14,6 +14,9 @@ namespace ZavokInteractiveWidgets
 /// once; the frame comes round it.
 void keepClientSize(wxTopLevelWindow& window);
 
+/// Centres the window on its parent's frame, whole on the screen.
+void centreOnParent(wxTopLevelWindow& window);
+
 /// Centres the window on its parent now, and again whenever its size changes while it is
 /// shown: the frame's size, and so the window's whole size, is known once it is framed.
 void centreWhenFramed(wxTopLevelWindow& window);

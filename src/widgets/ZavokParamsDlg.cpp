@@ -1,6 +1,7 @@
 #include "widgets/ZavokParamsDlg.h"
 
 #include "core/ParameterMap.h"
+#include "widgets/FramedWindow.h"
 #include "widgets/RefusedText.h"
 #include "widgets/ZavokParamsPanel.h"
 
@@ -51,8 +52,8 @@ ZavokParamsDialogOf<LayoutBase>::ZavokParamsDialogOf(wxWindow* parent,
     this->Layout();
     this->mainSizer->Fit(this);
     // The base centred the empty form; centred again at its full size, or its top left corner
-    // stays where the small form's was.
-    this->Centre(wxBOTH);
+    // stays where the small form's was, and once more when the window manager has framed it.
+    centreWhenFramed(*this);
 }
 
 template <class LayoutBase> bool ZavokParamsDialogOf<LayoutBase>::buttonsShown() const

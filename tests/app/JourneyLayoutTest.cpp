@@ -33,6 +33,12 @@
 namespace
 {
 
+std::string describe(const wxRect& r)
+{
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
+           "+" + std::to_string(r.y);
+}
+
 using termivo_journey::JourneyTest;
 
 /// The main window's layout members a user's eye reaches.
@@ -158,13 +164,19 @@ TEST_F(JourneyLayout, EveryTabTheStopButtonAndTheToolBarFitTheProgramsWindow)
     // It opens centred on the main window, at its full size.
     std::vector<std::string> cut = {"not checked"};
     wxPoint offCentre(-1, -1);
+    std::string where;
     dialogs().drive(L"Settings",
                     [&](wxDialog& dialog)
                     {
-                        const wxRect box = dialog.GetScreenRect();
-                        const wxRect outer = frame().GetScreenRect();
+                        // The frames as the window manager draws them: the toolkit's rectangle
+                        // of the maximised main window starts below its title bar.
+                        EXPECT_TRUE(waitUntil([&] { return dialog.IsShownOnScreen(); }));
+                        settle(10);
+                        const wxRect box = framedRect(&dialog);
+                        const wxRect outer = framedRect(&frame());
                         offCentre = box.GetPosition() + box.GetSize() / 2 -
                                     outer.GetPosition() - outer.GetSize() / 2;
+                        where = describe(box) + " on " + describe(outer);
                         tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Grid and axis");
                         screenshotOf(&dialog, "journey_layout_settings_grid");
                         cut = cutFields(&dialog);
@@ -172,8 +184,8 @@ TEST_F(JourneyLayout, EveryTabTheStopButtonAndTheToolBarFitTheProgramsWindow)
                     });
     menu("View", "Settings");
     EXPECT_TRUE(cut.empty()) << cut.front();
-    EXPECT_LE(std::abs(offCentre.x), 2) << "the dialog's centre is off the window's by x";
-    EXPECT_LE(std::abs(offCentre.y), 2) << "the dialog's centre is off the window's by y";
+    EXPECT_LE(std::abs(offCentre.x), 2) << "the dialog's centre is off the window's by x: " << where;
+    EXPECT_LE(std::abs(offCentre.y), 2) << "the dialog's centre is off the window's by y: " << where;
 }
 
 TEST_F(JourneyLayout, ResultsBlockIsLaidOutWholeAndNewShowsNoneOfIt)
