@@ -81,6 +81,20 @@ void relabelDescriptor(parameter_map_t& descriptor)
         else if (auto* utf8 = boost::any_cast<std::string>(&name->second))
             *utf8 = narrow(relabel(wide(*utf8)));
     }
+    const auto choices = descriptor.find("choices");
+    if (choices != descriptor.end())
+    {
+        if (auto* wideChoices =
+                boost::any_cast<std::vector<std::pair<std::wstring, std::string>>>(
+                    &choices->second))
+            for (auto& choice : *wideChoices)
+                choice.first = relabel(choice.first);
+        else if (auto* narrowChoices =
+                     boost::any_cast<std::vector<std::pair<std::string, std::string>>>(
+                         &choices->second))
+            for (auto& choice : *narrowChoices)
+                choice.first = narrow(relabel(wide(choice.first)));
+    }
     for (const char* key : {"parameter_map", "grid_cols"})
     {
         const auto nested = descriptor.find(key);
@@ -222,6 +236,24 @@ std::wstring InterfaceTexts::relabel(const std::wstring& stored, int depth) cons
     const auto found = translated_.find(stored);
     if (found != translated_.end())
         return translate(found->second.c_str());
+    const auto known = [this](const std::wstring& text)
+    { return sources_.count(text) || translated_.count(text); };
+    // A field's label: a known text and a colon.
+    if (stored.size() > 1 && stored.back() == L':')
+    {
+        const std::wstring text = stored.substr(0, stored.size() - 1);
+        if (known(text))
+            return relabel(text, depth) + L':';
+    }
+    // A known text qualified by another in brackets: "January (worst)".
+    const std::size_t open = stored.rfind(L" (");
+    if (open != std::wstring::npos && stored.back() == L')')
+    {
+        const std::wstring text = stored.substr(0, open);
+        const std::wstring note = stored.substr(open + 2, stored.size() - open - 3);
+        if (known(text) && known(note))
+            return relabel(text, depth) + L" (" + relabel(note, depth) + L")";
+    }
     // Formats hold formatted parts; three levels are more than any label nests.
     if (depth >= 3)
         return stored;
@@ -293,6 +325,33 @@ void relabelDescriptors(ParameterVector& descriptors)
 {
     for (parameter_map_t& descriptor : descriptors)
         relabelDescriptor(descriptor);
+}
+
+void relabelValues(parameter_map_t& values, const std::string& key)
+{
+    for (auto& [name, held] : values)
+    {
+        if (name == key)
+        {
+            if (auto* text = boost::any_cast<std::wstring>(&held))
+                *text = relabel(*text);
+            else if (auto* utf8 = boost::any_cast<std::string>(&held))
+                *utf8 = narrow(relabel(wide(*utf8)));
+        }
+        else if (auto* map = boost::any_cast<parameter_map_t>(&held))
+            relabelValues(*map, key);
+        else if (auto* list = boost::any_cast<ParameterVector>(&held))
+        {
+            for (parameter_map_t& element : *list)
+                relabelValues(element, key);
+        }
+        else if (auto* anyList = boost::any_cast<std::vector<boost::any>>(&held))
+        {
+            for (boost::any& element : *anyList)
+                if (auto* elementMap = boost::any_cast<parameter_map_t>(&element))
+                    relabelValues(*elementMap, key);
+        }
+    }
 }
 
 } // namespace ky

@@ -19,6 +19,8 @@ using namespace ky;
 const std::map<std::string, std::string> kItalian = {
     {"Heat flows", "Flussi termici"},
     {"Width", "Larghezza"},
+    {"January", "Gennaio"},
+    {"worst", "peggiore"},
     {"Thermal lag", "Sfasamento"},
     {"Thermal lag: %s, daily wave on %s", "Sfasamento: %s, onda giornaliera su %s"},
 };
@@ -92,6 +94,9 @@ TEST_F(StoredLabels, ALabelOfEitherLanguageReadsInTheActiveOne)
     };
     const Case cases[] = {
         {L"Width", L"Larghezza"},
+        {L"Width:", L"Larghezza:"},
+        {L"January (worst)", L"Gennaio (peggiore)"},
+        {L"Internal Wall (worst)", L"Internal Wall (worst)"},
         {L"Heat flows (1, 2, 3)", L"Flussi termici (1, 2, 3)"},
         {L"Thermal lag: Heat flows (1, 1, 1), daily wave on Inside",
          L"Sfasamento: Flussi termici (1, 1, 1), onda giornaliera su Inside"},
@@ -113,7 +118,7 @@ TEST_F(StoredLabels, ALabelOfEitherLanguageReadsInTheActiveOne)
         }
 }
 
-TEST_F(StoredLabels, DescriptorNamesAreRelabelledAtEveryDepthButValuesAreNot)
+TEST_F(StoredLabels, DescriptorLabelsAreRelabelledAtEveryDepthValuesOnlyByKey)
 {
     auto texts = std::make_shared<InterfaceTexts>();
     for (const auto& [english, italian] : kItalian)
@@ -121,7 +126,10 @@ TEST_F(StoredLabels, DescriptorNamesAreRelabelledAtEveryDepthButValuesAreNot)
     setInterfaceTexts(texts);
     useLanguage(true);
 
-    parameter_map_t column{{"name", std::wstring(L"Width")}, {"default", std::wstring(L"Width")}};
+    parameter_map_t column{{"name", std::wstring(L"Width")},
+                           {"default", std::wstring(L"Width")},
+                           {"choices", std::vector<std::pair<std::wstring, std::string>>{
+                                           {L"January", "january"}}}};
     parameter_map_t grid{{"name", std::string("Thermal lag")},
                          {"grid_cols", ParameterVector{column}}};
     parameter_map_t page{{"name", std::wstring(L"Heat flows")},
@@ -135,6 +143,20 @@ TEST_F(StoredLabels, DescriptorNamesAreRelabelledAtEveryDepthButValuesAreNot)
     auto& shownColumn = boost::any_cast<ParameterVector&>(shownGrid["grid_cols"]).at(0);
     EXPECT_EQ(boost::any_cast<std::wstring>(shownColumn["name"]), L"Larghezza");
     EXPECT_EQ(boost::any_cast<std::wstring>(shownColumn["default"]), L"Width");
+    const auto& choices =
+        boost::any_cast<std::vector<std::pair<std::wstring, std::string>>&>(shownColumn["choices"]);
+    EXPECT_EQ(choices.at(0), std::make_pair(std::wstring(L"Gennaio"), std::string("january")));
+
+    parameter_map_t run{{"name", std::wstring(L"January")},
+                        {"time", std::string("January (worst)")}};
+    parameter_map_t results{{"simulation_1", std::vector<boost::any>{run}},
+                            {"time", std::wstring(L"worst")}};
+    relabelValues(results, "time");
+    EXPECT_EQ(boost::any_cast<std::wstring>(results["time"]), L"peggiore");
+    const auto& shownRun = boost::any_cast<parameter_map_t&>(
+        boost::any_cast<std::vector<boost::any>&>(results["simulation_1"]).at(0));
+    EXPECT_EQ(boost::any_cast<std::string>(shownRun.at("time")), "Gennaio (peggiore)");
+    EXPECT_EQ(boost::any_cast<std::wstring>(shownRun.at("name")), L"January");
 }
 
 TEST_F(StoredLabels, ADamagedCatalogueAddsNothing)
