@@ -31,9 +31,9 @@ int toolkitLanguage(const std::string& code);
 /// program's catalogues that exist for the language
 /// from `catalogueFolder` + "/<lang>/LC_MESSAGES/" or the system's folders. Never shows a
 /// message. Installs shippedInterfaceTexts of `catalogueFolder` for the labels that projects
-/// store (ky::setInterfaceTexts). Returns the number of the program's catalogues found. `ownTranslations` tells
-/// whether the translations were installed without `locale` (the caller then removes them with
-/// wxTranslations::Set(nullptr) at the end).
+/// store (ky::setInterfaceTexts). Returns the number of the program's catalogues found.
+/// `ownTranslations` tells whether the translations were installed without `locale` (the caller
+/// then removes them with wxTranslations::Set(nullptr) at the end).
 int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& locale,
                   bool& ownTranslations);
 

@@ -64,8 +64,8 @@ bool splitFormat(const std::wstring& format, std::vector<std::wstring>& pieces, 
 bool isInteger(const std::wstring& text)
 {
     const std::size_t start = !text.empty() && text[0] == L'-' ? 1 : 0;
-    return text.size() > start &&
-           std::all_of(text.begin() + start, text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    return text.size() > start && std::all_of(text.begin() + start, text.end(),
+                                              [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
 /// Every "parameter_map" and "grid_cols" below a descriptor, whichever list form holds them.
@@ -84,9 +84,8 @@ void relabelDescriptor(parameter_map_t& descriptor)
     const auto choices = descriptor.find("choices");
     if (choices != descriptor.end())
     {
-        if (auto* wideChoices =
-                boost::any_cast<std::vector<std::pair<std::wstring, std::string>>>(
-                    &choices->second))
+        if (auto* wideChoices = boost::any_cast<std::vector<std::pair<std::wstring, std::string>>>(
+                &choices->second))
             for (auto& choice : *wideChoices)
                 choice.first = relabel(choice.first);
         else if (auto* narrowChoices =
@@ -207,8 +206,8 @@ void InterfaceTexts::addForm(const std::string& english, const std::wstring& sho
         if (form.pieces[i].empty())
             return;
     for (const std::wstring& piece : form.pieces)
-        form.literalLength += std::count_if(piece.begin(), piece.end(),
-                                            [](wchar_t c) { return !std::iswspace(c); });
+        form.literalLength +=
+            std::count_if(piece.begin(), piece.end(), [](wchar_t c) { return !std::iswspace(c); });
     // "%s:" or "%s mm" would claim user texts that merely look like them.
     if (form.literalLength < 3)
         return;
@@ -254,8 +253,9 @@ std::wstring InterfaceTexts::relabel(const std::wstring& stored, int depth) cons
         if (known(text) && known(note))
             return relabel(text, depth) + L" (" + relabel(note, depth) + L")";
     }
-    // Formats hold formatted parts; three levels are more than any label nests.
-    if (depth >= 3)
+    // Formats hold formatted parts; three levels are more than any label nests, and no label
+    // runs to hundreds of characters (a damaged file's might, and would cost long matching).
+    if (depth >= 3 || stored.size() > 400)
         return stored;
 
     for (const Form& form : forms_)
@@ -269,8 +269,14 @@ std::wstring InterfaceTexts::relabel(const std::wstring& stored, int depth) cons
         const std::size_t end = stored.size() - last.size();
         std::vector<std::wstring> parts(form.kinds.size());
         // Placeholder `i` starts at `pos`; each takes the shortest part that lets the rest fit.
+        // A start that failed once fails again: each is tried once.
+        std::vector<char> failed(form.kinds.size() * (stored.size() + 1), 0);
         std::function<bool(std::size_t, std::size_t)> fit = [&](std::size_t i, std::size_t pos)
         {
+            char& tried = failed[i * (stored.size() + 1) + pos];
+            if (tried)
+                return false;
+            tried = 1;
             if (i + 1 == form.kinds.size())
             {
                 if (pos >= end)

@@ -56,12 +56,13 @@ void setInterfaceTexts(std::shared_ptr<const InterfaceTexts> texts);
 /// A stored label in the active language (see InterfaceTexts::relabel). Thread-safe.
 std::wstring relabel(const std::wstring& stored);
 
-/// Relabels the "name" and the "choices" labels of every descriptor of the list and of every descriptor nested in it
+/// Relabels the "name" and the "choices" labels of every descriptor of the list and of every
+/// descriptor nested in it
 /// ("parameter_map", "grid_cols"); values and defaults are left alone.
 void relabelDescriptors(ParameterVector& descriptors);
 
-/// Relabels the text (wide, or narrow UTF-8) stored under `key` in `values` and in every map nested in it: a value
-/// the program made of interface texts, not one a user typed.
+/// Relabels the text (wide, or narrow UTF-8) stored under `key` in `values` and in every map nested
+/// in it: a value the program made of interface texts, not one a user typed.
 void relabelValues(parameter_map_t& values, const std::string& key);
 
 } // namespace ky

@@ -100,7 +100,7 @@ TEST_F(StoredLabels, ALabelOfEitherLanguageReadsInTheActiveOne)
         {L"Heat flows (1, 2, 3)", L"Flussi termici (1, 2, 3)"},
         {L"Thermal lag: Heat flows (1, 1, 1), daily wave on Inside",
          L"Sfasamento: Flussi termici (1, 1, 1), onda giornaliera su Inside"},
-        {L"Internal Wall", L"Internal Wall"},           // a user's text
+        {L"Internal Wall", L"Internal Wall"},               // a user's text
         {L"Heat flows (1, x, 3)", L"Heat flows (1, x, 3)"}, // not what the format makes
         {L"", L""},
     };
@@ -110,9 +110,9 @@ TEST_F(StoredLabels, ALabelOfEitherLanguageReadsInTheActiveOne)
             useLanguage(italian);
             for (const wchar_t* stored : {c.english, c.italian})
             {
-                SCOPED_TRACE(testing::Message() << "stored " << testing::PrintToString(
-                                                                    std::wstring(stored))
-                                                << (italian ? ", Italian" : ", English"));
+                SCOPED_TRACE(testing::Message()
+                             << "stored " << testing::PrintToString(std::wstring(stored))
+                             << (italian ? ", Italian" : ", English"));
                 EXPECT_EQ(relabel(stored), italian ? c.italian : c.english);
             }
         }
@@ -126,10 +126,10 @@ TEST_F(StoredLabels, DescriptorLabelsAreRelabelledAtEveryDepthValuesOnlyByKey)
     setInterfaceTexts(texts);
     useLanguage(true);
 
-    parameter_map_t column{{"name", std::wstring(L"Width")},
-                           {"default", std::wstring(L"Width")},
-                           {"choices", std::vector<std::pair<std::wstring, std::string>>{
-                                           {L"January", "january"}}}};
+    parameter_map_t column{
+        {"name", std::wstring(L"Width")},
+        {"default", std::wstring(L"Width")},
+        {"choices", std::vector<std::pair<std::wstring, std::string>>{{L"January", "january"}}}};
     parameter_map_t grid{{"name", std::string("Thermal lag")},
                          {"grid_cols", ParameterVector{column}}};
     parameter_map_t page{{"name", std::wstring(L"Heat flows")},
@@ -159,7 +159,7 @@ TEST_F(StoredLabels, DescriptorLabelsAreRelabelledAtEveryDepthValuesOnlyByKey)
     EXPECT_EQ(boost::any_cast<std::wstring>(shownRun.at("name")), L"January");
 }
 
-TEST_F(StoredLabels, ADamagedCatalogueAddsNothing)
+TEST_F(StoredLabels, ADamagedCatalogueAddsNothingAndAHugeLabelStaysAsStored)
 {
     const std::string whole = catalogueBytes(kItalian);
     useLanguage(false);
@@ -170,6 +170,14 @@ TEST_F(StoredLabels, ADamagedCatalogueAddsNothing)
         EXPECT_FALSE(texts->addCatalogue(bytes));
         EXPECT_EQ(texts->relabel(L"Larghezza"), L"Larghezza");
     }
+    // A damaged file's label of many separators is not matched against the formats.
+    InterfaceTexts texts;
+    ASSERT_TRUE(texts.addCatalogue(whole));
+    std::wstring huge = L"Thermal lag: ";
+    for (int i = 0; i < 20000; ++i)
+        huge += L"x, daily wave on ";
+    huge += L"y";
+    EXPECT_EQ(texts.relabel(huge), huge);
 }
 
 } // namespace

@@ -116,8 +116,8 @@ TEST_F(ProjectStoredLabels, AnEnglishWallOpensInItalianAndBackInEnglish)
 {
     const fs::path english = kSourceRoot / "tests/app/fixtures/wall-a43839c/wall.svs";
     const std::vector<std::string> asSaved = namesAfterLoading(english);
-    for (const char* label : {"Heat flows (1, 1, 1)", "Width", "Flow error", "Advanced",
-                              "Thermal lag", "Min T."})
+    for (const char* label :
+         {"Heat flows (1, 1, 1)", "Width", "Flow error", "Advanced", "Thermal lag", "Min T."})
         EXPECT_NE(std::find(asSaved.begin(), asSaved.end(), label), asSaved.end()) << label;
 
     useItalian();
