@@ -1,8 +1,9 @@
 // The wall's road in the Italian interface: the settings dialog, the drawing pages with the
 // Boundary page's lists, the results with the simulation settings and their Advanced window, a
 // print template's report window, the help's books, File > Open of a damaged file, a save that
-// fails and File > Open of a wall simulated in English, with its stored results. No window, list, table, field, dialog title, file filter or message reached shows
-// a text of the English sources or catalogues that the catalogues translate.
+// fails and File > Open of a wall simulated in English, with its stored results. No window,
+// list, table, field, dialog title, file filter or message reached shows a text of the English
+// sources or catalogues that the catalogues translate.
 
 #include "EarlierWall.h"
 #include "support/Journey.h"
