@@ -1,10 +1,17 @@
 #include "app/Language.h"
 
+#include "core/StoredLabels.h"
 #include "project/Settings.h"
+#include "wxbase/Platform.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/translation.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace ZavokInteractiveWidgets
 {
@@ -29,6 +36,37 @@ const std::vector<std::wstring>& catalogueNames()
         return out;
     }();
     return names;
+}
+
+std::shared_ptr<ky::InterfaceTexts> shippedInterfaceTexts(const std::wstring& catalogueFolder)
+{
+    namespace fs = std::filesystem;
+    auto texts = std::make_shared<ky::InterfaceTexts>();
+    // The simulation script's titles: "Heat flows (1, 1, 1)", "L factors: Inside = 1 K".
+    texts->addComposition("%s (%d, %d, %d)");
+    texts->addComposition("%s: %s = 1 K");
+    std::error_code error;
+    const fs::path root(ky::platform::toFileName(catalogueFolder));
+    std::vector<fs::path> languages;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        languages.push_back(it->path());
+    // The same order in every run: the first catalogue that names a translation keeps it.
+    std::sort(languages.begin(), languages.end());
+    for (const fs::path& language : languages)
+        for (const std::wstring& name : catalogueNames())
+        {
+            const fs::path file =
+                language / "LC_MESSAGES" / (ky::platform::toFileName(name) + ".mo");
+            const auto size = fs::file_size(file, error);
+            // The program's catalogues are far smaller; a larger file is not one of them.
+            if (error || size > (16u << 20))
+                continue;
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes(static_cast<std::size_t>(size), '\0');
+            if (in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+                texts->addCatalogue(bytes);
+        }
+    return texts;
 }
 
 int toolkitLanguage(const std::string& code)
@@ -80,6 +118,7 @@ int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& l
     for (const std::wstring& name : catalogueNames())
         if (translations->AddCatalog(name) && translations->IsLoaded(name))
             ++found;
+    ky::setInterfaceTexts(shippedInterfaceTexts(catalogueFolder));
     return found;
 }
 

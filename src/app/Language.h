@@ -3,10 +3,16 @@
 // the settings' language code to the toolkit's language, and the translation callback that
 // serves ky::translate.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class wxLocale;
+
+namespace ky
+{
+class InterfaceTexts;
+}
 
 namespace ZavokInteractiveWidgets
 {
@@ -24,11 +30,17 @@ int toolkitLanguage(const std::string& code);
 /// loads the toolkit's own catalogue, the C library's (the system's error texts) and the
 /// program's catalogues that exist for the language
 /// from `catalogueFolder` + "/<lang>/LC_MESSAGES/" or the system's folders. Never shows a
-/// message. Returns the number of the program's catalogues found. `ownTranslations` tells
-/// whether the translations were installed without `locale` (the caller then removes them with
-/// wxTranslations::Set(nullptr) at the end).
+/// message. Installs shippedInterfaceTexts of `catalogueFolder` for the labels that projects
+/// store (ky::setInterfaceTexts). Returns the number of the program's catalogues found.
+/// `ownTranslations` tells whether the translations were installed without `locale` (the caller
+/// then removes them with wxTranslations::Set(nullptr) at the end).
 int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& locale,
                   bool& ownTranslations);
+
+/// The program's catalogues of every language under `catalogueFolder`
+/// ("<lang>/LC_MESSAGES/<name>.mo"; unreadable or damaged ones are skipped) with the formats the
+/// default simulation script puts around translated titles: what reads a stored label back.
+std::shared_ptr<ky::InterfaceTexts> shippedInterfaceTexts(const std::wstring& catalogueFolder);
 
 /// The ky::translate callback: `text` (UTF-8) in the active language.
 void translateCallback(const char* text, std::wstring& out);

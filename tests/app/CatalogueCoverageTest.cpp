@@ -5,6 +5,8 @@
 
 #include "app/Language.h"
 #include "app/ProjectCommandLogic.h"
+#include "core/StoredLabels.h"
+#include "core/Translate.h"
 #include "support/PoCatalogue.h"
 #include "support/SourceTexts.h"
 
@@ -185,6 +187,13 @@ TEST(CatalogueCoverage, ItalianInterfaceLoadsEveryCatalogueAndTheToolkitsButtons
     EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Annulla");
     EXPECT_EQ(wxGetStockLabel(wxID_YES, wxSTOCK_NOFLAGS), "Si");
     EXPECT_EQ(wxGetStockLabel(wxID_NO, wxSTOCK_NOFLAGS), "No");
+    // The catalogue files also read a stored result's label back, from either language.
+    ky::setTranslator(&ZavokInteractiveWidgets::translateCallback);
+    const std::wstring italianRun = ZavokInteractiveWidgets::tr("Heat flows") + L" (1, 1, 1)";
+    EXPECT_EQ(ky::relabel(L"Heat flows (1, 1, 1)"), italianRun);
+    ky::setTranslator(ky::translator_t());
+    EXPECT_EQ(ky::relabel(italianRun), L"Heat flows (1, 1, 1)");
+    ky::setInterfaceTexts(nullptr);
     if (own)
         wxTranslations::Set(nullptr);
 }

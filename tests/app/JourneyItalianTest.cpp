@@ -1,14 +1,19 @@
 // The wall's road in the Italian interface: the settings dialog, the drawing pages with the
 // Boundary page's lists, the results with the simulation settings and their Advanced window, a
-// print template's report window, the help's books, File > Open of a damaged file and a save
-// that fails. No window, list, table, field, dialog title, file filter or message reached shows
-// a text of the English sources or catalogues that the catalogues translate.
+// print template's report window, the help's books, File > Open of a damaged file, a save that
+// fails and File > Open of a wall simulated in English, with its stored results. No window,
+// list, table, field, dialog title, file filter or message reached shows a text of the English
+// sources or catalogues that the catalogues translate.
 
+#include "EarlierWall.h"
 #include "support/Journey.h"
 #include "support/PoCatalogue.h"
 #include "support/SourceTexts.h"
 
 #include "app/MainFrame.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
 #include "project/Settings.h"
 #include "reports/RichTextReportFrame.h"
 #include "wxbase/Platform.h"
@@ -458,6 +463,58 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
             EXPECT_FALSE(dialogs().saw(wxString(std::generic_category().message(error))
                                            .ToStdWstring()))
                 << std::generic_category().message(error);
+
+    // File > Open of a wall simulated and saved by an English interface: before any run, the
+    // Results panel, the simulations' tabs and the Advanced window label its stored results in
+    // Italian. Its boundaries and its material keep the names they were given.
+    const fs::path english = tempPath("english.svs");
+    fs::copy_file(earlier_wall::path(), english);
+    dialogs().file(english.string());
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    menu("File", "Open...");
+    waitTasks();
+    const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator && simulator->isValid()) << "the stored results are current";
+    simulator->getParameterMap()["not_run_again"] = true; // a run would replace the whole map
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    this->page(4);
+    screenshot("journey_italian_stored_results");
+    const auto userTexts = [](std::vector<wxString> texts)
+    {
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [](const wxString& t)
+                                   {
+                                       return t == "Internal Wall" || t == "External Wall" ||
+                                              t == "Material";
+                                   }),
+                    texts.end());
+        return texts;
+    };
+    std::vector<wxString> shown;
+    collect(&frame(), shown);
+    expectItalianTexts(userTexts(shown));
+    wxWindow* stored = pageWindow(4);
+    // The results' tabs name the simulations.
+    EXPECT_TRUE(notebookWithTab(stored, wxGetTranslation("Heat flows") + " (1, 1, 1)"));
+    dialogs().drive(L"Advanced",
+                    [&](wxDialog& dialog)
+                    {
+                        auto* book = dynamic_cast<wxNotebook*>(
+                            findKind(&dialog, wxCLASSINFO(wxNotebook)));
+                        EXPECT_TRUE(book);
+                        for (std::size_t p = 0; book && p < book->GetPageCount(); ++p)
+                        {
+                            tab(book, static_cast<int>(p));
+                            settle(3);
+                            std::vector<wxString> texts;
+                            collect(&dialog, texts);
+                            SCOPED_TRACE("stored advanced tab " + std::to_string(p));
+                            expectItalianTexts(userTexts(texts));
+                        }
+                        closeWindow(dialog);
+                    });
+    click(findLabelled(stored, "Advanced"));
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
 }
 
 } // namespace

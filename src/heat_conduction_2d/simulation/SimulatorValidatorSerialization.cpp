@@ -3,6 +3,7 @@
 #include "core/Archive.h"
 #include "core/ClassVersion.h"
 #include "core/ProgramArchive.h"
+#include "core/StoredLabels.h"
 
 #include <boost/checked_delete.hpp>
 #include <boost/serialization/base_object.hpp>
@@ -51,6 +52,13 @@ void serializeSimulatorValidator(Archive& ar, SimulatorValidator& node, unsigned
         ar& make_nvp("validator",
                      boost::serialization::base_object<ParameterMapAlgorithmValidator>(node));
         ar& make_nvp("decriptors", node.descriptors);
+        // The labels, and the month a run took, were written in the language of the program
+        // that saved them.
+        if (Archive::is_loading::value)
+        {
+            relabelDescriptors(node.descriptors);
+            relabelValues(node.getParameterMap(), "simulation_time_readable");
+        }
         // Results of older programs are recomputed rather than trusted.
         if (Archive::is_loading::value && version < 2)
             node.invalidate();
