@@ -444,7 +444,9 @@ void MainFrameBase::buildSimulationPage()
     renderingStripSizer->Add(pageText(renderingStrip, "Rendering settings"), 0, wxALIGN_CENTER, 5);
     renderingStripSizer->Add(0, 0, 1, wxEXPAND, 5);
     m_renderingDefaultButton = pageButton(renderingStrip, "Default");
-    renderingStripSizer->Add(m_renderingDefaultButton, 0, 0, 5);
+    // Kept off the page's right side: there its frame would run into the notebook's frame and
+    // the sash, and look cut off.
+    renderingStripSizer->Add(m_renderingDefaultButton, 0, wxRIGHT, 5);
     finishPage(renderingStrip, renderingStripSizer);
     sizer->Add(renderingStrip, 0, wxEXPAND, 5);
     sizer->Add(pageLine(m_simulationPage), 0, wxEXPAND, 5);
