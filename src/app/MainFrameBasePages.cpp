@@ -336,7 +336,9 @@ void MainFrameBase::buildBoundaryPage()
                0, wxALIGN_CENTER | wxALL, 10);
     m_boundaryPanel = newBoundaryPanel(m_boundaryPage);
     m_boundaryPanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    sizer->Add(m_boundaryPanel, 0, wxEXPAND, 5);
+    // Off the page's right side, where the frames of the buttons and fields at the panel's
+    // right edge would run into the scroll bar or the notebook's frame.
+    sizer->Add(m_boundaryPanel, 0, wxEXPAND | wxRIGHT, 5);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
     sizer->Add(pageLine(m_boundaryPage), 0, wxEXPAND | wxALL, 5);
     sizer->Add(pageText(m_boundaryPage, "Detected cavities colors:"), 0, wxALIGN_CENTER | wxALL, 5);
