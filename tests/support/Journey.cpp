@@ -20,7 +20,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/spinctrl.h>
 #include <wx/weakref.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -37,6 +36,7 @@
 #include <wx/radiobut.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -1554,19 +1554,17 @@ void checkChildren(wxWindow* parent, std::vector<std::string>& faults, const wxR
                 faults.push_back(where + ": over the tab strip " + rectText(strip));
         if (textCut(child))
             faults.push_back(where + ": its text needs " + rectText(wxRect(child->GetBestSize())));
-        // A frame that meets the right side of the page runs into the notebook's frame and
-        // what follows it (a splitter's sash, a window's edge) drawn in the same colour: its
+        // A frame that meets the right side of the page runs into what is drawn there in the
+        // same colour (the page's scroll bar, the notebook's frame and a splitter's sash): its
         // side looks cut off. A notebook inside the page has room round it.
         const wxRect onScreen = child->GetScreenRect();
         if (framed(child) && !pageArea.IsEmpty() && onScreen.Intersects(pageArea) &&
             onScreen.GetRight() >= pageArea.GetRight())
-            faults.push_back(where + ": against the right side of the page " +
-                             rectText(pageArea));
+            faults.push_back(where + ": against the right side of the page " + rectText(pageArea));
         if (holdsControls(child))
             checkChildren(child, faults,
                           isPage && pageArea.IsEmpty()
-                              ? wxRect(child->ClientToScreen(wxPoint(0, 0)),
-                                       child->GetClientSize())
+                              ? wxRect(child->ClientToScreen(wxPoint(0, 0)), child->GetClientSize())
                               : pageArea);
     }
 }
