@@ -312,6 +312,14 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     // An exact-fit button is as wide as its label's ink, and GTK clips the label's ends.
     m_stopButton->SetMinSize(
         wxSize(m_stopButton->GetTextExtent(m_stopButton->GetLabel()).x + 16, -1));
+    // The progress row's text breaks again for a side panel of another width, before the
+    // panel lays itself out.
+    sidePanel->Bind(wxEVT_SIZE,
+                    [this](wxSizeEvent& event)
+                    {
+                        event.Skip();
+                        wrapProgress();
+                    });
 
     // 19-20. Title and hidden controls.
     SetTitle(wxT("Sporvex"));

@@ -310,6 +310,12 @@ public:
     /// Why the last simulation failed, or why it has no thermal lag, shown in the progress row
     /// in place of the "Done" that ends its task; empty once shown.
     std::wstring failureNote;
+    /// Shows `text` in the progress row, broken into lines that fit beside the Stop button.
+    void showProgress(const wxString& text);
+    /// Breaks the progress row's text again for the side panel's present width.
+    void wrapProgress();
+    /// The progress row's text as given, before it was broken into lines.
+    wxString progressMessage;
     // The frame's size when not maximised (MainFrameWindowSize.cpp).
     /// Before the first show: the user's last size out of the settings, else one at which every
     /// side page shows whole, within the screen and centred on it; then later sizes are kept.

@@ -336,7 +336,9 @@ void MainFrameBase::buildBoundaryPage()
                0, wxALIGN_CENTER | wxALL, 10);
     m_boundaryPanel = newBoundaryPanel(m_boundaryPage);
     m_boundaryPanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    sizer->Add(m_boundaryPanel, 0, wxEXPAND, 5);
+    // Off the page's right side, where the frames of the buttons and fields at the panel's
+    // right edge would run into the scroll bar or the notebook's frame.
+    sizer->Add(m_boundaryPanel, 0, wxEXPAND | wxRIGHT, 5);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
     sizer->Add(pageLine(m_boundaryPage), 0, wxEXPAND | wxALL, 5);
     sizer->Add(pageText(m_boundaryPage, "Detected cavities colors:"), 0, wxALIGN_CENTER | wxALL, 5);
@@ -444,7 +446,9 @@ void MainFrameBase::buildSimulationPage()
     renderingStripSizer->Add(pageText(renderingStrip, "Rendering settings"), 0, wxALIGN_CENTER, 5);
     renderingStripSizer->Add(0, 0, 1, wxEXPAND, 5);
     m_renderingDefaultButton = pageButton(renderingStrip, "Default");
-    renderingStripSizer->Add(m_renderingDefaultButton, 0, 0, 5);
+    // Kept off the page's right side: there its frame would run into the notebook's frame and
+    // the sash, and look cut off.
+    renderingStripSizer->Add(m_renderingDefaultButton, 0, wxRIGHT, 5);
     finishPage(renderingStrip, renderingStripSizer);
     sizer->Add(renderingStrip, 0, wxEXPAND, 5);
     sizer->Add(pageLine(m_simulationPage), 0, wxEXPAND, 5);

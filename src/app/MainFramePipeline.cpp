@@ -33,6 +33,7 @@
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -219,12 +220,33 @@ bool MainFrame::enterSimulationPage()
     return true;
 }
 
+void MainFrame::showProgress(const wxString& text)
+{
+    progressMessage = text;
+    const int height = m_progressText->GetSize().y;
+    wrapProgress();
+    if (m_progressText->GetSize().y != height)
+        sidePanel->Layout();
+}
+
+void MainFrame::wrapProgress()
+{
+    // A long message (why a run failed) takes more lines rather than running past the side
+    // panel's right edge.
+    if (progressMessage.empty())
+        return;
+    m_progressText->SetLabel(progressMessage);
+    const int width = sidePanel->GetClientSize().x - m_stopButton->GetSize().x;
+    if (width > 0)
+        m_progressText->Wrap(width);
+}
+
 void MainFrame::onResultsStale()
 {
     // Said at once: what the page shows belongs to the settings before the change.
     failureNote.clear();
     m_progressGauge->SetValue(0);
-    m_progressText->SetLabel(_("The results are out of date: a setting changed."));
+    showProgress(_("The results are out of date: a setting changed."));
     // After the control's own event: the run disables the page that event came from.
     CallAfter(
         [this]
@@ -445,11 +467,11 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         if (!failureNote.empty() && event.value == 100 &&
             event.message == wxGetTranslation(wxString::FromUTF8("Done")))
         {
-            m_progressText->SetLabel(failureNote);
+            showProgress(failureNote);
             failureNote.clear();
             break;
         }
-        m_progressText->SetLabel(event.message);
+        showProgress(event.message);
         break;
     default:
         break;
@@ -597,7 +619,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         {
             failureNote = lagNote(simulator->getParameterMap());
             if (!failureNote.empty())
-                m_progressText->SetLabel(failureNote);
+                showProgress(failureNote);
         }
         // A run that completed with a warning (an unconverged solve) says so.
         const SimulationErrorRecord record = readErrorRecord();
@@ -637,7 +659,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         // progress event through).
         failureNote = error.message;
         std::replace(failureNote.begin(), failureNote.end(), L'\n', L' ');
-        m_progressText->SetLabel(failureNote);
+        showProgress(failureNote);
         showMessage(error.message, _("Error"), nullptr, record.details);
         // Without a box (a batch script simulates) the reason goes where scripts print.
         if (!verbose && pythonConsole)

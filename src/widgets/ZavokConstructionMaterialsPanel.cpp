@@ -168,8 +168,14 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
         m_textureSizeText->GetSizeFromTextSize(m_textureSizeText->GetTextExtent("00.00")).x;
     if (scaleWidth > m_textureSizeText->GetMinSize().x)
         m_textureSizeText->SetMinSize(wxSize(scaleWidth, -1));
+    // The picture leaves the button's fixed height room for the frame the theme draws round
+    // it (measured with a picture taller than the button; the button widens with its row).
     const wxSize button = m_textureButton->GetSize();
-    wxImage grey(std::max(button.x - 8, 16), std::max(button.y - 8, 16), false);
+    const int tall = button.y + 16;
+    m_textureButton->SetBitmap(wxBitmap(16, tall));
+    m_textureButton->InvalidateBestSize();
+    textureFrameHeight = m_textureButton->GetBestSize().y - tall;
+    wxImage grey(std::max(button.x - 8, 16), std::max(button.y - textureFrameHeight, 16), false);
     std::memset(grey.GetData(), 200,
                 static_cast<std::size_t>(grey.GetWidth()) * grey.GetHeight() * 3);
     placeholder = wxBitmap(grey);
@@ -604,7 +610,7 @@ bool ZavokConstructionMaterialsPanel::textureValid(const Material& m) const
 void ZavokConstructionMaterialsPanel::showTexture()
 {
     const wxSize size = m_textureButton->GetSize();
-    const int w = std::max(size.x - 8, 16), h = std::max(size.y - 8, 16);
+    const int w = std::max(size.x - 8, 16), h = std::max(size.y - textureFrameHeight, 16);
     if (textureValid(*material))
     {
         const auto& image = imageLibraries[static_cast<std::size_t>(material->textureLibraryID)]

@@ -245,6 +245,8 @@ private:
     boost::shared_ptr<Material> material;
     std::vector<ImageLibraryEntry> imageLibraries;
     wxBitmap placeholder;
+    /// What the texture button's frame adds to its picture's height.
+    int textureFrameHeight = 8;
     bool placeholderShown = true;
     ParameterVector resistanceDescriptors;
     ParameterVector screwDescriptors;

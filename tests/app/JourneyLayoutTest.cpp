@@ -1,9 +1,9 @@
 // The side pages as a user sees them in the real program at its own size, driven by real
-// input: every page tab, the Stop button, the tool bar and the settings' fields fit; after a
-// simulation the Results block is laid out whole (and the page scrolls to it) and nothing of the
-// page is cut; after a boundary is chosen the Boundary page's controls are whole and can be
-// scrolled to; after File > New the Simulation page shows nothing of the old project and says
-// that there is nothing to simulate.
+// input: every page tab, every page, the Stop button, the tool bar and the settings' fields fit;
+// after a simulation the Results block is laid out whole (and the page scrolls to it) and
+// nothing of the page is cut; after a boundary is chosen the Boundary page's controls are whole
+// and can be scrolled to; after File > New the Simulation page shows nothing of the old project
+// and says that there is nothing to simulate.
 
 #include "support/Journey.h"
 
@@ -143,11 +143,15 @@ TEST_F(JourneyLayout, EveryTabTheStopButtonAndTheToolBarFitTheProgramsWindow)
     }
     for (std::size_t i = 0; i < seenTab.size(); ++i)
         EXPECT_TRUE(seenTab[i]) << "tab " << i << " hidden";
-    // Each tab is clickable: a click shows its page.
-    for (int i : {0, 4, 1})
+    // Each tab is clickable: a click shows its page, whole at the program's own size, and the
+    // progress row under it (on the Simulation page the long reason why nothing is simulated).
+    for (int i : {0, 1, 2, 3, 4})
     {
         page(i);
         EXPECT_EQ(pages->GetSelection(), i);
+        settle();
+        for (const std::string& fault : cutControls(seen().m_sidePanel))
+            ADD_FAILURE() << "page " << i << ": " << fault;
     }
 
     // The Stop button shows its label whole.

@@ -126,7 +126,13 @@ protected:
             wxTheApp->Yield(true);
     }
 
-    std::wstring progressRow() const { return frame->m_progressText->GetLabel().ToStdWstring(); }
+    /// The progress row's text as one line (a long one is broken to fit the side panel).
+    std::wstring progressRow() const
+    {
+        wxString text = frame->m_progressText->GetLabel();
+        text.Replace("\n", " ");
+        return text.ToStdWstring();
+    }
 
     TempFolder folder;
     boost::shared_ptr<Termivo::ProjectData> project;

@@ -19,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/weakref.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -35,6 +36,7 @@
 #include <wx/radiobut.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -1502,7 +1504,18 @@ bool holdsControls(wxWindow* window)
            dynamic_cast<wxBookCtrlBase*>(window) || window->IsTopLevel();
 }
 
-void checkChildren(wxWindow* parent, std::vector<std::string>& faults)
+/// A control that draws a frame of its own round its content: buttons, choices, fields.
+bool framed(wxWindow* window)
+{
+    return dynamic_cast<wxAnyButton*>(window) || dynamic_cast<wxChoice*>(window) ||
+           dynamic_cast<wxTextCtrl*>(window) || dynamic_cast<wxComboBox*>(window) ||
+           dynamic_cast<wxSpinCtrl*>(window) || dynamic_cast<wxSpinCtrlDouble*>(window) ||
+           dynamic_cast<wxListBox*>(window);
+}
+
+/// `pageArea`: the screen area of the outermost notebook page the controls stand on, as far as
+/// it is seen; empty outside any.
+void checkChildren(wxWindow* parent, std::vector<std::string>& faults, const wxRect& pageArea)
 {
     // A page that scrolls shows its height through its scroll bar, but not its width.
     wxSize area = parent->GetClientSize();
@@ -1541,8 +1554,18 @@ void checkChildren(wxWindow* parent, std::vector<std::string>& faults)
                 faults.push_back(where + ": over the tab strip " + rectText(strip));
         if (textCut(child))
             faults.push_back(where + ": its text needs " + rectText(wxRect(child->GetBestSize())));
+        // A frame that meets the right side of the page runs into what is drawn there in the
+        // same colour (the page's scroll bar, the notebook's frame and a splitter's sash): its
+        // side looks cut off. A notebook inside the page has room round it.
+        const wxRect onScreen = child->GetScreenRect();
+        if (framed(child) && !pageArea.IsEmpty() && onScreen.Intersects(pageArea) &&
+            onScreen.GetRight() >= pageArea.GetRight())
+            faults.push_back(where + ": against the right side of the page " + rectText(pageArea));
         if (holdsControls(child))
-            checkChildren(child, faults);
+            checkChildren(child, faults,
+                          isPage && pageArea.IsEmpty()
+                              ? wxRect(child->ClientToScreen(wxPoint(0, 0)), child->GetClientSize())
+                              : pageArea);
     }
 }
 
@@ -1560,7 +1583,11 @@ std::vector<std::string> JourneyTest::cutControls(wxWindow* root)
             faults.push_back(controlName(root) + " " + rectText(root->GetScreenRect()) +
                              ": outside the screen " + rectText(screen));
     }
-    checkChildren(root, faults);
+    auto* book = dynamic_cast<wxBookCtrlBase*>(root->GetParent());
+    const bool isPage = book && book->FindPage(root) != wxNOT_FOUND;
+    checkChildren(root, faults,
+                  isPage ? wxRect(root->ClientToScreen(wxPoint(0, 0)), root->GetClientSize())
+                         : wxRect());
     return faults;
 }
 
