@@ -459,10 +459,12 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     expectItalianTexts(filters);
     // The system's reason of the failed save comes in Italian where the system has it so.
     if (wxTranslations::Get()->IsLoaded("libc"))
+    {
         for (const int error : {EACCES, ENOENT, EROFS, EPERM})
             EXPECT_FALSE(dialogs().saw(wxString(std::generic_category().message(error))
                                            .ToStdWstring()))
                 << std::generic_category().message(error);
+    }
 
     // File > Open of a wall simulated and saved by an English interface: before any run, the
     // Results panel, the simulations' tabs and the Advanced window label its stored results in

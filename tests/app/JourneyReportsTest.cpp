@@ -523,9 +523,11 @@ protected:
             EXPECT_NEAR(columns.first, shown[i].first, 0.03) << i;
             EXPECT_NEAR(columns.second, shown[i].second, 0.03) << i;
             if (i < legends)
+            {
                 EXPECT_TRUE(
                     showsRamp(page, placed[i].frame.GetBottom() + 1, placed[i].below - 1))
                     << "no legend under picture " << i << " on its page " << placed[i].page + 1;
+            }
         }
     }
 
