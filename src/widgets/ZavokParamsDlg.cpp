@@ -52,8 +52,8 @@ ZavokParamsDialogOf<LayoutBase>::ZavokParamsDialogOf(wxWindow* parent,
     this->Layout();
     this->mainSizer->Fit(this);
     // The base centred the empty form; centred again at its full size, or its top left corner
-    // stays where the small form's was, and once more when the window manager has framed it.
-    centreWhenFramed(*this);
+    // stays where the small form's was. Callers may place it elsewhere afterwards.
+    centreOnParent(*this);
 }
 
 template <class LayoutBase> bool ZavokParamsDialogOf<LayoutBase>::buttonsShown() const
