@@ -76,6 +76,7 @@
 #include <wx/sstream.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -453,13 +454,21 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
             {
                 int rounds = 0;
                 wxSize canvasSize;
+                // Idle time comes only after events: without the user's input the wait would
+                // never end.
+                wxTimer wake;
             };
             auto waiting = std::make_shared<Waiting>();
+            waiting->wake.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
             Bind(wxEVT_IDLE,
                  [this, waiting, path = startFile](wxIdleEvent& event)
                  {
                      event.Skip();
-                     if (waiting->rounds < 0 || !IsShownOnScreen())
+                     if (waiting->rounds < 0)
+                         return;
+                     if (!waiting->wake.IsRunning())
+                         waiting->wake.StartOnce(50);
+                     if (!IsShownOnScreen())
                          return;
                      const wxSize size = canvas ? canvas->GetClientSize() : wxSize();
                      const bool settled = canvas && canvas->isInitialised() &&
@@ -468,6 +477,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
                      if (!settled && ++waiting->rounds < 20)
                          return;
                      waiting->rounds = -1;
+                     waiting->wake.Stop();
                      CallAfter([this, path] { loadProject(path); });
                  });
         }

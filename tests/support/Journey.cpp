@@ -83,6 +83,8 @@ extern "C"
     _GtkWidget* gtk_notebook_get_tab_label(_GtkWidget* notebook, _GtkWidget* child);
     _GtkWidget* gtk_toolbar_get_nth_item(_GtkWidget* toolbar, int index);
     _GtkWidget* gtk_bin_get_child(_GtkWidget* bin);
+    int gtk_events_pending(void);
+    int gtk_main_iteration_do(int blocking);
     void gtk_dialog_response(_GtkWidget* dialog, int response);
     void* gdk_x11_get_default_xdisplay(void);
     unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
@@ -752,8 +754,30 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
     f.canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { ++state->canvasMoves; e.Skip(); });
     ASSERT_TRUE(waitUntil([&] { return f.IsShownOnScreen() && f.canvas->IsShownOnScreen(); }))
         << "the main window did not appear";
+    // A project given on the command line comes up by itself, with no help from input.
+    const bool project = !args.empty() && (args[0].size() < 3 ||
+                                           args[0].compare(args[0].size() - 3, 3, ".py") != 0);
+    if (project)
+    {
+        ASSERT_TRUE(waitUntilUntouched([&] { return !f.projectFilePath.empty(); }, 20.0))
+            << "the project on the command line waits for the user's input";
+    }
     settle(10);
     waitTasks();
+}
+
+bool JourneyTest::waitUntilUntouched(const std::function<bool()>& done, double seconds)
+{
+    const auto end = clock_type::now() + std::chrono::duration<double>(seconds);
+    while (!done())
+    {
+        if (clock_type::now() > end)
+            return false;
+        while (gtk_events_pending())
+            gtk_main_iteration_do(0);
+        wxMilliSleep(10);
+    }
+    return true;
 }
 
 bool JourneyTest::running() const

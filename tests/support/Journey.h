@@ -133,6 +133,9 @@ protected:
     void settle(int rounds = 5);
     /// Serves events until `done` holds or `seconds` pass; false on time-out.
     bool waitUntil(const std::function<bool()>& done, double seconds = 10.0);
+    /// Waits as the toolkit's own loop does for a user who gives no input: its events and the
+    /// idle time they bring, nothing more; false on time-out.
+    bool waitUntilUntouched(const std::function<bool()>& done, double seconds = 10.0);
     void click(wxWindow* window);
     void clickAt(wxWindow* window, wxPoint clientPos);
     void doubleClick(wxWindow* window);
