@@ -17,6 +17,7 @@ extern "C"
     };
     _GdkWindow* gtk_widget_get_window(_GtkWidget* widget);
     void gdk_window_get_frame_extents(_GdkWindow* window, FramedGdkRectangle* rect);
+    void gtk_window_get_size(_GtkWidget* window, int* width, int* height);
 }
 #endif
 
@@ -26,6 +27,13 @@ namespace ZavokInteractiveWidgets
 namespace
 {
 
+#ifdef __WXGTK__
+_GtkWidget* gtkWindow(wxWindow& window)
+{
+    return static_cast<_GtkWidget*>(static_cast<void*>(window.GetHandle()));
+}
+#endif
+
 /// A top-level window's rectangle on the screen with the window manager's frame. The toolkit
 /// gives a maximised window's place without its title bar but its size with it.
 wxRect framedRect(wxWindow& window)
@@ -33,11 +41,7 @@ wxRect framedRect(wxWindow& window)
     if (!window.IsTopLevel())
         return window.GetScreenRect();
 #ifdef __WXGTK__
-    if (_GdkWindow* gdk =
-            window.GetHandle()
-                ? gtk_widget_get_window(static_cast<_GtkWidget*>(
-                      static_cast<void*>(window.GetHandle())))
-                : nullptr)
+    if (_GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(gtkWindow(window)) : nullptr)
     {
         FramedGdkRectangle rect{};
         gdk_window_get_frame_extents(gdk, &rect);
@@ -46,6 +50,29 @@ wxRect framedRect(wxWindow& window)
     }
 #endif
     return window.GetRect();
+}
+
+/// The size `window` has, or will have once framed: before that, the toolkit's guess of its
+/// frame is the last window's, or none; the frame round its parent's window is a better one.
+wxSize framedSize(wxTopLevelWindow& window, wxWindow& parent)
+{
+#ifdef __WXGTK__
+    wxWindow* top = wxGetTopLevelParent(&parent);
+    if (!window.GetHandle() || !top || !top->GetHandle())
+        return window.GetSize();
+    if (window.IsShownOnScreen())
+        return framedRect(window).GetSize();
+    int width = 0, height = 0, topWidth = 0, topHeight = 0;
+    gtk_window_get_size(gtkWindow(window), &width, &height);
+    gtk_window_get_size(gtkWindow(*top), &topWidth, &topHeight);
+    const wxSize frame = framedRect(*top).GetSize() - wxSize(topWidth, topHeight);
+    if (width <= 0 || height <= 0 || frame.x < 0 || frame.y < 0)
+        return window.GetSize();
+    return wxSize(width, height) + frame;
+#else
+    (void)parent;
+    return window.GetSize();
+#endif
 }
 
 } // namespace
@@ -66,8 +93,7 @@ void centreOnParent(wxTopLevelWindow& window)
     const wxRect around = framedRect(*parent);
     const int index = wxDisplay::GetFromWindow(parent);
     const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
-    // The window's own size is its frame's once framed, and the best guess until then.
-    wxRect rect(window.GetPosition(), window.GetSize());
+    wxRect rect(wxPoint(), framedSize(window, *parent));
     rect = rect.CentreIn(around.Intersects(screen) ? around : screen);
     // Whole on the screen where it fits, its title bar in view where it does not.
     rect.x = std::max(screen.x, std::min(rect.x, screen.GetRight() + 1 - rect.width));

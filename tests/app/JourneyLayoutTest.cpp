@@ -188,8 +188,9 @@ TEST_F(JourneyLayout, EveryTabTheStopButtonAndTheToolBarFitTheProgramsWindow)
                     });
     menu("View", "Settings");
     EXPECT_TRUE(cut.empty()) << cut.front();
-    EXPECT_LE(std::abs(offCentre.x), 2) << "the dialog's centre is off the window's by x: " << where;
-    EXPECT_LE(std::abs(offCentre.y), 2) << "the dialog's centre is off the window's by y: " << where;
+    // Placed before it is framed, by the main window's frame, which has no borders maximised.
+    EXPECT_LE(std::abs(offCentre.x), 4) << "the dialog's centre is off the window's by x: " << where;
+    EXPECT_LE(std::abs(offCentre.y), 4) << "the dialog's centre is off the window's by y: " << where;
 }
 
 TEST_F(JourneyLayout, ResultsBlockIsLaidOutWholeAndNewShowsNoneOfIt)
