@@ -221,6 +221,29 @@ protected:
     }
 
     /// Fails with the English texts `window` shows.
+    /// Opens the Advanced window with its button on `page`, shows each of its tabs in turn
+    /// and checks it; `last` then sees the dialog with its notebook.
+    void checkAdvancedTabs(wxWindow* page, const std::function<void(wxDialog&, std::size_t)>& check,
+                           const std::function<void(wxDialog&, wxNotebook*)>& last = nullptr)
+    {
+        dialogs().drive(L"Advanced",
+                        [&](wxDialog& dialog)
+                        {
+                            auto* book = dynamic_cast<wxNotebook*>(
+                                findKind(&dialog, wxCLASSINFO(wxNotebook)));
+                            EXPECT_TRUE(book);
+                            for (std::size_t p = 0; book && p < book->GetPageCount(); ++p)
+                            {
+                                tab(book, static_cast<int>(p));
+                                check(dialog, p);
+                            }
+                            if (last && book)
+                                last(dialog, book);
+                            closeWindow(dialog);
+                        });
+        click(findLabelled(page, "Advanced"));
+    }
+
     void expectItalian(wxWindow* window, const std::string& where)
     {
         SCOPED_TRACE(where);
@@ -362,25 +385,18 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     EXPECT_GE(expectItalianOnEveryTab(results, "simulation settings", {settings}), 3);
 
     // The Advanced window: its tabs and tables.
-    dialogs().drive(L"Advanced",
-                    [&](wxDialog& dialog)
-                    {
-                        auto* book = dynamic_cast<wxNotebook*>(
-                            findKind(&dialog, wxCLASSINFO(wxNotebook)));
-                        EXPECT_TRUE(book);
-                        for (std::size_t p = 0; book && p < book->GetPageCount(); ++p)
-                        {
-                            tab(book, static_cast<int>(p));
-                            expectItalian(&dialog, "advanced tab " + std::to_string(p));
-                        }
-                        tab(book, "Boundary");
-                        screenshotOf(&dialog, "journey_italian_advanced");
-                        for (const std::string& fault : cutControls(&dialog))
-                            ADD_FAILURE() << "advanced: " << fault;
-                        EXPECT_NE(shownFlow(&dialog, wxGetTranslation("Internal Wall")), 0.0);
-                        closeWindow(dialog);
-                    });
-    click(findLabelled(results, "Advanced"));
+    checkAdvancedTabs(
+        results,
+        [&](wxDialog& dialog, std::size_t p)
+        { expectItalian(&dialog, "advanced tab " + std::to_string(p)); },
+        [&](wxDialog& dialog, wxNotebook* book)
+        {
+            tab(book, "Boundary");
+            screenshotOf(&dialog, "journey_italian_advanced");
+            for (const std::string& fault : cutControls(&dialog))
+                ADD_FAILURE() << "advanced: " << fault;
+            EXPECT_NE(shownFlow(&dialog, wxGetTranslation("Internal Wall")), 0.0);
+        });
 
     // A print template's report: its menus and tools.
     menu("File", "Print/Areas...");
@@ -498,24 +514,15 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     wxWindow* stored = pageWindow(4);
     // The results' tabs name the simulations.
     EXPECT_TRUE(notebookWithTab(stored, wxGetTranslation("Heat flows") + " (1, 1, 1)"));
-    dialogs().drive(L"Advanced",
-                    [&](wxDialog& dialog)
-                    {
-                        auto* book = dynamic_cast<wxNotebook*>(
-                            findKind(&dialog, wxCLASSINFO(wxNotebook)));
-                        EXPECT_TRUE(book);
-                        for (std::size_t p = 0; book && p < book->GetPageCount(); ++p)
-                        {
-                            tab(book, static_cast<int>(p));
-                            settle(3);
-                            std::vector<wxString> texts;
-                            collect(&dialog, texts);
-                            SCOPED_TRACE("stored advanced tab " + std::to_string(p));
-                            expectItalianTexts(userTexts(texts));
-                        }
-                        closeWindow(dialog);
-                    });
-    click(findLabelled(stored, "Advanced"));
+    checkAdvancedTabs(stored,
+                      [&](wxDialog& dialog, std::size_t p)
+                      {
+                          settle(3);
+                          std::vector<wxString> texts;
+                          collect(&dialog, texts);
+                          SCOPED_TRACE("stored advanced tab " + std::to_string(p));
+                          expectItalianTexts(userTexts(texts));
+                      });
     EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
 }
 
