@@ -130,7 +130,9 @@ TEST_F(ProjectStoredLabels, AnEnglishWallOpensInItalianAndBackInEnglish)
     {
         const auto found = italian.find(asSaved[i]);
         if (found != italian.end())
+        {
             EXPECT_EQ(shown[i], found->second);
+        }
         // Nothing the catalogues translate is left in English.
         EXPECT_FALSE(found != italian.end() && found->second != asSaved[i] &&
                      shown[i] == asSaved[i] && !italianTexts.count(shown[i]))
@@ -156,10 +158,14 @@ TEST_F(ProjectStoredLabels, AnEnglishWallOpensInItalianAndBackInEnglish)
     const std::vector<std::string> back = namesAfterLoading(folder.root / "italian.svs");
     ASSERT_EQ(back.size(), asSaved.size());
     for (std::size_t i = 0; i < back.size(); ++i)
+    {
         if (back[i] != asSaved[i])
+        {
             EXPECT_TRUE(italian.count(back[i]) && italian.count(asSaved[i]) &&
                         italian.at(back[i]) == italian.at(asSaved[i]))
                 << back[i] << " for " << asSaved[i];
+        }
+    }
 }
 
 } // namespace
