@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace ZavokInteractiveWidgets
@@ -57,13 +56,10 @@ std::shared_ptr<ky::InterfaceTexts> shippedInterfaceTexts(const std::wstring& ca
         {
             const fs::path file =
                 language / "LC_MESSAGES" / (ky::platform::toFileName(name) + ".mo");
-            const auto size = fs::file_size(file, error);
             // The program's catalogues are far smaller; a larger file is not one of them.
-            if (error || size > (16u << 20))
-                continue;
-            std::ifstream in(file, std::ios::binary);
-            std::string bytes(static_cast<std::size_t>(size), '\0');
-            if (in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            std::string bytes;
+            if (ky::platform::readSmallFile(ky::platform::fromFileName(file.string()), 16u << 20,
+                                              bytes))
                 texts->addCatalogue(bytes);
         }
     return texts;
