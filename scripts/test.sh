@@ -14,8 +14,8 @@ declare -A build_s test_s
 light=(-DTERMIVO_LINE_TABLES_ONLY=ON)
 # The sanitizer trees run each test executable as a few processes (a sanitizer's start-up costs
 # more than most tests); the release tree runs every test in its own process. Folders compile in
-# batches, except where a tree is the one that compiles them file by file, as a developer's tree
-# does: the release tree its tests, the ThreadSanitizer tree the simulation core's libraries.
+# batches, except the simulation core's libraries in the ThreadSanitizer tree, which compile file
+# by file as a developer's tree does: each must include what it uses.
 shards=(-DTERMIVO_TEST_SHARDS=4)
 
 build_tree() { # DIR TYPE [cmake args...]
@@ -33,7 +33,7 @@ t0=$(now)
 # default scripts and the project on the published reference cases.
 core="core;wxbase;geometry;heat_conduction_2d;geometry/algorithms;sim/fem;heat_conduction_2d/simulation;scripting;project"
 build_tree build/release RelWithDebInfo "${light[@]}" -DTERMIVO_BUILD_BENCH=OFF \
-  -DTERMIVO_UNITY=LIBRARIES "-DTERMIVO_ONLY_FOLDERS=$core" \
+  -DTERMIVO_UNITY=ON "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=scripting;project"
 build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=ON "${light[@]}" -DTERMIVO_UNITY=ON "${shards[@]}"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
