@@ -232,10 +232,19 @@ bool readSmallFile(const std::wstring& path, std::size_t maxBytes, std::string& 
     std::ifstream in(name, std::ios::binary);
     if (!in)
         return false;
-    // The size may change under us: never read more than the bound.
-    bytes.resize(maxBytes + 1);
-    in.read(&bytes[0], std::streamsize(bytes.size()));
-    const std::size_t got = std::size_t(in.gcount());
+    // The buffer follows the file's size, not the bound, which may be far larger. The size may
+    // change under us: a file that grew is read on in steps, never past the bound.
+    std::size_t want = std::size_t(st.st_size) + 1;
+    std::size_t got = 0;
+    for (;;)
+    {
+        bytes.resize(want);
+        in.read(&bytes[got], std::streamsize(want - got));
+        got += std::size_t(in.gcount());
+        if (got < want || want > maxBytes || in.bad())
+            break;
+        want = std::min(maxBytes + 1, want * 2);
+    }
     if (got > maxBytes || in.bad())
     {
         bytes.clear();

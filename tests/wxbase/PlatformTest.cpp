@@ -207,6 +207,12 @@ TEST(Platform, ReadSmallFileRefusesLargerFiles)
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(readSmallFile(tree.wide() + L"/none", 100, bytes));
     EXPECT_FALSE(readSmallFile(tree.wide(), 100, bytes)) << "a folder is not a file";
+    // A file holding more than its size said when it was opened (the kernel's files say 0) is
+    // read on to its end, and refused past the bound.
+    EXPECT_TRUE(readSmallFile(L"/proc/self/status", 1u << 20, bytes));
+    EXPECT_NE(bytes.find("\nPid:"), std::string::npos) << bytes;
+    EXPECT_FALSE(readSmallFile(L"/proc/self/status", 10, bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(Platform, OpenInBrowserRefusesOtherSchemes)
