@@ -4,8 +4,6 @@
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
   tests/views/SolvedSectionTest.cpp
-  src/geometry/algorithms/CutAcceptance.cpp
-  src/geometry/algorithms/CutTree.cpp
   src/heat_conduction_2d/BoundarySolver.cpp
   src/heat_conduction_2d/simulation/ValidatorGraphSimulator.cpp
   src/heat_conduction_2d/BoundarySolverCurves.cpp
@@ -21,10 +19,6 @@ set(TERMIVO_UNITY_SKIP
   tests/geometry/Graph2DRandomTest.cpp
   tests/geometry/Graph2DTest.cpp
   tests/geometry/Segment2DTest.cpp
-  tests/geometry/algorithms/HolePeelingTest.cpp
-  tests/geometry/algorithms/IncreasedResistanceTest.cpp
-  tests/geometry/algorithms/PSLGBoundaryValidatorTest.cpp
-  tests/geometry/algorithms/RefillTest.cpp
   tests/heat_conduction_2d/BoundaryResultsDescriptorTest.cpp
   tests/heat_conduction_2d/BoundarySolverSetupTest.cpp
   tests/heat_conduction_2d/MaterialSerializationTest.cpp
