@@ -4,10 +4,7 @@
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
   tests/views/SolvedSectionTest.cpp
-  src/heat_conduction_2d/BoundarySolver.cpp
   src/heat_conduction_2d/simulation/ValidatorGraphSimulator.cpp
-  src/heat_conduction_2d/BoundarySolverCurves.cpp
-  src/heat_conduction_2d/BoundarySolverResults.cpp
   src/sim/fem/SimulationResultSerialization.cpp
   tests/core/DescriptorTest.cpp
   tests/core/DescriptorWalkTest.cpp
@@ -19,9 +16,6 @@ set(TERMIVO_UNITY_SKIP
   tests/geometry/Graph2DRandomTest.cpp
   tests/geometry/Graph2DTest.cpp
   tests/geometry/Segment2DTest.cpp
-  tests/heat_conduction_2d/BoundaryResultsDescriptorTest.cpp
-  tests/heat_conduction_2d/BoundarySolverSetupTest.cpp
-  tests/heat_conduction_2d/MaterialSerializationTest.cpp
   tests/heat_conduction_2d/simulation/GlaserAnalysisTest.cpp
   tests/heat_conduction_2d/simulation/GlaserSimulationTest.cpp
   tests/heat_conduction_2d/simulation/SectionElementSerializationTest.cpp
