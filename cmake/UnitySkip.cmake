@@ -4,7 +4,6 @@
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
   tests/views/SolvedSectionTest.cpp
-  src/heat_conduction_2d/simulation/ValidatorGraphSimulator.cpp
   src/sim/fem/SimulationResultSerialization.cpp
   tests/core/DescriptorTest.cpp
   tests/core/DescriptorWalkTest.cpp
@@ -16,14 +15,6 @@ set(TERMIVO_UNITY_SKIP
   tests/geometry/Graph2DRandomTest.cpp
   tests/geometry/Graph2DTest.cpp
   tests/geometry/Segment2DTest.cpp
-  tests/heat_conduction_2d/simulation/GlaserAnalysisTest.cpp
-  tests/heat_conduction_2d/simulation/GlaserSimulationTest.cpp
-  tests/heat_conduction_2d/simulation/SectionElementSerializationTest.cpp
-  tests/heat_conduction_2d/simulation/SimulationAnalysisSerializationTest.cpp
-  tests/heat_conduction_2d/simulation/SimulationAnalysisTest.cpp
-  tests/heat_conduction_2d/simulation/SimulationSettingsTest.cpp
-  tests/heat_conduction_2d/simulation/SimulatorValidatorTest.cpp
-  tests/heat_conduction_2d/simulation/ValidatorGraphSerializationTest.cpp
   tests/sim/fem/FemTransientTest.cpp
   tests/sim/fem/SimulationDataTest.cpp
   tests/sim/fem/SimulationResultSerializationTest.cpp
