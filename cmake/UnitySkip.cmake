@@ -4,7 +4,6 @@
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
   tests/views/SolvedSectionTest.cpp
-  src/sim/fem/SimulationResultSerialization.cpp
   tests/core/DescriptorTest.cpp
   tests/core/DescriptorWalkTest.cpp
   tests/core/ValidatorSerializationTest.cpp
@@ -15,8 +14,5 @@ set(TERMIVO_UNITY_SKIP
   tests/geometry/Graph2DRandomTest.cpp
   tests/geometry/Graph2DTest.cpp
   tests/geometry/Segment2DTest.cpp
-  tests/sim/fem/FemTransientTest.cpp
-  tests/sim/fem/SimulationDataTest.cpp
-  tests/sim/fem/SimulationResultSerializationTest.cpp
   tests/widgets/ParamsDialogTest.cpp
 )
