@@ -3,7 +3,6 @@
 # and compile alone. A new clash shows as a redefinition in the sanitizer trees: rename the
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
-  tests/views/SolvedSectionTest.cpp
   tests/core/DescriptorTest.cpp
   tests/core/DescriptorWalkTest.cpp
   tests/core/ValidatorSerializationTest.cpp
