@@ -3,15 +3,4 @@
 # and compile alone. A new clash shows as a redefinition in the sanitizer trees: rename the
 # file-local name, or list the file here.
 set(TERMIVO_UNITY_SKIP
-  tests/core/DescriptorTest.cpp
-  tests/core/DescriptorWalkTest.cpp
-  tests/core/ValidatorSerializationTest.cpp
-  tests/editing/CacheOperationsTest.cpp
-  tests/editing/ElementsManagerTest.cpp
-  tests/editing/RenderCacheTest.cpp
-  tests/geometry/Graph2DCyclicTest.cpp
-  tests/geometry/Graph2DRandomTest.cpp
-  tests/geometry/Graph2DTest.cpp
-  tests/geometry/Segment2DTest.cpp
-  tests/widgets/ParamsDialogTest.cpp
 )
