@@ -21,8 +21,8 @@ using bstest::isoPsat;
 namespace
 {
 
-const double monthPermeability =
-    2e-10 * 30 * 86400.0; // still-air permeability over a month, kg·m/(Pa)
+// Still-air permeability over a month, kg·m/(Pa).
+const double monthPermeability = 2e-10 * 30 * 86400.0;
 
 double field(double x, double)
 {
