@@ -65,19 +65,14 @@ endfunction()
 # LIBRARIES or TESTS batches only those folders: a tree that compiles the others file by file
 # keeps each of them compiling on its own.
 set(TERMIVO_UNITY OFF CACHE STRING "Compile each folder's files in batches: OFF, ON, LIBRARIES or TESTS")
-include(UnitySkip)
+# Every file-local name (anonymous namespace, static) is unique within its folder, so that every
+# file joins its batch; a clash shows in the batched trees as a redefinition or an ambiguous call.
 function(termivo_unity kind target)
   if(NOT (TERMIVO_UNITY STREQUAL kind OR (TERMIVO_UNITY AND NOT TERMIVO_UNITY MATCHES
                                          "^(LIBRARIES|TESTS)$")))
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  foreach(_src ${ARGN})
-    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_src})
-    if(_rel IN_LIST TERMIVO_UNITY_SKIP)
-      set_source_files_properties(${_src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
 endfunction()
 
 # termivo_library(name SOURCES ... DEPS ...): one library per source folder.
@@ -88,7 +83,7 @@ function(termivo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   termivo_warnings(${name})
-  termivo_unity(LIBRARIES ${name} ${ARG_SOURCES})
+  termivo_unity(LIBRARIES ${name})
 endfunction()
 
 # termivo_test(name SOURCES ... DEPS ...): one GoogleTest executable per test folder.
@@ -129,7 +124,7 @@ function(termivo_test name)
   # In the sanitizer trees the code under test keeps -O1; the test bodies, mostly assertion
   # macros, compile at half the cost without optimisation and run about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Asan,Tsan>:-O0>)
-  termivo_unity(TESTS ${name} ${ARG_SOURCES})
+  termivo_unity(TESTS ${name})
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()

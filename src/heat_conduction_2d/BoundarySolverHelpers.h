@@ -5,6 +5,7 @@
 #include "core/ParameterMap.h"
 #include "core/Text.h"
 #include "core/Translate.h"
+#include "heat_conduction_2d/BoundaryDescriptorHelpers.h"
 
 #include <stdexcept>
 #include <string>
@@ -16,10 +17,9 @@ namespace heat_conduction_2d
 namespace solver_detail
 {
 
-inline std::wstring tr(const char* english)
-{
-    return std::wstring(translate(english));
-}
+// The descriptors' own: one function, so that a source that sees both helper sets still finds
+// one `tr`.
+using detail::tr;
 
 inline int intOr(const char* key, const parameter_map_t& map, int def)
 {

@@ -9,7 +9,7 @@
 namespace
 {
 
-ParamDescriptor descriptor(const char* type, const char* bind)
+ParamDescriptor typedDescriptor(const char* type, const char* bind)
 {
     ParamDescriptor d;
     setParameter("type", d, type);
@@ -17,23 +17,24 @@ ParamDescriptor descriptor(const char* type, const char* bind)
     return d;
 }
 
-ParamDescriptor plain(const char* type, const char* bind, const boost::any& def)
+ParamDescriptor plainDescriptor(const char* type, const char* bind, const boost::any& def)
 {
-    ParamDescriptor d = descriptor(type, bind);
+    ParamDescriptor d = typedDescriptor(type, bind);
     d["default"] = def;
     return d;
 }
 
-ParamDescriptor nestedMap(const char* bind, const char* name, const ParameterVector& nested,
-                          const char* type = "parameter_map")
+ParamDescriptor nestedMapDescriptor(const char* bind, const char* name,
+                                    const ParameterVector& nested,
+                                    const char* type = "parameter_map")
 {
-    ParamDescriptor d = descriptor(type, bind);
+    ParamDescriptor d = typedDescriptor(type, bind);
     setParameter("__descriptor_name__", d, name);
     d["parameter_map"] = nested;
     return d;
 }
 
-int intAt(const parameter_map_t& m, const char* key)
+int intOrMarker(const parameter_map_t& m, const char* key)
 {
     auto it = m.find(key);
     if (it == m.end())
@@ -55,14 +56,14 @@ const parameter_map_t& mapAt(const parameter_map_t& m, const char* key)
 // Alternatives A {a1=1, shared=10} and B {b1=2, shared=20} under one bind "alt".
 ParameterVector alternatives()
 {
-    ParameterVector a = {plain("int", "a1", 1), plain("int", "shared", 10)};
-    ParameterVector b = {plain("int", "b1", 2), plain("int", "shared", 20)};
-    return {nestedMap("alt", "A", a), nestedMap("alt", "B", b)};
+    ParameterVector a = {plainDescriptor("int", "a1", 1), plainDescriptor("int", "shared", 10)};
+    ParameterVector b = {plainDescriptor("int", "b1", 2), plainDescriptor("int", "shared", 20)};
+    return {nestedMapDescriptor("alt", "A", a), nestedMapDescriptor("alt", "B", b)};
 }
 
 TEST(DescriptorList, ViewsBothFormsAndWritesThrough)
 {
-    ParameterVector maps = {plain("int", "x", 1)};
+    ParameterVector maps = {plainDescriptor("int", "x", 1)};
     std::vector<boost::any> anys = {parameter_map_t{{"bind", std::string("y")}}, 5};
 
     ky::DescriptorList a(maps);
@@ -102,21 +103,22 @@ TEST(DescriptorList, PlaceholderForNonMapElementStaysEmpty)
 TEST(Descriptor, GetSubDescriptors)
 {
     bool found = true;
-    ParamDescriptor none = descriptor("parameter_map", "m");
+    ParamDescriptor none = typedDescriptor("parameter_map", "m");
     EXPECT_EQ(ky::getSubDescriptors(none, &found).size(), 0u);
     EXPECT_FALSE(found);
 
-    ParamDescriptor vec = nestedMap("m", "", {plain("int", "x", 1), plain("int", "y", 2)});
+    ParamDescriptor vec = nestedMapDescriptor(
+        "m", "", {plainDescriptor("int", "x", 1), plainDescriptor("int", "y", 2)});
     EXPECT_EQ(ky::getSubDescriptors(vec, &found).size(), 2u);
     EXPECT_TRUE(found);
     EXPECT_EQ(ky::getSubDescriptors(vec).size(), 2u); // null found flag is allowed
 
-    ParamDescriptor anyList = descriptor("parameter_map", "m");
+    ParamDescriptor anyList = typedDescriptor("parameter_map", "m");
     anyList["parameter_map"] = std::vector<boost::any>{parameter_map_t()};
     EXPECT_EQ(ky::getSubDescriptors(anyList, &found).size(), 1u);
     EXPECT_TRUE(found);
 
-    ParamDescriptor wrong = descriptor("parameter_map", "m");
+    ParamDescriptor wrong = typedDescriptor("parameter_map", "m");
     wrong["parameter_map"] = 3;
     found = true;
     EXPECT_EQ(ky::getSubDescriptors(wrong, &found).size(), 0u);
@@ -129,7 +131,7 @@ TEST(Descriptor, GetSubDescriptors)
     found = true;
     EXPECT_EQ(ky::getSubDescriptors(both, &found).size(), 0u);
     EXPECT_FALSE(found);
-    ky::descriptorListRegistry()["g"]["l"] = {plain("int", "z", 3)};
+    ky::descriptorListRegistry()["g"]["l"] = {plainDescriptor("int", "z", 3)};
     EXPECT_EQ(ky::getSubDescriptors(both, &found).size(), 1u);
     EXPECT_TRUE(found);
     ky::descriptorListRegistry().clear();
@@ -137,8 +139,9 @@ TEST(Descriptor, GetSubDescriptors)
 
 TEST(Descriptor, PlainDefaults)
 {
-    ParameterVector list = {plain("int", "i", 1), plain("double", "d", 2.0),
-                            descriptor("string", "no_default"), plain("string", "", 7)};
+    ParameterVector list = {plainDescriptor("int", "i", 1), plainDescriptor("double", "d", 2.0),
+                            typedDescriptor("string", "no_default"),
+                            plainDescriptor("string", "", 7)};
     ParamDescriptor noBind;
     noBind["default"] = 9;
     list.push_back(noBind);
@@ -147,8 +150,8 @@ TEST(Descriptor, PlainDefaults)
     EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(list), false, true));
     EXPECT_FALSE(params.count("extra")); // keepExisting false empties the map first
     EXPECT_FALSE(params.count("no_default"));
-    EXPECT_EQ(intAt(params, "i"), 1);
-    EXPECT_EQ(intAt(params, ""), 9); // the later descriptor without "bind" replaces 7
+    EXPECT_EQ(intOrMarker(params, "i"), 1);
+    EXPECT_EQ(intOrMarker(params, ""), 9); // the later descriptor without "bind" replaces 7
     EXPECT_EQ(params.size(), 3u);
 
     // keepExisting true keeps a value of another type and adds only what is missing.
@@ -161,7 +164,7 @@ TEST(Descriptor, PlainDefaults)
     EXPECT_FALSE(ky::applyDescriptorDefaults(params, ky::DescriptorList(list), true, true));
 
     // An empty "default" stores an empty value.
-    ParameterVector emptyDefault = {plain("int", "e", boost::any())};
+    ParameterVector emptyDefault = {plainDescriptor("int", "e", boost::any())};
     params.clear();
     EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(emptyDefault), true, true));
     ASSERT_TRUE(params.count("e"));
@@ -170,26 +173,27 @@ TEST(Descriptor, PlainDefaults)
 
 TEST(Descriptor, NestedMapFillAndNotFill)
 {
-    ParameterVector inner = {plain("int", "x", 1)};
-    ParameterVector outer = {plain("int", "top", 0), nestedMap("m", "N", inner)};
-    ParameterVector list = {nestedMap("root", "R", outer)};
+    ParameterVector inner = {plainDescriptor("int", "x", 1)};
+    ParameterVector outer = {plainDescriptor("int", "top", 0),
+                             nestedMapDescriptor("m", "N", inner)};
+    ParameterVector list = {nestedMapDescriptor("root", "R", outer)};
 
     parameter_map_t params;
     EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(list), false, true));
     const parameter_map_t& root = mapAt(params, "root");
     EXPECT_EQ(getParameterString("__descriptor_name__", root), "R");
-    EXPECT_EQ(intAt(root, "top"), 0);
-    EXPECT_EQ(intAt(mapAt(root, "m"), "x"), 1);
+    EXPECT_EQ(intOrMarker(root, "top"), 0);
+    EXPECT_EQ(intOrMarker(mapAt(root, "m"), "x"), 1);
     EXPECT_EQ(getParameterString("__descriptor_name__", mapAt(root, "m")), "N");
 
     parameter_map_t notFilled{{"root", 5}};
     EXPECT_FALSE(ky::applyDescriptorDefaults(notFilled, ky::DescriptorList(list), true, false));
-    EXPECT_EQ(intAt(notFilled, "root"), 5);
+    EXPECT_EQ(intOrMarker(notFilled, "root"), 5);
 
     // A value of the wrong type under a map bind is replaced by the defaults.
     parameter_map_t wrong{{"root", 5}};
     EXPECT_TRUE(ky::applyDescriptorDefaults(wrong, ky::DescriptorList(list), true, true));
-    EXPECT_EQ(intAt(mapAt(wrong, "root"), "top"), 0);
+    EXPECT_EQ(intOrMarker(mapAt(wrong, "root"), "top"), 0);
 
     // A complete nested value is left as it is.
     parameter_map_t again = params;
@@ -198,7 +202,8 @@ TEST(Descriptor, NestedMapFillAndNotFill)
 
 TEST(Descriptor, MultiMapWritesOnlyItsName)
 {
-    ParameterVector list = {nestedMap("mm", "M", {plain("int", "x", 1)}, "multi_map")};
+    ParameterVector list = {
+        nestedMapDescriptor("mm", "M", {plainDescriptor("int", "x", 1)}, "multi_map")};
     parameter_map_t params;
     EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(list), false, true));
     const parameter_map_t& mm = mapAt(params, "mm");
@@ -217,8 +222,8 @@ TEST(Descriptor, AlternativesFirstWinsOnEmptyMap)
         EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(copy), keep, true));
         const parameter_map_t& alt = mapAt(params, "alt");
         EXPECT_EQ(getParameterString("__descriptor_name__", alt), "A");
-        EXPECT_EQ(intAt(alt, "a1"), 1);
-        EXPECT_EQ(intAt(alt, "shared"), 10);
+        EXPECT_EQ(intOrMarker(alt, "a1"), 1);
+        EXPECT_EQ(intOrMarker(alt, "shared"), 10);
         EXPECT_FALSE(alt.count("b1"));
     }
 }
@@ -232,8 +237,8 @@ TEST(Descriptor, StoredAlternativeIsCompletedByItsOwnDescriptor)
     EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(list), true, true));
     const parameter_map_t& alt = mapAt(params, "alt");
     EXPECT_EQ(getParameterString("__descriptor_name__", alt), "B");
-    EXPECT_EQ(intAt(alt, "shared"), 99);
-    EXPECT_EQ(intAt(alt, "b1"), 2);
+    EXPECT_EQ(intOrMarker(alt, "shared"), 99);
+    EXPECT_EQ(intOrMarker(alt, "b1"), 2);
     EXPECT_FALSE(alt.count("a1")); // A leaves B's value alone
 
     // Without keepExisting the stored choice is dropped with the rest of the map.
@@ -250,14 +255,15 @@ TEST(Descriptor, UnknownStoredAlternativeGetsFirstDefaults)
     EXPECT_TRUE(ky::applyDescriptorDefaults(params, ky::DescriptorList(list), true, true));
     const parameter_map_t& alt = mapAt(params, "alt");
     EXPECT_EQ(getParameterString("__descriptor_name__", alt), "A");
-    EXPECT_EQ(intAt(alt, "a1"), 1);
-    EXPECT_EQ(intAt(alt, "c"), 3);
+    EXPECT_EQ(intOrMarker(alt, "a1"), 1);
+    EXPECT_EQ(intOrMarker(alt, "c"), 3);
     EXPECT_FALSE(alt.count("b1"));
 }
 
 TEST(Descriptor, FindByBindAndName)
 {
-    ParameterVector list = {plain("int", "a", 1), nestedMap("b", "B", {}), plain("int", "b", 2)};
+    ParameterVector list = {plainDescriptor("int", "a", 1), nestedMapDescriptor("b", "B", {}),
+                            plainDescriptor("int", "b", 2)};
     list[0]["bind"] = std::wstring(L"a"); // wide text is read too
     EXPECT_EQ(ky::findDescriptorByBind("a", list), 0u);
     EXPECT_EQ(ky::findDescriptorByBind("b", list), 1u);
@@ -275,7 +281,8 @@ TEST(Descriptor, FindByBindAndName)
 
 TEST(Descriptor, RemoveDescriptor)
 {
-    ParameterVector list = {plain("int", "x", 1), nestedMap("x", "B", {}), plain("int", "y", 2)};
+    ParameterVector list = {plainDescriptor("int", "x", 1), nestedMapDescriptor("x", "B", {}),
+                            plainDescriptor("int", "y", 2)};
     ky::DescriptorList view(list);
     // A matching bind without a name matches whatever name is asked for.
     EXPECT_TRUE(ky::removeDescriptor("x", view, "B"));
@@ -286,7 +293,7 @@ TEST(Descriptor, RemoveDescriptor)
     EXPECT_FALSE(ky::removeDescriptor("nothing", view, ""));
     EXPECT_EQ(list.size(), 1u);
 
-    std::vector<boost::any> anys = {7, plain("int", "x", 1)};
+    std::vector<boost::any> anys = {7, plainDescriptor("int", "x", 1)};
     ky::DescriptorList anyView(anys);
     EXPECT_TRUE(ky::removeDescriptor("x", anyView, ""));
     EXPECT_EQ(anys.size(), 1u);

@@ -8,7 +8,7 @@
 namespace
 {
 
-ParamDescriptor descriptor(const char* type, const char* bind)
+ParamDescriptor walkDescriptor(const char* type, const char* bind)
 {
     ParamDescriptor d;
     setParameter("type", d, type);
@@ -16,9 +16,9 @@ ParamDescriptor descriptor(const char* type, const char* bind)
     return d;
 }
 
-ParamDescriptor nestedMap(const char* bind, const char* name, const ParameterVector& nested)
+ParamDescriptor walkNestedMap(const char* bind, const char* name, const ParameterVector& nested)
 {
-    ParamDescriptor d = descriptor("parameter_map", bind);
+    ParamDescriptor d = walkDescriptor("parameter_map", bind);
     setParameter("__descriptor_name__", d, name);
     d["parameter_map"] = nested;
     return d;
@@ -82,13 +82,14 @@ TEST(DescriptorWalk, VisitorChangesAreSeenByTheWalk)
 
 TEST(DescriptorWalk, VisitBoundValues)
 {
-    ParamDescriptor unresolved = descriptor("parameter_map", "ref");
+    ParamDescriptor unresolved = walkDescriptor("parameter_map", "ref");
     unresolved["parameter_map_ref"] = std::make_pair(std::string("g"), std::string("none"));
     ParamDescriptor noType;
     setParameter("bind", noType, "plain");
-    ParameterVector list = {descriptor("int", "i"), noType,
-                            nestedMap("m", "M", {descriptor("int", "x"), descriptor("int", "w")}),
-                            unresolved, descriptor("int", "absent")};
+    ParameterVector list = {
+        walkDescriptor("int", "i"), noType,
+        walkNestedMap("m", "M", {walkDescriptor("int", "x"), walkDescriptor("int", "w")}),
+        unresolved, walkDescriptor("int", "absent")};
     parameter_map_t params{{"i", 1},
                            {"plain", 2},
                            {"m", parameter_map_t{{"x", 3}, {"free", 4}}},
@@ -110,8 +111,8 @@ TEST(DescriptorWalk, GroupByBind)
 {
     ParamDescriptor unbound;
     setParameter("type", unbound, "int");
-    ParameterVector list = {descriptor("int", "a"), descriptor("int", "b"), descriptor("int", "a"),
-                            descriptor("int", "c"), unbound};
+    ParameterVector list = {walkDescriptor("int", "a"), walkDescriptor("int", "b"),
+                            walkDescriptor("int", "a"), walkDescriptor("int", "c"), unbound};
     std::vector<std::vector<unsigned>> groups{{9}};
     ky::groupDescriptorsByBind(ky::DescriptorList(list), groups);
     EXPECT_EQ(groups, (std::vector<std::vector<unsigned>>{{0, 2}, {1}, {3}, {4}}));
@@ -119,8 +120,8 @@ TEST(DescriptorWalk, GroupByBind)
 
 TEST(DescriptorWalk, SelectAlternative)
 {
-    ParameterVector list = {nestedMap("alt", "A", {}), nestedMap("alt", "B", {}),
-                            descriptor("double", "num"), descriptor("int", "num")};
+    ParameterVector list = {walkNestedMap("alt", "A", {}), walkNestedMap("alt", "B", {}),
+                            walkDescriptor("double", "num"), walkDescriptor("int", "num")};
     list[2]["default"] = 1.0;
     list[3]["default"] = 1;
     const ky::DescriptorList view(list);
@@ -174,12 +175,12 @@ bool readOnly(const parameter_map_t& d)
 
 TEST(DescriptorWalk, ReadOnlyAtEveryDepth)
 {
-    ParamDescriptor pv = descriptor("parameter_vector", "records");
-    pv["parameter_map"] = descriptor("double", "value");
-    ParamDescriptor deep = nestedMap("deep", "D", {descriptor("int", "z")});
-    ParamDescriptor multi = descriptor("multi_map", "mm");
-    multi["parameter_map"] = std::vector<boost::any>{descriptor("int", "y"), 3};
-    ParameterVector list = {nestedMap("m", "M", {descriptor("int", "x"), deep}), pv, multi};
+    ParamDescriptor pv = walkDescriptor("parameter_vector", "records");
+    pv["parameter_map"] = walkDescriptor("double", "value");
+    ParamDescriptor deep = walkNestedMap("deep", "D", {walkDescriptor("int", "z")});
+    ParamDescriptor multi = walkDescriptor("multi_map", "mm");
+    multi["parameter_map"] = std::vector<boost::any>{walkDescriptor("int", "y"), 3};
+    ParameterVector list = {walkNestedMap("m", "M", {walkDescriptor("int", "x"), deep}), pv, multi};
     list[0]["read_only"] = std::string("no"); // replaced by the bool
 
     ky::DescriptorList view(list);

@@ -50,7 +50,7 @@ Nodes sampleGraph()
     return Nodes{dict, c};
 }
 
-template <class OArchive> std::string save(const Nodes& roots)
+template <class OArchive> std::string saveNodes(const Nodes& roots)
 {
     std::ostringstream os(std::ios::binary);
     {
@@ -60,7 +60,7 @@ template <class OArchive> std::string save(const Nodes& roots)
     return os.str();
 }
 
-template <class IArchive> Nodes load(const std::string& bytes)
+template <class IArchive> Nodes loadNodes(const std::string& bytes)
 {
     std::istringstream is(bytes, std::ios::binary);
     IArchive ar(is);
@@ -125,11 +125,11 @@ void expectSampleGraph(const Nodes& roots)
 TEST(ValidatorSerialization, GraphWithLinksBindMapsAndDictionarySurvivesBothArchives)
 {
     const Nodes graph = sampleGraph();
-    expectSampleGraph(load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(graph)));
-    expectSampleGraph(load<ky::TextIArchive>(save<ky::TextOArchive>(graph)));
+    expectSampleGraph(loadNodes<ky::BinaryIArchive>(saveNodes<ky::BinaryOArchive>(graph)));
+    expectSampleGraph(loadNodes<ky::TextIArchive>(saveNodes<ky::TextOArchive>(graph)));
 
     // Each node and each class key is written once, however often the node is reached.
-    const std::string text = save<ky::TextOArchive>(graph);
+    const std::string text = saveNodes<ky::TextOArchive>(graph);
     auto count = [&](const std::string& s)
     {
         std::size_t n = 0;
@@ -148,7 +148,7 @@ TEST(ValidatorSerialization, SavingClearsTheChangedFlag)
     const Nodes graph = sampleGraph();
     graph[0]->setChanged(true);
     ASSERT_TRUE(graph[1]->isChanged());
-    save<ky::TextOArchive>(graph);
+    saveNodes<ky::TextOArchive>(graph);
     EXPECT_FALSE(graph[0]->isChanged());
     EXPECT_FALSE(graph[1]->isChanged());
 }
@@ -162,7 +162,7 @@ TEST(ValidatorSerialization, ExpiredInputLoadsAsAnEmptyReference)
     }
     ASSERT_EQ(target->getInValidators().size(), 1u);
     ASSERT_TRUE(target->getInValidators()[0].expired());
-    const Nodes back = load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(Nodes{target}));
+    const Nodes back = loadNodes<ky::BinaryIArchive>(saveNodes<ky::BinaryOArchive>(Nodes{target}));
     ASSERT_EQ(back.size(), 1u);
     ASSERT_EQ(back[0]->getInValidators().size(), 1u);
     EXPECT_TRUE(back[0]->getInValidators()[0].expired());
@@ -186,7 +186,7 @@ TEST(ValidatorSerialization, NewerClassVersionIsObsoleteSoftware)
 
     // Text: the node base's preamble (tracking 0, version 1) stands before the name; the
     // derived class's (tracking 1, version 1) after its key.
-    const std::string text = save<ky::TextOArchive>(one);
+    const std::string text = saveNodes<ky::TextOArchive>(one);
     const std::size_t base = text.find(" 0 1 6 node_a");
     const std::size_t derived = text.find("ky_parameter_map_algorithm_validator 1 1");
     ASSERT_NE(base, std::string::npos);
@@ -194,16 +194,16 @@ TEST(ValidatorSerialization, NewerClassVersionIsObsoleteSoftware)
     std::string t1 = text, t2 = text;
     t1[base + 3] = '2';
     t2[derived + 39] = '2';
-    expectObsolete(load<ky::TextIArchive>, t1, "text, node base");
-    expectObsolete(load<ky::TextIArchive>, t2, "text, parameter-map node");
+    expectObsolete(loadNodes<ky::TextIArchive>, t1, "text, node base");
+    expectObsolete(loadNodes<ky::TextIArchive>, t2, "text, parameter-map node");
 
     // Binary: the base's 32-bit class version just before the name's length.
-    std::string binary = save<ky::BinaryOArchive>(one);
+    std::string binary = saveNodes<ky::BinaryOArchive>(one);
     const std::size_t name = binary.find(std::string("\x06\0\0\0node_a", 10));
     ASSERT_NE(name, std::string::npos);
     ASSERT_EQ(binary[name - 4], 1);
     binary[name - 4] = 2;
-    expectObsolete(load<ky::BinaryIArchive>, binary, "binary, node base");
+    expectObsolete(loadNodes<ky::BinaryIArchive>, binary, "binary, node base");
 }
 
 TEST(ValidatorSerialization, LinksThatFormACycleAreRefused)
@@ -241,17 +241,19 @@ TEST(ValidatorSerialization, LinksThatFormACycleAreRefused)
 TEST(ValidatorSerialization, DamagedGraphArchivesFailCleanly)
 {
     const Nodes graph = sampleGraph();
-    const ky::test::FuzzReport binary = ky::test::fuzzArchive(
-        save<ky::BinaryOArchive>(graph), [](const std::string& b) { load<ky::BinaryIArchive>(b); });
+    const ky::test::FuzzReport binary =
+        ky::test::fuzzArchive(saveNodes<ky::BinaryOArchive>(graph),
+                              [](const std::string& b) { loadNodes<ky::BinaryIArchive>(b); });
     EXPECT_EQ(binary.failures, 0u) << binary.firstFailure;
-    const ky::test::FuzzReport text = ky::test::fuzzArchive(
-        save<ky::TextOArchive>(graph), [](const std::string& b) { load<ky::TextIArchive>(b); });
+    const ky::test::FuzzReport text =
+        ky::test::fuzzArchive(saveNodes<ky::TextOArchive>(graph),
+                              [](const std::string& b) { loadNodes<ky::TextIArchive>(b); });
     EXPECT_EQ(text.failures, 0u) << text.firstFailure;
 }
 
 namespace
 {
-struct TestGraph : ky::geometry::Graph2DBase
+struct SerializedTestGraph : ky::geometry::Graph2DBase
 {
     int payload = 0;
     template <class Archive> void serialize(Archive& ar, const unsigned int)
@@ -262,11 +264,11 @@ struct TestGraph : ky::geometry::Graph2DBase
 };
 } // namespace
 
-BOOST_CLASS_EXPORT_GUID(TestGraph, "test_graph")
+BOOST_CLASS_EXPORT_GUID(SerializedTestGraph, "test_graph")
 
 TEST(ValidatorSerialization, GraphNodesKeepTheirSharedGraphAndItsProperties)
 {
-    auto graph = boost::make_shared<TestGraph>();
+    auto graph = boost::make_shared<SerializedTestGraph>();
     graph->payload = 42;
     (*graph->parameterMap)["scale"] = 2.5;
     auto lines = boost::make_shared<ky::geometry::Graph2DAlgorithmValidator>("lines", graph);
@@ -275,15 +277,15 @@ TEST(ValidatorSerialization, GraphNodesKeepTheirSharedGraphAndItsProperties)
 
     for (int kind = 0; kind < 2; ++kind)
     {
-        const Nodes back = kind == 0
-                               ? load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(Nodes{lines}))
-                               : load<ky::TextIArchive>(save<ky::TextOArchive>(Nodes{lines}));
+        const Nodes back =
+            kind == 0 ? loadNodes<ky::BinaryIArchive>(saveNodes<ky::BinaryOArchive>(Nodes{lines}))
+                      : loadNodes<ky::TextIArchive>(saveNodes<ky::TextOArchive>(Nodes{lines}));
         auto l = as<ky::geometry::Graph2DAlgorithmValidator>(back.at(0));
         ASSERT_TRUE(l);
         ASSERT_EQ(l->getOutValidators().size(), 1u);
         auto c = as<ky::geometry::Graph2DAlgorithmValidator>(l->getOutValidators()[0]);
         ASSERT_TRUE(c);
-        auto g = boost::dynamic_pointer_cast<TestGraph>(l->graph);
+        auto g = boost::dynamic_pointer_cast<SerializedTestGraph>(l->graph);
         ASSERT_TRUE(g);
         EXPECT_EQ(g, c->graph);
         EXPECT_EQ(g->payload, 42);

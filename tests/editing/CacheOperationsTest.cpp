@@ -24,14 +24,14 @@ typedef ky::math::vec3<double> vec3;
 typedef ky::math::vec4<float> color;
 typedef ky::geometry::CyclicRenderingDataManager<areas_graph_t> AreasCache;
 typedef ky::geometry::BoundaryRenderingDataManager<ky::heat_conduction_2d::boundary_graph_t>
-    BoundaryCache;
+    BoundaryRenderCache;
 
-boost::shared_ptr<areas_graph_t> makeAreas()
+boost::shared_ptr<areas_graph_t> makeOperationAreas()
 {
     return boost::make_shared<areas_graph_t>(vec2(16, 16), true);
 }
 
-areas_graph_t::Cycle* addArea(areas_graph_t& g, const std::list<vec2>& ring)
+areas_graph_t::Cycle* addColouredArea(areas_graph_t& g, const std::list<vec2>& ring)
 {
     areas_graph_t::Cycle* cycle = g.addPolygon(ring, nullptr);
     Material m;
@@ -74,8 +74,8 @@ Strip wallsOf(AreasCache& cache, const areas_graph_t::Cycle* cycle, double h, st
 
 TEST(CacheOperations, WallStripOfARectangle)
 {
-    auto graph = makeAreas();
-    auto* cycle = addArea(*graph, rectangle(0, 0, 3, 1));
+    auto graph = makeOperationAreas();
+    auto* cycle = addColouredArea(*graph, rectangle(0, 0, 3, 1));
     AreasCache cache(graph);
     const Strip s = wallsOf(cache, cycle, 2.0, 0);
     ASSERT_EQ(s.positions.size(), 16u);
@@ -108,8 +108,8 @@ TEST(CacheOperations, WallStripOfARectangle)
 
 TEST(CacheOperations, SmoothWallSharesVerticesAndClosesOnItsOwnFirstPair)
 {
-    auto graph = makeAreas();
-    auto* cycle = addArea(*graph, polygon(12, 2.0));
+    auto graph = makeOperationAreas();
+    auto* cycle = addColouredArea(*graph, polygon(12, 2.0));
     AreasCache cache(graph);
     // Earlier entries in the arrays belong to someone else.
     const Strip s = wallsOf(cache, cycle, 1.0, 5);
@@ -125,8 +125,8 @@ TEST(CacheOperations, SkippedArchBreaksTheStripWithoutReusingEarlierVertices)
 {
     // Two smooth 12-gons side by side would not share an edge, so put a segment material on
     // single arches: a skipped arch between two kept ones.
-    auto graph = makeAreas();
-    auto* cycle = addArea(*graph, polygon(12, 2.0));
+    auto graph = makeOperationAreas();
+    auto* cycle = addColouredArea(*graph, polygon(12, 2.0));
     Material segment;
     segment.type = Material::standard_segment;
     std::vector<areas_graph_t::Arch*> arches(cycle->archList.begin(), cycle->archList.end());
@@ -206,9 +206,9 @@ TEST(CacheOperations, RemoveCycleDataSwapsTheLastRecordIn)
 
 TEST(CacheOperations, FillArraysFollowTheRecordsAndCopiesKeepTheirMaps)
 {
-    auto graph = makeAreas();
-    auto* first = addArea(*graph, rectangle(0, 0, 1, 1));
-    addArea(*graph, rectangle(2, 0, 3, 1));
+    auto graph = makeOperationAreas();
+    auto* first = addColouredArea(*graph, rectangle(0, 0, 1, 1));
+    addColouredArea(*graph, rectangle(2, 0, 3, 1));
     AreasCache cache(graph);
     EXPECT_EQ(cache.getFillVertices().size(), 12u);
     ASSERT_EQ(cache.getFillColors().size(), 12u);
@@ -233,19 +233,19 @@ TEST(CacheOperations, FillArraysFollowTheRecordsAndCopiesKeepTheirMaps)
     EXPECT_EQ(cache.meshCycles.size(), 1u);
     EXPECT_EQ(copy.getFillVertices().size(), 12u) << "the copy keeps its own records";
 
-    BoundaryCache boundary;
+    BoundaryRenderCache boundary;
     const auto boundaryBefore = boundary.boundaryQuadIndexByArch;
-    BoundaryCache& boundarySelf = boundary;
+    BoundaryRenderCache& boundarySelf = boundary;
     boundary = boundarySelf;
     EXPECT_EQ(boundary.boundaryQuadIndexByArch, boundaryBefore);
 }
 
 TEST(CacheOperations, AreaTouchingItselfAtANodeFillsBothLobes)
 {
-    auto graph = makeAreas();
+    auto graph = makeOperationAreas();
     // Two triangles joined at (1, 1), drawn as one loop through that node twice.
-    auto* cycle = addArea(*graph, {vec2(0, 0), vec2(2, 0), vec2(1, 1), vec2(2, 2), vec2(0, 2),
-                                   vec2(1, 1)});
+    auto* cycle = addColouredArea(
+        *graph, {vec2(0, 0), vec2(2, 0), vec2(1, 1), vec2(2, 2), vec2(0, 2), vec2(1, 1)});
     AreasCache cache(graph);
     cache.update();
     if (!cycle || cache.meshIndexOf(cycle) < 0)

@@ -27,17 +27,17 @@ typedef ky::math::vec2<double> vec2;
 typedef ky::math::vec4<float> color;
 typedef ky::geometry::CyclicRenderingDataManager<areas_graph_t> AreasCache;
 
-std::list<vec2> square(double x0, double y0, double size)
+std::list<vec2> renderSquare(double x0, double y0, double size)
 {
     return {vec2(x0, y0), vec2(x0 + size, y0), vec2(x0 + size, y0 + size), vec2(x0, y0 + size)};
 }
 
-boost::shared_ptr<areas_graph_t> makeAreas()
+boost::shared_ptr<areas_graph_t> makeRenderAreas()
 {
     return boost::make_shared<areas_graph_t>(vec2(16, 16), true);
 }
 
-areas_graph_t::Cycle* addArea(areas_graph_t& g, const std::list<vec2>& ring, double thickness)
+areas_graph_t::Cycle* addRenderArea(areas_graph_t& g, const std::list<vec2>& ring, double thickness)
 {
     areas_graph_t::Cycle* cycle = g.addPolygon(ring, nullptr);
     Material m;
@@ -59,7 +59,7 @@ double topArea(const RenderMesh& m)
     return sum;
 }
 
-std::size_t wallTriangles(const RenderMesh& m)
+std::size_t renderWallTriangles(const RenderMesh& m)
 {
     return (m.indices.size() - 2 * m.topIndexCount) / 3;
 }
@@ -76,8 +76,8 @@ TEST(RenderCache, UnitSquareGetsTwoTopTrianglesAndWallsOnlyWithAThickness)
     for (const Case c : {Case{0.0, 0, 0.0}, Case{0.2, 8, 0.2}, Case{-0.2, 0, 0.0},
                          Case{nan, 0, 0.0}})
     {
-        auto graph = makeAreas();
-        auto* cycle = addArea(*graph, square(0, 0, 1), c.thickness);
+        auto graph = makeRenderAreas();
+        auto* cycle = addRenderArea(*graph, renderSquare(0, 0, 1), c.thickness);
         AreasCache cache(graph);
         const auto& meshes = cache.getMeshes();
         ASSERT_EQ(meshes.size(), 1u) << c.thickness;
@@ -86,7 +86,7 @@ TEST(RenderCache, UnitSquareGetsTwoTopTrianglesAndWallsOnlyWithAThickness)
         EXPECT_EQ(m.topIndexCount, 6u) << c.thickness;
         EXPECT_EQ(m.topVertexCount, 4u) << c.thickness;
         EXPECT_NEAR(topArea(m), 1.0, 1e-15) << "counter-clockwise, covering the square";
-        EXPECT_EQ(wallTriangles(m), c.walls) << c.thickness;
+        EXPECT_EQ(renderWallTriangles(m), c.walls) << c.thickness;
         EXPECT_EQ(m.vertices.size(), 8u + 2 * c.walls) << "hard corners: 4 vertices per wall";
         EXPECT_EQ(m.normals.size(), m.vertices.size());
         EXPECT_EQ(m.texCoords.size(), m.vertices.size());
@@ -115,8 +115,8 @@ TEST(RenderCache, UnitSquareGetsTwoTopTrianglesAndWallsOnlyWithAThickness)
 
 TEST(RenderCache, WallsOfASquareHaveOutwardNormalsAndFullHeight)
 {
-    auto graph = makeAreas();
-    addArea(*graph, square(0, 0, 1), 0.5);
+    auto graph = makeRenderAreas();
+    addRenderArea(*graph, renderSquare(0, 0, 1), 0.5);
     AreasCache cache(graph);
     const RenderMesh& m = cache.getMeshes()[0];
     for (std::size_t i = 8; i < m.vertices.size(); ++i)
@@ -132,11 +132,11 @@ TEST(RenderCache, WallsOfASquareHaveOutwardNormalsAndFullHeight)
 
 TEST(RenderCache, HoleIsLeftOutOfTheFill)
 {
-    auto graph = makeAreas();
-    auto* outer = addArea(*graph, square(0, 0, 3), 0.1);
-    std::list<vec2> hole = square(1, 1, 1);
+    auto graph = makeRenderAreas();
+    auto* outer = addRenderArea(*graph, renderSquare(0, 0, 3), 0.1);
+    std::list<vec2> hole = renderSquare(1, 1, 1);
     hole.reverse();
-    auto* inner = addArea(*graph, hole, 0.1);
+    auto* inner = addRenderArea(*graph, hole, 0.1);
     graph->setContainedCycles(outer, {inner});
     AreasCache cache(graph);
     const auto& meshes = cache.getMeshes();
@@ -144,7 +144,7 @@ TEST(RenderCache, HoleIsLeftOutOfTheFill)
     EXPECT_EQ(cache.meshIndexOf(inner), -1);
     const RenderMesh& m = meshes[0];
     EXPECT_NEAR(topArea(m), 9.0 - 1.0, 1e-12);
-    EXPECT_EQ(wallTriangles(m), 16u) << "walls round the outline and round the hole";
+    EXPECT_EQ(renderWallTriangles(m), 16u) << "walls round the outline and round the hole";
     const auto& ip = m.interiorPoint;
     EXPECT_FALSE(ip.x > 1 && ip.x < 2 && ip.y > 1 && ip.y < 2) << "not in the hole";
     EXPECT_TRUE(ip.x > 0 && ip.x < 3 && ip.y > 0 && ip.y < 3);
@@ -152,10 +152,10 @@ TEST(RenderCache, HoleIsLeftOutOfTheFill)
 
 TEST(RenderCache, RemovingACycleMovesTheLastFillIntoItsSlot)
 {
-    auto graph = makeAreas();
+    auto graph = makeRenderAreas();
     std::vector<areas_graph_t::Cycle*> cycles;
     for (int i = 0; i < 4; ++i)
-        cycles.push_back(addArea(*graph, square(2.0 * i, 0, 1), 0.0));
+        cycles.push_back(addRenderArea(*graph, renderSquare(2.0 * i, 0, 1), 0.0));
     AreasCache cache(graph);
     cache.update();
     ASSERT_EQ(cache.meshes.size(), 4u);
@@ -181,9 +181,9 @@ TEST(RenderCache, RemovingACycleMovesTheLastFillIntoItsSlot)
 
 TEST(RenderCache, SegmentMaterialArchesGetQuadsAndNoWall)
 {
-    auto graph = makeAreas();
-    auto* left = addArea(*graph, square(0, 0, 1), 0.2);
-    auto* right = addArea(*graph, square(1, 0, 1), 0.2);
+    auto graph = makeRenderAreas();
+    auto* left = addRenderArea(*graph, renderSquare(0, 0, 1), 0.2);
+    auto* right = addRenderArea(*graph, renderSquare(1, 0, 1), 0.2);
     // The right square's arch on the shared edge carries a segment material.
     areas_graph_t::Arch* shared = nullptr;
     for (auto* arch : right->archList)
@@ -205,8 +205,8 @@ TEST(RenderCache, SegmentMaterialArchesGetQuadsAndNoWall)
     EXPECT_EQ(quad.vertices[0], quad.vertices[4]);
     EXPECT_EQ(quad.colors[3], segment.color);
     // Both squares leave the shared edge to the quad: 3 walls of 2 triangles each.
-    EXPECT_EQ(wallTriangles(meshes[cache.meshIndexOf(left)]), 6u);
-    EXPECT_EQ(wallTriangles(meshes[cache.meshIndexOf(right)]), 6u);
+    EXPECT_EQ(renderWallTriangles(meshes[cache.meshIndexOf(left)]), 6u);
+    EXPECT_EQ(renderWallTriangles(meshes[cache.meshIndexOf(right)]), 6u);
 
     // The left square's arch on that edge resolves to the material arch.
     areas_graph_t::Arch* mirror = nullptr;
@@ -226,8 +226,8 @@ TEST(RenderCache, SegmentMaterialArchesGetQuadsAndNoWall)
 
 TEST(RenderCache, ArchQuadRemovalSwapsTheLastQuadIn)
 {
-    auto graph = makeAreas();
-    auto* cycle = addArea(*graph, square(0, 0, 1), 0.0);
+    auto graph = makeRenderAreas();
+    auto* cycle = addRenderArea(*graph, renderSquare(0, 0, 1), 0.0);
     Material segment;
     for (auto* arch : cycle->archList)
         ky::geometry::addMaterialCopy(*arch, segment);
@@ -246,9 +246,9 @@ TEST(RenderCache, ArchQuadRemovalSwapsTheLastQuadIn)
 
 TEST(RenderCache, CrossingLoopGetsAnEmptyFillAndIsCounted)
 {
-    auto graph = makeAreas();
-    auto* bowTie = addArea(*graph, {vec2(0, 0), vec2(1, 1), vec2(1, 0), vec2(0, 1)}, 0.3);
-    auto* fine = addArea(*graph, square(3, 0, 1), 0.0);
+    auto graph = makeRenderAreas();
+    auto* bowTie = addRenderArea(*graph, {vec2(0, 0), vec2(1, 1), vec2(1, 0), vec2(0, 1)}, 0.3);
+    auto* fine = addRenderArea(*graph, renderSquare(3, 0, 1), 0.0);
     AreasCache cache(graph);
     const auto& meshes = cache.getMeshes();
     ASSERT_EQ(meshes.size(), 2u);
@@ -269,9 +269,9 @@ TEST(RenderCache, CrossingLoopGetsAnEmptyFillAndIsCounted)
 
 TEST(RenderCache, IncrementalRebuildOfOneCycleFollowsItsGeometry)
 {
-    auto graph = makeAreas();
-    auto* cycle = addArea(*graph, square(0, 0, 1), 0.0);
-    addArea(*graph, square(5, 5, 1), 0.0);
+    auto graph = makeRenderAreas();
+    auto* cycle = addRenderArea(*graph, renderSquare(0, 0, 1), 0.0);
+    addRenderArea(*graph, renderSquare(5, 5, 1), 0.0);
     AreasCache cache(graph);
     cache.update();
     // Move one corner node by hand and rebuild only this cycle.
@@ -287,11 +287,11 @@ TEST(RenderCache, IncrementalRebuildOfOneCycleFollowsItsGeometry)
 TEST(RenderCache, ElementsGraphHasFlatFillsAndNoQuads)
 {
     auto graph = boost::make_shared<elements_graph_t>(vec2(16, 16), true);
-    auto* cycle = graph->addPolygon(square(0, 0, 2), nullptr);
+    auto* cycle = graph->addPolygon(renderSquare(0, 0, 2), nullptr);
     ky::geometry::CyclicRenderingDataManager<elements_graph_t> cache(graph);
     const auto& meshes = cache.getMeshes();
     ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_EQ(wallTriangles(meshes[0]), 0u);
+    EXPECT_EQ(renderWallTriangles(meshes[0]), 0u);
     for (auto* arch : cycle->archList)
         EXPECT_FALSE(cache.updateArch(arch));
     EXPECT_TRUE(cache.archQuads.empty());
@@ -305,8 +305,8 @@ TEST(RenderCache, NullGraphAndCopies)
     EXPECT_TRUE(empty.getLineVertices().empty());
     EXPECT_FALSE(empty.dirty);
 
-    auto graph = makeAreas();
-    addArea(*graph, square(0, 0, 1), 0.0);
+    auto graph = makeRenderAreas();
+    addRenderArea(*graph, renderSquare(0, 0, 1), 0.0);
     AreasCache cache(graph);
     cache.update();
     AreasCache copy(cache);

@@ -24,16 +24,15 @@ namespace
 {
 
 using namespace geometry_test;
-typedef AreasGraph Graph;
-typedef Graph::Node Node;
-typedef Graph::Arch Arch;
-typedef Graph::Cycle Cycle;
+typedef AreasGraph::Node AreaNode;
+typedef AreasGraph::Arch AreaArch;
+typedef AreasGraph::Cycle AreaCycle;
 
-const double eps = std::numeric_limits<double>::epsilon();
+const double cyclicEps = std::numeric_limits<double>::epsilon();
 
-std::size_t adjacencyCount(const Graph& g)
+std::size_t adjacencyCount(const AreasGraph& g)
 {
-    std::set<const Graph::ArchAdjacency*> distinct;
+    std::set<const AreasGraph::ArchAdjacency*> distinct;
     for (const auto& entry : g.archAdjacencyConnections)
         distinct.insert(entry.second);
     return distinct.size();
@@ -41,20 +40,20 @@ std::size_t adjacencyCount(const Graph& g)
 
 struct CyclicFixture : ::testing::Test
 {
-    Graph g{vec2(10, 10), true};
+    AreasGraph g{vec2(10, 10), true};
 };
 
 TEST_F(CyclicFixture, SharedEdgeGivesOneAdjacencyWithTwoPairs)
 {
-    std::set<Cycle*> same;
-    Cycle* left = g.addPolygon(rect(0, 0, 1, 1), &same);
-    Cycle* right = g.addPolygon(rect(1, 0, 2, 1), &same);
+    std::set<AreaCycle*> same;
+    AreaCycle* left = g.addPolygon(rect(0, 0, 1, 1), &same);
+    AreaCycle* right = g.addPolygon(rect(1, 0, 2, 1), &same);
     ASSERT_TRUE(left && right);
     EXPECT_TRUE(same.empty()) << "the neighbour lies on the other side of the edge";
     EXPECT_EQ(g.nodes.size(), 6u);
     EXPECT_EQ(g.arches.size(), 8u) << "each cycle holds its own arch on the shared edge";
-    Arch* mine = archFromTo(g, vec2(1, 0), vec2(1, 1));
-    Arch* theirs = archFromTo(g, vec2(1, 1), vec2(1, 0));
+    AreaArch* mine = archFromTo(g, vec2(1, 0), vec2(1, 1));
+    AreaArch* theirs = archFromTo(g, vec2(1, 1), vec2(1, 0));
     ASSERT_TRUE(mine && theirs);
     ASSERT_EQ(g.adjacencyOf(mine), g.adjacencyOf(theirs));
     const auto& pairs = g.adjacencyOf(mine)->pairs;
@@ -68,16 +67,16 @@ TEST_F(CyclicFixture, SharedEdgeGivesOneAdjacencyWithTwoPairs)
 
 TEST_F(CyclicFixture, SameDirectionCyclesAreTopLevelCyclesOnTheSameSide)
 {
-    Cycle* outer = g.addPolygon(rect(0, 0, 4, 4), nullptr);
-    Cycle* hole = g.addPolygon(reversed(rect(1, 1, 3, 3)), nullptr);
+    AreaCycle* outer = g.addPolygon(rect(0, 0, 4, 4), nullptr);
+    AreaCycle* hole = g.addPolygon(reversed(rect(1, 1, 3, 3)), nullptr);
     g.setContainedCycles(outer, {hole});
 
-    std::set<Cycle*> same;
+    std::set<AreaCycle*> same;
     ASSERT_TRUE(g.addPolygon(rect(0, 0, 4, 1), &same));
-    EXPECT_EQ(same, std::set<Cycle*>{outer});
+    EXPECT_EQ(same, std::set<AreaCycle*>{outer});
 
     // Runs (3, 1) -> (1, 1) like the hole, whose interior is on that edge's right.
-    std::set<Cycle*> alongHole;
+    std::set<AreaCycle*> alongHole;
     ASSERT_TRUE(g.addPolygon({vec2(3, 1), vec2(1, 1), vec2(1, 0.5), vec2(3, 0.5)}, &alongHole));
     EXPECT_TRUE(alongHole.empty());
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
@@ -89,10 +88,10 @@ TEST(Graph2DCyclic, NodeReuseToleranceIsTheMachineEpsilon)
     {
         double offset;
         bool reused;
-    } cases[] = {{0, true}, {2.2e-16, true}, {eps, true}, {1e-15, false}};
+    } cases[] = {{0, true}, {2.2e-16, true}, {cyclicEps, true}, {1e-15, false}};
     for (const auto& c : cases)
     {
-        Graph g(vec2(10, 10), true);
+        AreasGraph g(vec2(10, 10), true);
         g.addPolygon(rect(0, 0, 1, 1), nullptr);
         ASSERT_TRUE(g.addPolygon(rect(-1, -1, c.offset, c.offset), nullptr));
         EXPECT_EQ(g.nodes.size(), c.reused ? 7u : 8u) << "offset " << c.offset;
@@ -116,29 +115,29 @@ TEST_F(CyclicFixture, EmptyPolygonOrRingChangesNothing)
     EXPECT_EQ(g.nodes.size(), 4u);
     EXPECT_EQ(g.arches.size(), 4u);
 
-    Graph uninitialised(true);
+    AreasGraph uninitialised(true);
     EXPECT_EQ(uninitialised.addPolygon(rect(0, 0, 1, 1), nullptr), nullptr);
 }
 
 TEST_F(CyclicFixture, AddCycleClosesOnlyAnOpenRing)
 {
-    Node* a = g.addNode({0, 0}, false, 0);
-    Node* b = g.addNode({1, 0}, false, 0);
-    Node* c = g.addNode({0, 1}, false, 0);
-    Cycle* open = g.addCycle({a, b, c}, nullptr);
+    AreaNode* a = g.addNode({0, 0}, false, 0);
+    AreaNode* b = g.addNode({1, 0}, false, 0);
+    AreaNode* c = g.addNode({0, 1}, false, 0);
+    AreaCycle* open = g.addCycle({a, b, c}, nullptr);
     ASSERT_TRUE(open);
     EXPECT_EQ(open->archList.size(), 3u);
-    std::set<Cycle*> same;
-    Cycle* closed = g.addCycle({a, b, c, a}, &same);
+    std::set<AreaCycle*> same;
+    AreaCycle* closed = g.addCycle({a, b, c, a}, &same);
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->archList.size(), 3u);
-    EXPECT_EQ(same, std::set<Cycle*>{open});
+    EXPECT_EQ(same, std::set<AreaCycle*>{open});
     EXPECT_EQ(g.arches.size(), 6u);
     EXPECT_EQ(adjacencyCount(g), 3u);
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
 
-    Graph other(vec2(10, 10), true);
-    Node* stranger = other.addNode({5, 5}, false, 0);
+    AreasGraph other(vec2(10, 10), true);
+    AreaNode* stranger = other.addNode({5, 5}, false, 0);
     EXPECT_EQ(g.addCycle({a, b, stranger}, nullptr), nullptr) << "a node of another graph";
     EXPECT_EQ(g.arches.size(), 6u);
 }
@@ -146,13 +145,13 @@ TEST_F(CyclicFixture, AddCycleClosesOnlyAnOpenRing)
 // An outer area with two holes, and an island filling the first hole.
 struct Holes
 {
-    Cycle* outer;
-    Cycle* hole1;
-    Cycle* hole2;
-    Cycle* island;
+    AreaCycle* outer;
+    AreaCycle* hole1;
+    AreaCycle* hole2;
+    AreaCycle* island;
 };
 
-Holes makeHoles(Graph& g)
+Holes makeHoles(AreasGraph& g)
 {
     Holes h;
     h.outer = g.addPolygon(rect(0, 0, 10, 10), nullptr);
@@ -167,14 +166,14 @@ TEST_F(CyclicFixture, RemovingAnOuterCycleWithTwoHolesAndInsertingItRestoresAll)
 {
     const Holes h = makeHoles(g);
     ASSERT_TRUE(cyclicGraphIsConsistent(g));
-    const std::list<Arch*> outerArches = h.outer->archList;
+    const std::list<AreaArch*> outerArches = h.outer->archList;
 
     g.removeCycles(h.outer);
-    EXPECT_EQ(g.cycles, std::vector<Cycle*>{h.island});
+    EXPECT_EQ(g.cycles, std::vector<AreaCycle*>{h.island});
     EXPECT_EQ(g.nodes.size(), 4u) << "the island keeps the first hole's nodes";
     EXPECT_EQ(g.arches.size(), 4u);
     EXPECT_EQ(g.adjacencyOf(h.island->archList.front())->pairs.size(), 1u);
-    EXPECT_EQ(h.outer->childList, (std::list<Cycle*>{h.hole1, h.hole2}));
+    EXPECT_EQ(h.outer->childList, (std::list<AreaCycle*>{h.hole1, h.hole2}));
     EXPECT_EQ(h.hole1->parent, h.outer);
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
 
@@ -183,7 +182,7 @@ TEST_F(CyclicFixture, RemovingAnOuterCycleWithTwoHolesAndInsertingItRestoresAll)
     EXPECT_EQ(g.nodes.size(), 12u);
     EXPECT_EQ(g.arches.size(), 16u);
     EXPECT_EQ(h.outer->archList, outerArches) << "the same arch objects come back";
-    EXPECT_EQ(h.outer->childList, (std::list<Cycle*>{h.hole1, h.hole2}));
+    EXPECT_EQ(h.outer->childList, (std::list<AreaCycle*>{h.hole1, h.hole2}));
     EXPECT_EQ(g.adjacencyOf(h.island->archList.front())->pairs.size(), 2u);
     EXPECT_TRUE(containsPoint(*h.outer, vec2(4, 4), 0, true, true));
     EXPECT_FALSE(containsPoint(*h.outer, vec2(6, 6), 0, true, true));
@@ -197,23 +196,23 @@ TEST_F(CyclicFixture, AHoleRemovedAloneLeavesItsParentAndComesBack)
 {
     const Holes h = makeHoles(g);
     g.removeCycles(h.hole2);
-    EXPECT_EQ(h.outer->childList, std::list<Cycle*>{h.hole1});
+    EXPECT_EQ(h.outer->childList, std::list<AreaCycle*>{h.hole1});
     EXPECT_EQ(g.cycles.size(), 3u);
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
     ASSERT_TRUE(g.insertCycle(h.hole2));
-    EXPECT_EQ(h.outer->childList, (std::list<Cycle*>{h.hole1, h.hole2}));
+    EXPECT_EQ(h.outer->childList, (std::list<AreaCycle*>{h.hole1, h.hole2}));
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
 }
 
 TEST_F(CyclicFixture, RemoveCyclesTakesEachNamedCycleOnce)
 {
     const Holes h = makeHoles(g);
-    g.removeCycles(std::vector<Cycle*>{h.hole1, h.outer, h.outer});
-    EXPECT_EQ(g.cycles, std::vector<Cycle*>{h.island});
-    EXPECT_EQ(h.outer->childList, (std::list<Cycle*>{h.hole1, h.hole2}))
+    g.removeCycles(std::vector<AreaCycle*>{h.hole1, h.outer, h.outer});
+    EXPECT_EQ(g.cycles, std::vector<AreaCycle*>{h.island});
+    EXPECT_EQ(h.outer->childList, (std::list<AreaCycle*>{h.hole1, h.hole2}))
         << "a hole taken with its parent stays its child";
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
-    g.removeCycles(std::set<Cycle*>{h.outer}); // no longer registered
+    g.removeCycles(std::set<AreaCycle*>{h.outer}); // no longer registered
     EXPECT_EQ(g.cycles.size(), 1u);
     ASSERT_TRUE(g.insertCycle(h.outer));
     EXPECT_EQ(g.cycles.size(), 4u);
@@ -229,14 +228,14 @@ TEST_F(CyclicFixture, RemoveCyclesTakesEachNamedCycleOnce)
 
 TEST_F(CyclicFixture, RemovalMovesTheLastCycleIntoTheHole)
 {
-    Cycle* a = g.addPolygon(rect(0, 0, 1, 1), nullptr);
-    Cycle* b = g.addPolygon(rect(2, 0, 3, 1), nullptr);
-    Cycle* c = g.addPolygon(rect(4, 0, 5, 1), nullptr);
+    AreaCycle* a = g.addPolygon(rect(0, 0, 1, 1), nullptr);
+    AreaCycle* b = g.addPolygon(rect(2, 0, 3, 1), nullptr);
+    AreaCycle* c = g.addPolygon(rect(4, 0, 5, 1), nullptr);
     EXPECT_TRUE(g.removeCycle(c, true));
-    EXPECT_EQ(g.cycles, (std::vector<Cycle*>{a, b}));
+    EXPECT_EQ(g.cycles, (std::vector<AreaCycle*>{a, b}));
     EXPECT_EQ(b->index, 1u);
     EXPECT_TRUE(g.removeCycle(a, true));
-    EXPECT_EQ(g.cycles, std::vector<Cycle*>{b});
+    EXPECT_EQ(g.cycles, std::vector<AreaCycle*>{b});
     EXPECT_EQ(b->index, 0u);
     EXPECT_EQ(g.cycleIndex.at(b), 0u);
     EXPECT_FALSE(g.removeCycle(a, true));
@@ -265,7 +264,7 @@ TEST_F(CyclicFixture, GraphStaysUsableAfterClear)
     ASSERT_TRUE(g.addPolygon(rect(0, 0, 1, 1), nullptr));
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
 
-    Graph never(true);
+    AreasGraph never(true);
     never.clear();
     EXPECT_FALSE(never.initialized);
 }
@@ -285,20 +284,20 @@ TEST(Graph2DCyclic, RefusedAdditionsRollBackFully)
     for (Operation op : {polygon, ring, fromArches})
     {
         SCOPED_TRACE(op);
-        Graph g(vec2(1, 1), true);
+        AreasGraph g(vec2(1, 1), true);
         g.initialize(vec2(1e6, 1e6), true, true);
-        Cycle* sentinel = g.addPolygon(rect(0, 0, 1, 1), nullptr);
+        AreaCycle* sentinel = g.addPolygon(rect(0, 0, 1, 1), nullptr);
         ASSERT_TRUE(sentinel);
-        Node* lone = g.addNode({5000, 5000}, false, 0);
-        Node* p = g.addNode({5000, 6000}, false, 0);
-        Node* q = g.addNode({6000, 6000}, false, 0);
-        Arch* free = g.addArch(q, p);
-        const std::vector<Node*> nodes = g.nodes;
-        const std::vector<Arch*> arches = g.arches;
+        AreaNode* lone = g.addNode({5000, 5000}, false, 0);
+        AreaNode* p = g.addNode({5000, 6000}, false, 0);
+        AreaNode* q = g.addNode({6000, 6000}, false, 0);
+        AreaArch* free = g.addArch(q, p);
+        const std::vector<AreaNode*> nodes = g.nodes;
+        const std::vector<AreaArch*> arches = g.arches;
         const auto connections = g.archAdjacencyConnections;
-        std::set<Cycle*> same{sentinel};
+        std::set<AreaCycle*> same{sentinel};
 
-        Cycle* made = nullptr;
+        AreaCycle* made = nullptr;
         if (op == polygon)
             made = g.addPolygon(rect(5000, 5000, 5001, 5001), &same);
         else if (op == ring)
@@ -310,8 +309,8 @@ TEST(Graph2DCyclic, RefusedAdditionsRollBackFully)
         EXPECT_EQ(g.nodes, nodes) << "reused and made nodes alike";
         EXPECT_EQ(g.arches, arches);
         EXPECT_EQ(g.archAdjacencyConnections, connections);
-        EXPECT_EQ(g.cycles, std::vector<Cycle*>{sentinel});
-        EXPECT_EQ(same, std::set<Cycle*>{sentinel});
+        EXPECT_EQ(g.cycles, std::vector<AreaCycle*>{sentinel});
+        EXPECT_EQ(same, std::set<AreaCycle*>{sentinel});
         EXPECT_EQ(free->startNode, q) << "a free arch taken and turned is turned back";
         EXPECT_EQ(g.adjacencyOf(free), nullptr);
         EXPECT_TRUE(cyclicGraphIsConsistent(g));
@@ -320,26 +319,26 @@ TEST(Graph2DCyclic, RefusedAdditionsRollBackFully)
 
 TEST(Graph2DCyclic, RefusedInsertCycleChangesNothing)
 {
-    Graph g(vec2(1, 1), true);
+    AreasGraph g(vec2(1, 1), true);
     g.initialize(vec2(1e6, 1e6), true, true);
     ASSERT_TRUE(g.addPolygon(rect(0, 0, 1, 1), nullptr));
-    Cycle* b = g.addPolygon(rect(2, 0, 3, 1), nullptr);
+    AreaCycle* b = g.addPolygon(rect(2, 0, 3, 1), nullptr);
     g.removeCycles(b);
-    std::vector<Node*> moved;
-    for (Arch* a : b->archList)
+    std::vector<AreaNode*> moved;
+    for (AreaArch* a : b->archList)
     {
         a->startNode->position += vec2(5000, 0);
         moved.push_back(a->startNode);
     }
-    const std::vector<Node*> nodes = g.nodes;
-    const std::vector<Arch*> arches = g.arches;
+    const std::vector<AreaNode*> nodes = g.nodes;
+    const std::vector<AreaArch*> arches = g.arches;
     EXPECT_FALSE(g.insertCycle(b));
     EXPECT_EQ(g.nodes, nodes);
     EXPECT_EQ(g.arches, arches);
     EXPECT_FALSE(g.cycleIndex.count(b));
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
 
-    for (Node* n : moved)
+    for (AreaNode* n : moved)
         n->position -= vec2(5000, 0);
     ASSERT_TRUE(g.insertCycle(b));
     EXPECT_EQ(g.cycles.size(), 2u);
@@ -349,11 +348,11 @@ TEST(Graph2DCyclic, RefusedInsertCycleChangesNothing)
 TEST_F(CyclicFixture, ReversingTwiceIsTheIdentity)
 {
     makeHoles(g);
-    std::vector<std::list<Arch*>> loops;
-    std::vector<std::pair<Node*, Node*>> ends;
-    for (Cycle* c : g.cycles)
+    std::vector<std::list<AreaArch*>> loops;
+    std::vector<std::pair<AreaNode*, AreaNode*>> ends;
+    for (AreaCycle* c : g.cycles)
         loops.push_back(c->archList);
-    for (Arch* a : g.arches)
+    for (AreaArch* a : g.arches)
         ends.emplace_back(a->startNode, a->endNode);
 
     g.reverseCycleArches();
@@ -375,7 +374,7 @@ TEST_F(CyclicFixture, ReversingTwiceIsTheIdentity)
 TEST_F(CyclicFixture, AMirrorFollowedByReversalKeepsTheOrientationRule)
 {
     const Holes h = makeHoles(g);
-    for (Node* n : g.nodes)
+    for (AreaNode* n : g.nodes)
         n->position.x = -n->position.x;
     ASSERT_TRUE(g.updateNodes(g.nodes));
     g.reverseCycleArches();
@@ -384,9 +383,9 @@ TEST_F(CyclicFixture, AMirrorFollowedByReversalKeepsTheOrientationRule)
     EXPECT_LT(loopArea(*h.hole1), 0);
     EXPECT_TRUE(containsPoint(*h.outer, vec2(-4, 4), 0, true, true));
     EXPECT_FALSE(containsPoint(*h.outer, vec2(-2, 2), 0, true, true));
-    std::list<Cycle*> found;
+    std::list<AreaCycle*> found;
     g.queryCycles({-9.5, 0.5}, {-9, 1}, found, true);
-    EXPECT_EQ(found, std::list<Cycle*>{h.outer});
+    EXPECT_EQ(found, std::list<AreaCycle*>{h.outer});
     EXPECT_TRUE(cyclicGraphIsConsistent(g));
 }
 
@@ -413,18 +412,18 @@ TEST_F(CyclicFixture, SetContainedCyclesLeavesAHoleAlone)
 
 TEST_F(CyclicFixture, FindArchCycleAndCollectArchCycles)
 {
-    Cycle* left = g.addPolygon(rect(0, 0, 1, 1), nullptr);
-    Cycle* right = g.addPolygon(rect(1, 0, 2, 1), nullptr);
-    Arch* mine = archFromTo(g, vec2(1, 0), vec2(1, 1));
-    Arch* theirs = archFromTo(g, vec2(1, 1), vec2(1, 0));
+    AreaCycle* left = g.addPolygon(rect(0, 0, 1, 1), nullptr);
+    AreaCycle* right = g.addPolygon(rect(1, 0, 2, 1), nullptr);
+    AreaArch* mine = archFromTo(g, vec2(1, 0), vec2(1, 1));
+    AreaArch* theirs = archFromTo(g, vec2(1, 1), vec2(1, 0));
     EXPECT_EQ(findArchCycle(g, mine, true), left);
     EXPECT_EQ(findArchCycle(g, theirs, true), right);
     EXPECT_EQ(findArchCycle(g, theirs, false), left) << "the adjacency's first pair";
-    std::list<Cycle*> around{right};
+    std::list<AreaCycle*> around{right};
     collectArchCycles(g, theirs, around);
-    EXPECT_EQ(around, (std::list<Cycle*>{right, left, right}));
+    EXPECT_EQ(around, (std::list<AreaCycle*>{right, left, right}));
 
-    Arch* loose = g.addArch(g.nodes[0], g.nodes[2]);
+    AreaArch* loose = g.addArch(g.nodes[0], g.nodes[2]);
     EXPECT_EQ(findArchCycle(g, loose, false), nullptr);
     around.clear();
     collectArchCycles(g, loose, around);
@@ -433,13 +432,13 @@ TEST_F(CyclicFixture, FindArchCycleAndCollectArchCycles)
 
 TEST(Graph2DCyclic, PointOnAnArchIsInsideOnlyWithAPositiveTolerance)
 {
-    Graph g(vec2(10, 10), true);
-    Cycle* outer = g.addPolygon(rect(0, 0, 4, 4), nullptr);
-    Cycle* hole = g.addPolygon(reversed(rect(1, 1, 3, 3)), nullptr);
+    AreasGraph g(vec2(10, 10), true);
+    AreaCycle* outer = g.addPolygon(rect(0, 0, 4, 4), nullptr);
+    AreaCycle* hole = g.addPolygon(reversed(rect(1, 1, 3, 3)), nullptr);
     g.setContainedCycles(outer, {hole});
     const struct
     {
-        const Cycle* loop;
+        const AreaCycle* loop;
         bool outerLoop;
         vec2 p;
     } onArch[] = {{outer, true, {2, 0}},
@@ -468,15 +467,15 @@ TEST(Graph2DCyclic, PointOnAnArchIsInsideOnlyWithAPositiveTolerance)
 
 TEST(Graph2DCyclic, CornersDecideWhenTheyAreNearerThanAnyLine)
 {
-    Graph g(vec2(10, 10), true);
-    Cycle* square = g.addPolygon(rect(0, 0, 4, 4), nullptr);
-    Cycle* ell = g.addPolygon(
+    AreasGraph g(vec2(10, 10), true);
+    AreaCycle* square = g.addPolygon(rect(0, 0, 4, 4), nullptr);
+    AreaCycle* ell = g.addPolygon(
         {vec2(10, 0), vec2(12, 0), vec2(12, 1), vec2(11, 1), vec2(11, 2), vec2(10, 2)}, nullptr);
-    Cycle* hole = g.addPolygon(reversed(rect(21, 1, 23, 3)), nullptr);
+    AreaCycle* hole = g.addPolygon(reversed(rect(21, 1, 23, 3)), nullptr);
     g.setContainedCycles(g.addPolygon(rect(20, 0, 24, 4), nullptr), {hole});
     const struct
     {
-        const Cycle* loop;
+        const AreaCycle* loop;
         bool outerLoop;
         vec2 p;
         double tol;
@@ -503,24 +502,24 @@ TEST(Graph2DCyclic, CornersDecideWhenTheyAreNearerThanAnyLine)
 
 TEST(Graph2DCyclic, QueryCyclesExactAndByBox)
 {
-    Graph g(vec2(10, 10), true);
-    std::list<Cycle*> found{nullptr};
+    AreasGraph g(vec2(10, 10), true);
+    std::list<AreaCycle*> found{nullptr};
     g.queryCycles({-100, -100}, {100, 100}, found, true);
-    EXPECT_EQ(found, std::list<Cycle*>{nullptr}) << "no cycles: the list stays";
+    EXPECT_EQ(found, std::list<AreaCycle*>{nullptr}) << "no cycles: the list stays";
 
-    Cycle* outer = g.addPolygon(rect(0, 0, 4, 4), nullptr);
-    Cycle* hole = g.addPolygon(reversed(rect(1, 1, 3, 3)), nullptr);
+    AreaCycle* outer = g.addPolygon(rect(0, 0, 4, 4), nullptr);
+    AreaCycle* hole = g.addPolygon(reversed(rect(1, 1, 3, 3)), nullptr);
     g.setContainedCycles(outer, {hole});
-    Cycle* far = g.addPolygon(rect(10, 10, 11, 11), nullptr);
+    AreaCycle* far = g.addPolygon(rect(10, 10, 11, 11), nullptr);
     auto query = [&](vec2 min, vec2 max, bool exact)
     {
-        std::list<Cycle*> out{nullptr};
+        std::list<AreaCycle*> out{nullptr};
         g.queryCycles(min, max, out, exact);
         EXPECT_EQ(out.front(), nullptr) << "earlier entries stay in front";
         out.pop_front();
-        return std::set<Cycle*>(out.begin(), out.end());
+        return std::set<AreaCycle*>(out.begin(), out.end());
     };
-    typedef std::set<Cycle*> set;
+    typedef std::set<AreaCycle*> set;
     EXPECT_EQ(query({-1, -1}, {0.5, 5}, false), set{}) << "reaches outside the box";
     EXPECT_EQ(query({-1, -1}, {0.5, 5}, true), set{outer});
     EXPECT_EQ(query({-1, -1}, {12, 12}, false), (set{outer, hole, far}));
@@ -537,16 +536,16 @@ TEST_F(CyclicFixture, CyclesBoundsSkipWhatThePredicateNames)
     const Holes h = makeHoles(g);
     g.addPolygon(rect(20, -5, 21, 1), nullptr);
     vec2 mn, mx;
-    EXPECT_TRUE(g.getCyclesBounds(mn, mx, [](Cycle*) { return false; }));
+    EXPECT_TRUE(g.getCyclesBounds(mn, mx, [](AreaCycle*) { return false; }));
     EXPECT_EQ(mn, vec2(0, -5));
     EXPECT_EQ(mx, vec2(21, 10));
-    EXPECT_TRUE(g.getCyclesBounds(mn, mx, [&](Cycle* c) { return c != h.island; }));
+    EXPECT_TRUE(g.getCyclesBounds(mn, mx, [&](AreaCycle* c) { return c != h.island; }));
     EXPECT_EQ(mn, vec2(1, 1));
     EXPECT_EQ(mx, vec2(3, 3));
-    EXPECT_FALSE(g.getCyclesBounds(mn, mx, [](Cycle*) { return true; }));
+    EXPECT_FALSE(g.getCyclesBounds(mn, mx, [](AreaCycle*) { return true; }));
     EXPECT_EQ(mn.x, std::numeric_limits<double>::max());
     EXPECT_EQ(mx.y, -std::numeric_limits<double>::max());
-    EXPECT_THROW(g.getCyclesBounds(mn, mx, boost::function<bool(Cycle*)>()),
+    EXPECT_THROW(g.getCyclesBounds(mn, mx, boost::function<bool(AreaCycle*)>()),
                  boost::bad_function_call);
 
     vec2 lo(0, 0), hi(0, 0);
@@ -557,14 +556,14 @@ TEST_F(CyclicFixture, CyclesBoundsSkipWhatThePredicateNames)
 
 TEST_F(CyclicFixture, UpdateCyclesRefilesMovedCycles)
 {
-    Cycle* c = g.addPolygon(rect(0, 0, 1, 1), nullptr);
-    for (Node* n : g.nodes)
+    AreaCycle* c = g.addPolygon(rect(0, 0, 1, 1), nullptr);
+    for (AreaNode* n : g.nodes)
         n->position += vec2(100, 0);
     ASSERT_TRUE(g.updateNodes(g.nodes));
     ASSERT_TRUE(g.updateCycles());
-    std::list<Cycle*> found;
+    std::list<AreaCycle*> found;
     g.queryCycles({99, -1}, {102, 2}, found, false);
-    EXPECT_EQ(found, std::list<Cycle*>{c});
+    EXPECT_EQ(found, std::list<AreaCycle*>{c});
     found.clear();
     g.queryCycles({-1, -1}, {2, 2}, found, true);
     EXPECT_TRUE(found.empty());
@@ -573,21 +572,21 @@ TEST_F(CyclicFixture, UpdateCyclesRefilesMovedCycles)
 
 TEST_F(CyclicFixture, AddCycleFromArchesTakesOnlyArchesOfNoCycle)
 {
-    Node* a = g.addNode({0, 0}, false, 0);
-    Node* b = g.addNode({1, 0}, false, 0);
-    Node* c = g.addNode({1, 1}, false, 0);
-    Node* d = g.addNode({0, 1}, false, 0);
-    Arch* chord = g.addArch(a, c);
-    Arch* ab = g.addArch(a, b);
+    AreaNode* a = g.addNode({0, 0}, false, 0);
+    AreaNode* b = g.addNode({1, 0}, false, 0);
+    AreaNode* c = g.addNode({1, 1}, false, 0);
+    AreaNode* d = g.addNode({0, 1}, false, 0);
+    AreaArch* chord = g.addArch(a, c);
+    AreaArch* ab = g.addArch(a, b);
 
-    Cycle* lower = g.addCycleFromArches({a, b, c});
+    AreaCycle* lower = g.addCycleFromArches({a, b, c});
     ASSERT_TRUE(lower);
     EXPECT_EQ(g.arches.size(), 3u) << "a -> b taken, b -> c made, c -> a turned from the chord";
     EXPECT_EQ(lower->archList.front(), ab);
     EXPECT_EQ(lower->archList.back(), chord);
     EXPECT_EQ(chord->startNode, c);
 
-    Cycle* upper = g.addCycleFromArches({a, c, d});
+    AreaCycle* upper = g.addCycleFromArches({a, c, d});
     ASSERT_TRUE(upper);
     EXPECT_EQ(g.arches.size(), 6u) << "the chord belongs to a cycle now: a new arch";
     EXPECT_NE(upper->archList.front(), chord);

@@ -21,7 +21,7 @@ namespace
 typedef ky::math::vec2<double> vec2;
 typedef ky::geometry::lines_graph_t Graph;
 typedef Graph::Node Node;
-typedef Graph::Arch Arch;
+typedef Graph::Arch LineArch;
 
 using geometry_test::graphIsConsistent;
 using geometry_test::graphQueriesAgree;
@@ -33,7 +33,7 @@ struct Editor
     std::unordered_map<const void*, std::uint64_t> ids;
     std::uint64_t nextId = 0;
     std::vector<std::list<Node*>> removedBatches;
-    std::vector<Arch*> looseArches;
+    std::vector<LineArch*> looseArches;
     int refusedMoves = 0;
     int incompleteInserts = 0;
 
@@ -66,7 +66,7 @@ struct Editor
     double coord() { return std::uniform_real_distribution<double>(-60, 60)(rng); }
 
     Node* anyNode() { return byAge(g.nodes)[uniform(int(g.nodes.size()))]; }
-    Arch* anyArch() { return byAge(g.arches)[uniform(int(g.arches.size()))]; }
+    LineArch* anyArch() { return byAge(g.arches)[uniform(int(g.arches.size()))]; }
 
     void addNode()
     {
@@ -90,8 +90,8 @@ struct Editor
             return;
         Node* a = anyNode();
         Node* b = uniform(20) == 0 ? a : anyNode();
-        Arch* existing = g.findArch(a, b, true);
-        Arch* arch = g.addArch(a, b);
+        LineArch* existing = g.findArch(a, b, true);
+        LineArch* arch = g.addArch(a, b);
         ASSERT_TRUE(arch);
         if (!g.allowArchesOverlap && existing)
         {
@@ -136,10 +136,10 @@ struct Editor
     {
         if (g.arches.empty())
             return;
-        std::list<Arch*> list;
+        std::list<LineArch*> list;
         for (int k = 1 + uniform(3); k > 0 && !g.arches.empty(); --k)
         {
-            Arch* a = anyArch();
+            LineArch* a = anyArch();
             if (std::find(list.begin(), list.end(), a) == list.end())
                 list.push_back(a);
         }
@@ -192,11 +192,11 @@ struct Editor
     {
         if (g.arches.empty())
             return;
-        Arch* a = anyArch();
+        LineArch* a = anyArch();
         Node* s = anyNode();
         Node* e = anyNode();
         std::list<Node*> removed;
-        Arch* result = g.reconnectArch(a, s, e, uniform(2) == 0, &removed);
+        LineArch* result = g.reconnectArch(a, s, e, uniform(2) == 0, &removed);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->startNode, s);
         EXPECT_EQ(result->endNode, e);
@@ -208,11 +208,11 @@ struct Editor
         if (looseArches.empty())
             return;
         const int i = uniform(int(looseArches.size()));
-        Arch* a = looseArches[i];
+        LineArch* a = looseArches[i];
         if (!g.nodeIndex.count(a->startNode) || !g.nodeIndex.count(a->endNode))
             return;
         looseArches.erase(looseArches.begin() + i);
-        Arch* result = g.insertArch(a);
+        LineArch* result = g.insertArch(a);
         ASSERT_TRUE(result);
         if (result != a)
         {

@@ -17,7 +17,7 @@ namespace
 typedef ky::math::vec2<double> vec2;
 typedef ky::geometry::lines_graph_t Graph;
 typedef Graph::Node Node;
-typedef Graph::Arch Arch;
+typedef Graph::Arch LineArch;
 
 using geometry_test::graphIsConsistent;
 
@@ -60,11 +60,11 @@ TEST(Graph2D, OverlapRuleIsPerDirection)
     Graph g(vec2(10, 10), false, true);
     Node* a = g.addNode({0, 0}, false, 0);
     Node* b = g.addNode({1, 0}, false, 0);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     ASSERT_TRUE(ab);
     EXPECT_EQ(g.addArch(a, b), ab);
     EXPECT_EQ(g.arches.size(), 1u);
-    Arch* ba = g.addArch(b, a);
+    LineArch* ba = g.addArch(b, a);
     ASSERT_TRUE(ba);
     EXPECT_NE(ba, ab);
     EXPECT_EQ(g.findArch(a, b, true), ab);
@@ -76,7 +76,7 @@ TEST(Graph2D, OverlapRuleIsPerDirection)
     EXPECT_EQ(overlapping.addArch(c, d)->index, 0u);
     EXPECT_EQ(overlapping.addArch(c, d)->index, 1u);
     EXPECT_EQ(overlapping.findArch(d, c, true), nullptr);
-    Arch* back = overlapping.findArch(d, c, false);
+    LineArch* back = overlapping.findArch(d, c, false);
     EXPECT_TRUE(back == overlapping.arches[0] || back == overlapping.arches[1]);
     EXPECT_TRUE(graphIsConsistent(g));
     EXPECT_TRUE(graphIsConsistent(overlapping));
@@ -86,8 +86,8 @@ TEST_F(Graph2DFixture, UpdateNodesRefilesNodesAndTheirArches)
 {
     Node* a = node(0, 0);
     Node* b = node(1, 0);
-    Arch* ab = g.addArch(a, b);
-    Arch* ba = g.addArch(b, a);
+    LineArch* ab = g.addArch(a, b);
+    LineArch* ba = g.addArch(b, a);
     a->position = {5, 5};
     EXPECT_TRUE(g.updateNodes(std::vector<Node*>{a}));
     EXPECT_EQ(ab->v1, vec2(5, 5));
@@ -99,7 +99,7 @@ TEST_F(Graph2DFixture, UpdateNodesRefilesNodesAndTheirArches)
     EXPECT_FALSE(g.getBoundingBox(mn, mx, true)) << "nothing removed: the cached box";
     EXPECT_EQ(mn, vec2(0, 0)) << "the box only grows while moving";
     EXPECT_EQ(mx, vec2(5, 5));
-    std::list<Arch*> crossing;
+    std::list<LineArch*> crossing;
     g.queryArches({2.9, 2.4}, {3.1, 2.6}, crossing, true);
     EXPECT_EQ(crossing.size(), 2u);
     EXPECT_TRUE(graphIsConsistent(g));
@@ -111,7 +111,7 @@ TEST_F(Graph2DFixture, UpdateNodesRefusesAMoveBeyondReach)
 {
     Node* a = node(0, 0);
     Node* b = node(1, 0);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     b->position = {1e9, 1e9};
     EXPECT_FALSE(g.updateNodes(std::list<Node*>{b}));
     EXPECT_TRUE(g.nodeTree->itemCells.count(b));
@@ -200,9 +200,9 @@ TEST_F(Graph2DFixture, RemovingAnArchMovesTheLastIntoTheHole)
 {
     Node* a = node(0, 0);
     Node* b = node(1, 0);
-    Arch* x0 = g.addArch(a, b);
-    Arch* x1 = g.addArch(b, a);
-    Arch* x2 = g.addArch(a, a);
+    LineArch* x0 = g.addArch(a, b);
+    LineArch* x1 = g.addArch(b, a);
+    LineArch* x2 = g.addArch(a, a);
     g.removeArches({x1}, false, nullptr);
     ASSERT_EQ(g.arches.size(), 2u);
     EXPECT_EQ(g.arches[1], x2);
@@ -211,21 +211,21 @@ TEST_F(Graph2DFixture, RemovingAnArchMovesTheLastIntoTheHole)
     EXPECT_EQ(x0->index, 0u);
     EXPECT_EQ(x1->startNode, b) << "a removed arch keeps its ends";
     g.removeArches({x2}, false, nullptr);
-    EXPECT_EQ(g.arches, std::vector<Arch*>{x0});
+    EXPECT_EQ(g.arches, std::vector<LineArch*>{x0});
     EXPECT_TRUE(graphIsConsistent(g));
 }
 
 // Issue 6: removing an arch this graph does not hold must leave both graphs untouched.
 TEST_F(Graph2DFixture, RemoveArchOfAnotherGraphIsANoOp)
 {
-    Arch* mine = g.addArch(node(0, 0), node(1, 0));
+    LineArch* mine = g.addArch(node(0, 0), node(1, 0));
     Graph other(vec2(10, 10), true, true);
     Node* c = other.addNode({0, 0}, false, 0);
-    Arch* theirs = other.addArch(c, other.addNode({2, 0}, false, 0));
+    LineArch* theirs = other.addArch(c, other.addNode({2, 0}, false, 0));
     other.addArch(c, c);
 
     g.removeArch(theirs);
-    EXPECT_EQ(g.arches, std::vector<Arch*>{mine});
+    EXPECT_EQ(g.arches, std::vector<LineArch*>{mine});
     EXPECT_EQ(other.arches.size(), 2u);
     EXPECT_EQ(other.arches[0], theirs);
     EXPECT_TRUE(other.archTree->itemCells.count(theirs));
@@ -246,7 +246,7 @@ TEST_F(Graph2DFixture, RemoveArchesDropsIsolatedNodesOnRequest)
         g.clear();
         Node* a = node(0, 0);
         Node* b = node(1, 0);
-        Arch* ab = g.addArch(a, b);
+        LineArch* ab = g.addArch(a, b);
         std::list<Node*> removed;
         g.removeArches({ab}, dropIsolated, &removed);
         EXPECT_EQ(g.nodes.size(), dropIsolated ? 0u : 2u);
@@ -260,7 +260,7 @@ struct Star
 {
     Node* centre;
     std::vector<Node*> rim;
-    std::vector<Arch*> spokes;
+    std::vector<LineArch*> spokes;
 };
 
 Star makeStar(Graph& g)
@@ -278,12 +278,12 @@ Star makeStar(Graph& g)
 TEST_F(Graph2DFixture, RemoveNodesUnlinksSurvivorsOnly)
 {
     Star s = makeStar(g);
-    Arch* rimArch = g.addArch(s.rim[2], s.rim[0]);
+    LineArch* rimArch = g.addArch(s.rim[2], s.rim[0]);
     std::list<Node*> removed;
     g.removeNodes({s.centre}, false, &removed);
     EXPECT_EQ(removed, std::list<Node*>{s.centre});
     EXPECT_EQ(g.nodes.size(), 3u);
-    EXPECT_EQ(g.arches, std::vector<Arch*>{rimArch});
+    EXPECT_EQ(g.arches, std::vector<LineArch*>{rimArch});
     EXPECT_EQ(s.centre->outArches.size() + s.centre->inArches.size(), 3u)
         << "the removed node keeps its sets";
     EXPECT_EQ(s.rim[1]->outArches.size(), 0u);
@@ -313,7 +313,7 @@ TEST_F(Graph2DFixture, InsertNodesRestoresTheSameObjects)
     EXPECT_TRUE(g.insertNodes(removed));
     EXPECT_EQ(g.nodes.size(), 4u);
     ASSERT_EQ(g.arches.size(), 3u);
-    for (Arch* spoke : s.spokes)
+    for (LineArch* spoke : s.spokes)
     {
         EXPECT_TRUE(g.archIndex.count(spoke));
         EXPECT_TRUE(spoke->startNode == s.centre || spoke->endNode == s.centre);
@@ -338,12 +338,12 @@ TEST(Graph2D, InsertNodesDropsDuplicatesWithoutOverlap)
     Graph g(vec2(10, 10), false, true);
     Node* a = g.addNode({0, 0}, false, 0);
     Node* b = g.addNode({1, 0}, false, 0);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     std::list<Node*> removed;
     g.removeNodes({a}, false, &removed);
     // While a is out, a second arch a -> b is recorded behind the overlap rule's back.
     g.allowArchesOverlap = true;
-    Arch* again = g.addArch(a, b);
+    LineArch* again = g.addArch(a, b);
     g.allowArchesOverlap = false;
     ASSERT_TRUE(again && again != ab);
     g.removeArch(again);
@@ -358,7 +358,7 @@ TEST_F(Graph2DFixture, ReconnectArchMovesItsEnds)
     Node* a = node(0, 0);
     Node* b = node(1, 0);
     Node* c = node(0, 1);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     EXPECT_EQ(g.reconnectArch(ab, a, b, true, nullptr), ab);
     EXPECT_EQ(g.nodes.size(), 3u);
 
@@ -379,8 +379,8 @@ TEST(Graph2D, ReconnectOntoAnExistingPairReturnsThatArch)
     Node* a = g.addNode({0, 0}, false, 0);
     Node* b = g.addNode({1, 0}, false, 0);
     Node* c = g.addNode({0, 1}, false, 0);
-    Arch* ab = g.addArch(a, b);
-    Arch* cb = g.addArch(c, b);
+    LineArch* ab = g.addArch(a, b);
+    LineArch* cb = g.addArch(c, b);
     EXPECT_EQ(g.reconnectArch(cb, a, b, true, nullptr), ab);
     EXPECT_EQ(cb->startNode, c);
     EXPECT_EQ(cb->v1, vec2(0, 1));
@@ -391,12 +391,12 @@ TEST_F(Graph2DFixture, InsertArchPutsARemovedArchBack)
 {
     Node* a = node(0, 0);
     Node* b = node(1, 0);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     EXPECT_EQ(g.insertArch(ab), ab);
     EXPECT_EQ(g.arches.size(), 1u) << "already in the graph: nothing changes";
     g.removeArches({ab}, false, nullptr);
     EXPECT_EQ(g.insertArch(ab), ab);
-    EXPECT_EQ(g.arches, std::vector<Arch*>{ab});
+    EXPECT_EQ(g.arches, std::vector<LineArch*>{ab});
     EXPECT_TRUE(graphIsConsistent(g));
 }
 
@@ -404,7 +404,7 @@ TEST_F(Graph2DFixture, ReverseArchSwapsEndsAndSets)
 {
     Node* a = node(0, 0);
     Node* b = node(2, 0);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     g.reverseArch(ab);
     EXPECT_EQ(ab->startNode, b);
     EXPECT_EQ(ab->endNode, a);
@@ -413,7 +413,7 @@ TEST_F(Graph2DFixture, ReverseArchSwapsEndsAndSets)
     EXPECT_TRUE(b->outArches.count(ab));
     EXPECT_TRUE(a->inArches.count(ab));
 
-    Arch* loop = g.addArch(a, a);
+    LineArch* loop = g.addArch(a, a);
     g.reverseArch(loop);
     EXPECT_TRUE(a->outArches.count(loop) && a->inArches.count(loop)) << "a loop stays linked";
     EXPECT_TRUE(graphIsConsistent(g));
@@ -423,12 +423,12 @@ TEST_F(Graph2DFixture, ReconnectingToTheReverseKeepsTheArch)
 {
     Node* a = node(0, 0);
     Node* b = node(1, 0);
-    Arch* ab = g.addArch(a, b);
+    LineArch* ab = g.addArch(a, b);
     std::list<Node*> removed;
     EXPECT_EQ(g.reconnectArch(ab, b, a, true, &removed), ab);
     EXPECT_TRUE(removed.empty()) << "neither end is left without arches";
     EXPECT_EQ(g.nodes.size(), 2u);
-    EXPECT_EQ(g.arches, std::vector<Arch*>{ab});
+    EXPECT_EQ(g.arches, std::vector<LineArch*>{ab});
     EXPECT_EQ(ab->v1, vec2(1, 0));
     EXPECT_TRUE(graphIsConsistent(g));
 }

@@ -18,7 +18,7 @@ namespace
 typedef ky::math::vec2<double> vec2;
 typedef ky::geometry::Segment2D<double, vec2> Segment;
 
-const double eps = std::numeric_limits<double>::epsilon();
+const double segmentEps = std::numeric_limits<double>::epsilon();
 
 Segment seg(vec2 p1, vec2 p2)
 {
@@ -148,14 +148,14 @@ TEST(Segment2D, TouchingSegmentsMeetOnlyWithTolerance)
     vec2 p;
     double t1, t2;
     EXPECT_FALSE(ky::geometry::intersectSegments(s1, tee, p, t1, t2, 0.0));
-    EXPECT_FALSE(ky::geometry::intersectSegments(s1, tee, p, t1, t2, eps / 2));
-    ASSERT_TRUE(ky::geometry::intersectSegments(s1, tee, p, t1, t2, eps));
+    EXPECT_FALSE(ky::geometry::intersectSegments(s1, tee, p, t1, t2, segmentEps / 2));
+    ASSERT_TRUE(ky::geometry::intersectSegments(s1, tee, p, t1, t2, segmentEps));
     EXPECT_EQ(p, vec2(1, 0));
     EXPECT_DOUBLE_EQ(t1, 1);
     EXPECT_EQ(t2, 0);
 
     // The other way round the end point is s1's own: the projection lands on the stem.
-    ASSERT_TRUE(ky::geometry::intersectSegments(tee, s1, p, t1, t2, eps));
+    ASSERT_TRUE(ky::geometry::intersectSegments(tee, s1, p, t1, t2, segmentEps));
     EXPECT_EQ(p, vec2(1, 0));
     EXPECT_EQ(t1, 0);
     EXPECT_DOUBLE_EQ(t2, 1);
@@ -175,7 +175,7 @@ TEST(Segment2D, ParallelSegmentsNeverMeet)
     const Segment s1 = seg({0, 0}, {2, 0});
     vec2 p;
     double t1, t2;
-    for (double tol : {0.0, eps, 1e-3, 10.0})
+    for (double tol : {0.0, segmentEps, 1e-3, 10.0})
     {
         EXPECT_FALSE(ky::geometry::intersectSegments(s1, seg({1, 0}, {3, 0}), p, t1, t2, tol))
             << "overlapping, tol " << tol;

@@ -16,7 +16,7 @@ using namespace ky::heat_conduction_2d;
 namespace
 {
 
-std::vector<std::string> binds(const ParameterVector& list)
+std::vector<std::string> resultBinds(const ParameterVector& list)
 {
     std::vector<std::string> out;
     for (const ParamDescriptor& d : list)
@@ -38,7 +38,7 @@ std::vector<std::string> columns(const ParameterVector& list)
 {
     ParameterVector cols;
     getParameter("grid_cols", grid(list), cols);
-    return binds(cols);
+    return resultBinds(cols);
 }
 
 } // namespace
@@ -61,8 +61,8 @@ TEST(BoundaryResultsDescriptor, BothVariantsShareTheirTopLevel)
     const std::vector<std::string> five = {"simulation_time_readable", "climatic_zone",
                                            "climatic_zone_alt", "monthly_couplings",
                                            "groups_readable"};
-    EXPECT_EQ(binds(flows), five);
-    EXPECT_EQ(binds(full), five);
+    EXPECT_EQ(resultBinds(flows), five);
+    EXPECT_EQ(resultBinds(full), five);
     EXPECT_EQ(&full, &boundarySolverResultsDescriptor("dew"));
     EXPECT_EQ(&flows, &boundarySolverResultsDescriptor("flows"));
     EXPECT_NE(&flows, &full);

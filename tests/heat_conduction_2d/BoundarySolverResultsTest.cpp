@@ -27,7 +27,7 @@ SolverInput insideOutside(double outsideTemperature)
     return s;
 }
 
-Boundary outsidePerMonth(int id, const std::vector<float>& temperatures)
+Boundary outsideAtMonthlyTemperatures(int id, const std::vector<float>& temperatures)
 {
     Boundary b(id, L"Outside monthly");
     for (const char* kind : {"flows", "dew", "mold"})
@@ -146,7 +146,7 @@ TEST(BoundarySolverResults, WorstMonthHasTheHighestFRsi)
 {
     const std::vector<float> te = {0, -5, 5, 10, 15, 20, 25, 22, 16, 10, 4, -2};
     SolverInput s = insideOutside(0);
-    s.list[1] = outsidePerMonth(1, te);
+    s.list[1] = outsideAtMonthlyTemperatures(1, te);
     s.timingMap = timing("-1");
     BoundarySolver solver = s.build();
     solver.publishBoundariesAtSimulationTime(false);
@@ -184,7 +184,7 @@ TEST(BoundarySolverResults, WorstMonthAcrossCouplesKeepsTheEarliestOfEqualValues
     s.list = {Boundary(0, L"In A").air(20, 0.5).in("mold", "phi_sat", 0.8),
               Boundary(1, L"Out A").air(-10, 0.8),
               Boundary(2, L"In B").air(20, 0.5).in("mold", "phi_sat", 0.8),
-              outsidePerMonth(3, {0, -5, 5, 10, 15, 20, 25, 22, 16, 10, 4, -2})};
+              outsideAtMonthlyTemperatures(3, {0, -5, 5, 10, 15, 20, 25, 22, 16, 10, 4, -2})};
     s.coupling = couples({{2, 3}, {0, 1}});
     s.kind = "mold";
     s.timingMap = timing("-1");

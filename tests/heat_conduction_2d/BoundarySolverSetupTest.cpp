@@ -15,7 +15,7 @@ using testing::HasSubstr;
 namespace
 {
 
-double number(const parameter_map_t& map, const char* key)
+double numberOrMarker(const parameter_map_t& map, const char* key)
 {
     double value = -12345;
     EXPECT_TRUE(ky::getDoubleParameter(key, map, value)) << key;
@@ -81,17 +81,17 @@ TEST(BoundarySolverSetup, MouldBasedOnDewBasedOnFlowsKeepsTheListedKeys)
     const BoundarySolver solver = s.build();
     const parameter_map_t& r = solver.getBoundaries().at(0);
 
-    EXPECT_EQ(number(r, "air_temperature"), 20.0);    // from flows, through dew
-    EXPECT_EQ(number(r, "temperature"), 7.0);         // a key only flows has
-    EXPECT_EQ(number(r, "surface_resistance"), 0.25); // dew keeps its own, mould takes it
-    EXPECT_EQ(number(r, "humidity"), 0.6);
+    EXPECT_EQ(numberOrMarker(r, "air_temperature"), 20.0);    // from flows, through dew
+    EXPECT_EQ(numberOrMarker(r, "temperature"), 7.0);         // a key only flows has
+    EXPECT_EQ(numberOrMarker(r, "surface_resistance"), 0.25); // dew keeps its own, mould takes it
+    EXPECT_EQ(numberOrMarker(r, "humidity"), 0.6);
     EXPECT_EQ(getParameterString("humidity_type", r), "per_month");
-    EXPECT_EQ(number(r, "phi_sat"), 0.8); // mould's own
+    EXPECT_EQ(numberOrMarker(r, "phi_sat"), 0.8); // mould's own
     EXPECT_EQ(wide(r, "analysis_group"), L"M");
     // Identity and the three sub-maps are carried over unchanged.
     EXPECT_EQ(wide(r, "name"), L"Wall");
     EXPECT_EQ(r.at("mold").type(), typeid(parameter_map_t));
-    EXPECT_EQ(number(*ky::findParameterMap("dew", r), "air_temperature"), 99.0);
+    EXPECT_EQ(numberOrMarker(*ky::findParameterMap("dew", r), "air_temperature"), 99.0);
 }
 
 TEST(BoundarySolverSetup, DewBasedOnFlowsKeepsResistanceAndHumidity)
@@ -101,11 +101,11 @@ TEST(BoundarySolverSetup, DewBasedOnFlowsKeepsResistanceAndHumidity)
     s.kind = "dew";
     const BoundarySolver solver = s.build();
     const parameter_map_t& r = solver.getBoundaries().at(0);
-    EXPECT_EQ(number(r, "air_temperature"), 20.0);
-    EXPECT_EQ(number(r, "surface_resistance"), 0.25);
-    EXPECT_EQ(number(r, "humidity"), 0.6);
+    EXPECT_EQ(numberOrMarker(r, "air_temperature"), 20.0);
+    EXPECT_EQ(numberOrMarker(r, "surface_resistance"), 0.25);
+    EXPECT_EQ(numberOrMarker(r, "humidity"), 0.6);
     EXPECT_EQ(getParameterString("humidity_type", r), "per_month");
-    EXPECT_EQ(number(r, "phi_sat"), 1.0);
+    EXPECT_EQ(numberOrMarker(r, "phi_sat"), 1.0);
     EXPECT_EQ(wide(r, "analysis_group"), L"D");
 }
 
@@ -118,9 +118,9 @@ TEST(BoundarySolverSetup, MouldBasedOnFlowsDirectlyTakesResistanceAndHumidityFro
     s.kind = "mold";
     const BoundarySolver solver = s.build();
     const parameter_map_t& r = solver.getBoundaries().at(0);
-    EXPECT_EQ(number(r, "surface_resistance"), 0.13);
-    EXPECT_EQ(number(r, "humidity"), 0.4);
-    EXPECT_EQ(number(r, "phi_sat"), 0.8);
+    EXPECT_EQ(numberOrMarker(r, "surface_resistance"), 0.13);
+    EXPECT_EQ(numberOrMarker(r, "humidity"), 0.4);
+    EXPECT_EQ(numberOrMarker(r, "phi_sat"), 0.8);
 }
 
 TEST(BoundarySolverSetup, BaseOfAnotherBoundary)
@@ -133,8 +133,8 @@ TEST(BoundarySolverSetup, BaseOfAnotherBoundary)
     s.kind = "dew";
     const BoundarySolver solver = s.build();
     const parameter_map_t& r = solver.getBoundaries().at(1);
-    EXPECT_EQ(number(r, "air_temperature"), 20.0);
-    EXPECT_EQ(number(r, "humidity"), 0.7);
+    EXPECT_EQ(numberOrMarker(r, "air_temperature"), 20.0);
+    EXPECT_EQ(numberOrMarker(r, "humidity"), 0.7);
     EXPECT_EQ(wide(r, "name"), L"Other");
     EXPECT_EQ(r.count("phi_sat"), 0u); // kept as its own: it had none
 }

@@ -33,7 +33,7 @@ namespace
 typedef ky::math::vec2<double> vec2;
 typedef boost::shared_ptr<ky::geometry::Graph2DBase> graph_ptr;
 
-template <class OArchive> std::string save(const graph_ptr& g)
+template <class OArchive> std::string saveGraph(const graph_ptr& g)
 {
     std::ostringstream os(std::ios::binary);
     {
@@ -43,7 +43,7 @@ template <class OArchive> std::string save(const graph_ptr& g)
     return os.str();
 }
 
-template <class IArchive> graph_ptr load(const std::string& bytes)
+template <class IArchive> graph_ptr loadGraph(const std::string& bytes)
 {
     std::istringstream is(bytes, std::ios::binary);
     IArchive ar(is);
@@ -55,8 +55,8 @@ template <class IArchive> graph_ptr load(const std::string& bytes)
 template <class OArchive, class IArchive, class G>
 boost::shared_ptr<G> roundTrip(const boost::shared_ptr<G>& g)
 {
-    const std::string bytes = save<OArchive>(g);
-    boost::shared_ptr<G> back = boost::dynamic_pointer_cast<G>(load<IArchive>(bytes));
+    const std::string bytes = saveGraph<OArchive>(g);
+    boost::shared_ptr<G> back = boost::dynamic_pointer_cast<G>(loadGraph<IArchive>(bytes));
     EXPECT_TRUE(back) << "read back as another class";
     return back;
 }
@@ -298,11 +298,11 @@ TEST(DrawingGraphsSerialization, TextRoundTripOfEveryKind)
 TEST(DrawingGraphsSerialization, ExportKeysNameTheGraphs)
 {
     const auto areas = areasOf(section_fixtures::en10211Case2());
-    const std::string areasText = save<ky::TextOArchive>(areas);
+    const std::string areasText = saveGraph<ky::TextOArchive>(areas);
     EXPECT_NE(areasText.find("13 areas_graph_t"), std::string::npos);
-    EXPECT_NE(save<ky::TextOArchive>(boundaryOf(*areas)).find("16 boundary_graph_t"),
+    EXPECT_NE(saveGraph<ky::TextOArchive>(boundaryOf(*areas)).find("16 boundary_graph_t"),
               std::string::npos);
-    EXPECT_NE(save<ky::TextOArchive>(boost::make_shared<elements_graph_t>(vec2(1, 1), true))
+    EXPECT_NE(saveGraph<ky::TextOArchive>(boost::make_shared<elements_graph_t>(vec2(1, 1), true))
                   .find("16 elements_graph_t"),
               std::string::npos);
 }

@@ -22,7 +22,7 @@ std::string narrow(const parameter_map_t& map, const char* key)
     return s ? *s : std::string("<not a narrow string>");
 }
 
-double number(const parameter_map_t& map, const char* key)
+double storedDouble(const parameter_map_t& map, const char* key)
 {
     return boost::any_cast<double>(map.at(key));
 }
@@ -55,12 +55,12 @@ TEST(MaterialParameterMap, StandardMaterial)
     EXPECT_EQ(narrow(map, "type"), "standard");
     EXPECT_EQ(narrow(map, "cavity_type"), "");
     EXPECT_EQ(map.count("flow_direction"), 0u);
-    EXPECT_EQ(number(map, "conductivity_x"), 0.5);
-    EXPECT_EQ(number(map, "conductivity_y"), 0.5);
-    EXPECT_EQ(number(map, "emissivity"), 0.8);
-    EXPECT_EQ(number(map, "vapour_diffusion"), 60.0);
-    EXPECT_EQ(number(map, "specific_heat"), 880.0);
-    EXPECT_EQ(number(map, "volumetric_mass"), 2400.0);
+    EXPECT_EQ(storedDouble(map, "conductivity_x"), 0.5);
+    EXPECT_EQ(storedDouble(map, "conductivity_y"), 0.5);
+    EXPECT_EQ(storedDouble(map, "emissivity"), 0.8);
+    EXPECT_EQ(storedDouble(map, "vapour_diffusion"), 60.0);
+    EXPECT_EQ(storedDouble(map, "specific_heat"), 880.0);
+    EXPECT_EQ(storedDouble(map, "volumetric_mass"), 2400.0);
     EXPECT_EQ(boost::any_cast<Color>(map.at("color")), m.color);
 }
 
@@ -142,8 +142,8 @@ TEST(MaterialParameterMap, ConductivityAtTenDegrees)
     adiabatic.type = Material::adiabatic;
     parameter_map_t map;
     adiabatic.toParameterMap(map, nullptr, 0);
-    EXPECT_EQ(number(map, "conductivity_x"), 0.0);
-    EXPECT_EQ(number(map, "conductivity_y"), 0.0);
+    EXPECT_EQ(storedDouble(map, "conductivity_x"), 0.0);
+    EXPECT_EQ(storedDouble(map, "conductivity_y"), 0.0);
 
     // Linear keys (0, 0.2) and (20, 0.6): 0.4 at 10 °C; y from (0, 1) to (40, 2): 1.25.
     Material curved;
@@ -159,8 +159,8 @@ TEST(MaterialParameterMap, ConductivityAtTenDegrees)
         for (auto& k : b->keys)
             k.in_tangent_type = k.out_tangent_type = 1;
     curved.toParameterMap(map, nullptr, 0);
-    EXPECT_NEAR(number(map, "conductivity_x"), 0.4, 1e-12);
-    EXPECT_NEAR(number(map, "conductivity_y"), 1.25, 1e-12);
+    EXPECT_NEAR(storedDouble(map, "conductivity_x"), 0.4, 1e-12);
+    EXPECT_NEAR(storedDouble(map, "conductivity_y"), 1.25, 1e-12);
 }
 
 TEST(MaterialParameterMap, TextureMeanColourTintedByTheColour)

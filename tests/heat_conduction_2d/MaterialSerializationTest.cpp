@@ -22,7 +22,7 @@ using ky::heat_conduction_2d::Material;
 namespace
 {
 
-Material sample()
+Material sampleMaterial()
 {
     Material m;
     m.type = Material::cavity;
@@ -58,7 +58,7 @@ Material sample()
     return m;
 }
 
-template <class OArchive> std::string save(const Material& m)
+template <class OArchive> std::string saveMaterial(const Material& m)
 {
     std::ostringstream os(std::ios::binary);
     {
@@ -68,7 +68,7 @@ template <class OArchive> std::string save(const Material& m)
     return os.str();
 }
 
-template <class IArchive> Material load(const std::string& bytes)
+template <class IArchive> Material loadMaterial(const std::string& bytes)
 {
     std::istringstream is(bytes, std::ios::binary);
     IArchive ar(is);
@@ -163,21 +163,23 @@ BOOST_CLASS_EXPORT_GUID(TestCycle, "ky_test_cycle")
 
 TEST(MaterialSerialization, RoundTripsInBothArchiveKinds)
 {
-    const Material saved = sample();
-    for (const Material& loaded : {load<ky::TextIArchive>(save<ky::TextOArchive>(saved)),
-                                   load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(saved))})
+    const Material saved = sampleMaterial();
+    for (const Material& loaded :
+         {loadMaterial<ky::TextIArchive>(saveMaterial<ky::TextOArchive>(saved)),
+          loadMaterial<ky::BinaryIArchive>(saveMaterial<ky::BinaryOArchive>(saved))})
     {
         EXPECT_TRUE(loaded == saved);
         EXPECT_TRUE(loaded.curves_changed);
     }
     // The curves are rebuilt from the loaded builders before the first query.
-    Material loaded = load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(saved));
+    Material loaded = loadMaterial<ky::BinaryIArchive>(saveMaterial<ky::BinaryOArchive>(saved));
     Material fresh = saved;
     EXPECT_EQ(loaded.conductivityAt(12.5).x, fresh.conductivityAt(12.5).x);
     EXPECT_EQ(loaded.conductivityXCurve().points.size(), 3u);
 
     Material defaults;
-    EXPECT_TRUE(load<ky::TextIArchive>(save<ky::TextOArchive>(defaults)) == defaults);
+    EXPECT_TRUE(loadMaterial<ky::TextIArchive>(saveMaterial<ky::TextOArchive>(defaults)) ==
+                defaults);
 }
 
 TEST(MaterialSerialization, BinaryLayoutOfTheCurrentVersion)
@@ -250,7 +252,7 @@ std::string textMaterial(int version)
 
 TEST(MaterialSerialization, Version7TextStream)
 {
-    const Material m = load<ky::TextIArchive>(textMaterial(7));
+    const Material m = loadMaterial<ky::TextIArchive>(textMaterial(7));
     EXPECT_EQ(m.name, L"Brick");
     EXPECT_EQ(m.conductivity.x, 0.7);
     EXPECT_EQ(m.vapourDiffusion, 10.0);
@@ -273,7 +275,7 @@ TEST(MaterialSerialization, NewerVersionIsObsoleteSoftware)
             if (kind == 0)
                 loadBody<ky::BinaryIArchive>(binary);
             else
-                load<ky::TextIArchive>(text);
+                loadMaterial<ky::TextIArchive>(text);
             ADD_FAILURE() << "no error for kind " << kind;
         }
         catch (const std::runtime_error& e)
@@ -285,18 +287,18 @@ TEST(MaterialSerialization, NewerVersionIsObsoleteSoftware)
 
 TEST(MaterialSerialization, DamagedStreamsAreErrors)
 {
-    const std::string full = save<ky::BinaryOArchive>(sample());
+    const std::string full = saveMaterial<ky::BinaryOArchive>(sampleMaterial());
     // Every cut short stream fails with an archive error, never a crash or a huge allocation.
     for (std::size_t n = 0; n < full.size(); n += 7)
-        EXPECT_ANY_THROW(load<ky::BinaryIArchive>(full.substr(0, n))) << n;
-    std::string text = save<ky::TextOArchive>(sample());
+        EXPECT_ANY_THROW(loadMaterial<ky::BinaryIArchive>(full.substr(0, n))) << n;
+    std::string text = saveMaterial<ky::TextOArchive>(sampleMaterial());
     for (std::size_t n = 0; n < text.size(); n += 5)
-        EXPECT_ANY_THROW(load<ky::TextIArchive>(text.substr(0, n))) << n;
+        EXPECT_ANY_THROW(loadMaterial<ky::TextIArchive>(text.substr(0, n))) << n;
 }
 
 TEST(MaterialSerialization, StoredThroughPointersDerivedTypesIncluded)
 {
-    boost::shared_ptr<Material> plain(new Material(sample()));
+    boost::shared_ptr<Material> plain(new Material(sampleMaterial()));
     boost::shared_ptr<Material> derived(new TestCycle);
     derived->name = L"cycle";
     static_cast<TestCycle&>(*derived).id = 42;

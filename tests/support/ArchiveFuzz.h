@@ -1,4 +1,3 @@
-#pragma once
 // Deterministic fuzzing of stored forms: feeds mutated copies of a saved archive (truncations,
 // bit flips, overwritten bytes and counts, cut or doubled stretches, altered number tokens) to a
 // loader, which must either return or throw a std::exception. A crash, a sanitizer report or
@@ -15,6 +14,11 @@
 //       ...load...
 //   });
 //   EXPECT_EQ(r.failures, 0u) << r.firstFailure;
+
+// An include guard rather than #pragma once, which would skip the allocator when the defining
+// file follows another includer in the same unity batch.
+#ifndef TERMIVO_ARCHIVE_FUZZ_H
+#define TERMIVO_ARCHIVE_FUZZ_H
 
 #include <atomic>
 #include <cstddef>
@@ -262,7 +266,11 @@ inline FuzzReport fuzzArchive(const std::string& original,
 } // namespace test
 } // namespace ky
 
-#ifdef TERMIVO_ARCHIVE_FUZZ_DEFINE_ALLOCATOR
+#endif // TERMIVO_ARCHIVE_FUZZ_H
+
+#if defined(TERMIVO_ARCHIVE_FUZZ_DEFINE_ALLOCATOR) &&                                              \
+    !defined(TERMIVO_ARCHIVE_FUZZ_ALLOCATOR_DEFINED)
+#define TERMIVO_ARCHIVE_FUZZ_ALLOCATOR_DEFINED
 #ifdef __SANITIZE_ADDRESS__
 // Under AddressSanitizer its allocation hook counts, so that its own operator new keeps checking.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,

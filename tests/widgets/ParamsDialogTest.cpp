@@ -40,7 +40,7 @@ const ControlsStyle dialogStyle()
 }
 
 // Dialogs are top-level windows: delete them at the end of the test.
-struct DialogDeleter
+struct ParamsDialogDeleter
 {
     void operator()(wxDialog* dialog) const
     {
@@ -48,16 +48,16 @@ struct DialogDeleter
         delete dialog;
     }
 };
-template <class Dialog> using DialogPtr = std::unique_ptr<Dialog, DialogDeleter>;
+template <class Dialog> using ParamsDialogPtr = std::unique_ptr<Dialog, ParamsDialogDeleter>;
 
 template <class Dialog>
-DialogPtr<Dialog> makeDialog(const ParameterVector& list, const parameter_map_t& values,
-                             boost::shared_ptr<ky::UnitsManager> units = nullptr)
+ParamsDialogPtr<Dialog> makeDialog(const ParameterVector& list, const parameter_map_t& values,
+                                   boost::shared_ptr<ky::UnitsManager> units = nullptr)
 {
-    return DialogPtr<Dialog>(new Dialog(nullptr, list, values, dialogStyle(), L"", units));
+    return ParamsDialogPtr<Dialog>(new Dialog(nullptr, list, values, dialogStyle(), L"", units));
 }
 
-void click(wxButton* button)
+void clickButton(wxButton* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
@@ -96,7 +96,7 @@ TEST(ParamsDialog, OkIsTheDefaultButtonAndCommitsEveryEditor)
     int changes = 0;
     dialog->setChangeCallback([&] { ++changes; });
     dialog->Show();
-    click(dialog->getOkButton());
+    clickButton(dialog->getOkButton());
     EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 12);
     EXPECT_EQ(boost::any_cast<std::wstring>(dialog->getValues().at("s")), L"name");
     EXPECT_EQ(changes, 2);
@@ -143,7 +143,7 @@ TEST(ParamsDialog, OkNamesARefusedFieldAndStaysOpen)
     widgets_test::typeAndCommit(*width, "3OO");
     EXPECT_EQ(width->getTextCtrl()->GetValue(), "0.00");
     EXPECT_EQ(width->getTextCtrl()->GetToolTipText(), "\"3OO\" is not a number");
-    click(dialog->getOkButton());
+    clickButton(dialog->getOkButton());
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Error: Width: \"3OO\" is not a number.");
     EXPECT_TRUE(dialog->IsShown());
@@ -153,14 +153,14 @@ TEST(ParamsDialog, OkNamesARefusedFieldAndStaysOpen)
     widgets_test::typeAndCommit(*width, "300");
     EXPECT_TRUE(width->getTextCtrl()->GetToolTipText().empty());
     widgets_test::typeAndCommit(*vector->getComponentEditors()[1], "2,5x");
-    click(dialog->getOkButton());
+    clickButton(dialog->getOkButton());
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[1], "Error: Corner Y: \"2,5x\" is not a number.");
     EXPECT_TRUE(dialog->IsShown());
 
     widgets_test::typeAndCommit(*vector->getComponentEditors()[1], "2,5");
     width->getTextCtrl()->ChangeValue("0,5");
-    click(dialog->getOkButton());
+    clickButton(dialog->getOkButton());
     EXPECT_EQ(boxes.texts.size(), 2u);
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(boost::any_cast<double>(dialog->getValues().at("w")), 0.5);
@@ -176,7 +176,7 @@ TEST(ParamsDialog, OkJudgesATextTypedWithoutCommitAndNamesARefusalOnce)
     widgets_test::ScriptedDialogs boxes;
     dialog->Show();
     rows->getTextCtrl()->ChangeValue("1OO");
-    click(dialog->getOkButton());
+    clickButton(dialog->getOkButton());
     // Never the "default" 4 in place of the refused text: the held 7 stays.
     EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
     EXPECT_EQ(rows->getTextCtrl()->GetValue(), "7");
@@ -184,7 +184,7 @@ TEST(ParamsDialog, OkJudgesATextTypedWithoutCommitAndNamesARefusalOnce)
     EXPECT_EQ(boxes.texts[0], "Error: Rows: \"1OO\" is not a number.");
     EXPECT_TRUE(dialog->IsShown());
     // Named once: OK again goes on with the number the field shows.
-    click(dialog->getOkButton());
+    clickButton(dialog->getOkButton());
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
@@ -199,7 +199,7 @@ TEST(ParamsDialog, ModalRunEndsWithOkAndKeepsTheValues)
         auto* d = dynamic_cast<DoubleDescriptorGUI*>(
             raw->getParamsPanel()->getEditors().at("d").get());
         d->getTextCtrl()->ChangeValue("4.5");
-        click(raw->getOkButton());
+        clickButton(raw->getOkButton());
     });
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
     EXPECT_EQ(boost::any_cast<double>(dialog->getValues().at("d")), 4.5);
@@ -213,7 +213,7 @@ TEST(ParamsDialog, CancelLeavesTheEditsInTheValues)
         dialog->getParamsPanel()->getEditors().at("n").get());
     widgets_test::typeAndCommit(*n, "8");
     ZavokParamsDlg* raw = dialog.get();
-    wxTheApp->CallAfter([raw] { click(raw->getCancelButton()); });
+    wxTheApp->CallAfter([raw] { clickButton(raw->getCancelButton()); });
     EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
     // Flagged, not changed: every change is stored at once.
     EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 8);
@@ -293,7 +293,7 @@ ParameterVector showcaseDescriptors()
     return list;
 }
 
-bool saveScreenshot(wxWindow* window, const wxString& file)
+bool saveDialogScreenshot(wxWindow* window, const wxString& file)
 {
     window->Show();
     window->Raise();
@@ -335,7 +335,7 @@ TEST(ParamsDialog, ScreenshotOfEveryScalarEditor)
         EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetRect().x << ","
                                                          << child->GetRect().y;
     }
-    EXPECT_TRUE(saveScreenshot(dialog.get(), "ZavokParamsDlg.png"));
+    EXPECT_TRUE(saveDialogScreenshot(dialog.get(), "ZavokParamsDlg.png"));
 }
 
 } // namespace

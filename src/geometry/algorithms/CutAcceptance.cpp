@@ -21,19 +21,19 @@ typedef heat_conduction_2d::boundary_graph_t graph_t;
 typedef heat_conduction_2d::Material Material;
 
 // The cut end tests use the double machine epsilon as written, not the peeling tolerance.
-constexpr double archEndEpsilon = 2.220446e-16;
+constexpr double cutArchEndEpsilon = 2.220446e-16;
 
-int previousArch(int i, int n)
+int previousCutArch(int i, int n)
 {
     return i == 0 ? n - 1 : i - 1;
 }
 
-int nextArch(int i, int n)
+int nextCutArch(int i, int n)
 {
     return i + 1 >= n ? 0 : i + 1;
 }
 
-double dot(const vec2& a, const vec2& b)
+double cutDot(const vec2& a, const vec2& b)
 {
     return a.x * b.x + a.y * b.y;
 }
@@ -81,12 +81,12 @@ void snapCutEnds(Cut& c, const path_arches_t& path, double tolerance)
     const int n = static_cast<int>(path.size());
     if (c.secondDistance < tolerance && c.secondDistance <= path[c.secondArch]->length - tolerance)
     {
-        c.secondArch = previousArch(c.secondArch, n);
+        c.secondArch = previousCutArch(c.secondArch, n);
         c.secondDistance = path[c.secondArch]->length;
     }
     if (c.firstDistance > path[c.firstArch]->length - tolerance && c.firstDistance >= tolerance)
     {
-        c.firstArch = nextArch(c.firstArch, n);
+        c.firstArch = nextCutArch(c.firstArch, n);
         c.firstDistance = 0;
     }
 }
@@ -96,8 +96,8 @@ double cutPocketLength(const Cut& c, const path_arches_t& path)
     const int n = static_cast<int>(path.size());
     double length = path[c.firstArch]->length - c.firstDistance + c.secondDistance;
     // Bounded by n so a cut whose ends share one arch cannot loop forever.
-    int i = nextArch(c.firstArch, n);
-    for (int steps = 0; i != c.secondArch && steps < n; ++steps, i = nextArch(i, n))
+    int i = nextCutArch(c.firstArch, n);
+    for (int steps = 0; i != c.secondArch && steps < n; ++steps, i = nextCutArch(i, n))
         length += path[i]->length;
     return length;
 }
@@ -105,14 +105,14 @@ double cutPocketLength(const Cut& c, const path_arches_t& path)
 void addCutEndNeighbours(const Cut& c, const path_arches_t& path, ignored_arches_t& ignored)
 {
     const int n = static_cast<int>(path.size());
-    if (c.firstDistance <= archEndEpsilon)
-        ignored.insert(path[previousArch(c.firstArch, n)]);
-    if (c.firstDistance >= path[c.firstArch]->length - archEndEpsilon)
-        ignored.insert(path[nextArch(c.firstArch, n)]);
-    if (c.secondDistance <= archEndEpsilon)
-        ignored.insert(path[previousArch(c.secondArch, n)]);
-    if (c.secondDistance >= path[c.secondArch]->length - archEndEpsilon)
-        ignored.insert(path[nextArch(c.secondArch, n)]);
+    if (c.firstDistance <= cutArchEndEpsilon)
+        ignored.insert(path[previousCutArch(c.firstArch, n)]);
+    if (c.firstDistance >= path[c.firstArch]->length - cutArchEndEpsilon)
+        ignored.insert(path[nextCutArch(c.firstArch, n)]);
+    if (c.secondDistance <= cutArchEndEpsilon)
+        ignored.insert(path[previousCutArch(c.secondArch, n)]);
+    if (c.secondDistance >= path[c.secondArch]->length - cutArchEndEpsilon)
+        ignored.insert(path[nextCutArch(c.secondArch, n)]);
 }
 
 bool cutIsFree(const graph_t& graph, const chord_t& chord, double tolerance,
@@ -207,20 +207,20 @@ bool pocketIsHole(const Cut& c, const chord_t& chord, const path_arches_t& path,
     bool firstSideTaken = false, secondSideTaken = false, deep = false;
     double f = 0;
     int i = c.firstArch;
-    for (int steps = 0; i != c.secondArch && steps < n; ++steps, i = nextArch(i, n))
+    for (int steps = 0; i != c.secondArch && steps < n; ++steps, i = nextCutArch(i, n))
     {
         const boundary_arch_t& arch = *path[i];
         f = steps == 0 ? arch.length - c.firstDistance : f + arch.length;
-        const double depth = std::fabs(dot(nc, arch.v2 - x));
+        const double depth = std::fabs(cutDot(nc, arch.v2 - x));
         maxDepth = std::max(maxDepth, depth);
         if (!firstSideTaken && f > half)
         {
-            firstSide = std::max(maxDepth, dot(d, x - arch.v2));
+            firstSide = std::max(maxDepth, cutDot(d, x - arch.v2));
             firstSideTaken = true;
         }
-        if (!secondSideTaken && c.pocketLength - f - path[nextArch(i, n)]->length < half)
+        if (!secondSideTaken && c.pocketLength - f - path[nextCutArch(i, n)]->length < half)
         {
-            maxDepth = std::max(maxDepth, dot(d, arch.v1 - w));
+            maxDepth = std::max(maxDepth, cutDot(d, arch.v1 - w));
             secondSideTaken = true;
         }
         if (depth > width - tolerance)
@@ -237,7 +237,7 @@ bool pocketIsHole(const Cut& c, const chord_t& chord, const path_arches_t& path,
     double twiceArea = 0;
     vec2 previous(0, 0);
     i = c.firstArch;
-    for (int steps = 0; i != c.secondArch && steps < n; ++steps, i = nextArch(i, n))
+    for (int steps = 0; i != c.secondArch && steps < n; ++steps, i = nextCutArch(i, n))
     {
         const vec2 p = path[i]->v2 - x;
         twiceArea += previous.x * p.y - p.x * previous.y;

@@ -24,12 +24,12 @@ int forwardOffset(int from, int to, int n)
     return ((to - from) % n + n) % n;
 }
 
-int previousArch(int i, int n)
+int previousTreeArch(int i, int n)
 {
     return i == 0 ? n - 1 : i - 1;
 }
 
-int nextArch(int i, int n)
+int nextTreeArch(int i, int n)
 {
     return i + 1 >= n ? 0 : i + 1;
 }
@@ -78,10 +78,10 @@ CutComparison compareCuts(const Cut& f, const Cut& s, const path_arches_t& path,
     if (!crossing && runsVertexToVertex(f, path, tolerance) &&
         runsVertexToVertex(s, path, tolerance))
     {
-        const bool complementary = (previousArch(f.firstArch, n) == s.secondArch &&
-                                    nextArch(f.secondArch, n) == s.firstArch) ||
-                                   (previousArch(s.firstArch, n) == f.secondArch &&
-                                    nextArch(s.secondArch, n) == f.firstArch);
+        const bool complementary = (previousTreeArch(f.firstArch, n) == s.secondArch &&
+                                    nextTreeArch(f.secondArch, n) == s.firstArch) ||
+                                   (previousTreeArch(s.firstArch, n) == f.secondArch &&
+                                    nextTreeArch(s.secondArch, n) == f.firstArch);
         if (complementary)
         {
             result.dropFirst = true;

@@ -27,7 +27,7 @@ std::wstring wide(const char* text)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-parameter_map_t entry(const char* bind, const std::wstring& name, const char* type)
+parameter_map_t glaserEntry(const char* bind, const std::wstring& name, const char* type)
 {
     parameter_map_t d;
     d["bind"] = std::string(bind);
@@ -36,10 +36,10 @@ parameter_map_t entry(const char* bind, const std::wstring& name, const char* ty
     return d;
 }
 
-parameter_map_t doubleEntry(const char* bind, const std::wstring& name, const wchar_t* format,
-                            const std::wstring& unit, const char* tag = nullptr)
+parameter_map_t glaserDoubleEntry(const char* bind, const std::wstring& name, const wchar_t* format,
+                                  const std::wstring& unit, const char* tag = nullptr)
 {
-    parameter_map_t d = entry(bind, name, "double");
+    parameter_map_t d = glaserEntry(bind, name, "double");
     d["format"] = std::wstring(format);
     d["unit"] = unit;
     d["default"] = 0.0;
@@ -50,7 +50,7 @@ parameter_map_t doubleEntry(const char* bind, const std::wstring& name, const wc
 
 parameter_map_t stringEntry(const char* bind, const std::wstring& name, const char* tag = nullptr)
 {
-    parameter_map_t d = entry(bind, name, "string");
+    parameter_map_t d = glaserEntry(bind, name, "string");
     d["default"] = std::wstring();
     if (tag)
         d["__tag__"] = wide(tag);
@@ -155,18 +155,18 @@ void layerTableDescriptor(parameter_map_t& page)
 {
     ParameterVector columns{
         stringEntry("name", tr("Name")),
-        doubleEntry("thickness", tr("Thickness"), L"%.4f", L"m"),
-        doubleEntry("r", tr("R"), L"%.4f", tr("m²K/W")),
-        doubleEntry("sd", tr("Sd"), L"%.4f", L"m"),
+        glaserDoubleEntry("thickness", tr("Thickness"), L"%.4f", L"m"),
+        glaserDoubleEntry("r", tr("R"), L"%.4f", tr("m²K/W")),
+        glaserDoubleEntry("sd", tr("Sd"), L"%.4f", L"m"),
     };
-    parameter_map_t grid = entry("section", std::wstring(), "grid");
+    parameter_map_t grid = glaserEntry("section", std::wstring(), "grid");
     grid["grid_cols"] = columns;
 
     ParameterVector list{
-        doubleEntry("length", tr("Length"), L"%.4f", L"m", "l"),
-        doubleEntry("r", tr("R"), L"%.4f", tr("m²K/W"), "R"),
-        doubleEntry("u", tr("U"), L"%.4f", tr("W/m²K"), "U"),
-        doubleEntry("l2d", tr("L2D"), L"%.4f", L"W/mK", "L2D"),
+        glaserDoubleEntry("length", tr("Length"), L"%.4f", L"m", "l"),
+        glaserDoubleEntry("r", tr("R"), L"%.4f", tr("m²K/W"), "R"),
+        glaserDoubleEntry("u", tr("U"), L"%.4f", tr("W/m²K"), "U"),
+        glaserDoubleEntry("l2d", tr("L2D"), L"%.4f", L"W/mK", "L2D"),
         stringEntry("start_boundary_name", tr("Start boundary"), "sb"),
         stringEntry("end_boundary_name", tr("End boundary"), "eb"),
         grid,
@@ -186,17 +186,18 @@ void condensationSummaryDescriptor(ParameterVector& list)
     const std::wstring gramsPerSquareMetre = tr("g/m²");
     ParameterVector columns{
         stringEntry("name", tr("Name")),
-        doubleEntry("max_gc", tr("Max gc"), L"%.1f", gramsPerSquareMetre),
+        glaserDoubleEntry("max_gc", tr("Max gc"), L"%.1f", gramsPerSquareMetre),
         stringEntry("max_gc_month", tr("Max gc Month")),
-        doubleEntry("total_gc", tr("Ma"), L"%.1f", gramsPerSquareMetre),
+        glaserDoubleEntry("total_gc", tr("Ma"), L"%.1f", gramsPerSquareMetre),
     };
 
     parameter_map_t result = stringEntry("result", tr("Result"));
     result["size"] = math::vec2<int>(300, 60);
-    parameter_map_t button = entry("show_results", tr("Show results"), "section_line_result_dlg");
+    parameter_map_t button =
+        glaserEntry("show_results", tr("Show results"), "section_line_result_dlg");
     button["__tag__"] = std::wstring(L"res");
     button["default"] = boost::shared_ptr<SectionElementResultsInput>();
-    parameter_map_t table = entry("summary_table", tr("Summary table"), "grid");
+    parameter_map_t table = glaserEntry("summary_table", tr("Summary table"), "grid");
     table["grid_cols"] = columns;
 
     parameter_map_t page;

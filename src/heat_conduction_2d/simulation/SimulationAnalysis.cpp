@@ -18,7 +18,7 @@ namespace
 {
 
 typedef math::vec2<double> vec;
-constexpr double eps = DBL_EPSILON;
+constexpr double analysisEps = DBL_EPSILON;
 
 /// T of one triangle's polynomial (3 or 6 coefficients) at (x, y).
 double polynomialAt(const double* c, int degree, double x, double y)
@@ -233,7 +233,7 @@ void Analyser::run()
 
     auto finish = [](PrimitiveAnalysis& p)
     {
-        if (p.dimension > eps)
+        if (p.dimension > analysisEps)
         {
             p.av_t /= p.dimension;
             p.av_flow /= p.dimension;
@@ -243,10 +243,10 @@ void Analyser::run()
     for (PrimitiveAnalysis& p : a_.boundary_analysis)
         finish(p);
     finish(a_.adiabatic_analysis);
-    if (global.dimension > eps)
+    if (global.dimension > analysisEps)
         global.av_t /= global.dimension;
     const double m = global.v_av_flow.length();
-    if (m > eps)
+    if (m > analysisEps)
     {
         global.av_flow = m;
         global.v_av_flow = global.v_av_flow * (1.0 / m);
@@ -295,20 +295,20 @@ void Analyser::triangleTemperatures(std::size_t t, PrimitiveAnalysis& r) const
     // Stationary point of T: the zero of both derivative planes.
     bool found = false;
     double x = 0.0, y = 0.0;
-    if (std::fabs(a1) > eps)
+    if (std::fabs(a1) > analysisEps)
     {
         const double p = b1 * a2 / a1 - b2;
-        if (std::fabs(p) > eps)
+        if (std::fabs(p) > analysisEps)
         {
             y = (b0 - b1 * a0 / a1) / p;
             x = -(a0 + a2 * y) / a1;
             found = true;
         }
     }
-    if (std::fabs(a2) > eps)
+    if (std::fabs(a2) > analysisEps)
     {
         const double h = b2 * a1 / a2 - b1;
-        if (std::fabs(h) > eps)
+        if (std::fabs(h) > analysisEps)
         {
             x = (b0 - b2 * a0 / a2) / h;
             y = -(a0 + a1 * x) / a2;
@@ -417,7 +417,7 @@ void Analyser::segmentTemperatures(std::size_t s, PrimitiveAnalysis& r) const
 
     if (degree_ == 2)
     {
-        if (std::fabs(2 * y) > eps)
+        if (std::fabs(2 * y) > analysisEps)
         {
             const double sStar = -g / (2 * y);
             if (0 < sStar && sStar < length)
@@ -438,7 +438,7 @@ void Analyser::segmentTemperatures(std::size_t s, PrimitiveAnalysis& r) const
         }
         const double bracket =
             length * t0 + length * length * g / 2 + length * length * length * y / 3;
-        r.av_t = length > eps ? bracket / length : bracket;
+        r.av_t = length > analysisEps ? bracket / length : bracket;
     }
 
     if (seg.boundary_id != -1)
@@ -498,7 +498,7 @@ void Analyser::condensation(const SimulationDataSegment& seg, const vec& p0, dou
         {
             double fa = 1.0, fb = 1.0;
             bool dew = true;
-            if (d > eps)
+            if (d > analysisEps)
             {
                 fa = std::min(1.0, std::max(0.0, (tMold - ta) / d));
                 fb = std::min(1.0, std::max(0.0, (tMold - tb) / d));
@@ -590,7 +590,7 @@ void Analyser::segmentFlows(std::size_t s, PrimitiveAnalysis& r) const
         r.positive_q = r.q;
     else
         r.negative_q = r.q;
-    if (area > eps)
+    if (area > analysisEps)
     {
         r.v_av_flow = r.v_av_flow * (1.0 / area);
         r.av_flow /= area;

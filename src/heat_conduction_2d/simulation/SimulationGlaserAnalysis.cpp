@@ -20,9 +20,9 @@ namespace heat_conduction_2d
 namespace
 {
 
-constexpr double epsilon = 2.220446e-16;
+constexpr double glaserEpsilon = 2.220446e-16;
 /// Material type of the boundary entries of the sub-layer lists.
-constexpr std::int32_t boundaryLayerType = 10;
+constexpr std::int32_t glaserBoundaryLayerType = 10;
 
 /// One found sample of the Glaser-simulation path: layer, index k of F, value.
 struct PathSample
@@ -63,7 +63,7 @@ void sampleSectionLayers(const boost::shared_ptr<SimulationData>& mesh,
     const double maxIntervals = 16.0 * sampleCount;
     for (std::size_t i = 0; i < layers && i < input.extremities.size(); ++i)
     {
-        if (!(input.thicknesses[i] >= epsilon))
+        if (!(input.thicknesses[i] >= glaserEpsilon))
             continue;
         const double first = input.extremities[i].first;
         const double len = input.extremities[i].second - first;
@@ -201,7 +201,7 @@ void simulationGlaserAnalysis(const boost::shared_ptr<SimulationData>& mesh,
     };
 
     Material boundaryMaterial;
-    boundaryMaterial.type = static_cast<Material::Type>(boundaryLayerType);
+    boundaryMaterial.type = static_cast<Material::Type>(glaserBoundaryLayerType);
     boundaryMaterial.name.clear();
     // A boundary entry also carries an unmeshed stretch at its end of the path.
     auto pushBoundary = [&](const Span& gap)
@@ -260,7 +260,7 @@ void simulationGlaserAnalysis(const boost::shared_ptr<SimulationData>& mesh,
             glaser->maximum_condensation = c;
         glaser->total_condensation += c;
     }
-    if (glaser->total_condensation <= epsilon)
+    if (glaser->total_condensation <= glaserEpsilon)
     {
         glaser->result_type = "no_condensation";
         glaser->result = translate("Structure free of interstitial condensation");

@@ -25,8 +25,9 @@ ParamDescriptor intEntry(const char* bind, const char* label, int defaultValue, 
     return d;
 }
 
-ParamDescriptor doubleEntry(const char* bind, const char* label, double defaultValue, double min,
-                            double max, const wchar_t* unit, const wchar_t* format)
+ParamDescriptor settingsDoubleEntry(const char* bind, const char* label, double defaultValue,
+                                    double min, double max, const wchar_t* unit,
+                                    const wchar_t* format)
 {
     ParamDescriptor d = makeDescriptor(bind, label, "double", defaultValue);
     d["min"] = min;
@@ -79,9 +80,9 @@ ParamDescriptor advancedGroup()
     entries.push_back(intEntry("steps", "Steps", 3, 1, 20));
     entries.push_back(intEntry("max_iterations", "Max iterations", 10000, 100, 100000));
     entries.push_back(
-        doubleEntry("max_error", "Max error", 0.0001, 0.00001, 0.1, nullptr, L"%.6f"));
-    entries.push_back(
-        doubleEntry("max_triangle_error", "Max triangle error", 1.0, 0.001, 100.0, L"%", L"%.3f"));
+        settingsDoubleEntry("max_error", "Max error", 0.0001, 0.00001, 0.1, nullptr, L"%.6f"));
+    entries.push_back(settingsDoubleEntry("max_triangle_error", "Max triangle error", 1.0, 0.001,
+                                          100.0, L"%", L"%.3f"));
     return group("simulation_settings", "__advanced__", "Simulation settings", "Advanced", entries);
 }
 
@@ -90,11 +91,11 @@ ParamDescriptor flowsGroup()
     ParameterVector entries;
     entries.push_back(makeDescriptor("auto_width", "Auto width detection", "bool", true));
     entries.push_back(
-        doubleEntry("default_width", "Def. width (U)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
-    entries.push_back(
-        doubleEntry("eqi_default_width", "Def. width (Ueqi)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
-    entries.push_back(
-        doubleEntry("eqo_default_width", "Def. width (Ueqo)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
+        settingsDoubleEntry("default_width", "Def. width (U)", 1.0, 0.0, DBL_MAX, L"mm", L"%.3f"));
+    entries.push_back(settingsDoubleEntry("eqi_default_width", "Def. width (Ueqi)", 1.0, 0.0,
+                                          DBL_MAX, L"mm", L"%.3f"));
+    entries.push_back(settingsDoubleEntry("eqo_default_width", "Def. width (Ueqo)", 1.0, 0.0,
+                                          DBL_MAX, L"mm", L"%.3f"));
     entries.push_back(makeDescriptor("compute_l", "Compute L factors", "bool", true));
     entries.push_back(makeDescriptor("discard_l", "Discard L factors sim.", "bool", true));
     entries.push_back(makeDescriptor("compute_g", "Compute g factors", "bool", false));

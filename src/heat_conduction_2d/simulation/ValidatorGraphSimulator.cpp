@@ -31,7 +31,7 @@ namespace heat_conduction_2d
 namespace
 {
 
-const char* const kAlgorithmParameters = "algorithm_parameters";
+const char* const kAlgorithmParametersGroup = "algorithm_parameters";
 
 /// The parameter map of the parameter node registered under (group, name); null when absent.
 const parameter_map_t* dictionaryMap(const DictionaryAlgorithmValidator& dictionary,
@@ -177,7 +177,8 @@ void ValidatorGraphSimulator<T>::getSimulationSettings(int group, int fill, int 
     const auto dictionary = graph ? graph->getDictionaryValidator(group, fill, variant) : nullptr;
     if (!dictionary)
         return;
-    if (const parameter_map_t* map = dictionaryMap(*dictionary, kAlgorithmParameters, "simulation"))
+    if (const parameter_map_t* map =
+            dictionaryMap(*dictionary, kAlgorithmParametersGroup, "simulation"))
         out = *map;
 }
 
@@ -191,7 +192,7 @@ void ValidatorGraphSimulator<T>::getBoundaryTiming(int group, int fill, int vari
     if (!dictionary)
         return;
     if (const parameter_map_t* map =
-            dictionaryMap(*dictionary, kAlgorithmParameters, "boundary_timing"))
+            dictionaryMap(*dictionary, kAlgorithmParametersGroup, "boundary_timing"))
         out = *map;
 }
 
@@ -219,7 +220,7 @@ void ValidatorGraphSimulator<T>::readSimulationSettings(
 
     static const parameter_map_t empty;
     const parameter_map_t* settings =
-        dictionary ? dictionaryMap(*dictionary, kAlgorithmParameters, "simulation") : nullptr;
+        dictionary ? dictionaryMap(*dictionary, kAlgorithmParametersGroup, "simulation") : nullptr;
     if (!settings)
         settings = &empty;
     const parameter_map_t& simulation = subMap(*settings, "simulation_settings");
@@ -321,11 +322,11 @@ bool ValidatorGraphSimulator<T>::buildBoundarySolver(
 {
     static const parameter_map_t empty;
     const parameter_map_t* coupling =
-        dictionaryMap(dictionary, kAlgorithmParameters, "boundary_coupling");
+        dictionaryMap(dictionary, kAlgorithmParametersGroup, "boundary_coupling");
     const parameter_map_t* grouping =
-        dictionaryMap(dictionary, kAlgorithmParameters, "boundary_grouping");
+        dictionaryMap(dictionary, kAlgorithmParametersGroup, "boundary_grouping");
     const parameter_map_t* timing =
-        dictionaryMap(dictionary, kAlgorithmParameters, "boundary_timing");
+        dictionaryMap(dictionary, kAlgorithmParametersGroup, "boundary_timing");
 
     // The solver keeps the predicates for its later queries, which may come after this
     // simulator is gone: they hold the graph and the tables themselves.

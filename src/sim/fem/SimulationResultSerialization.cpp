@@ -41,7 +41,7 @@ namespace
 
 using boost::serialization::make_nvp;
 
-[[noreturn]] void damaged(const char* what)
+[[noreturn]] void damagedResult(const char* what)
 {
     throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                             what);
@@ -96,13 +96,13 @@ void serializeSimulationResult(Archive& ar, SimulationResult<double>& result, un
             const std::size_t m = loaded.coefficientCount();
             const std::size_t g = loaded.gradientCoefficientCount();
             if (m == 0 || loaded.cornerFluxes.size() % 3 != 0)
-                damaged("simulation result coefficients do not match its degree");
+                damagedResult("simulation result coefficients do not match its degree");
             if (loaded.coefficients.size() != m * triangles)
-                damaged("simulation result coefficients do not match its triangles");
+                damagedResult("simulation result coefficients do not match its triangles");
             if (loaded.dx_coefficients.size() != g * triangles ||
                 loaded.dy_coefficients.size() != g * triangles ||
                 loaded.cornerFluxes.size() != 3 * triangles)
-                damaged("simulation result lists do not match each other");
+                damagedResult("simulation result lists do not match each other");
             loaded.computed = true;
             loaded.coefficientsComputed = true;
         }
@@ -110,7 +110,7 @@ void serializeSimulationResult(Archive& ar, SimulationResult<double>& result, un
         {
             ar >> make_nvp("degree", loaded.degree);
             if (loaded.degree != 1 && loaded.degree != 2)
-                damaged("simulation result degree out of range");
+                damagedResult("simulation result degree out of range");
             if (version >= 4)
             {
                 std::vector<float> temperatures;

@@ -58,7 +58,7 @@ inline std::list<vec2> slottedBlock(double W, double H, std::vector<Slot> top,
     return ring;
 }
 
-inline Material solid()
+inline Material profileMaterial()
 {
     Material m;
     m.name = L"PVC";
@@ -87,7 +87,7 @@ inline std::unique_ptr<Profile> outsideProfile(const std::list<vec2>& outline)
     p->area = p->graph.addPolygon(outline, nullptr);
     if (!p->area)
         return p;
-    p->graph.setCycleMaterial(p->area, solid());
+    p->graph.setCycleMaterial(p->area, profileMaterial());
     p->path = loopOf(p->area);
     return p;
 }
@@ -101,7 +101,7 @@ inline std::unique_ptr<Profile> voidProfile(const std::list<vec2>& outer,
     p->area = p->graph.addPolygon(outer, nullptr);
     if (!p->area)
         return p;
-    p->graph.setCycleMaterial(p->area, solid());
+    p->graph.setCycleMaterial(p->area, profileMaterial());
     voidOutline.reverse();
     boundary_graph_t::Cycle* hole = p->graph.addPolygon(voidOutline, nullptr);
     if (!hole)

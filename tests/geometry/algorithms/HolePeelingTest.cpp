@@ -24,13 +24,13 @@ using ky::geometry::CavityStandard;
 using ky::geometry::peelHoles;
 
 const double maxWidth = 0.3;
-const double tol = 0.0001;
+const double peelTol = 0.0001;
 const int none = -1;
 
 std::list<Cut> peel(const Profile& p, bool isVoid, int code, unsigned workers = 1)
 {
     std::list<Cut> cuts;
-    peelHoles(p.graph, p.path, isVoid, cuts, maxWidth, code, tol, workers);
+    peelHoles(p.graph, p.path, isVoid, cuts, maxWidth, code, peelTol, workers);
     return cuts;
 }
 
@@ -151,7 +151,7 @@ TEST(HolePeeling, CutsBetweenRsbSegments)
         {0.005, {0, 4, 4, 6, 4, 4, 4}},
         {0.04, {0, 8, 8, 8, 4, 4, 4}},
     };
-    Material rsb = solid();
+    Material rsb = profileMaterial();
     rsb.type = Material::rsb_segment_10077;
     for (const Case& k : cases)
     {
@@ -176,10 +176,11 @@ TEST(HolePeeling, PathsOfFewerThanTwoArchesHaveNoCuts)
 {
     const auto p = outsideProfile(slottedBlock(0.1, 0.05, {{0.05, 0.001, 0.01}}));
     std::list<Cut> cuts(3);
-    peelHoles(p->graph, path_arches_t(), false, cuts, maxWidth, CavityStandard::iso_6946, tol, 4);
+    peelHoles(p->graph, path_arches_t(), false, cuts, maxWidth, CavityStandard::iso_6946, peelTol,
+              4);
     EXPECT_TRUE(cuts.empty());
     peelHoles(p->graph, path_arches_t(1, p->path.front()), false, cuts, maxWidth,
-              CavityStandard::iso_6946, tol, 4);
+              CavityStandard::iso_6946, peelTol, 4);
     EXPECT_TRUE(cuts.empty());
 }
 
@@ -271,7 +272,7 @@ TEST(HolePeeling, CutTreeDoesNotDependOnTheWorkerCount)
                {
                    ++count;
                    EXPECT_LE(c.distance, maxWidth);
-                   EXPECT_GE(c.distance, tol);
+                   EXPECT_GE(c.distance, peelTol);
                });
     EXPECT_GE(count, 20);
     int nested = 0;
@@ -303,7 +304,7 @@ TEST(HolePeeling, NineteenArchPathGivesTheSameCutsOnAnyWorkerCount)
 TEST(CutAcceptance, ChordThroughGlazing)
 {
     boundary_graph_t graph(vec2(1, 1), true);
-    Material glass = solid();
+    Material glass = profileMaterial();
     glass.type = Material::transparent;
     auto* pane =
         graph.addPolygon({vec2(0.1, 0.1), vec2(0.2, 0.1), vec2(0.2, 0.2), vec2(0.1, 0.2)}, nullptr);
@@ -312,7 +313,7 @@ TEST(CutAcceptance, ChordThroughGlazing)
     auto* block =
         graph.addPolygon({vec2(0.3, 0.1), vec2(0.4, 0.1), vec2(0.4, 0.2), vec2(0.3, 0.2)}, nullptr);
     ASSERT_NE(nullptr, block);
-    graph.setCycleMaterial(block, solid());
+    graph.setCycleMaterial(block, profileMaterial());
 
     struct Case
     {
@@ -330,7 +331,7 @@ TEST(CutAcceptance, ChordThroughGlazing)
         ky::geometry::chord_t chord;
         chord.setPoints(k.from, k.to);
         double t = -1;
-        EXPECT_EQ(k.free, ky::geometry::cutIsFree(graph, chord, tol, {}, t)) << k.from.x;
+        EXPECT_EQ(k.free, ky::geometry::cutIsFree(graph, chord, peelTol, {}, t)) << k.from.x;
         if (k.free)
         {
             EXPECT_NEAR(k.glazing, t, 1e-12) << k.from.x;

@@ -41,7 +41,7 @@ typedef ky::ParameterMapAlgorithmValidator ParamNode;
 constexpr int internalId = 0, increasedId = 1, externalId = 2, rsbId = 3;
 constexpr double W = 0.2, H = 0.1, corner = 0.1;
 
-bool near(const vec2& a, const vec2& b)
+bool closeTo(const vec2& a, const vec2& b)
 {
     return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
 }
@@ -89,7 +89,7 @@ std::list<vec2> steppedBlock(double depth)
 int idAlong(const graph_t& g, const vec2& p, const vec2& q)
 {
     for (const auto* a : g.arches)
-        if (near(a->v1, p) && near(a->v2, q))
+        if (closeTo(a->v1, p) && closeTo(a->v2, q))
             return a->boundaryID;
     return -99;
 }
@@ -97,7 +97,7 @@ int idAlong(const graph_t& g, const vec2& p, const vec2& q)
 const graph_t::Arch* archAlong(const graph_t& g, const vec2& p, const vec2& q)
 {
     for (const auto* a : g.arches)
-        if (near(a->v1, p) && near(a->v2, q))
+        if (closeTo(a->v1, p) && closeTo(a->v2, q))
             return a;
     return nullptr;
 }
@@ -105,7 +105,7 @@ const graph_t::Arch* archAlong(const graph_t& g, const vec2& p, const vec2& q)
 int nodeAt(const graph_t& g, const vec2& p)
 {
     for (const auto* n : g.nodes)
-        if (near(n->position, p))
+        if (closeTo(n->position, p))
             return static_cast<int>(n->index);
     return -1;
 }
@@ -382,8 +382,8 @@ TEST(BoundaryStepTest, FindsTheSenseAndLengthsOfARebate)
         EXPECT_EQ(step.returnPosition, 2u);
         ASSERT_EQ(step.walkedArches.size(), 1u);
         EXPECT_EQ(step.walkedArches[0], strip[1]);
-        EXPECT_TRUE(near(step.startDirection, vec2(-1, 0)));
-        EXPECT_TRUE(near(step.returnDirection, vec2(-1, 0)));
+        EXPECT_TRUE(closeTo(step.startDirection, vec2(-1, 0)));
+        EXPECT_TRUE(closeTo(step.returnDirection, vec2(-1, 0)));
         // No step starts at the wall or later, nor past the strip's end.
         for (std::size_t p = 1; p < 5; ++p)
             EXPECT_FALSE(
@@ -511,7 +511,7 @@ void expectSameClosures(const std::vector<Closure>& a, const std::vector<Closure
     }
 }
 
-template <class OArchive, class IArchive> void roundTrip()
+template <class OArchive, class IArchive> void resistanceRoundTrip()
 {
     typedef std::vector<ky::AlgorithmValidatorPtr> Nodes;
     auto node = boost::make_shared<Validator>("increased_resistance");
@@ -527,8 +527,8 @@ template <class OArchive, class IArchive> void roundTrip()
 
 TEST(IncreasedResistanceSerialization, ClosuresRoundTrip)
 {
-    roundTrip<ky::TextOArchive, ky::TextIArchive>();
-    roundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
+    resistanceRoundTrip<ky::TextOArchive, ky::TextIArchive>();
+    resistanceRoundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
 }
 
 std::string savedList(const std::vector<Closure>& list)

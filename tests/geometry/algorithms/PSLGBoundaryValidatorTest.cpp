@@ -338,22 +338,22 @@ TEST(PSLGBoundaryValidator, MissingLinksThrow)
 
 typedef std::vector<ky::AlgorithmValidatorPtr> Nodes;
 
-template <class OArchive> std::string save(const Nodes& nodes)
+template <class OArchive> std::string saveBoundaryNodes(const Nodes& nodes)
 {
     return ky::test::saveToBytes<OArchive>(nodes);
 }
 
-template <class IArchive> Nodes load(const std::string& bytes)
+template <class IArchive> Nodes loadBoundaryNodes(const std::string& bytes)
 {
     Nodes nodes;
     ky::test::loadFromBytes<IArchive>(bytes, nodes);
     return nodes;
 }
 
-template <class OArchive, class IArchive> void roundTrip()
+template <class OArchive, class IArchive> void boundaryRoundTrip()
 {
     auto node = boost::make_shared<BoundaryValidator>("pslg_boundary");
-    const Nodes loaded = load<IArchive>(save<OArchive>(Nodes{node}));
+    const Nodes loaded = loadBoundaryNodes<IArchive>(saveBoundaryNodes<OArchive>(Nodes{node}));
     ASSERT_EQ(loaded.size(), 1u);
     auto back = boost::dynamic_pointer_cast<BoundaryValidator>(loaded[0]);
     ASSERT_TRUE(back);
@@ -363,14 +363,14 @@ template <class OArchive, class IArchive> void roundTrip()
 
 TEST(PSLGBoundaryValidator, StoredFormRoundTrips)
 {
-    roundTrip<ky::TextOArchive, ky::TextIArchive>();
-    roundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
+    boundaryRoundTrip<ky::TextOArchive, ky::TextIArchive>();
+    boundaryRoundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
 }
 
 TEST(PSLGBoundaryValidator, StoredVersionTwoIsObsoleteSoftware)
 {
-    const std::string text =
-        save<ky::TextOArchive>(Nodes{boost::make_shared<BoundaryValidator>("pslg_boundary")});
+    const std::string text = saveBoundaryNodes<ky::TextOArchive>(
+        Nodes{boost::make_shared<BoundaryValidator>("pslg_boundary")});
     const std::string key = "pslg_boundary_validator_t";
     const std::size_t at = text.find(key + " 1 1");
     ASSERT_NE(at, std::string::npos);
@@ -378,7 +378,7 @@ TEST(PSLGBoundaryValidator, StoredVersionTwoIsObsoleteSoftware)
     damaged[at + key.size() + 3] = '2';
     try
     {
-        load<ky::TextIArchive>(damaged);
+        loadBoundaryNodes<ky::TextIArchive>(damaged);
         ADD_FAILURE() << "no error";
     }
     catch (const std::runtime_error& e)

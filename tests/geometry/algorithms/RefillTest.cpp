@@ -6,6 +6,8 @@
 // Contained points are given by a test stand-in (fan centroids, right for the convex cells
 // used here), so these tests need no triangulation.
 
+#include "PipelineFixture.h"
+
 #include "core/Graph2DAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "geometry/GraphQueries.h"
@@ -52,15 +54,10 @@ void addLine(Lines& g, vec2 a, vec2 b)
         g.addArch(n1, n2);
 }
 
-void addLoop(Lines& g, const std::vector<vec2>& points)
+void addLineLoop(Lines& g, const std::vector<vec2>& points)
 {
     for (std::size_t i = 0; i < points.size(); ++i)
         addLine(g, points[i], points[(i + 1) % points.size()]);
-}
-
-std::vector<vec2> rect(double x0, double y0, double x1, double y1)
-{
-    return {vec2(x0, y0), vec2(x1, y0), vec2(x1, y1), vec2(x0, y1)};
 }
 
 /// Test stand-in for the triangulation: the centroids of the fan from the first vertex.
@@ -99,12 +96,8 @@ struct Progress
     }
 };
 
-struct LogCapture
-{
-    std::ostringstream text;
-    LogCapture() { ky::setDebugLogStream(&text); }
-    ~LogCapture() { ky::setDebugLogStream(nullptr); }
-};
+using algorithms_test::LogCapture;
+using algorithms_test::rect;
 
 void refill(Lines& pslg, Areas& areas, std::size_t threads = 1,
             const ky::AlgorithmValidator::ProgressCallback& progress = {})
@@ -122,7 +115,7 @@ TEST_F(RefillFixture, SplitAreaKeepsItsMaterialInBothPartsAndProgressAdvances1_5
 {
     addArea(areas, rect(0, 0, 4, 4), L"brick");
     // A new vertical line through the middle splits the bottom and top arches.
-    addLoop(pslg, {vec2(0, 0), vec2(2, 0), vec2(4, 0), vec2(4, 4), vec2(2, 4), vec2(0, 4)});
+    addLineLoop(pslg, {vec2(0, 0), vec2(2, 0), vec2(4, 0), vec2(4, 4), vec2(2, 4), vec2(0, 4)});
     addLine(pslg, vec2(2, 0), vec2(2, 4));
     LogCapture log;
     Progress progress;
@@ -142,7 +135,7 @@ TEST_F(RefillFixture, SplitAreaKeepsItsMaterialInBothPartsAndProgressAdvances1_5
 
 TEST_F(RefillFixture, AreaOutsideTheBoxIsRemovedWithItsHoles)
 {
-    addLoop(pslg, rect(0, 0, 4, 4));
+    addLineLoop(pslg, rect(0, 0, 4, 4));
     Cycle* inside = addArea(areas, rect(0, 0, 4, 4), L"kept");
     Cycle* far = addArea(areas, rect(10, 10, 14, 14), L"gone");
     std::vector<vec2> hole = {vec2(11, 11), vec2(11, 13), vec2(13, 13), vec2(13, 11)};
@@ -160,7 +153,7 @@ TEST_F(RefillFixture, AreaOutsideTheBoxIsRemovedWithItsHoles)
 
 TEST_F(RefillFixture, NoChangesMeansNoLogNoProgressAndTheSameCycles)
 {
-    addLoop(pslg, rect(0, 0, 4, 4));
+    addLineLoop(pslg, rect(0, 0, 4, 4));
     addLine(pslg, vec2(0, 0), vec2(4, 4)); // a new line joining two corners changes nothing
     Cycle* c = addArea(areas, rect(0, 0, 4, 4), L"kept");
     LogCapture log;
@@ -185,7 +178,7 @@ TEST_F(RefillFixture, MergedAreasTakeTheMaterialOfTheFirstAreaWhateverTheThreads
         addArea(a, rect(0, 0, 2, 2), L"first");
         addArea(a, rect(2, 0, 4, 2), L"second");
         Lines p(vec2(16, 16), false, true);
-        addLoop(p, rect(0, 0, 4, 2)); // the middle line was deleted
+        addLineLoop(p, rect(0, 0, 4, 2)); // the middle line was deleted
         refill(p, a, threads);
         ASSERT_EQ(a.cycles.size(), 1u) << threads;
         EXPECT_EQ(a.cycles[0]->name, L"first");
@@ -210,7 +203,7 @@ TEST_F(RefillFixture, ArchMaterialFollowsTheNewArchThatStartsThere)
     for (auto* arch : c->archList)
         if (arch->v1 == vec2(4, 0)) // the right side, (4,0) -> (4,4)
             ky::geometry::addMaterialCopy(*arch, material(L"frame"));
-    addLoop(pslg, {vec2(0, 0), vec2(2, 0), vec2(4, 0), vec2(4, 4), vec2(2, 4), vec2(0, 4)});
+    addLineLoop(pslg, {vec2(0, 0), vec2(2, 0), vec2(4, 0), vec2(4, 4), vec2(2, 4), vec2(0, 4)});
     addLine(pslg, vec2(2, 0), vec2(2, 4));
     refill(pslg, areas);
     int withMaterial = 0;
@@ -385,8 +378,8 @@ struct FillFixture : ::testing::Test
 
 TEST_F(FillFixture, FillsPositionsAndAValidNodeReturnsAtOnce)
 {
-    addLoop(*pslg, rect(0, 0, 2, 2));
-    addLoop(*pslg, rect(2, 0, 4, 2));
+    addLineLoop(*pslg, rect(0, 0, 2, 2));
+    addLineLoop(*pslg, rect(2, 0, 4, 2));
     positions({vec2(1, 1), vec2(3, 1), vec2(9, 9)},
               {material(L"a"), material(L"b"), material(L"c")});
     {
@@ -420,8 +413,8 @@ TEST_F(FillFixture, FillsPositionsAndAValidNodeReturnsAtOnce)
 
 TEST_F(FillFixture, PositionsWithoutAMaterialAreSkipped)
 {
-    addLoop(*pslg, rect(0, 0, 2, 2));
-    addLoop(*pslg, rect(2, 0, 4, 2));
+    addLineLoop(*pslg, rect(0, 0, 2, 2));
+    addLineLoop(*pslg, rect(2, 0, 4, 2));
     positions({vec2(1, 1), vec2(3, 1)}, {material(L"only")});
     EXPECT_TRUE(fill->validate());
     ASSERT_EQ(areas->cycles.size(), 1u);
@@ -438,9 +431,9 @@ TEST_F(FillFixture, PositionsWithoutAMaterialAreSkipped)
 TEST_F(FillFixture, StopDuringTheRefillSkipsTheFillPositions)
 {
     addArea(*areas, rect(0, 0, 4, 4), L"brick");
-    addLoop(*pslg, {vec2(0, 0), vec2(2, 0), vec2(4, 0), vec2(4, 4), vec2(2, 4), vec2(0, 4)});
+    addLineLoop(*pslg, {vec2(0, 0), vec2(2, 0), vec2(4, 0), vec2(4, 4), vec2(2, 4), vec2(0, 4)});
     addLine(*pslg, vec2(2, 0), vec2(2, 4));
-    addLoop(*pslg, rect(10, 0, 12, 2));
+    addLineLoop(*pslg, rect(10, 0, 12, 2));
     positions({vec2(11, 1)}, {material(L"strip")});
     fill->setProgressCallback([this](int, const std::wstring&) { fill->stop(); });
     EXPECT_FALSE(fill->validate());
@@ -457,8 +450,8 @@ TEST_F(FillFixture, StopDuringTheRefillSkipsTheFillPositions)
 
 TEST_F(FillFixture, StopBetweenTwoPositionsFillsOnlyTheFirst)
 {
-    addLoop(*pslg, rect(0, 0, 2, 2));
-    addLoop(*pslg, rect(2, 0, 4, 2));
+    addLineLoop(*pslg, rect(0, 0, 2, 2));
+    addLineLoop(*pslg, rect(2, 0, 4, 2));
     positions({vec2(1, 1), vec2(3, 1)}, {material(L"a"), material(L"b")});
     fill->containedPointsHook = [this](Cycle* c)
     {
@@ -481,8 +474,8 @@ TEST(FillAtPosition, IslandBecomesAHoleAndTheNewAreaReplacesTheOldOne)
 {
     Lines lines(vec2(16, 16), false, true);
     Areas areas(vec2(16, 16), true);
-    addLoop(lines, rect(0, 0, 6, 6));
-    addLoop(lines, rect(2, 2, 4, 4));
+    addLineLoop(lines, rect(0, 0, 6, 6));
+    addLineLoop(lines, rect(2, 2, 4, 4));
     Cycle* old = addArea(areas, rect(0, 0, 6, 6), L"old");
     int called = 0;
     Cycle* c = ky::geometry::fillAtPosition(lines, areas, vec2(1, 1), material(L"new"),

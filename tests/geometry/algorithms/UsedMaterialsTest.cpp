@@ -179,10 +179,10 @@ TEST(UsedMaterials, EveryValidateRebuildsTheList)
 }
 
 /// An input that always fails.
-class FailingNode : public ky::AlgorithmValidator
+class FailingListNode : public ky::AlgorithmValidator
 {
 public:
-    FailingNode() : AlgorithmValidator("failing") {}
+    FailingListNode() : AlgorithmValidator("failing") {}
     bool validate() override { return false; }
     int progressWeight() override { return 0; }
 };
@@ -192,7 +192,7 @@ TEST(UsedMaterials, AFailingInputKeepsThePreviousList)
     Lister lister;
     lister.area(square(0, 0, 1), named(L"Brick"));
     ASSERT_EQ(lister.list().size(), 1u);
-    auto failing = boost::make_shared<FailingNode>();
+    auto failing = boost::make_shared<FailingListNode>();
     ky::linkValidators(failing, lister.node);
     lister.area(square(1, 0, 1), named(L"Stone"));
     EXPECT_FALSE(lister.node->validate());

@@ -115,7 +115,7 @@ TEST(BoundaryAdjacency, ADamagedHugeIdDoesNotSizeTheCache)
     EXPECT_EQ(cache, (adjacency_t{{5}, {}, {5}, {}, {}, {0, 2}}));
 }
 
-std::vector<std::wstring> names(const ParameterVector& list)
+std::vector<std::wstring> boundaryNames(const ParameterVector& list)
 {
     std::vector<std::wstring> out;
     for (const auto& m : list)
@@ -141,7 +141,7 @@ TEST(UsedMaterialsOfBoundaryGraph, AreasFirstCavityAreasLeftOutEqualMaterialsOnc
     ParameterVector out;
     std::set<Material> collected;
     collectUsedMaterials(*g, out, collected, nullptr, Material::flow_horizontal, true);
-    EXPECT_EQ(names(out), std::vector<std::wstring>{L"Brick"});
+    EXPECT_EQ(boundaryNames(out), std::vector<std::wstring>{L"Brick"});
     EXPECT_EQ(collected.size(), 1u);
 
     // The cavity on a segment is listed, after the area materials; a material already
@@ -151,14 +151,14 @@ TEST(UsedMaterialsOfBoundaryGraph, AreasFirstCavityAreasLeftOutEqualMaterialsOnc
     ParameterVector second;
     std::set<Material> preset{brick};
     collectUsedMaterials(*g, second, preset, nullptr, Material::flow_horizontal, true);
-    EXPECT_EQ(names(second), (std::vector<std::wstring>{L"Steel", L"Air"}));
+    EXPECT_EQ(boundaryNames(second), (std::vector<std::wstring>{L"Steel", L"Air"}));
     EXPECT_EQ(preset.size(), 3u);
 
     // Without the flag the cavity area is an area material like any other.
     ParameterVector all;
     std::set<Material> none;
     collectUsedMaterials(*g, all, none, nullptr, Material::flow_horizontal, false);
-    EXPECT_EQ(names(all), (std::vector<std::wstring>{L"Brick", L"Air", L"Steel"}));
+    EXPECT_EQ(boundaryNames(all), (std::vector<std::wstring>{L"Brick", L"Air", L"Steel"}));
 }
 
 TEST(UsedMaterialsOfBoundaryGraph, HolesAreNotListed)
@@ -174,7 +174,7 @@ TEST(UsedMaterialsOfBoundaryGraph, HolesAreNotListed)
     ParameterVector out;
     std::set<Material> collected;
     collectUsedMaterials(*g, out, collected, nullptr, Material::flow_horizontal, true);
-    EXPECT_EQ(names(out), std::vector<std::wstring>{L"Brick"});
+    EXPECT_EQ(boundaryNames(out), std::vector<std::wstring>{L"Brick"});
 }
 
 } // namespace

@@ -27,7 +27,7 @@ const double airPermeability = 2e-10; // kg/(m·s·Pa)
 const double month = 30 * 86400.0;    // s
 const double k = airPermeability * month;
 
-boost::shared_ptr<BoundarySolver> solverOf(const ParameterVector& list)
+boost::shared_ptr<BoundarySolver> glaserSolverOf(const ParameterVector& list)
 {
     bstest::SolverInput input;
     input.list = list;
@@ -46,7 +46,7 @@ boost::shared_ptr<BoundarySolver> insideOutside(double inside, const std::vector
         .flows("humidity_type", "fixed")
         .flows("humidity", 0.8)
         .flows("surface_resistance", 0.04);
-    return solverOf({in, out});
+    return glaserSolverOf({in, out});
 }
 
 /// Inside surface, 100 mm insulation (λ 0.04, μ 1), 15 mm board (λ 0.13, μ 200), outside
@@ -361,7 +361,7 @@ TEST(GlaserLayers, BoundaryLayerFromTheSegmentOrItsBoundary)
 {
     bstest::Boundary air(0, L"Room");
     air.air(20, 0.5).flows("surface_resistance", 0.13);
-    const auto solver = solverOf(
+    const auto solver = glaserSolverOf(
         {air, bstest::Boundary(1, L"Fixed", "fixed_temperature").flows("temperature", 5.0)});
     Material board;
     board.name = L"Board";

@@ -21,21 +21,22 @@ using bstest::isoPsat;
 namespace
 {
 
-const double k = 2e-10 * 30 * 86400.0; // still-air permeability over a month, kg·m/(Pa)
+// Still-air permeability over a month, kg·m/(Pa).
+const double monthPermeability = 2e-10 * 30 * 86400.0;
 
 double field(double x, double)
 {
     return 20 - 100 * x;
 }
 
-struct Field
+struct GlaserField
 {
     Meshed meshed;
     boost::shared_ptr<SimulationResult<double>> result;
     boost::shared_ptr<boundary_graph_t> graph;
     boost::shared_ptr<BoundarySolver> solver;
 
-    explicit Field(double insideHumidity)
+    explicit GlaserField(double insideHumidity)
     {
         bstest::Boundary in(0, L"Inside");
         in.air(20, insideHumidity);
@@ -92,7 +93,7 @@ TEST(GlaserSimulation, TwoLayersGiveOneTemperaturePerSubLayerInterface)
     // 512 samples over 0.2 m: each 0.1 m layer gets 256 intervals, 257 samples; the layers
     // share their common point, so 1 + 256 + 257 + 1 temperatures and 1 + 256 + 256 + 1
     // sub-layers.
-    const Field f(0.8);
+    const GlaserField f(0.8);
     auto input = lineInput<SectionElementResultsInputGlaserSimulation>();
     f.analyse(input);
 
@@ -123,11 +124,11 @@ TEST(GlaserSimulation, CondensationAtTheLayerJointMatchesTheOnePlaneBalance)
     // the straight line from there to the outside pressure (its slope over sd at the joint,
     // about -41 Pa/m, is above the line's -52 Pa/m). One plane, so the amount is the
     // difference of the two fluxes.
-    const Field wet(0.8);
+    const GlaserField wet(0.8);
     auto input = lineInput<SectionElementResultsInputGlaserSimulation>();
     wet.analyse(input);
     const double pi = 0.8 * isoPsat(20), pe = 0.3 * isoPsat(0), pj = isoPsat(10);
-    const double expected = ((pi - pj) / 0.1 - (pj - pe) / 20.0) * k;
+    const double expected = ((pi - pj) / 0.1 - (pj - pe) / 20.0) * monthPermeability;
     EXPECT_EQ(input->result_type, "condensation");
     EXPECT_EQ(input->result,
               L"Structure with residual interstitial condensation: test not passed.");
@@ -138,7 +139,7 @@ TEST(GlaserSimulation, CondensationAtTheLayerJointMatchesTheOnePlaneBalance)
     for (double c : input->humidity_content)
         ASSERT_GE(c, 0.0);
 
-    const Field dry(0.2);
+    const GlaserField dry(0.2);
     input = lineInput<SectionElementResultsInputGlaserSimulation>();
     dry.analyse(input);
     EXPECT_EQ(input->result_type, "no_condensation");
@@ -150,7 +151,7 @@ TEST(GlaserSimulation, CondensationAtTheLayerJointMatchesTheOnePlaneBalance)
 
 TEST(GlaserSimulation, SampleInputsTakeTemperaturesOrFluxMagnitudes)
 {
-    const Field f(0.5);
+    const GlaserField f(0.5);
     auto temperatures = lineInput<SectionElementResultsInputSample>();
     temperatures->result_type = "temperature";
     f.analyse(temperatures);
@@ -177,7 +178,7 @@ TEST(GlaserSimulation, SamplesOutsideTheMeshAreSkippedNotReadAsZero)
     // Issue 24: the line runs 0.05 m beyond the meshed section (layer C, μ 50). Its samples lie
     // in no triangle: they are left out instead of reading 0 °C, and C's vapour resistance
     // still counts, at the end of the path.
-    const Field f(0.8);
+    const GlaserField f(0.8);
     auto sample = lineInput<SectionElementResultsInputSample>(true);
     sample->result_type = "temperature";
     f.analyse(sample);
@@ -201,7 +202,7 @@ TEST(GlaserSimulation, SamplesOutsideTheMeshAreSkippedNotReadAsZero)
 
 TEST(GlaserSimulation, OtherKindsAndMissingBoundariesStayUntouched)
 {
-    const Field f(0.8);
+    const GlaserField f(0.8);
     auto monthly = lineInput<SectionElementResultsInputGlaser13788>();
     f.analyse(monthly);
     EXPECT_TRUE(monthly->temperatures.empty());
@@ -217,7 +218,7 @@ TEST(GlaserSimulation, OtherKindsAndMissingBoundariesStayUntouched)
 
 TEST(GlaserSimulation, LayersWithoutThicknessGiveNoSamplesAndNoCondensation)
 {
-    const Field f(0.99);
+    const GlaserField f(0.99);
     auto glaser = lineInput<SectionElementResultsInputGlaserSimulation>();
     glaser->thicknesses = {0, 0, 0, 0};
     f.analyse(glaser);

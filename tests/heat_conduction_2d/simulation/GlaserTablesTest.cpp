@@ -37,7 +37,7 @@ void fill(const parameter_map_t& options, const boost::shared_ptr<SectionElement
                                    {1.0, 2.0}, {10, 20}, {a, b}, nullptr, 0, in);
 }
 
-std::wstring text(const parameter_map_t& map, const char* key)
+std::wstring tableText(const parameter_map_t& map, const char* key)
 {
     std::wstring out;
     ky::getWStringParameter(key, map, out);
@@ -71,7 +71,7 @@ TEST(GlaserTables, FillCopiesTheLayersAndTheLineOfAnyKind)
         EXPECT_EQ(input->resistances, (std::vector<double>{1.0, 2.0}));
         EXPECT_EQ(input->vapour_diffusions, (std::vector<double>{10, 20}));
         ASSERT_EQ(input->materials_params.size(), 2u);
-        EXPECT_EQ(text(input->materials_params[1], "name"), L"B");
+        EXPECT_EQ(tableText(input->materials_params[1], "name"), L"B");
         EXPECT_EQ(input->print_size.x, 500);
         EXPECT_EQ(input->print_size.y, 250);
     }
@@ -160,31 +160,31 @@ TEST(GlaserTables, ElementPageDescriptor)
     page["stale"] = 1;
     layerTableDescriptor(page);
     EXPECT_FALSE(page.count("stale"));
-    EXPECT_EQ(text(page, "name"), L"Element");
-    EXPECT_EQ(text(page, "bind"), L"element");
-    EXPECT_EQ(text(page, "parameter_map_style"), L"tabbed");
-    EXPECT_EQ(text(page, "__descriptor_name__"), L"__element__");
+    EXPECT_EQ(tableText(page, "name"), L"Element");
+    EXPECT_EQ(tableText(page, "bind"), L"element");
+    EXPECT_EQ(tableText(page, "parameter_map_style"), L"tabbed");
+    EXPECT_EQ(tableText(page, "__descriptor_name__"), L"__element__");
     const ParameterVector* list = boost::any_cast<ParameterVector>(&page["parameter_map"]);
     ASSERT_TRUE(list);
     const std::vector<std::wstring> binds = {
         L"length", L"r", L"u", L"l2d", L"start_boundary_name", L"end_boundary_name", L"section"};
     ASSERT_EQ(list->size(), binds.size());
     for (std::size_t i = 0; i < binds.size(); ++i)
-        EXPECT_EQ(text((*list)[i], "bind"), binds[i]) << i;
-    EXPECT_EQ(text((*list)[0], "unit"), L"m");
-    EXPECT_EQ(text((*list)[0], "format"), L"%.4f");
-    EXPECT_EQ(text((*list)[0], "__tag__"), L"l");
-    EXPECT_EQ(text((*list)[2], "unit"), L"W/m²K");
-    EXPECT_EQ(text((*list)[3], "unit"), L"W/mK");
-    EXPECT_EQ(text((*list)[4], "type"), L"string");
-    EXPECT_EQ(text((*list)[6], "type"), L"grid");
-    EXPECT_TRUE(text((*list)[6], "name").empty());
+        EXPECT_EQ(tableText((*list)[i], "bind"), binds[i]) << i;
+    EXPECT_EQ(tableText((*list)[0], "unit"), L"m");
+    EXPECT_EQ(tableText((*list)[0], "format"), L"%.4f");
+    EXPECT_EQ(tableText((*list)[0], "__tag__"), L"l");
+    EXPECT_EQ(tableText((*list)[2], "unit"), L"W/m²K");
+    EXPECT_EQ(tableText((*list)[3], "unit"), L"W/mK");
+    EXPECT_EQ(tableText((*list)[4], "type"), L"string");
+    EXPECT_EQ(tableText((*list)[6], "type"), L"grid");
+    EXPECT_TRUE(tableText((*list)[6], "name").empty());
     const ParameterVector* columns = boost::any_cast<ParameterVector>(&(*list)[6].at("grid_cols"));
     ASSERT_TRUE(columns);
     ASSERT_EQ(columns->size(), 4u);
-    EXPECT_EQ(text((*columns)[3], "bind"), L"sd");
-    EXPECT_EQ(text((*columns)[3], "name"), L"Sd");
-    EXPECT_EQ(text((*columns)[1], "unit"), L"m");
+    EXPECT_EQ(tableText((*columns)[3], "bind"), L"sd");
+    EXPECT_EQ(tableText((*columns)[3], "name"), L"Sd");
+    EXPECT_EQ(tableText((*columns)[1], "unit"), L"m");
 }
 
 TEST(GlaserTables, MonthlySummaryPageIsAppended)
@@ -193,11 +193,11 @@ TEST(GlaserTables, MonthlySummaryPageIsAppended)
     condensationSummaryDescriptor(pages);
     ASSERT_EQ(pages.size(), 2u);
     const parameter_map_t& page = pages[1];
-    EXPECT_EQ(text(page, "name"), L"Monthly Glaser analysis (EN ISO 13788)");
-    EXPECT_EQ(text(page, "bind"), L"13788_glaser_analysis");
-    EXPECT_EQ(text(page, "__tag__"), L"13788_glaser");
-    EXPECT_EQ(text(page, "__descriptor_name__"), L"__13788_glaser_analysis__");
-    EXPECT_EQ(text(page, "parameter_map_style"), L"in_place");
+    EXPECT_EQ(tableText(page, "name"), L"Monthly Glaser analysis (EN ISO 13788)");
+    EXPECT_EQ(tableText(page, "bind"), L"13788_glaser_analysis");
+    EXPECT_EQ(tableText(page, "__tag__"), L"13788_glaser");
+    EXPECT_EQ(tableText(page, "__descriptor_name__"), L"__13788_glaser_analysis__");
+    EXPECT_EQ(tableText(page, "parameter_map_style"), L"in_place");
     const ParameterVector* list = boost::any_cast<ParameterVector>(&page.at("parameter_map"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 3u);
@@ -205,8 +205,8 @@ TEST(GlaserTables, MonthlySummaryPageIsAppended)
     ASSERT_TRUE(size);
     EXPECT_EQ(size->x, 300);
     EXPECT_EQ(size->y, 60);
-    EXPECT_EQ(text((*list)[1], "type"), L"section_line_result_dlg");
-    EXPECT_EQ(text((*list)[1], "__tag__"), L"res");
+    EXPECT_EQ(tableText((*list)[1], "type"), L"section_line_result_dlg");
+    EXPECT_EQ(tableText((*list)[1], "__tag__"), L"res");
     EXPECT_TRUE(
         boost::any_cast<boost::shared_ptr<SectionElementResultsInput>>(&(*list)[1].at("default")));
     const ParameterVector* columns = boost::any_cast<ParameterVector>(&(*list)[2].at("grid_cols"));
@@ -214,8 +214,8 @@ TEST(GlaserTables, MonthlySummaryPageIsAppended)
     const std::vector<std::wstring> binds = {L"name", L"max_gc", L"max_gc_month", L"total_gc"};
     ASSERT_EQ(columns->size(), binds.size());
     for (std::size_t i = 0; i < binds.size(); ++i)
-        EXPECT_EQ(text((*columns)[i], "bind"), binds[i]) << i;
-    EXPECT_EQ(text((*columns)[3], "name"), L"Ma");
-    EXPECT_EQ(text((*columns)[1], "format"), L"%.1f");
-    EXPECT_EQ(text((*columns)[1], "unit"), L"g/m²");
+        EXPECT_EQ(tableText((*columns)[i], "bind"), binds[i]) << i;
+    EXPECT_EQ(tableText((*columns)[3], "name"), L"Ma");
+    EXPECT_EQ(tableText((*columns)[1], "format"), L"%.1f");
+    EXPECT_EQ(tableText((*columns)[1], "unit"), L"g/m²");
 }

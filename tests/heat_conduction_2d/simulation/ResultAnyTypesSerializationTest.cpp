@@ -306,7 +306,7 @@ const ReferencePoint kCase2Points[] = {
 
 /// The temperature at `p` from the mesh and result of a results map, the result refitted first
 /// as its owner does after loading.
-double sampled(const parameter_map_t& results, const ReferencePoint& p, bool* found)
+double sampledResult(const parameter_map_t& results, const ReferencePoint& p, bool* found)
 {
     const auto mesh = held<boost::shared_ptr<SimulationData>>(results, "simulation_data");
     const auto result =
@@ -327,7 +327,7 @@ TEST_F(ResultAnyTypes, En10211Case2ResultsReloadWithTheirTemperatures)
     for (const ReferencePoint& p : kCase2Points)
     {
         bool found = false;
-        before.push_back(sampled(run.results, p, &found));
+        before.push_back(sampledResult(run.results, p, &found));
         ASSERT_TRUE(found) << p.name;
         EXPECT_NEAR(p.t, before.back(), 0.1) << p.name;
     }
@@ -340,7 +340,7 @@ TEST_F(ResultAnyTypes, En10211Case2ResultsReloadWithTheirTemperatures)
         {
             const ReferencePoint& p = kCase2Points[i];
             bool found = false;
-            const double t = sampled(loaded, p, &found);
+            const double t = sampledResult(loaded, p, &found);
             ASSERT_TRUE(found) << p.name;
             // Nodal temperatures are stored in single precision.
             EXPECT_NEAR(before[i], t, 1e-5) << p.name;

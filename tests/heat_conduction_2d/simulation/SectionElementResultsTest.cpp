@@ -123,8 +123,8 @@ double expectedWallR(const std::vector<WallLayer>& layers)
     return r;
 }
 
-boost::shared_ptr<elements_graph_t> group(const section_element_vector_t& elements,
-                                          const char* kind = nullptr)
+boost::shared_ptr<elements_graph_t> elementsGroup(const section_element_vector_t& elements,
+                                                  const char* kind = nullptr)
 {
     auto g = boost::make_shared<elements_graph_t>(vec2(1, 1), true);
     (*g->parameterMap)["section_elements"] = elements;
@@ -163,14 +163,14 @@ const parameter_map_t& page(const Built& b, const char* group, const std::string
     return p ? *p : none;
 }
 
-double number(const parameter_map_t& map, const char* key)
+double resultNumber(const parameter_map_t& map, const char* key)
 {
     double v = std::nan("");
     EXPECT_TRUE(ky::getDoubleParameter(key, map, v)) << key;
     return v;
 }
 
-std::wstring text(const parameter_map_t& map, const char* key)
+std::wstring resultText(const parameter_map_t& map, const char* key)
 {
     std::wstring v;
     EXPECT_TRUE(ky::getWStringParameter(key, map, v)) << key;
@@ -370,16 +370,17 @@ TEST(SectionElementResults, PublishesRUAndL2DPerElement)
     const double r = expectedWallR(kWall);
     for (int mode : {1, 3})
     {
-        const Built b = build(wallGraph(kWall), group({plain, noFlow, outside, unnamed}), mode, 0);
+        const Built b =
+            build(wallGraph(kWall), elementsGroup({plain, noFlow, outside, unnamed}), mode, 0);
 
         const parameter_map_t& p = page(b, "elements_1", "element_0");
-        EXPECT_NEAR(0.4, number(p, "length"), 1e-12);
-        EXPECT_NEAR(r, number(p, "r"), 1e-12);
-        EXPECT_NEAR(1 / r, number(p, "u"), 1e-12);
-        EXPECT_NEAR(0.4 / r, number(p, "l2d"), 1e-12);
-        EXPECT_DOUBLE_EQ(0.05, number(p, "psi"));
-        EXPECT_EQ(L"outside", text(p, "start_boundary_name"));
-        EXPECT_EQ(L"inside", text(p, "end_boundary_name"));
+        EXPECT_NEAR(0.4, resultNumber(p, "length"), 1e-12);
+        EXPECT_NEAR(r, resultNumber(p, "r"), 1e-12);
+        EXPECT_NEAR(1 / r, resultNumber(p, "u"), 1e-12);
+        EXPECT_NEAR(0.4 / r, resultNumber(p, "l2d"), 1e-12);
+        EXPECT_DOUBLE_EQ(0.05, resultNumber(p, "psi"));
+        EXPECT_EQ(L"outside", resultText(p, "start_boundary_name"));
+        EXPECT_EQ(L"inside", resultText(p, "end_boundary_name"));
         int start = -5, end = -5;
         EXPECT_TRUE(getParameterInt("start_boundary", p, start));
         EXPECT_TRUE(getParameterInt("end_boundary", p, end));
@@ -396,22 +397,22 @@ TEST(SectionElementResults, PublishesRUAndL2DPerElement)
         {
             const parameter_map_t* row = boost::any_cast<parameter_map_t>(&rows[j]);
             ASSERT_NE(nullptr, row) << j;
-            EXPECT_EQ(names[j], text(*row, "name")) << j;
-            EXPECT_NEAR(sd[j], number(*row, "sd"), 1e-12) << j;
+            EXPECT_EQ(names[j], resultText(*row, "name")) << j;
+            EXPECT_NEAR(sd[j], resultNumber(*row, "sd"), 1e-12) << j;
         }
 
         const parameter_map_t& q = page(b, "elements_1", "element_1");
-        EXPECT_NEAR(r, number(q, "r"), 1e-12);
-        EXPECT_EQ(0.0, number(q, "u"));
-        EXPECT_EQ(0.0, number(q, "l2d"));
+        EXPECT_NEAR(r, resultNumber(q, "r"), 1e-12);
+        EXPECT_EQ(0.0, resultNumber(q, "u"));
+        EXPECT_EQ(0.0, resultNumber(q, "l2d"));
 
         // An empty section line.
         const parameter_map_t& e = page(b, "elements_1", "element_2");
-        EXPECT_EQ(0.0, number(e, "r"));
-        EXPECT_EQ(0.0, number(e, "u"));
-        EXPECT_EQ(0.0, number(e, "l2d"));
-        EXPECT_EQ(L"-", text(e, "start_boundary_name"));
-        EXPECT_EQ(L"-", text(e, "end_boundary_name"));
+        EXPECT_EQ(0.0, resultNumber(e, "r"));
+        EXPECT_EQ(0.0, resultNumber(e, "u"));
+        EXPECT_EQ(0.0, resultNumber(e, "l2d"));
+        EXPECT_EQ(L"-", resultText(e, "start_boundary_name"));
+        EXPECT_EQ(L"-", resultText(e, "end_boundary_name"));
         EXPECT_TRUE(getParameterInt("start_boundary", e, start));
         EXPECT_EQ(-1, start);
         EXPECT_EQ(0u, e.count("section"));
@@ -421,7 +422,7 @@ TEST(SectionElementResults, PublishesRUAndL2DPerElement)
         // Descriptors: one group with one page per element.
         ASSERT_EQ(1u, b.descriptors.size());
         const ParamDescriptor& g = b.descriptors[0];
-        EXPECT_EQ(L"Elements 1", text(g, "name"));
+        EXPECT_EQ(L"Elements 1", resultText(g, "name"));
         EXPECT_EQ("elements_1", getParameterString("bind", g));
         EXPECT_EQ("elements_1", getParameterString("__tag__", g));
         EXPECT_EQ("__elements_1__", getParameterString("__descriptor_name__", g));
@@ -434,7 +435,7 @@ TEST(SectionElementResults, PublishesRUAndL2DPerElement)
         {
             EXPECT_EQ("element_" + std::to_string(k), getParameterString("bind", pages[k]));
             EXPECT_EQ("e" + std::to_string(k), getParameterString("__tag__", pages[k]));
-            EXPECT_EQ(pageNames[k], text(pages[k], "name"));
+            EXPECT_EQ(pageNames[k], resultText(pages[k], "name"));
         }
         ParameterVector entries;
         ASSERT_TRUE(getParameter("parameter_map", pages[0], entries));
@@ -456,12 +457,12 @@ TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)
     ky::findParameterMap("glaser_analysis", f->parameter_map)->operator[]("type") =
         std::string("simulation");
 
-    const Built b = build(wallGraph(kWall), group({e, f}), 2, 1);
+    const Built b = build(wallGraph(kWall), elementsGroup({e, f}), 2, 1);
     const parameter_map_t& p = page(b, "elements_2", "element_0");
     for (const char* key : {"length", "r", "u", "l2d", "psi"})
         EXPECT_EQ(0u, p.count(key)) << key;
     EXPECT_EQ(1u, p.count("section"));
-    EXPECT_EQ(L"outside", text(p, "start_boundary_name"));
+    EXPECT_EQ(L"outside", resultText(p, "start_boundary_name"));
 
     const parameter_map_t* glaser = ky::findParameterMap("13788_glaser_analysis", p);
     ASSERT_NE(nullptr, glaser);
@@ -470,7 +471,7 @@ TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)
     ASSERT_TRUE(getParameter("show_results", *glaser, shown));
     auto monthly = queryResultsInput<SectionElementResultsInputGlaser13788>(shown);
     ASSERT_TRUE(monthly);
-    EXPECT_EQ(text(*glaser, "result"), monthly->result);
+    EXPECT_EQ(resultText(*glaser, "result"), monthly->result);
     EXPECT_FALSE(monthly->result.empty());
     EXPECT_EQ(0, monthly->start_boundary);
     EXPECT_EQ(1, monthly->end_boundary);
@@ -481,11 +482,11 @@ TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)
     ASSERT_EQ(2u, rows.size());
     const parameter_map_t& ab = boost::any_cast<const parameter_map_t&>(rows[0]);
     const parameter_map_t& bc = boost::any_cast<const parameter_map_t&>(rows[1]);
-    EXPECT_EQ(L"A / B", text(ab, "name"));
-    EXPECT_EQ(L"B / C", text(bc, "name"));
+    EXPECT_EQ(L"A / B", resultText(ab, "name"));
+    EXPECT_EQ(L"B / C", resultText(bc, "name"));
     ASSERT_GE(monthly->condensation_maximum.size(), 4u);
-    EXPECT_EQ(monthly->condensation_maximum[2], number(ab, "max_gc"));
-    EXPECT_EQ(monthly->condensation_balance[3], number(bc, "total_gc"));
+    EXPECT_EQ(monthly->condensation_maximum[2], resultNumber(ab, "max_gc"));
+    EXPECT_EQ(monthly->condensation_balance[3], resultNumber(bc, "total_gc"));
 
     for (const char* key : {"temperature_analysis", "flow_analysis"})
         EXPECT_NE(nullptr, ky::findParameterMap(key, p)) << key;
@@ -510,7 +511,7 @@ TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)
 
     // The page descriptor lists the analyses, not U.
     ASSERT_EQ(1u, b.descriptors.size());
-    EXPECT_EQ(L"Elements 2", text(b.descriptors[0], "name"));
+    EXPECT_EQ(L"Elements 2", resultText(b.descriptors[0], "name"));
     ParameterVector pages, entries;
     ASSERT_TRUE(getParameter("parameter_map", b.descriptors[0], pages));
     ASSERT_EQ(2u, pages.size());
@@ -530,22 +531,22 @@ TEST(SectionElementResults, InvalidLayerIsReportedInTheGlaserVerdict)
     auto e = throughWall();
     ky::findParameterMap("glaser_analysis", e->parameter_map)->operator[]("type") =
         std::string("montly_13788");
-    const Built b = build(wallGraph(wall), group({e}), 2);
+    const Built b = build(wallGraph(wall), elementsGroup({e}), 2);
     const parameter_map_t* glaser =
         ky::findParameterMap("13788_glaser_analysis", page(b, "elements_1", "element_0"));
     ASSERT_NE(nullptr, glaser);
     section_element_results_input_ptr_t shown;
     ASSERT_TRUE(getParameter("show_results", *glaser, shown));
     EXPECT_EQ("invalid_input", shown->result_type);
-    const std::wstring verdict = text(*glaser, "result");
+    const std::wstring verdict = resultText(*glaser, "result");
     EXPECT_NE(std::wstring::npos, verdict.find(L"thermal conductivity")) << verdict.c_str();
     EXPECT_NE(std::wstring::npos, verdict.find(L"B")) << verdict.c_str();
     std::vector<boost::any> rows;
     ASSERT_TRUE(getParameter("summary_table", *glaser, rows));
     EXPECT_TRUE(rows.empty());
 
-    const Built u = build(wallGraph(wall), group({throughWall()}), 1);
-    EXPECT_EQ(0.0, number(page(u, "elements_1", "element_0"), "u"));
+    const Built u = build(wallGraph(wall), elementsGroup({throughWall()}), 1);
+    EXPECT_EQ(0.0, resultNumber(page(u, "elements_1", "element_0"), "u"));
 }
 
 // A layer whose vapour factor is not given (0) is no vapour-open layer: both Glaser analyses
@@ -562,7 +563,7 @@ TEST(SectionElementResults, LayerWithoutVapourFactorIsReportedInBothGlaserVerdic
         auto e = throughWall();
         ky::findParameterMap("glaser_analysis", e->parameter_map)->operator[]("type") =
             std::string(type);
-        const Built b = build(wallGraph(wall), group({e}), 2);
+        const Built b = build(wallGraph(wall), elementsGroup({e}), 2);
         const parameter_map_t* glaser =
             ky::findParameterMap(key, page(b, "elements_1", "element_0"));
         ASSERT_NE(nullptr, glaser);
@@ -600,7 +601,7 @@ TEST(SectionElementResults, GroupsThatPublishNothing)
         section_element_vector_t elements;
         if (c.withElements)
             elements = {throughWall(), nullptr}; // a null entry from a damaged file is skipped
-        const Built b = build(wallGraph(kWall), group(elements, c.kind), c.mode);
+        const Built b = build(wallGraph(kWall), elementsGroup(elements, c.kind), c.mode);
         EXPECT_EQ(c.publishes, !b.results.empty()) << c.name;
         EXPECT_EQ(c.publishes, !b.descriptors.empty()) << c.name;
         if (c.publishes)

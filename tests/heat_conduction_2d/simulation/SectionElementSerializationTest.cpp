@@ -106,23 +106,23 @@ namespace
 using namespace ky::heat_conduction_2d;
 typedef ky::math::vec2<double> vec2;
 
-template <class OArchive, class... T> std::string save(const T&... items)
+template <class OArchive, class... T> std::string saveElements(const T&... items)
 {
     return ky::test::saveToBytes<OArchive>(items...);
 }
 
-template <class IArchive, class... T> void load(const std::string& bytes, T&... items)
+template <class IArchive, class... T> void loadElements(const std::string& bytes, T&... items)
 {
     ky::test::loadFromBytes<IArchive>(bytes, items...);
 }
 
 /// Writes `saved` in one kind and reads it back in the same kind.
-template <class T> void roundTrip(bool binary, const T& saved, T& loaded)
+template <class T> void elementRoundTrip(bool binary, const T& saved, T& loaded)
 {
     if (binary)
-        load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(saved), loaded);
+        loadElements<ky::BinaryIArchive>(saveElements<ky::BinaryOArchive>(saved), loaded);
     else
-        load<ky::TextIArchive>(save<ky::TextOArchive>(saved), loaded);
+        loadElements<ky::TextIArchive>(saveElements<ky::TextOArchive>(saved), loaded);
 }
 
 const std::wstring kUnit = L"g/m\u00b2";
@@ -245,7 +245,7 @@ TEST(SectionElementSerialization, SharedElementsStaySharedInBothKinds)
     {
         SCOPED_TRACE(binary ? "binary" : "text");
         section_element_vector_t loaded;
-        roundTrip(binary, saved, loaded);
+        elementRoundTrip(binary, saved, loaded);
         ASSERT_EQ(loaded.size(), 3u);
         EXPECT_EQ(loaded[0], loaded[2]);
         EXPECT_NE(loaded[0], loaded[1]);
@@ -286,7 +286,7 @@ TEST(SectionElementSerialization, EveryResultsKindLoadsAsItselfBehindABasePointe
     {
         SCOPED_TRACE(binary ? "binary" : "text");
         section_element_results_input_list_t loaded;
-        roundTrip(binary, saved, loaded);
+        elementRoundTrip(binary, saved, loaded);
         ASSERT_EQ(loaded.size(), 4u);
         const auto g2 = queryResultsInput<SectionElementResultsInputGlaser13788>(loaded[0]);
         ASSERT_TRUE(g2);
@@ -318,7 +318,7 @@ TEST(SectionElementSerialization, EveryResultsKindLoadsAsItselfBehindABasePointe
     EXPECT_EQ(g->result, kVerdict);
 
     // The derived record names its class by its export key, and its texts are UTF-8.
-    const std::string text = save<ky::TextOArchive>(saved);
+    const std::string text = saveElements<ky::TextOArchive>(saved);
     EXPECT_NE(text.find("ky_heat_conduction_2d_seri_glaser_13788"), std::string::npos);
     EXPECT_NE(text.find("g/m\xc2\xb2"), std::string::npos);
 }
@@ -336,13 +336,13 @@ TEST(SectionElementSerialization, OlderVersionsKeepTheInitialValuesOfWhatTheyLac
         SectionElementResultsInput a, b;
         if (binary)
         {
-            load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v1), a);
-            load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v3), b);
+            loadElements<ky::BinaryIArchive>(saveElements<ky::BinaryOArchive>(v1), a);
+            loadElements<ky::BinaryIArchive>(saveElements<ky::BinaryOArchive>(v3), b);
         }
         else
         {
-            load<ky::TextIArchive>(save<ky::TextOArchive>(v1), a);
-            load<ky::TextIArchive>(save<ky::TextOArchive>(v3), b);
+            loadElements<ky::TextIArchive>(saveElements<ky::TextOArchive>(v1), a);
+            loadElements<ky::TextIArchive>(saveElements<ky::TextOArchive>(v3), b);
         }
         EXPECT_EQ(a.start, v1.start);
         EXPECT_EQ(a.materials, v1.materials);
@@ -362,9 +362,9 @@ TEST(SectionElementSerialization, OlderVersionsKeepTheInitialValuesOfWhatTheyLac
         SectionElementResultsInputGlaser13788 g;
         SectionElementResultsInputGlaserSimulation s;
         if (binary)
-            load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(g1, s1), g, s);
+            loadElements<ky::BinaryIArchive>(saveElements<ky::BinaryOArchive>(g1, s1), g, s);
         else
-            load<ky::TextIArchive>(save<ky::TextOArchive>(g1, s1), g, s);
+            loadElements<ky::TextIArchive>(saveElements<ky::TextOArchive>(g1, s1), g, s);
         EXPECT_EQ(g.humidity_content, g1.monthly);
         EXPECT_EQ(g.per_month_humidity_content, g1.perMonth);
         EXPECT_EQ(g.condensation_maximum, g1.lists);
@@ -394,9 +394,9 @@ template <class Old, class Current> void expectObsolete()
         try
         {
             if (binary)
-                load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(Old()), c);
+                loadElements<ky::BinaryIArchive>(saveElements<ky::BinaryOArchive>(Old()), c);
             else
-                load<ky::TextIArchive>(save<ky::TextOArchive>(Old()), c);
+                loadElements<ky::TextIArchive>(saveElements<ky::TextOArchive>(Old()), c);
             ADD_FAILURE() << "a newer version was read";
         }
         catch (const std::runtime_error& e)
@@ -440,10 +440,11 @@ TEST(SectionElementSerialization, NumbersOutOfTheirRangesAreRefused)
         c.spoil(*g);
         const section_element_results_input_ptr_t saved = g;
         section_element_results_input_ptr_t loaded;
-        EXPECT_THROW(load<ky::TextIArchive>(save<ky::TextOArchive>(saved), loaded),
+        EXPECT_THROW(loadElements<ky::TextIArchive>(saveElements<ky::TextOArchive>(saved), loaded),
                      boost::archive::archive_exception);
-        EXPECT_THROW(load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(saved), loaded),
-                     boost::archive::archive_exception);
+        EXPECT_THROW(
+            loadElements<ky::BinaryIArchive>(saveElements<ky::BinaryOArchive>(saved), loaded),
+            boost::archive::archive_exception);
     }
 }
 

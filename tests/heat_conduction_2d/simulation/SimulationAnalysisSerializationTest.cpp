@@ -76,12 +76,12 @@ using ky::heat_conduction_2d::PrimitiveAnalysis;
 using ky::heat_conduction_2d::SimulationAnalysis;
 typedef ky::math::vec2<double> vec2;
 
-template <class OArchive, class... T> std::string save(const T&... items)
+template <class OArchive, class... T> std::string saveAnalysis(const T&... items)
 {
     return ky::test::saveToBytes<OArchive>(items...);
 }
 
-template <class IArchive, class... T> void load(const std::string& bytes, T&... items)
+template <class IArchive, class... T> void loadAnalysis(const std::string& bytes, T&... items)
 {
     ky::test::loadFromBytes<IArchive>(bytes, items...);
 }
@@ -114,7 +114,7 @@ PrimitiveAnalysis record(double seed)
     return r;
 }
 
-void expectSame(const PrimitiveAnalysis& a, const PrimitiveAnalysis& b)
+void expectSameAnalysis(const PrimitiveAnalysis& a, const PrimitiveAnalysis& b)
 {
     EXPECT_EQ(a.dimension, b.dimension);
     EXPECT_EQ(a.min_t, b.min_t);
@@ -154,16 +154,16 @@ SimulationAnalysis sampleAnalysis()
     return a;
 }
 
-template <class O, class I> void checkRoundTrip()
+template <class O, class I> void checkAnalysisRoundTrip()
 {
     const SimulationAnalysis saved = sampleAnalysis();
     SimulationAnalysis loaded;
-    load<I>(save<O>(saved), loaded);
-    expectSame(loaded.global_analysis, saved.global_analysis);
+    loadAnalysis<I>(saveAnalysis<O>(saved), loaded);
+    expectSameAnalysis(loaded.global_analysis, saved.global_analysis);
     ASSERT_EQ(loaded.boundary_analysis.size(), 2u);
-    expectSame(loaded.boundary_analysis[0], saved.boundary_analysis[0]);
-    expectSame(loaded.boundary_analysis[1], saved.boundary_analysis[1]);
-    expectSame(loaded.adiabatic_analysis, saved.adiabatic_analysis);
+    expectSameAnalysis(loaded.boundary_analysis[0], saved.boundary_analysis[0]);
+    expectSameAnalysis(loaded.boundary_analysis[1], saved.boundary_analysis[1]);
+    expectSameAnalysis(loaded.adiabatic_analysis, saved.adiabatic_analysis);
     EXPECT_TRUE(loaded.triangle_analysis.empty());
     EXPECT_TRUE(loaded.segment_analysis.empty());
     EXPECT_TRUE(loaded.area_analysis.empty());
@@ -172,8 +172,8 @@ template <class O, class I> void checkRoundTrip()
 
 TEST(SimulationAnalysisSerialization, VersionThreeRoundTripsInBothArchiveKinds)
 {
-    checkRoundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
-    checkRoundTrip<ky::TextOArchive, ky::TextIArchive>();
+    checkAnalysisRoundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
+    checkAnalysisRoundTrip<ky::TextOArchive, ky::TextIArchive>();
 }
 
 TEST(SimulationAnalysisSerialization, VersionOneKeepsAllItsRecordsAndIsComputed)
@@ -193,9 +193,9 @@ TEST(SimulationAnalysisSerialization, VersionOneKeepsAllItsRecordsAndIsComputed)
         SCOPED_TRACE(kind == 0 ? "text" : "binary");
         SimulationAnalysis a = sampleAnalysis();
         if (kind == 0)
-            load<ky::TextIArchive>(save<ky::TextOArchive>(v1), a);
+            loadAnalysis<ky::TextIArchive>(saveAnalysis<ky::TextOArchive>(v1), a);
         else
-            load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v1), a);
+            loadAnalysis<ky::BinaryIArchive>(saveAnalysis<ky::BinaryOArchive>(v1), a);
         ASSERT_EQ(a.boundary_analysis.size(), 2u);
         const PrimitiveAnalysis& b = a.boundary_analysis[1];
         EXPECT_EQ(b.dimension, 42.0);
@@ -219,7 +219,7 @@ TEST(SimulationAnalysisSerialization, VersionOneKeepsAllItsRecordsAndIsComputed)
 TEST(SimulationAnalysisSerialization, VersionTwoLoadsEmptyAndNotComputed)
 {
     SimulationAnalysis a = sampleAnalysis();
-    load<ky::TextIArchive>(save<ky::TextOArchive>(old_forms::AnalysisV2()), a);
+    loadAnalysis<ky::TextIArchive>(saveAnalysis<ky::TextOArchive>(old_forms::AnalysisV2()), a);
     EXPECT_TRUE(a.boundary_analysis.empty());
     EXPECT_TRUE(a.triangle_analysis.empty());
     EXPECT_TRUE(a.segment_analysis.empty());
@@ -233,7 +233,8 @@ TEST(SimulationAnalysisSerialization, NewerAndDamagedFormsAreRefusedWithTheAnaly
     SimulationAnalysis a = sampleAnalysis();
     try
     {
-        load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(old_forms::AnalysisV4()), a);
+        loadAnalysis<ky::BinaryIArchive>(saveAnalysis<ky::BinaryOArchive>(old_forms::AnalysisV4()),
+                                         a);
         ADD_FAILURE() << "a newer version loaded";
     }
     catch (const std::runtime_error& e)
@@ -246,8 +247,8 @@ TEST(SimulationAnalysisSerialization, NewerAndDamagedFormsAreRefusedWithTheAnaly
     // Piece lists of different lengths.
     SimulationAnalysis bad;
     bad.global_analysis.condensation_segments = {{vec2(0, 0), vec2(1, 0)}};
-    const std::string bytes = save<ky::TextOArchive>(bad);
-    EXPECT_THROW(load<ky::TextIArchive>(bytes, a), boost::archive::archive_exception);
+    const std::string bytes = saveAnalysis<ky::TextOArchive>(bad);
+    EXPECT_THROW(loadAnalysis<ky::TextIArchive>(bytes, a), boost::archive::archive_exception);
     EXPECT_EQ(a.boundary_analysis.size(), 2u);
     EXPECT_EQ(a.global_analysis.dimension, 1.0 / 3.0);
 }
@@ -257,17 +258,17 @@ TEST(SimulationAnalysisSerialization, DamagedArchivesAreRefusedCleanly)
     const SimulationAnalysis saved = sampleAnalysis();
     for (int kind = 0; kind < 2; ++kind)
     {
-        const std::string bytes =
-            kind == 0 ? save<ky::BinaryOArchive>(saved) : save<ky::TextOArchive>(saved);
+        const std::string bytes = kind == 0 ? saveAnalysis<ky::BinaryOArchive>(saved)
+                                            : saveAnalysis<ky::TextOArchive>(saved);
         const ky::test::FuzzReport r =
             ky::test::fuzzArchive(bytes,
                                   [kind](const std::string& damaged)
                                   {
                                       SimulationAnalysis a;
                                       if (kind == 0)
-                                          load<ky::BinaryIArchive>(damaged, a);
+                                          loadAnalysis<ky::BinaryIArchive>(damaged, a);
                                       else
-                                          load<ky::TextIArchive>(damaged, a);
+                                          loadAnalysis<ky::TextIArchive>(damaged, a);
                                   });
         EXPECT_EQ(r.failures, 0u) << r.firstFailure;
         EXPECT_GT(r.rejected, 0u);

@@ -26,7 +26,7 @@ namespace
 
 using ky::heat_conduction_2d::SimulationSettingsValidator;
 
-const parameter_map_t& nested(const parameter_map_t& map, const char* key)
+const parameter_map_t& subMap(const parameter_map_t& map, const char* key)
 {
     static const parameter_map_t none;
     const parameter_map_t* found = ky::findParameterMap(key, map);
@@ -47,7 +47,7 @@ const ParameterVector& entries(const ParameterVector& list, const char* descript
     return held ? *held : none;
 }
 
-std::vector<std::string> binds(const ParameterVector& list)
+std::vector<std::string> settingsBinds(const ParameterVector& list)
 {
     std::vector<std::string> out;
     for (const parameter_map_t& d : list)
@@ -81,12 +81,12 @@ TEST(SimulationSettings, NewNodeHoldsTheDefaults)
 
     const parameter_map_t& map = node.getParameterMap();
     EXPECT_EQ(map.size(), 3u);
-    const parameter_map_t& settings = nested(map, "simulation_settings");
+    const parameter_map_t& settings = subMap(map, "simulation_settings");
     EXPECT_EQ(getParameterString("__descriptor_name__", settings), "__basic__");
     EXPECT_EQ(getParameterString("quality", settings), "high");
     EXPECT_EQ(settings.size(), 2u) << "no advanced keys in the basic form";
 
-    const parameter_map_t& flows = nested(map, "flows");
+    const parameter_map_t& flows = subMap(map, "flows");
     EXPECT_EQ(flows.size(), 10u); // nine entries and the form's name
     EXPECT_TRUE(ky::boolParameter("auto_width", flows));
     EXPECT_EQ(boost::any_cast<double>(flows.at("default_width")), 1.0);
@@ -94,18 +94,18 @@ TEST(SimulationSettings, NewNodeHoldsTheDefaults)
     EXPECT_FALSE(ky::boolParameter("compute_g", flows));
     EXPECT_TRUE(ky::boolParameter("compute_dew", flows));
 
-    const parameter_map_t& transient = nested(map, "transient");
+    const parameter_map_t& transient = subMap(map, "transient");
     EXPECT_EQ(transient.size(), 10u);
     EXPECT_EQ(getParameterString("precision", transient), "medium");
     EXPECT_EQ(getParameterString("graphs_time_unit", transient), "automatic");
     EXPECT_FALSE(ky::boolParameter("compute_dew", transient));
     EXPECT_TRUE(ky::boolParameter("discard_lag_simulation", transient));
 
-    EXPECT_EQ(binds(entries(list, "__flows__")),
+    EXPECT_EQ(settingsBinds(entries(list, "__flows__")),
               (std::vector<std::string>{"auto_width", "default_width", "eqi_default_width",
                                         "eqo_default_width", "compute_l", "discard_l", "compute_g",
                                         "discard_g", "compute_dew"}));
-    EXPECT_EQ(binds(entries(list, "__transient__")),
+    EXPECT_EQ(settingsBinds(entries(list, "__transient__")),
               (std::vector<std::string>{"precision", "compute_flows", "compute_condensation",
                                         "compute_dew", "compute_lag", "discard_lag_simulation",
                                         "lag_precision", "graphs_time_unit",
@@ -116,7 +116,7 @@ TEST(SimulationSettings, AdvancedEntriesCarryTheirBounds)
 {
     SimulationSettingsValidator node("s");
     const ParameterVector& advanced = entries(node.getDescriptors(), "__advanced__");
-    ASSERT_EQ(binds(advanced),
+    ASSERT_EQ(settingsBinds(advanced),
               (std::vector<std::string>{"simulator_type", "steps", "max_iterations", "max_error",
                                         "max_triangle_error"}));
     struct Bounds
@@ -164,7 +164,7 @@ TEST(SimulationSettings, LowQualityIsDescribedAsAPreview)
 {
     SimulationSettingsValidator node("s");
     const ParameterVector& basic = entries(node.getDescriptors(), "__basic__");
-    ASSERT_EQ(binds(basic), (std::vector<std::string>{"quality"}));
+    ASSERT_EQ(settingsBinds(basic), (std::vector<std::string>{"quality"}));
     const std::wstring tip = boost::any_cast<std::wstring>(basic[0].at("tooltip"));
     EXPECT_NE(std::wstring::npos, tip.find(L"preview"));
 }
@@ -208,14 +208,14 @@ TEST(SimulationSettings, StoredFormKeepsItsValues)
     node.transientSettingsDescriptor();
     EXPECT_EQ(node.getDescriptors().size(), 4u) << "the transient group is listed once";
 
-    const parameter_map_t& settings = nested(node.getParameterMap(), "simulation_settings");
+    const parameter_map_t& settings = subMap(node.getParameterMap(), "simulation_settings");
     EXPECT_EQ(getParameterString("__descriptor_name__", settings), "__advanced__");
     EXPECT_EQ(boost::any_cast<int>(settings.at("steps")), 7);
     EXPECT_EQ(getParameterString("simulator_type", settings), "linear");
     EXPECT_EQ(boost::any_cast<int>(settings.at("max_iterations")), 10000);
     EXPECT_EQ(boost::any_cast<double>(settings.at("max_triangle_error")), 1.0);
     EXPECT_FALSE(ky::hasParameter("quality", settings));
-    const parameter_map_t& flows = nested(node.getParameterMap(), "flows");
+    const parameter_map_t& flows = subMap(node.getParameterMap(), "flows");
     EXPECT_FALSE(ky::boolParameter("compute_l", flows));
     EXPECT_TRUE(ky::hasParameter("compute_g", flows));
 }
@@ -239,17 +239,17 @@ template <class OArchive, class IArchive> void loadKeepsStoredValues()
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getName(), "simulation_parameters");
     EXPECT_EQ(back->getDescriptors().size(), 3u);
-    const parameter_map_t& flows = nested(back->getParameterMap(), "flows");
+    const parameter_map_t& flows = subMap(back->getParameterMap(), "flows");
     EXPECT_EQ(boost::any_cast<double>(flows.at("default_width")), 25.0);
     EXPECT_EQ(boost::any_cast<double>(flows.at("eqi_default_width")), 1.0);
-    EXPECT_EQ(getParameterString("quality", nested(back->getParameterMap(), "simulation_settings")),
+    EXPECT_EQ(getParameterString("quality", subMap(back->getParameterMap(), "simulation_settings")),
               "low");
     EXPECT_FALSE(ky::hasParameter("transient", back->getParameterMap()));
 
     // The graph's post-load step.
     back->transientSettingsDescriptor();
     EXPECT_EQ(back->getDescriptors().size(), 4u);
-    EXPECT_EQ(nested(back->getParameterMap(), "transient").size(), 10u);
+    EXPECT_EQ(subMap(back->getParameterMap(), "transient").size(), 10u);
 }
 
 TEST(SimulationSettingsSerialization, LoadKeepsStoredValuesAndFillsNewKeys)

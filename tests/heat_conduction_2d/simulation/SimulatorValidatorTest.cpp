@@ -95,13 +95,13 @@ FakeTask::Body writes(const char* key, double value)
     };
 }
 
-struct Graph
+struct SimulatorGraph
 {
     boost::shared_ptr<ky::ParameterMapAlgorithmValidator> globals;
     boost::shared_ptr<SimulatorValidator> simulation;
     ContextPtr context = makeContext();
 
-    Graph()
+    SimulatorGraph()
     {
         ParameterVector list;
         ParamDescriptor t = describe("air_temperature", "double");
@@ -119,7 +119,7 @@ struct Graph
     }
 };
 
-double number(const parameter_map_t& map, const char* key)
+double numberAt(const parameter_map_t& map, const char* key)
 {
     double value = -1.0;
     EXPECT_TRUE(ky::getDoubleParameter(key, map, value)) << key;
@@ -142,18 +142,18 @@ TEST(SimulatorValidator, NewNodeState)
 
 TEST(SimulatorValidator, WithoutTasksTheResultsStay)
 {
-    Graph g;
+    SimulatorGraph g;
     g.simulation->getParameterMap()["previous"] = 1.0;
     EXPECT_FALSE(g.simulation->isValid());
     EXPECT_TRUE(g.simulation->validate());
     EXPECT_TRUE(g.simulation->isValid());
     EXPECT_EQ(g.simulation->getParameterMap().size(), 1u);
-    EXPECT_EQ(number(g.simulation->getParameterMap(), "previous"), 1.0);
+    EXPECT_EQ(numberAt(g.simulation->getParameterMap(), "previous"), 1.0);
 }
 
 TEST(SimulatorValidator, OneTaskWritesTheResults)
 {
-    Graph g;
+    SimulatorGraph g;
     g.simulation->getParameterMap()["previous"] = 1.0;
     auto task = boost::make_shared<FakeTask>(writes("q", 12.5));
     g.setTasks({task});
@@ -166,11 +166,11 @@ TEST(SimulatorValidator, OneTaskWritesTheResults)
     ASSERT_EQ(task->seenInput.size(), 1u);
     const parameter_map_t* globals = ky::findParameterMap("global_parameters", task->seenInput);
     ASSERT_TRUE(globals);
-    EXPECT_EQ(number(*globals, "air_temperature"), 20.0);
+    EXPECT_EQ(numberAt(*globals, "air_temperature"), 20.0);
 
     const parameter_map_t& results = g.simulation->getParameterMap();
     EXPECT_EQ(results.size(), 1u);
-    EXPECT_EQ(number(results, "q"), 12.5);
+    EXPECT_EQ(numberAt(results, "q"), 12.5);
     ASSERT_EQ(g.simulation->getDescriptors().size(), 1u);
     EXPECT_EQ(getParameterString("bind", g.simulation->getDescriptors()[0]), "q");
 
@@ -182,13 +182,13 @@ TEST(SimulatorValidator, OneTaskWritesTheResults)
     EXPECT_TRUE(g.simulation->validate());
     EXPECT_EQ(task->runs, 2);
     EXPECT_EQ(
-        number(*ky::findParameterMap("global_parameters", task->seenInput), "air_temperature"),
+        numberAt(*ky::findParameterMap("global_parameters", task->seenInput), "air_temperature"),
         25.0);
 }
 
 TEST(SimulatorValidator, TwoTaskChainHandsTheOutputOn)
 {
-    Graph g;
+    SimulatorGraph g;
     auto first = boost::make_shared<FakeTask>(writes("a", 1.0));
     auto second = boost::make_shared<FakeTask>(writes("b", 2.0));
     g.setTasks({first, second});
@@ -199,13 +199,13 @@ TEST(SimulatorValidator, TwoTaskChainHandsTheOutputOn)
     EXPECT_EQ(second->seenContext, g.context);
     EXPECT_TRUE(second->outputWasEmpty);
     ASSERT_EQ(second->seenInput.size(), 1u);
-    EXPECT_EQ(number(second->seenInput, "a"), 1.0);
+    EXPECT_EQ(numberAt(second->seenInput, "a"), 1.0);
     ASSERT_EQ(second->seenDescriptors.size(), 1u);
     EXPECT_EQ(getParameterString("bind", second->seenDescriptors[0]), "a");
 
     const parameter_map_t& results = g.simulation->getParameterMap();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(number(results, "b"), 2.0);
+    EXPECT_EQ(numberAt(results, "b"), 2.0);
     EXPECT_TRUE(g.simulation->isValid());
 }
 
@@ -222,7 +222,7 @@ TEST(SimulatorValidator, FailingTaskEndsTheChainAndLeavesTheNodeStale)
     const Case cases[] = {{"first fails", true, "previous"}, {"last fails", false, "partial"}};
     for (const Case& c : cases)
     {
-        Graph g;
+        SimulatorGraph g;
         g.simulation->getParameterMap()["previous"] = 1.0;
         auto fail = [](parameter_map_t& out, ParameterVector&, ky::task_progress_function_t&)
         {
@@ -255,7 +255,7 @@ TEST(SimulatorValidator, FailingInputRunsNoTask)
         FailingNode() : ParameterMapAlgorithmValidator("boundary", ParameterVector()) {}
         bool validate() override { return false; }
     };
-    Graph g;
+    SimulatorGraph g;
     auto task = boost::make_shared<FakeTask>(writes("a", 1.0));
     g.setTasks({task});
     auto failing = boost::make_shared<FailingNode>();
@@ -283,7 +283,7 @@ TEST(SimulatorValidator, MissingGlobalParametersFailsARunWithTasks)
 
 TEST(SimulatorValidator, TaskExceptionsLeaveToTheCaller)
 {
-    Graph g;
+    SimulatorGraph g;
     auto task = boost::make_shared<FakeTask>(
         [](parameter_map_t&, ParameterVector&, ky::task_progress_function_t&) -> bool
         { throw std::runtime_error("Python error"); });
@@ -294,7 +294,7 @@ TEST(SimulatorValidator, TaskExceptionsLeaveToTheCaller)
 
 TEST(SimulatorValidator, ProgressRangesRestartAndStepsAdvance)
 {
-    Graph g;
+    SimulatorGraph g;
     std::vector<std::pair<int, std::wstring>> reports;
     g.simulation->setProgressCallback([&reports](int steps, const std::wstring& text)
                                       { reports.emplace_back(steps, text); });
@@ -320,7 +320,7 @@ TEST(SimulatorValidator, ProgressRangesRestartAndStepsAdvance)
 
 TEST(SimulatorValidator, StopMakesTheNextProgressReportReturnFalse)
 {
-    Graph g;
+    SimulatorGraph g;
     std::vector<bool> answers;
     auto task = boost::make_shared<FakeTask>(
         [&](parameter_map_t&, ParameterVector&, ky::task_progress_function_t& progress)
@@ -349,7 +349,7 @@ TEST(SimulatorValidator, StopMakesTheNextProgressReportReturnFalse)
 
 TEST(SimulatorValidator, StopFromAnotherThread)
 {
-    Graph g;
+    SimulatorGraph g;
     std::atomic<bool> running{false};
     auto task = boost::make_shared<FakeTask>(
         [&running](parameter_map_t&, ParameterVector&, ky::task_progress_function_t& progress)
@@ -530,7 +530,7 @@ TEST(DynamicLagConversion, RunsOnTheResultsAlsoAfterAFailedTask)
 {
     for (bool succeed : {true, false})
     {
-        Graph g;
+        SimulatorGraph g;
         auto task = boost::make_shared<FakeTask>(
             [succeed](parameter_map_t& out, ParameterVector& descriptors,
                       ky::task_progress_function_t&)
@@ -565,11 +565,11 @@ TEST(DynamicLagConversion, RunsOnTheResultsAlsoAfterAFailedTask)
 
 // ---- stored form ----
 
-template <class OArchive, class IArchive> void roundTrip()
+template <class OArchive, class IArchive> void simulatorRoundTrip()
 {
     typedef std::vector<ky::AlgorithmValidatorPtr> Nodes;
     ky::heat_conduction_2d::registerDynamicLagResultsAnyType();
-    Graph g;
+    SimulatorGraph g;
     auto task = boost::make_shared<FakeTask>(
         [](parameter_map_t& out, ParameterVector& descriptors, ky::task_progress_function_t&)
         {
@@ -602,7 +602,7 @@ template <class OArchive, class IArchive> void roundTrip()
     EXPECT_TRUE(back->isValid());
     EXPECT_TRUE(back->getTasks().empty());
     EXPECT_FALSE(back->getSimulationContext());
-    EXPECT_EQ(number(back->getParameterMap(), "q"), 4.0);
+    EXPECT_EQ(numberAt(back->getParameterMap(), "q"), 4.0);
     const LagPtr* lag = boost::any_cast<LagPtr>(&back->getParameterMap().at("lag"));
     ASSERT_TRUE(lag && *lag);
     EXPECT_EQ((*lag)->sub_results.at(0).z_argument, 1.5);
@@ -613,8 +613,8 @@ template <class OArchive, class IArchive> void roundTrip()
 
 TEST(SimulatorValidatorSerialization, RoundTripKeepsResultsAndValidFlag)
 {
-    roundTrip<ky::TextOArchive, ky::TextIArchive>();
-    roundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
+    simulatorRoundTrip<ky::TextOArchive, ky::TextIArchive>();
+    simulatorRoundTrip<ky::BinaryOArchive, ky::BinaryIArchive>();
 }
 
 TEST(SimulatorValidatorSerialization, OldVersionsLoadStaleNewerAreRefused)
@@ -637,7 +637,7 @@ TEST(SimulatorValidatorSerialization, OldVersionsLoadStaleNewerAreRefused)
         ky::heat_conduction_2d::serializeSimulatorValidator(ar, back, version);
         EXPECT_EQ(back.isValid(), version == 2) << version;
         EXPECT_EQ(back.isChanged(), version < 2) << version;
-        EXPECT_EQ(number(back.getParameterMap(), "q"), 4.0);
+        EXPECT_EQ(numberAt(back.getParameterMap(), "q"), 4.0);
         EXPECT_EQ(back.getDescriptors().size(), 1u);
     }
     std::istringstream is(os.str());

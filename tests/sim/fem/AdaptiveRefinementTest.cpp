@@ -55,7 +55,8 @@ MeshedSection corner()
 /// Solves the corner on `mesh` with elements of `Family`; returns the fitted result and the
 /// heat flow through the inside faces (W/m).
 template <class Family>
-double solve(const SimulationData& mesh, SimulationResult<double>& result, DomainOf<Family>& domain)
+double solveAdaptive(const SimulationData& mesh, SimulationResult<double>& result,
+                     DomainOf<Family>& domain)
 {
     constexpr int order = Family::domain_element1_t::order;
     std::vector<std::vector<unsigned>> mids;
@@ -126,7 +127,7 @@ template <class Family> std::vector<double> adaptiveFlows(std::size_t& triangles
             maxTriangles = std::min(2 * maxTriangles, 2 * cap);
         DomainOf<Family> domain(*m.mesh);
         SimulationResult<double> r;
-        flows.push_back(solve<Family>(*m.mesh, r, domain));
+        flows.push_back(solveAdaptive<Family>(*m.mesh, r, domain));
         std::vector<double> errors, areas;
         ky::heat_conduction_2d::estimateRequiredAreas(*m.mesh, r.dx_coefficients, r.dy_coefficients,
                                                       domain.groups, domain.locators, 0.0, errors,
@@ -148,7 +149,7 @@ TEST(AdaptiveRefinement, LShapedCornerFlowConvergesTowardAFineReference)
     refineUniformly(*fine.mesh, 2e-4);
     SimulationResult<double> fineResult;
     DomainOf<Quadratic> fineDomain(*fine.mesh);
-    const double reference = solve<Quadratic>(*fine.mesh, fineResult, fineDomain);
+    const double reference = solveAdaptive<Quadratic>(*fine.mesh, fineResult, fineDomain);
     // Bounds from one-dimensional walls: the corner passes more than the two straight legs
     // alone and less than walls as long as the outer faces.
     const double u = 1.0 / (rsi + 0.3 / 0.8 + rse);

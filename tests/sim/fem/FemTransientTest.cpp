@@ -13,7 +13,7 @@ namespace
 using namespace fem_test;
 using sim::fem::solver::fixed_node_t;
 
-const auto tightStop = [](double residual) { return residual < 1e-12; };
+const auto tightTransientStop = [](double residual) { return residual < 1e-12; };
 
 /// Gaussian elimination on a small dense system.
 std::vector<double> denseSolve(std::vector<std::vector<double>> a, std::vector<double> b)
@@ -76,12 +76,13 @@ TEST(FemTransient, BackwardEulerStep)
     }
     const std::vector<double> expected = denseSolve(a, b);
     std::vector<double> t;
-    const auto r = solver.step(dt, p.m.domain, p.m.boundary, old, {}, t, 1.0, 100, tightStop);
+    const auto r =
+        solver.step(dt, p.m.domain, p.m.boundary, old, {}, t, 1.0, 100, tightTransientStop);
     EXPECT_TRUE(r.ok());
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(t[i], expected[i], 1e-10) << i;
     EXPECT_DOUBLE_EQ(solver.currentTime(), 2.0);
-    solver.step(0.5, p.m.domain, p.m.boundary, t, {}, t, 1.0, 100, tightStop);
+    solver.step(0.5, p.m.domain, p.m.boundary, t, {}, t, 1.0, 100, tightTransientStop);
     EXPECT_DOUBLE_EQ(solver.currentTime(), 2.5);
 }
 
@@ -109,8 +110,8 @@ TEST(FemTransient, ThetaStepWithAFixedNodeEliminated)
         denseSolve({{a[0][0], a[0][1]}, {a[1][0], a[1][1]}},
                    {rhs[0] - a[0][2] * fixedT, rhs[1] - a[1][2] * fixedT});
     std::vector<double> t;
-    const auto r =
-        solver.step(dt, p.m.domain, p.m.boundary, old, {{2, fixedT}}, t, theta, 100, tightStop);
+    const auto r = solver.step(dt, p.m.domain, p.m.boundary, old, {{2, fixedT}}, t, theta, 100,
+                               tightTransientStop);
     EXPECT_TRUE(r.ok());
     EXPECT_NEAR(t[0], reduced[0], 1e-10);
     EXPECT_NEAR(t[1], reduced[1], 1e-10);

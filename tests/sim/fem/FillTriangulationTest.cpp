@@ -36,7 +36,7 @@ double signedArea(const std::vector<vec3>& v, const std::vector<int>& idx, std::
     return 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
 
-double totalArea(const std::vector<vec3>& v, const std::vector<int>& idx)
+double trianglesArea(const std::vector<vec3>& v, const std::vector<int>& idx)
 {
     double sum = 0;
     for (std::size_t t = 0; t < idx.size() / 3; ++t)
@@ -57,7 +57,7 @@ TEST(FillTriangulation, SquareWithSquareHole)
     triangulateFillPolygon(outline.begin(), outline.end(), holes, vertices, indices);
     EXPECT_EQ(vertices.size(), 8u);
     ASSERT_EQ(indices.size(), 24u);
-    EXPECT_NEAR(totalArea(vertices, indices), 8.0, 1e-12);
+    EXPECT_NEAR(trianglesArea(vertices, indices), 8.0, 1e-12);
     EXPECT_EQ(vertices[5], vec3(1, 2, 0));
 }
 
@@ -72,7 +72,7 @@ TEST(FillTriangulation, OutlineTouchingItselfFillsBothLobes)
                            vertices, indices);
     EXPECT_EQ(vertices.size(), 6u);
     EXPECT_EQ(indices.size(), 6u);
-    EXPECT_NEAR(totalArea(vertices, indices), 2.0, 1e-12);
+    EXPECT_NEAR(trianglesArea(vertices, indices), 2.0, 1e-12);
     for (int i : indices)
         EXPECT_NE(i, 5) << "the repeated vertex is used by its first occurrence";
 }

@@ -20,8 +20,10 @@ namespace mesh_test
 {
 
 using namespace section_fixtures;
+// Wins over a vec2 template that a file before this one brought to the global namespace.
 using ky::heat_conduction_2d::boundary_graph_t;
 using ky::heat_conduction_2d::SimulationData;
+using section_fixtures::vec2;
 
 inline Section sectionOf(std::vector<Region> regions)
 {

@@ -25,11 +25,11 @@ constexpr double kMinAngle = 20.0;
 // right area. Every corner angle between segments is at least 60 degrees.
 const std::vector<Vec> kInterface{{2, 0}, {2.2, 0.5}, {1.8, 1.0}, {2.2, 1.5}, {2, 2}};
 const std::vector<Vec> kLeft{{0, 0}, {2, 0}, {2.2, 0.5}, {1.8, 1.0}, {2.2, 1.5}, {2, 2}, {0, 2}};
-const std::vector<Vec> kIsland = rectangle(2.8, 0.6, 3.4, 1.2);
+const std::vector<Vec> kRefineIsland = rectangle(2.8, 0.6, 3.4, 1.2);
 
 double classify(const Vec& p)
 {
-    if (insidePolygon(kIsland, p))
+    if (insidePolygon(kRefineIsland, p))
         return 2.0;
     return insidePolygon(kLeft, p) ? 0.0 : 1.0;
 }
@@ -41,7 +41,7 @@ TriangulateIo sectionMesh()
     PslgBuilder b;
     b.path({{0, 0}, {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}, {0, 0}});
     b.path(kInterface);
-    b.loop(kIsland);
+    b.loop(kRefineIsland);
     TriangulateIo mesh;
     EXPECT_TRUE(triangulatePslg(b.io, mesh).ok());
     mesh.triangleAttributeCount = 1;
@@ -401,7 +401,7 @@ TEST(RefineMesh, SameInputGivesSameOutput)
     EXPECT_TRUE(reused.holes.empty());
 }
 
-struct BadCase
+struct BadRefineCase
 {
     std::string name;
     TriangulateIo in;
@@ -422,9 +422,9 @@ TriangulateIo twoTriangles()
     return io;
 }
 
-std::vector<BadCase> badInputs()
+std::vector<BadRefineCase> badRefineInputs()
 {
-    std::vector<BadCase> cases;
+    std::vector<BadRefineCase> cases;
     {
         TriangulateIo io = twoTriangles();
         io.triangles.clear();
@@ -527,7 +527,7 @@ std::vector<BadCase> badInputs()
 
 TEST(RefineMesh, DegenerateInputIsAnErrorNotACrash)
 {
-    for (const auto& c : badInputs())
+    for (const auto& c : badRefineInputs())
     {
         SCOPED_TRACE(c.name);
         TriangulateIo out;

@@ -21,7 +21,7 @@ using ky::heat_conduction_2d::SimulationData;
 
 typedef boost::shared_ptr<ky::heat_conduction_2d::BoundarySolver> solver_ptr;
 
-SimulationData mesh(const boundary_graph_t& g, int flow = 1, int transmission = 2)
+SimulationData meshOf(const boundary_graph_t& g, int flow = 1, int transmission = 2)
 {
     return SimulationData(g, solver_ptr(), flow, transmission, false);
 }
@@ -64,7 +64,7 @@ TEST(SimulationData, SimplePolygonsGiveNMinusTwoTrianglesOnGraphNodes)
     {
         SCOPED_TRACE(c.name);
         const auto g = boundaryGraph(sectionOf({{"a", material(L"A", 1.0), c.outline, {}}}), 3);
-        const SimulationData m = mesh(*g);
+        const SimulationData m = meshOf(*g);
         const std::size_t n = c.outline.size();
         ASSERT_EQ(m.positions().size(), n);
         for (std::size_t i = 0; i < n; ++i)
@@ -106,7 +106,7 @@ TEST(SimulationData, InterfaceIsOneSegmentWithBothSides)
     const auto g =
         boundaryGraph(sectionOf({{"a", material(L"A", 1.0), rectangle(0, 0, 1, 1), {}},
                                  {"b", material(L"B", 2.0), rectangle(1, 0, 2, 1), {}}}));
-    const SimulationData m = mesh(*g);
+    const SimulationData m = meshOf(*g);
     expectConsistent(m);
     EXPECT_EQ(m.triangles().size(), 4u);
     EXPECT_EQ(m.segments().size(), 7u);
@@ -151,7 +151,7 @@ TEST(SimulationData, IslandIsMeshedOnceAndListedOnBothSides)
     boundary_graph_t::Arch* heated = island->archList.front();
     heated->boundaryID = 7;
 
-    const SimulationData m = mesh(*g);
+    const SimulationData m = meshOf(*g);
     expectConsistent(m);
     ASSERT_EQ(m.cycles().size(), 3u);
     const std::size_t outer = cycleNamed(*g, L"Outer")->index;
@@ -199,7 +199,7 @@ TEST(SimulationData, CavityTrianglesComeFirstInTheWindowFrame)
 {
     const Section s = windowFrame();
     const auto g = boundaryGraph(s);
-    const SimulationData m = mesh(*g);
+    const SimulationData m = meshOf(*g);
     expectConsistent(m);
 
     std::size_t cavityTriangles = 0;
@@ -244,7 +244,7 @@ TEST(SimulationData, AdiabaticAndTransparentAreasGetSegmentsButNoTriangles)
         {{"a", material(L"A", 1.0), rectangle(0, 0, 1, 1), {}},
          {"adiabatic", material(L"Adiabatic", 1.0, Material::adiabatic), rectangle(1, 0, 2, 1), {}},
          {"glass", material(L"Glass", 1.0, Material::transparent), rectangle(0, 1, 1, 2), {}}}));
-    const SimulationData m = mesh(*g);
+    const SimulationData m = meshOf(*g);
     expectConsistent(m);
     const auto& a = m.cycles()[cycleNamed(*g, L"A")->index];
     const auto& adiabatic = m.cycles()[cycleNamed(*g, L"Adiabatic")->index];
@@ -287,7 +287,7 @@ TEST(SimulationData, CavityDefaultsFillOnlyUnsetValues)
     explicitValues.cavity_heat_transmission = 4;
     const auto g = boundaryGraph(sectionOf({{"u", unset, rectangle(0, 0, 1, 1), {}},
                                             {"e", explicitValues, rectangle(1, 0, 2, 1), {}}}));
-    const SimulationData m = mesh(*g, Material::flow_upwards, 6);
+    const SimulationData m = meshOf(*g, Material::flow_upwards, 6);
     const auto& u = m.cycles()[cycleNamed(*g, L"Unset")->index].material;
     const auto& e = m.cycles()[cycleNamed(*g, L"Explicit")->index].material;
     EXPECT_EQ(u.flow_direction, Material::flow_upwards);
@@ -303,7 +303,7 @@ TEST(SimulationData, GraphWithoutCyclesGivesNodesOnly)
     boundary_graph_t g;
     g.addNode(vec2(0, 0), false, 0);
     g.addNode(vec2(2, 1), false, 0);
-    const SimulationData m = mesh(g);
+    const SimulationData m = meshOf(g);
     EXPECT_EQ(m.positions().size(), 2u);
     EXPECT_EQ(m.nodes().size(), 2u);
     EXPECT_TRUE(m.cycles().empty());
@@ -331,7 +331,7 @@ TEST(SimulationData, WronglyTurnedHoleDoesNotMeshTheIslandTwice)
     const vec2 h = in.holes[0];
     EXPECT_FALSE(h.x > 1 && h.x < 3 && h.y > 1 && h.y < 3) << "the hole point misses the hole";
 
-    const SimulationData m = mesh(*g);
+    const SimulationData m = meshOf(*g);
     expectConsistent(m);
     EXPECT_NEAR(cycleArea(m, outer->index), 12.0, 1e-14);
     EXPECT_NEAR(totalArea(m), 16.0, 1e-14);
@@ -343,7 +343,7 @@ TEST(SimulationData, UntriangulableAreaIsAnError)
     // Two vertices of one outline at the same place: a loop the triangulation refuses.
     const auto g = boundaryGraph(sectionOf(
         {{"bad", material(L"Bad", 1.0), {vec2(0, 0), vec2(1, 0), vec2(1, 0), vec2(0, 1)}, {}}}));
-    EXPECT_THROW(mesh(*g), std::runtime_error);
+    EXPECT_THROW(meshOf(*g), std::runtime_error);
 }
 
 TEST(SimulationData, InteriorNodesAreThoseSurroundedByTriangles)
@@ -352,7 +352,7 @@ TEST(SimulationData, InteriorNodesAreThoseSurroundedByTriangles)
                                             {"b", material(L"B", 1), rectangle(1, 0, 2, 1), {}},
                                             {"c", material(L"C", 1), rectangle(0, 1, 1, 2), {}},
                                             {"d", material(L"D", 1), rectangle(1, 1, 2, 2), {}}}));
-    const SimulationData m = mesh(*g);
+    const SimulationData m = meshOf(*g);
     expectConsistent(m);
     std::size_t interior = 0;
     for (std::size_t i = 0; i < m.positions().size(); ++i)

@@ -67,12 +67,12 @@ namespace
 
 using namespace result_test;
 
-template <class OArchive, class... T> std::string save(const T&... items)
+template <class OArchive, class... T> std::string saveResult(const T&... items)
 {
     return ky::test::saveToBytes<OArchive>(items...);
 }
 
-template <class IArchive, class... T> void load(const std::string& bytes, T&... items)
+template <class IArchive, class... T> void loadResult(const std::string& bytes, T&... items)
 {
     ky::test::loadFromBytes<IArchive>(bytes, items...);
 }
@@ -95,7 +95,7 @@ template <class O, class I> void checkRoundTrip()
     refineUniformly(*m.mesh, 0.1);
     const SimulationResult<double> saved = sampleResult(*m.mesh);
     SimulationResult<double> loaded;
-    load<I>(save<O>(saved), loaded);
+    loadResult<I>(saveResult<O>(saved), loaded);
     EXPECT_EQ(loaded.degree, 2);
     EXPECT_EQ(loaded.time, saved.time);
     EXPECT_EQ(loaded.errors, saved.errors);
@@ -138,7 +138,7 @@ TEST(SimulationResultSerialization, OlderVersionsLoad)
     v1.errors = {0.1, 0.2};
     v1.requiredAreas = {9, 9};
     SimulationResult<double> r;
-    load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v1), r);
+    loadResult<ky::BinaryIArchive>(saveResult<ky::BinaryOArchive>(v1), r);
     EXPECT_EQ(r.degree, 2);
     EXPECT_TRUE(r.computed && r.coefficientsComputed);
     EXPECT_EQ(r.temperatures, v1.temperatures);
@@ -150,7 +150,7 @@ TEST(SimulationResultSerialization, OlderVersionsLoad)
     v1.coefficients.assign(6, 0.5); // three per triangle: degree 1
     v1.dx.assign(2, 1.5);
     v1.dy.assign(2, 2.5);
-    load<ky::TextIArchive>(save<ky::TextOArchive>(v1), r);
+    loadResult<ky::TextIArchive>(saveResult<ky::TextOArchive>(v1), r);
     EXPECT_EQ(r.degree, 1);
 
     old_forms::V2 v2;
@@ -158,7 +158,7 @@ TEST(SimulationResultSerialization, OlderVersionsLoad)
     v2.temperatures = {1.0 / 3.0, 2};
     v2.errors = {0.25};
     r.time = 5;
-    load<ky::TextIArchive>(save<ky::TextOArchive>(v2), r);
+    loadResult<ky::TextIArchive>(saveResult<ky::TextOArchive>(v2), r);
     EXPECT_EQ(r.degree, 2);
     EXPECT_EQ(r.temperatures, v2.temperatures); // doubles, not rounded
     EXPECT_EQ(r.errors, v2.errors);
@@ -169,7 +169,7 @@ TEST(SimulationResultSerialization, OlderVersionsLoad)
     v3.degree = 1;
     v3.temperatures = {4, 5};
     v3.time = 86400;
-    load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v3), r);
+    loadResult<ky::BinaryIArchive>(saveResult<ky::BinaryOArchive>(v3), r);
     EXPECT_EQ(r.degree, 1);
     EXPECT_EQ(r.time, 86400.0);
     EXPECT_EQ(r.temperatures, v3.temperatures);
@@ -188,7 +188,7 @@ TEST(SimulationResultSerialization, NewerAndInconsistentFormsAreRefusedWithTheRe
     old_forms::V5 v5;
     try
     {
-        load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(v5), r);
+        loadResult<ky::BinaryIArchive>(saveResult<ky::BinaryOArchive>(v5), r);
         ADD_FAILURE() << "a newer version loaded";
     }
     catch (const std::runtime_error& e)
@@ -199,7 +199,7 @@ TEST(SimulationResultSerialization, NewerAndInconsistentFormsAreRefusedWithTheRe
 
     old_forms::V3 badDegree;
     badDegree.degree = 7;
-    EXPECT_THROW(load<ky::TextIArchive>(save<ky::TextOArchive>(badDegree), r),
+    EXPECT_THROW(loadResult<ky::TextIArchive>(saveResult<ky::TextOArchive>(badDegree), r),
                  boost::archive::archive_exception);
     unchanged();
 
@@ -209,7 +209,7 @@ TEST(SimulationResultSerialization, NewerAndInconsistentFormsAreRefusedWithTheRe
     mismatch.coefficients.resize(9);
     mismatch.dx.resize(2);
     mismatch.dy.resize(3);
-    EXPECT_THROW(load<ky::BinaryIArchive>(save<ky::BinaryOArchive>(mismatch), r),
+    EXPECT_THROW(loadResult<ky::BinaryIArchive>(saveResult<ky::BinaryOArchive>(mismatch), r),
                  boost::archive::archive_exception);
     unchanged();
 }
@@ -231,19 +231,21 @@ TEST(SimulationResultSerialization, DamagedArchivesFailCleanly)
     const auto loadBinary = [](const std::string& b)
     {
         SimulationResult<double> r;
-        load<ky::BinaryIArchive>(b, r);
+        loadResult<ky::BinaryIArchive>(b, r);
     };
     const auto loadText = [](const std::string& b)
     {
         SimulationResult<double> r;
-        load<ky::TextIArchive>(b, r);
+        loadResult<ky::TextIArchive>(b, r);
     };
-    for (const std::string& bytes : {save<ky::BinaryOArchive>(saved), save<ky::BinaryOArchive>(v1)})
+    for (const std::string& bytes :
+         {saveResult<ky::BinaryOArchive>(saved), saveResult<ky::BinaryOArchive>(v1)})
     {
         const ky::test::FuzzReport report = ky::test::fuzzArchive(bytes, loadBinary, options);
         EXPECT_EQ(report.failures, 0u) << report.firstFailure;
     }
-    for (const std::string& bytes : {save<ky::TextOArchive>(saved), save<ky::TextOArchive>(v1)})
+    for (const std::string& bytes :
+         {saveResult<ky::TextOArchive>(saved), saveResult<ky::TextOArchive>(v1)})
     {
         const ky::test::FuzzReport report = ky::test::fuzzArchive(bytes, loadText, options);
         EXPECT_EQ(report.failures, 0u) << report.firstFailure;
