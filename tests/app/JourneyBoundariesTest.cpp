@@ -255,7 +255,7 @@ TEST_F(JourneyTypedShapes, OnAnEmptyProjectTypedRectanglesKeepTheirSizeAndComeIn
     ASSERT_TRUE(linesBox(x0, y0, x1, y1, lines));
     EXPECT_EQ(lines, 8u);
     EXPECT_NEAR(x1, 20.6, 1e-5);
-    EXPECT_TRUE(waitUntil(inView, 5.0)) << "the typed rectangle is out of sight";
+    EXPECT_TRUE(waitUntil(inView, 30.0)) << "the typed rectangle is out of sight";
     screenshot("journey_typed_rectangle_far");
 
     // Step: right after the form has closed, the canvas has the focus again and Ctrl+Q quits.

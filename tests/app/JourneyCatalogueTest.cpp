@@ -48,7 +48,7 @@ protected:
     {
         ASSERT_TRUE(book);
         tab(book, text);
-        EXPECT_TRUE(waitUntil([&] { return book->GetPageText(book->GetSelection()) == text; }, 5.0))
+        EXPECT_TRUE(waitUntil([&] { return book->GetPageText(book->GetSelection()) == text; }, 30.0))
             << "the tab " << text.utf8_str().data() << " was not selected";
     }
 

@@ -284,7 +284,7 @@ protected:
         wxRect rect;
         ASSERT_TRUE(tree->GetBoundingRect(item, rect, true)) << "row not in view";
         clickAt(tree, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-        EXPECT_TRUE(waitUntil([&] { return tree->GetSelection() == item; }, 5.0));
+        EXPECT_TRUE(waitUntil([&] { return tree->GetSelection() == item; }, 30.0));
     }
 };
 

@@ -453,7 +453,7 @@ protected:
             return pages;
         EXPECT_EQ(preview->GetTitle().utf8_string(), (title + " Preview").utf8_string());
         // In front of the report window, which stays in front of the main window.
-        EXPECT_TRUE(waitUntil([&] { return stackedAbove(preview, &report()); }, 5.0))
+        EXPECT_TRUE(waitUntil([&] { return stackedAbove(preview, &report()); }, 30.0))
             << "the preview is behind the report window";
         EXPECT_TRUE(stackedAbove(&report(), &frame()));
         wxWindow* canvas = findKind(preview, wxCLASSINFO(wxPreviewCanvas));
@@ -753,12 +753,12 @@ TEST_F(JourneyReports, AFrameOfAnEarlierVersionRunsTodaysScriptsAndSavesItsWhole
     // tab (the report made again) leaves it there.
     const auto inFront = [&]
     { return stackedAbove(&report(), &frame()) && focusedOnScreen(&report()); };
-    EXPECT_TRUE(waitUntil(inFront, 5.0)) << "the report window is behind the main window";
+    EXPECT_TRUE(waitUntil(inFront, 30.0)) << "the report window is behind the main window";
     wxNotebook* pages = notebookWithTab(&report(), "Report");
     ASSERT_TRUE(pages);
     tab(pages, "Template");
     tab(pages, "Report");
-    EXPECT_TRUE(waitUntil(inFront, 5.0))
+    EXPECT_TRUE(waitUntil(inFront, 30.0))
         << "after the report tab: above " << stackedAbove(&report(), &frame()) << ", focused "
         << focusedOnScreen(&report());
     expectFigures(figures);

@@ -195,7 +195,7 @@ TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
                             closeWindow(dialog);
                         });
         tool(t.id);
-        waitUntil([&] { return opened; }, 5.0);
+        waitUntil([&] { return opened; }, 30.0);
         EXPECT_TRUE(opened) << "tool " << t.id << " opened nothing";
     }
     // No g factors and no section elements were asked for: their tools stay off.
@@ -291,7 +291,7 @@ TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
                         closeWindow(dialog);
                     });
     tool(1030);
-    waitUntil([&] { return gOpened; }, 5.0);
+    waitUntil([&] { return gOpened; }, 30.0);
     ASSERT_TRUE(gOpened) << "tool 1030 opened nothing";
     double insideG = -1, insideOther = -1, insideMinT = -100;
     for (const auto& row : gRows)
@@ -327,7 +327,7 @@ TEST_F(JourneyResults, ResultToolsOpenTheTablesTheyName)
                         closeWindow(dialog);
                     });
     tool(1031);
-    waitUntil([&] { return glaserOpened; }, 5.0);
+    waitUntil([&] { return glaserOpened; }, 30.0);
     ASSERT_TRUE(glaserOpened) << "tool 1031 opened nothing";
     EXPECT_EQ(glaserTab, "Elements 1");
 }

@@ -110,7 +110,7 @@ protected:
         const std::size_t before = panel->getCurve().keys.size();
         const wxSize size = canvas->GetClientSize();
         clickAt(canvas, wxPoint(static_cast<int>(size.x * across), size.y / 2));
-        ASSERT_TRUE(waitUntil([&] { return panel->getCurve().keys.size() == before + 1; }, 5.0))
+        ASSERT_TRUE(waitUntil([&] { return panel->getCurve().keys.size() == before + 1; }, 30.0))
             << "the click added no key";
         ASSERT_TRUE(panel->m_posXText->IsEditable()) << "the new key is selected";
         type(panel->m_posXText, time);
@@ -305,7 +305,7 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
             return more && more->GetScreenRect().GetTop() <
                                findLabelled(flows, "Resistance:")->GetScreenRect().GetTop();
         },
-        5.0))
+        30.0))
         << "the curve's >> button is offered";
     dialogs().drive(L"Curve Editor",
                     [&](wxDialog& dialog)
@@ -317,7 +317,7 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
                         // minutes: the unit below the panel names what the axis numbers count.
                         auto* panel = findIn<ZavokInteractiveWidgets::CurveEditorMainPanel>(&dialog);
                         tool(panel->m_commandToolBar, ZavokInteractiveWidgets::ID_SPEDITOR_ZOOM_EXTENTS);
-                        ASSERT_TRUE(waitUntil([&] { return axisUnit(dialog, panel) == "h"; }, 5.0))
+                        ASSERT_TRUE(waitUntil([&] { return axisUnit(dialog, panel) == "h"; }, 30.0))
                             << axisUnit(dialog, panel);
                         expectAxisCounts(panel, "h");
                         screenshotOf(&dialog, "journey_time_curve_editor");
@@ -392,7 +392,7 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     tab(pages, 0);
     for (int i = pages->GetSelection(); i < target; ++i)
         key(WXK_RIGHT);
-    EXPECT_TRUE(waitUntil([&] { return pages->GetSelection() == target; }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return pages->GetSelection() == target; }, 30.0));
     const auto results = frame().currentResultManager();
     ASSERT_TRUE(results);
     EXPECT_TRUE(waitUntil(
@@ -402,11 +402,11 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
             results->getSimulationName(results->getCurrentSimulation(), name);
             return name == transient.ToStdWstring();
         },
-        5.0))
+        30.0))
         << "the view shows the series";
     wxSlider* slider = timeSlider();
     ASSERT_TRUE(slider);
-    ASSERT_TRUE(waitUntil([&] { return slider->IsEnabled(); }, 5.0)) << "the time slider is off";
+    ASSERT_TRUE(waitUntil([&] { return slider->IsEnabled(); }, 30.0)) << "the time slider is off";
     const int steps = results->getStepCount(results->getCurrentSimulation());
     EXPECT_GT(steps, 2);
     screenshot("journey_time_curve_first_step");
@@ -432,7 +432,7 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     int shots = 0;
     const auto showsStep = [&](const std::function<bool(int)>& reached, const char* way)
     {
-        ASSERT_TRUE(waitUntil([&] { return reached(results->getCurrentStep()); }, 5.0))
+        ASSERT_TRUE(waitUntil([&] { return reached(results->getCurrentStep()); }, 30.0))
             << way << ": the step is " << results->getCurrentStep();
         const wxImage after =
             screenshotOf(view, "journey_time_curve_step_" + std::to_string(++shots));
@@ -612,7 +612,7 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     tab(pages, pages->GetSelection());
     for (int i = pages->GetSelection(); i > 0; --i)
         key(WXK_LEFT);
-    ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == 0; }, 5.0));
+    ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == 0; }, 30.0));
     settle(5);
     std::vector<wxWindow*> values;
     for (wxTextCtrl* value : windowsOf<wxTextCtrl>(pages->GetCurrentPage()))
@@ -633,7 +633,7 @@ TEST_F(JourneyTimeCurve, OutsideAirOnADailyCurveRunsATransientWhoseStepsTheSlide
     tab(pages, pages->GetSelection());
     for (int i = pages->GetSelection(); i < seriesTab; ++i)
         key(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == seriesTab; }, 5.0));
+    ASSERT_TRUE(waitUntil([&] { return pages->GetSelection() == seriesTab; }, 30.0));
     // 300 mm of lambda 0.5 that stores almost no heat: the daily wave passes undamped, as the
     // slab's periodic solution for the wall's own density and heat says.
     const Lag lag = shownLag(pages->GetCurrentPage(), "journey_time_curve_lag");

@@ -307,6 +307,14 @@ std::wstring dialogTexts(wxDialog* dialog)
 
 unsigned long xWindowOf(wxWindow* window);
 
+/// Whether the window manager has mapped `window` and given it the focus, as it does with a
+/// new window; its toolkit notes it as shown earlier, when it asks for that.
+bool shownWithFocus(wxWindow* window)
+{
+    const unsigned long x = xWindowOf(window);
+    return viewable(x) && activeWindow() == x;
+}
+
 bool isQuestion(wxDialog* dialog)
 {
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
@@ -446,15 +454,13 @@ struct JourneyTest::State
                     dialog->CallAfter(
                         [dialog, steps]
                         {
-                            // Under a window manager GTK may map the dialog only once it knows
-                            // the frame's size: the steps begin when it is on the screen.
-                            _GtkWidget* widget =
-                                static_cast<_GtkWidget*>(static_cast<void*>(dialog->GetHandle()));
-                            for (int i = 0; i < 500 && !gtk_widget_get_mapped(widget); ++i)
-                            {
-                                wxTheApp->Yield(true);
-                                wxMilliSleep(10);
-                            }
+                            // The steps begin when the window manager has placed, mapped
+                            // and focused the dialog: before that a click or a key goes to
+                            // the window below it.
+                            if (!JourneyTest::waitUntil([dialog] { return shownWithFocus(dialog); },
+                                                        60.0))
+                                ADD_FAILURE() << "the dialog did not come on the screen with "
+                                                 "the focus";
                             steps(*dialog);
                             if (dialog->IsModal())
                             {
@@ -536,11 +542,11 @@ struct JourneyTest::State
             fileTimer->Stop();
             return;
         }
-        ++fileTicks;
-        if (fileTicks == 8)
+        const int tick = ticksOnScreen(fileDialog, fileTicks, "file dialog");
+        if (tick == 4)
         {
-            const std::vector<unsigned long> stack = stackingOrder();
             const unsigned long x = xWindowOf(fileDialog);
+            const std::vector<unsigned long> stack = stackingOrder();
             dialogs.fileDialogsInFront.push_back(x && !stack.empty() && stack.back() == x &&
                                                  activeWindow() == x);
             wxUIActionSimulator sim;
@@ -555,15 +561,16 @@ struct JourneyTest::State
             wxYield();
             sim.Text(filePath.c_str());
         }
-        else if (fileTicks == 14 || fileTicks == 30)
+        else if (tick == 10 || tick == 26)
         {
             // After the entry's completion has settled; once more if that was taken by it.
             wxUIActionSimulator sim;
             sim.Char(WXK_RETURN);
         }
-        else if (fileTicks > 80)
+        else if (tick > 76 || tick < 0)
         {
-            ADD_FAILURE() << "the file dialog did not take the path " << filePath;
+            if (tick > 76)
+                ADD_FAILURE() << "the file dialog did not take the path " << filePath;
             fileTimer->Stop();
             if (fileDialog->IsModal())
                 fileDialog->EndModal(wxID_CANCEL);
@@ -577,9 +584,9 @@ struct JourneyTest::State
             stopPhotoTimer();
             return;
         }
-        ++photoTicks;
-        // A few ticks for the dialog to be mapped and painted.
-        if (photoTicks == 5)
+        const int tick = ticksOnScreen(photographed, photoTicks, "dialog to photograph");
+        // A few ticks for the dialog to be painted.
+        if (tick == 3)
         {
             int w = 0, h = 0;
             wxDisplaySize(&w, &h);
@@ -596,12 +603,13 @@ struct JourneyTest::State
             sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
             sim.Char(WXK_RETURN);
         }
-        else if (photoTicks > 40)
+        else if (tick > 38 || tick < 0)
         {
             // Return did not close it: a person could not confirm it so; the step fails, and
             // the dialog is closed the way its own default button does.
-            ADD_FAILURE() << "the dialog photographed as " << photoName
-                          << " did not close on Return";
+            if (tick > 38)
+                ADD_FAILURE() << "the dialog photographed as " << photoName
+                              << " did not close on Return";
             if (photographed->IsModal())
                 photographed->EndModal(wxID_OK);
             else if (photographed->GetHandle())
@@ -610,6 +618,26 @@ struct JourneyTest::State
                                     -5 /* GTK_RESPONSE_OK */);
             stopPhotoTimer();
         }
+    }
+
+    /// A timer's ticks counted from the first one at which `dialog` is on the screen with the
+    /// focus, as the window manager gives it to a new window: 0 before, -1 (and a failure) when
+    /// that does not come within a minute. On a busy machine it may take seconds.
+    static constexpr int kTicksToScreen = 600;
+    static int ticksOnScreen(wxDialog* dialog, int& ticks, const char* what)
+    {
+        if (ticks <= kTicksToScreen)
+        {
+            if (!shownWithFocus(dialog))
+            {
+                if (++ticks <= kTicksToScreen)
+                    return 0;
+                ADD_FAILURE() << "the " << what << " did not come on the screen with the focus";
+                return -1;
+            }
+            ticks = kTicksToScreen + 1;
+        }
+        return ++ticks - kTicksToScreen - 1;
     }
 
     termivo_test::TempFolder home;
@@ -752,7 +780,10 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
     f.canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { ++state->canvasDowns; e.Skip(); });
     f.canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { ++state->canvasUps; e.Skip(); });
     f.canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { ++state->canvasMoves; e.Skip(); });
-    ASSERT_TRUE(waitUntil([&] { return f.IsShownOnScreen() && f.canvas->IsShownOnScreen(); }))
+    // On the screen once the window manager has mapped it: the toolkit notes it as shown when
+    // it asks for that, and a click before goes to the root window.
+    ASSERT_TRUE(waitUntil(
+        [&] { return f.canvas->IsShownOnScreen() && viewable(xWindowOf(&f)); }, 60.0))
         << "the main window did not appear";
     // A project given on the command line comes up by itself, with no help from input.
     const bool project = !args.empty() && (args[0].size() < 3 ||
@@ -915,7 +946,7 @@ void JourneyTest::clickAt(wxWindow* window, wxPoint clientPos)
     const std::string what = (window->GetName() + " '" + window->GetLabel() + "' (" +
                               window->GetToolTipText() + ")")
                                  .utf8_string();
-    ASSERT_TRUE(window->IsShownOnScreen()) << "not on screen: " << what;
+    ASSERT_TRUE(window->IsShownOnScreen() && waitForWindowManager(window)) << "not on screen: " << what;
     ASSERT_TRUE(window->IsEnabled()) << "disabled: " << what;
     wxUIActionSimulator sim;
     sim.MouseMove(window->ClientToScreen(clientPos));
@@ -933,7 +964,7 @@ void JourneyTest::click(wxWindow* window)
 
 void JourneyTest::doubleClick(wxWindow* window)
 {
-    ASSERT_TRUE(window && window->IsShownOnScreen());
+    ASSERT_TRUE(window && window->IsShownOnScreen() && waitForWindowManager(window));
     wxUIActionSimulator sim;
     const wxSize size = window->GetClientSize();
     sim.MouseMove(window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
@@ -952,7 +983,7 @@ void JourneyTest::type(wxWindow* field, const std::string& text, bool pressRetur
             wxWindow* focus = wxWindow::FindFocus();
             return focus && (focus == field || field->IsDescendant(focus));
         },
-        5.0))
+        30.0))
         << "the field did not take the focus: " << field->GetName();
     wxUIActionSimulator sim;
     sim.Char('A', wxMOD_CONTROL);
@@ -1022,7 +1053,7 @@ bool JourneyTest::escape(wxDialog& dialog)
     sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 4));
     settle(3);
     sim.Char(WXK_ESCAPE);
-    return waitUntil([&] { return !dialog.IsModal(); }, 5.0);
+    return waitUntil([&] { return !dialog.IsModal(); }, 30.0);
 }
 
 void JourneyTest::closeWindow(wxWindow& window)
@@ -1130,6 +1161,7 @@ void JourneyTest::tool(wxToolBar* bar, int id)
     const int position = bar->GetToolPos(id);
     ASSERT_GE(position, 0) << "no tool " << id;
     ASSERT_TRUE(bar->GetToolEnabled(id)) << "tool disabled: " << id;
+    ASSERT_TRUE(waitForWindowManager(bar)) << "the tool bar's window is not on the screen";
     // The tool bar's window is a box around GTK's tool bar.
     _GtkWidget* box = static_cast<_GtkWidget*>(static_cast<void*>(bar->GetHandle()));
     _GtkWidget* item = gtk_toolbar_get_nth_item(gtk_bin_get_child(box), position);
@@ -1142,6 +1174,31 @@ void JourneyTest::tool(wxToolBar* bar, int id)
     settle(5);
 }
 
+namespace
+{
+
+/// Notes whether a notebook began to change its page (a page a stage then vetoes counts); a
+/// click on the tab already selected changes nothing and counts at once.
+template <class Event> struct PageChangeSeen
+{
+    PageChangeSeen(wxWindow* book, const wxEventTypeTag<Event>& type, bool alreadyThere)
+        : book(book), type(type), happened(alreadyThere)
+    {
+        book->Bind(type, &PageChangeSeen::onChanging, this);
+    }
+    ~PageChangeSeen() { book->Unbind(type, &PageChangeSeen::onChanging, this); }
+    void onChanging(Event& event)
+    {
+        happened = true;
+        event.Skip();
+    }
+    wxWindow* book;
+    wxEventTypeTag<Event> type;
+    bool happened;
+};
+
+} // namespace
+
 void JourneyTest::tab(wxWindow* notebook, int index)
 {
     if (auto* aui = dynamic_cast<wxAuiNotebook*>(notebook))
@@ -1151,7 +1208,8 @@ void JourneyTest::tab(wxWindow* notebook, int index)
         ASSERT_LT(static_cast<std::size_t>(index), aui->GetPageCount());
         wxWindow* target = aui->GetPage(static_cast<std::size_t>(index));
         wxAuiTabCtrl* strip = aui->GetActiveTabCtrl();
-        ASSERT_TRUE(strip && strip->IsShownOnScreen()) << "the tabs are not on the screen";
+        ASSERT_TRUE(strip && strip->IsShownOnScreen() && waitForWindowManager(strip))
+            << "the tabs are not on the screen";
         const wxSize size = strip->GetClientSize();
         int first = -1, last = -1;
         for (int x = 0; x < size.x; ++x)
@@ -1161,11 +1219,15 @@ void JourneyTest::tab(wxWindow* notebook, int index)
                 last = first < 0 ? (first = x) : x;
         }
         ASSERT_GE(first, 0) << "the tab of page " << index << " is not on the screen";
+        PageChangeSeen seen(aui, wxEVT_AUINOTEBOOK_PAGE_CHANGING,
+                                  aui->GetSelection() == index);
         wxUIActionSimulator sim;
         sim.MouseMove(strip->ClientToScreen(wxPoint((first + last) / 2, size.y / 2)));
         settle(3);
         sim.MouseClick();
         settle(5);
+        EXPECT_TRUE(waitUntil([&] { return seen.happened; }, 30.0))
+            << "the click on the tab of page " << index << " did not reach the notebook";
         return;
     }
     auto* book = dynamic_cast<wxNotebook*>(notebook);
@@ -1177,17 +1239,23 @@ void JourneyTest::tab(wxWindow* notebook, int index)
         journeyScrollIntoView(book);
         settle(3);
     }
+    ASSERT_TRUE(waitForWindowManager(book)) << "the notebook's window is not on the screen";
     _GtkWidget* gtkBook = static_cast<_GtkWidget*>(static_cast<void*>(book->GetHandle()));
     const wxRect rect = widgetScreenRect(
         gtk_notebook_get_tab_label(gtkBook, gtk_notebook_get_nth_page(gtkBook, index)));
     ASSERT_FALSE(rect.IsEmpty()) << "the tab of page " << index << " is not on the screen";
     ASSERT_TRUE(wxRect(book->GetScreenPosition(), book->GetSize()).Contains(rect))
         << "the tab of page " << index << " is cut off";
+    PageChangeSeen seen(book, wxEVT_NOTEBOOK_PAGE_CHANGING, book->GetSelection() == index);
     wxUIActionSimulator sim;
     sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
     settle(3);
     sim.MouseClick();
     settle(5);
+    // On a busy machine the click may be served after the ticks above; what follows looks
+    // for the page's controls.
+    EXPECT_TRUE(waitUntil([&] { return seen.happened; }, 30.0))
+        << "the click on the tab of page " << index << " did not reach the notebook";
 }
 
 void JourneyTest::tab(wxWindow* notebook, const wxString& text)
@@ -1240,7 +1308,7 @@ void JourneyTest::choose(wxChoice* choice, const wxString& item)
     // A selector of alternatives goes with the form it rebuilds: gone counts as taken.
     wxWeakRef<wxChoice> alive(choice);
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(waitUntil([&] { return !alive || alive->GetSelection() == target; }, 5.0))
+    EXPECT_TRUE(waitUntil([&] { return !alive || alive->GetSelection() == target; }, 30.0))
         << "the choice did not take " << item.utf8_str().data();
     settle(5);
 }
@@ -1259,7 +1327,7 @@ void JourneyTest::pick(wxWindow* listBox, const wxString& item)
         if (list->HitTest(wxPoint(size.x / 2, y)) == target)
         {
             clickAt(list, wxPoint(size.x / 2, y + 4));
-            EXPECT_TRUE(waitUntil([&] { return list->GetSelection() == target; }, 5.0));
+            EXPECT_TRUE(waitUntil([&] { return list->GetSelection() == target; }, 30.0));
             settle(5);
             return;
         }
@@ -1281,7 +1349,7 @@ void JourneyTest::moveToWorld(double x, double y)
     const int moves = state->canvasMoves;
     wxUIActionSimulator sim;
     sim.MouseMove(worldToScreen(x, y));
-    EXPECT_TRUE(waitUntil([&] { return state->canvasMoves > moves; }, 5.0))
+    EXPECT_TRUE(waitUntil([&] { return state->canvasMoves > moves; }, 30.0))
         << "the canvas did not see the pointer move";
     settle(2);
 }
@@ -1292,9 +1360,9 @@ void JourneyTest::clickWorld(double x, double y)
     wxUIActionSimulator sim;
     const int downs = state->canvasDowns, ups = state->canvasUps;
     sim.MouseDown();
-    EXPECT_TRUE(waitUntil([&] { return state->canvasDowns > downs; }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return state->canvasDowns > downs; }, 30.0));
     sim.MouseUp();
-    EXPECT_TRUE(waitUntil([&] { return state->canvasUps > ups; }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return state->canvasUps > ups; }, 30.0));
     settle(3);
 }
 
@@ -1304,7 +1372,7 @@ void JourneyTest::dragWorld(double x0, double y0, double x1, double y1)
     wxUIActionSimulator sim;
     const int downs = state->canvasDowns, ups = state->canvasUps;
     sim.MouseDown();
-    EXPECT_TRUE(waitUntil([&] { return state->canvasDowns > downs; }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return state->canvasDowns > downs; }, 30.0));
     const wxPoint from = worldToScreen(x0, y0), to = worldToScreen(x1, y1);
     // Longer than a click lasts: a drag is told from a click by its duration.
     const int steps = 12;
@@ -1316,7 +1384,7 @@ void JourneyTest::dragWorld(double x0, double y0, double x1, double y1)
     }
     settle(3);
     sim.MouseUp();
-    EXPECT_TRUE(waitUntil([&] { return state->canvasUps > ups; }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return state->canvasUps > ups; }, 30.0));
     settle(3);
 }
 
@@ -1656,6 +1724,12 @@ bool JourneyTest::focusedOnScreen(wxWindow* window)
 {
     const unsigned long x = xWindowOf(window);
     return x && activeWindow() == x;
+}
+
+bool JourneyTest::waitForWindowManager(wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    return waitUntil([top] { return viewable(xWindowOf(top)); }, 60.0);
 }
 
 Dialogs& JourneyTest::dialogs()

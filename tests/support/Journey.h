@@ -130,9 +130,9 @@ protected:
 
     // ---- real input ---------------------------------------------------------------------
     /// Serves pending events, idle handlers and painting a few times.
-    void settle(int rounds = 5);
+    static void settle(int rounds = 5);
     /// Serves events until `done` holds or `seconds` pass; false on time-out.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 10.0);
+    static bool waitUntil(const std::function<bool()>& done, double seconds = 10.0);
     /// Waits as the toolkit's own loop does for a user who gives no input: its events and the
     /// idle time they bring, nothing more; false on time-out.
     bool waitUntilUntouched(const std::function<bool()>& done, double seconds = 10.0);
@@ -249,6 +249,9 @@ protected:
     static wxRect framedRect(wxWindow* window);
     /// Whether the window manager has given the top-level window `window` the focus.
     static bool focusedOnScreen(wxWindow* window);
+    /// Waits until the window manager has mapped the top-level window that holds `window`:
+    /// input sent before goes to whatever lies below it. False after a minute.
+    static bool waitForWindowManager(wxWindow* window);
     /// The main window's pixels now; also written as `name`.png beside the test output.
     wxImage screenshot(const std::string& name);
     /// The same of any shown window (a dialog, a tool window).

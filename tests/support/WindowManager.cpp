@@ -158,4 +158,19 @@ unsigned long activeWindow()
     return active.empty() ? 0 : active.front();
 }
 
+bool viewable(unsigned long window)
+{
+    Connection x;
+    if (!window || !x.display)
+        return false;
+    // A window destroyed meanwhile is an error of the request, which would end the process
+    // under Xlib's own handler; here it means "not on the screen".
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    const bool known = XGetWindowAttributes(x.display, window, &attributes) != 0;
+    XSync(x.display, False);
+    XSetErrorHandler(previous);
+    return known && attributes.map_state == IsViewable;
+}
+
 } // namespace termivo_journey

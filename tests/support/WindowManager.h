@@ -33,4 +33,8 @@ std::vector<unsigned long> stackingOrder();
 /// The X window the window manager has given the focus (its _NET_ACTIVE_WINDOW), 0 for none.
 unsigned long activeWindow();
 
+/// Whether the X window is on the screen: the window manager has placed and mapped it. A toolkit
+/// window counts as mapped as soon as it asks for it; under a window manager that is earlier.
+bool viewable(unsigned long window);
+
 } // namespace termivo_journey
