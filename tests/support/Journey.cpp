@@ -307,14 +307,6 @@ std::wstring dialogTexts(wxDialog* dialog)
 
 unsigned long xWindowOf(wxWindow* window);
 
-/// Whether the window manager has mapped `window` and given it the focus, as it does with a
-/// new window; its toolkit notes it as shown earlier, when it asks for that.
-bool shownWithFocus(wxWindow* window)
-{
-    const unsigned long x = xWindowOf(window);
-    return viewable(x) && activeWindow() == x;
-}
-
 bool isQuestion(wxDialog* dialog)
 {
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
@@ -429,7 +421,7 @@ struct JourneyTest::State
                 state.fileDialog = fileDialog;
                 state.filePath = d.files.front();
                 d.files.erase(d.files.begin());
-                state.fileTicks = 0;
+                state.fileTicks = {};
                 state.startFileTimer();
                 return wxID_NONE;
             }
@@ -441,7 +433,7 @@ struct JourneyTest::State
                 state.photographed = dialog;
                 state.photoName = d.screenshotName;
                 d.screenshotName.clear();
-                state.photoTicks = 0;
+                state.photoTicks = {};
                 state.startPhotoTimer();
                 return wxID_NONE;
             }
@@ -620,24 +612,32 @@ struct JourneyTest::State
         }
     }
 
-    /// A timer's ticks counted from the first one at which `dialog` is on the screen with the
-    /// focus, as the window manager gives it to a new window: 0 before, -1 (and a failure) when
-    /// that does not come within a minute. On a busy machine it may take seconds.
-    static constexpr int kTicksToScreen = 600;
-    static int ticksOnScreen(wxDialog* dialog, int& ticks, const char* what)
+    /// Whether the window manager has mapped `window` and given it the focus, as it does with
+    /// a new window; its toolkit notes it as shown earlier, when it asks for that.
+    static bool shownWithFocus(wxWindow* window)
     {
-        if (ticks <= kTicksToScreen)
+        return viewable(xWindowOf(window)) && focusedOnScreen(window);
+    }
+
+    /// A timer's ticks while a dialog waits to come on the screen, and since it came.
+    struct ScreenTicks
+    {
+        int waiting = 0;
+        int shown = 0;
+    };
+    /// The ticks since `dialog` came on the screen with the focus, this one counted: 0 before,
+    /// -1 (and a failure) when that does not come within a minute, as on a busy machine it may
+    /// take seconds.
+    static int ticksOnScreen(wxDialog* dialog, ScreenTicks& ticks, const char* what)
+    {
+        if (ticks.shown == 0 && !shownWithFocus(dialog))
         {
-            if (!shownWithFocus(dialog))
-            {
-                if (++ticks <= kTicksToScreen)
-                    return 0;
-                ADD_FAILURE() << "the " << what << " did not come on the screen with the focus";
-                return -1;
-            }
-            ticks = kTicksToScreen + 1;
+            if (++ticks.waiting <= 600)
+                return 0;
+            ADD_FAILURE() << "the " << what << " did not come on the screen with the focus";
+            return -1;
         }
-        return ++ticks - kTicksToScreen - 1;
+        return ++ticks.shown;
     }
 
     termivo_test::TempFolder home;
@@ -656,10 +656,10 @@ struct JourneyTest::State
     std::unique_ptr<wxTimer> fileTimer;
     wxFileDialog* fileDialog = nullptr;
     std::string filePath;
-    int fileTicks = 0;
+    ScreenTicks fileTicks;
     wxDialog* photographed = nullptr;
     std::string photoName;
-    int photoTicks = 0;
+    ScreenTicks photoTicks;
     bool photoSaved = false;
     bool tearingDown = false;
     bool startedBefore = false;
@@ -780,10 +780,7 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
     f.canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { ++state->canvasDowns; e.Skip(); });
     f.canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { ++state->canvasUps; e.Skip(); });
     f.canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { ++state->canvasMoves; e.Skip(); });
-    // On the screen once the window manager has mapped it: the toolkit notes it as shown when
-    // it asks for that, and a click before goes to the root window.
-    ASSERT_TRUE(waitUntil(
-        [&] { return f.canvas->IsShownOnScreen() && viewable(xWindowOf(&f)); }, 60.0))
+    ASSERT_TRUE(waitUntil([&] { return f.canvas->IsShownOnScreen(); }) && waitForWindowManager(&f))
         << "the main window did not appear";
     // A project given on the command line comes up by itself, with no help from input.
     const bool project = !args.empty() && (args[0].size() < 3 ||
@@ -946,7 +943,8 @@ void JourneyTest::clickAt(wxWindow* window, wxPoint clientPos)
     const std::string what = (window->GetName() + " '" + window->GetLabel() + "' (" +
                               window->GetToolTipText() + ")")
                                  .utf8_string();
-    ASSERT_TRUE(window->IsShownOnScreen() && waitForWindowManager(window)) << "not on screen: " << what;
+    ASSERT_TRUE(window->IsShownOnScreen() && waitForWindowManager(window))
+        << "not on screen: " << what;
     ASSERT_TRUE(window->IsEnabled()) << "disabled: " << what;
     wxUIActionSimulator sim;
     sim.MouseMove(window->ClientToScreen(clientPos));
@@ -1201,6 +1199,18 @@ template <class Event> struct PageChangeSeen
 
 void JourneyTest::tab(wxWindow* notebook, int index)
 {
+    // On a busy machine the click may be served after the ticks below; what follows looks for
+    // the page's controls.
+    const auto clickAndWait = [&](const auto& seen, wxPoint at)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        settle(3);
+        sim.MouseClick();
+        settle(5);
+        EXPECT_TRUE(waitUntil([&] { return seen.happened; }, 30.0))
+            << "the click on the tab of page " << index << " did not reach the notebook";
+    };
     if (auto* aui = dynamic_cast<wxAuiNotebook*>(notebook))
     {
         // Tabs drawn by the notebook's own tab strip: the tab is where the strip's hit test
@@ -1219,15 +1229,8 @@ void JourneyTest::tab(wxWindow* notebook, int index)
                 last = first < 0 ? (first = x) : x;
         }
         ASSERT_GE(first, 0) << "the tab of page " << index << " is not on the screen";
-        PageChangeSeen seen(aui, wxEVT_AUINOTEBOOK_PAGE_CHANGING,
-                                  aui->GetSelection() == index);
-        wxUIActionSimulator sim;
-        sim.MouseMove(strip->ClientToScreen(wxPoint((first + last) / 2, size.y / 2)));
-        settle(3);
-        sim.MouseClick();
-        settle(5);
-        EXPECT_TRUE(waitUntil([&] { return seen.happened; }, 30.0))
-            << "the click on the tab of page " << index << " did not reach the notebook";
+        PageChangeSeen seen(aui, wxEVT_AUINOTEBOOK_PAGE_CHANGING, aui->GetSelection() == index);
+        clickAndWait(seen, strip->ClientToScreen(wxPoint((first + last) / 2, size.y / 2)));
         return;
     }
     auto* book = dynamic_cast<wxNotebook*>(notebook);
@@ -1247,15 +1250,7 @@ void JourneyTest::tab(wxWindow* notebook, int index)
     ASSERT_TRUE(wxRect(book->GetScreenPosition(), book->GetSize()).Contains(rect))
         << "the tab of page " << index << " is cut off";
     PageChangeSeen seen(book, wxEVT_NOTEBOOK_PAGE_CHANGING, book->GetSelection() == index);
-    wxUIActionSimulator sim;
-    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-    settle(3);
-    sim.MouseClick();
-    settle(5);
-    // On a busy machine the click may be served after the ticks above; what follows looks
-    // for the page's controls.
-    EXPECT_TRUE(waitUntil([&] { return seen.happened; }, 30.0))
-        << "the click on the tab of page " << index << " did not reach the notebook";
+    clickAndWait(seen, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
 }
 
 void JourneyTest::tab(wxWindow* notebook, const wxString& text)
