@@ -91,7 +91,8 @@ endfunction()
 # TERMIVO_TEST_SHARDS=N, ctest runs each executable as N shards instead, one process each.
 set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
-  cmake_parse_arguments(ARG "PROCESS_PER_TEST;NO_LEAK_CHECK" "WORKING_DIRECTORY;RUN_WITH;COST"
+  cmake_parse_arguments(ARG "PROCESS_PER_TEST;NO_LEAK_CHECK"
+                        "WORKING_DIRECTORY;OUTPUT;RUN_WITH;COST"
                         "SOURCES;DEPS;LABELS" ${ARGN})
   # COST: a long test's weight, so that a parallel ctest starts it early and short tests fill
   # the gaps instead of waiting for it at the end.
@@ -125,6 +126,15 @@ function(termivo_test name)
   # macros, compile at half the cost without optimisation and run about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Asan,Tsan>:-O0>)
   termivo_unity(TESTS ${name})
+  # OUTPUT: where the tests write what a person may look at (screenshots), by default the
+  # folder's build directory; TERMIVO_TEST_OUTPUT names it, whatever folder the test starts in.
+  if(NOT ARG_OUTPUT)
+    set(ARG_OUTPUT ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  file(MAKE_DIRECTORY ${ARG_OUTPUT})
+  target_compile_definitions(${name} PRIVATE TERMIVO_TEST_OUTPUT="${ARG_OUTPUT}")
+  # By default the tests start in their source folder: a file written beside the working folder
+  # then shows in the source tree, which scripts/test.sh checks is left as it was.
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()

@@ -43,6 +43,11 @@ build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNI
   "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)
 
+# Tests write into the build trees and temporary folders only: the sources, ignored files
+# included, are left as they were.
+source_state() { git status --porcelain --ignored --untracked-files=all -- . ':!build' ':!build-*'; }
+sources_before=$(source_state)
+
 # One X server for all window tests; the tests exit by themselves.
 run_ctest() { # DIR [JOBS]
   local t0 rc
@@ -72,6 +77,7 @@ run_ctest build/asan $((jobs + 2))
 echo "== Release build tests =="
 run_ctest build/release
 t2=$(now)
+sources_after=$(source_state)
 
 for tree in build/release build/asan build/tsan; do
   echo "$tree: build ${build_s[$tree]} s, tests ${test_s[$tree]} s"
@@ -83,3 +89,8 @@ for tree in build/tsan build/asan build/release; do
   echo "$tree:"
   grep -E '^[0-9]+% tests passed' "$tree/ctest.log"
 done
+if [ "$sources_after" != "$sources_before" ]; then
+  echo "The tests changed the source tree:"
+  diff <(echo "$sources_before") <(echo "$sources_after") || true
+  exit 1
+fi

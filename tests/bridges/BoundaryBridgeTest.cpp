@@ -22,7 +22,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <filesystem>
 
 using namespace ZavokInteractiveWidgets;
 
@@ -31,9 +30,6 @@ namespace boundary_bridge_test
 
 typedef boundary_test::BoundaryManager Manager;
 typedef std::vector<std::pair<int, int>> Pairs;
-
-/// Taken before a test moves to the icons' folder.
-const std::filesystem::path outputFolder = std::filesystem::current_path();
 
 /// Message boxes are recorded as "caption: text" and answered Yes/OK (or No when `yes` is
 /// false); parameter forms through `form`; the group dialog picks `groupPick` and types
@@ -451,8 +447,7 @@ TEST_F(BoundaryBridgeTest, TheGroupDialogReturnsTheChosenIndicesAndTheNameAsType
             warned |= label == "WARNING: creating groups will set grouping mode to \"group\"";
         }
     EXPECT_TRUE(warned);
-    EXPECT_TRUE(widgets_test::saveScreenshot(
-        &dialog, wxString((outputFolder / "BoundaryGroupDialog.png").wstring())));
+    EXPECT_TRUE(widgets_test::saveScreenshot(&dialog, "BoundaryGroupDialog.png"));
 }
 
 TEST_F(BoundaryBridgeTest, EditsGoToTheBoundaryThePanelShows)
@@ -633,8 +628,7 @@ TEST_F(BoundaryBridgeTest, Screenshot)
     selectBoundary(2);
     frame.get()->SetClientSize(panel->GetBestSize());
     frame.get()->Layout();
-    EXPECT_TRUE(widgets_test::saveScreenshot(
-        frame.get(), wxString((outputFolder / "BoundaryBridge.png").wstring())));
+    EXPECT_TRUE(widgets_test::saveScreenshot(frame.get(), "BoundaryBridge.png"));
 }
 
 TEST_F(BoundaryBridgeTest, UsedBoundariesAreShownInAWideForm)

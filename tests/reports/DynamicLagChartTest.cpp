@@ -24,7 +24,6 @@
 #include <wx/notebook.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace dynamic_lag_chart_test
 {
@@ -109,7 +108,7 @@ TEST(DynamicLagChart, CurvesZeroLineAndGridOfEachGraph)
 {
     const LagPtr run = sampleRun();
     const wxImage z11 = drawLag(run, 0);
-    z11.SaveFile("dynamic-lag-z11.png", wxBITMAP_TYPE_PNG);
+    z11.SaveFile(termivo_test::testOutputPath("dynamic-lag-z11.png"), wxBITMAP_TYPE_PNG);
     const DynamicLagChartGeometry g =
         computeDynamicLagChart(run.get(), PlotRect{0, 0, 500, 400}, 10, 0);
     ASSERT_TRUE(g.drawable);
@@ -237,9 +236,8 @@ TEST(DynamicLagDialog, PagesAboveTheReadOnlyFigures)
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const std::filesystem::path file =
-        std::filesystem::current_path() / "dynamic-lag-results-dialog.png";
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString(file.wstring()), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(
+        termivo_test::testOutputPath("dynamic-lag-results-dialog.png"), wxBITMAP_TYPE_PNG));
     dialog->Destroy();
     wxTheApp->ProcessIdle();
 }

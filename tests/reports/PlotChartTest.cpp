@@ -23,7 +23,6 @@
 #include <wx/panel.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace plot_chart_test
 {
@@ -147,7 +146,7 @@ TEST(PlotChart, DrawsCurvesMarkersAndLegendInTheirColours)
     ASSERT_TRUE(layout.complete && layout.hasData);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    drawn.image.SaveFile("plot-chart.png", wxBITMAP_TYPE_PNG);
+    drawn.image.SaveFile(termivo_test::testOutputPath("plot-chart.png"), wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(colourNear(drawn.image, 1, 1, Rgb(0, 0, 0)));
     EXPECT_TRUE(colourNear(drawn.image, 598, 298, Rgb(0, 0, 0)));
     // An inner vertex of each curve carries its colour (the axis legend crosses x = 5).
@@ -354,8 +353,7 @@ bool saveClientShot(wxWindow* window, const std::string& name)
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const std::filesystem::path file = std::filesystem::current_path() / name;
-    return bitmap.ConvertToImage().SaveFile(wxString(file.wstring()), wxBITMAP_TYPE_PNG);
+    return bitmap.ConvertToImage().SaveFile(termivo_test::testOutputPath(name), wxBITMAP_TYPE_PNG);
 }
 
 class PlotEditorFixture : public testing::Test

@@ -4,6 +4,7 @@
 
 #include "reports/ReportCanvas.h"
 #include "reports/ReportViews.h"
+#include "support/TestOutput.h"
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>

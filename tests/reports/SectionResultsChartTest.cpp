@@ -27,7 +27,6 @@
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
-#include <filesystem>
 #include <functional>
 
 namespace section_results_chart_test
@@ -134,7 +133,7 @@ TEST(SectionChart, MarchSaturationLiesAboveThePartialPressureAtEveryInterface)
     ASSERT_EQ(wall->pressures.size(), 12u);
     ASSERT_EQ(wall->result_type, "no_condensation");
     const wxImage image = drawChart(wall, 0, 3, 2);
-    image.SaveFile("section-chart-march.png", wxBITMAP_TYPE_PNG);
+    image.SaveFile(termivo_test::testOutputPath("section-chart-march.png"), wxBITMAP_TYPE_PNG);
     const SectionChartGeometry g = computeSectionChart(
         wall, PlotRect{0, 0, kSectionChartSize.x, kSectionChartSize.y}, 10, 0, 3, 2);
     ASSERT_TRUE(g.valid) << g.problem;
@@ -252,8 +251,7 @@ bool saveShot(wxWindow* window, const std::string& name)
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const std::filesystem::path file = std::filesystem::current_path() / name;
-    return bitmap.ConvertToImage().SaveFile(wxString(file.wstring()), wxBITMAP_TYPE_PNG);
+    return bitmap.ConvertToImage().SaveFile(termivo_test::testOutputPath(name), wxBITMAP_TYPE_PNG);
 }
 
 void choose(wxChoice* choice, int selection)

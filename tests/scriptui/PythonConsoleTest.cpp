@@ -95,8 +95,6 @@ protected:
     wxFrame* parent = nullptr;
     ConsoleProbe* console = nullptr;
     ScratchFolder scratch{"console"};
-    // Beside the test output: the working directory before the data folder becomes it.
-    wxString outputFolder = wxGetCwd();
     InDataFolder inData;
 };
 
@@ -287,7 +285,7 @@ TEST_F(PythonConsole, ClosingHidesAndKeepsTheOutput)
 
 TEST_F(PythonConsole, Screenshot)
 {
-    const wxString out = outputFolder + "/scriptui-console.png";
+    const wxString out = wxString::FromUTF8(termivo_test::testOutputPath("scriptui-console.png"));
     const wxString path = writeScript("demo.py", "for i in range(3):\n"
                                                  "    print('step', i, MainFrame.setVerbose(0))\n"
                                                  "print(undefined)\n");

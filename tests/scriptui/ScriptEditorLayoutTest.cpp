@@ -150,8 +150,7 @@ TEST(ScriptEditorLayout, EditorTurnsTheSeparatorToolsIntoSeparators)
 
 TEST(ScriptEditorLayout, ScreenshotWithTwoPagesAndOutput)
 {
-    // Beside the test output: the test's working directory.
-    const wxString out = wxGetCwd() + "/scriptui-editor.png";
+    const wxString out = wxString::FromUTF8(termivo_test::testOutputPath("scriptui-editor.png"));
     InDataFolder inData;
     EditorPtr editor = makeEditor();
     editor->addPage("simulation.py", "# Simulation\ndef run(x):\n    return x * 2  # twice\n\n"

@@ -4,6 +4,7 @@
 
 #include "scriptui/ScriptEditorMainFrame.h"
 #include "scriptui/SourcePage.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,8 @@ inline bool saveClientArea(wxWindow* window, const wxString& file)
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
+    return bitmap.ConvertToImage().SaveFile(
+        wxString::FromUTF8(termivo_test::testOutputPath(file.utf8_string())), wxBITMAP_TYPE_PNG);
 }
 
 } // namespace scriptui_test

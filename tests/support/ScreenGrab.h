@@ -5,6 +5,8 @@
 // through GDK. Only the run-time libraries of GDK are installed, so the few functions used are
 // declared here (the test executable links libgdk-3, libgdk_pixbuf-2.0 and libgobject-2.0).
 
+#include "support/TestOutput.h"
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/image.h>
@@ -83,7 +85,7 @@ inline bool saveWindowScreenshot(wxWindow* window, const std::string& path,
         return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return image.SaveFile(wxString::FromUTF8(testOutputPath(path)), wxBITMAP_TYPE_PNG);
 }
 
 } // namespace termivo_test

@@ -4,6 +4,7 @@
 // screenshot of a shown window with the checks of what it shows.
 
 #include "support/PictureChecks.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ inline bool saveScreenshot(wxWindow* window, const wxString& file, wxImage* pict
     const wxImage image = bitmap.ConvertToImage();
     if (picture)
         *picture = image;
-    return image.SaveFile(file, wxBITMAP_TYPE_PNG);
+    return image.SaveFile(wxString::FromUTF8(termivo_test::testOutputPath(file.utf8_string())),
+                          wxBITMAP_TYPE_PNG);
 }
 
 } // namespace widgets_test

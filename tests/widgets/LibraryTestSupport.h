@@ -3,6 +3,7 @@
 // answers message boxes from a script and records their texts, and a file chooser that
 // hands in prepared paths.
 
+#include "support/TestOutput.h"
 #include "widgets/LibraryDialogs.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,10 @@ namespace widgets_test
 
 namespace fs = std::filesystem;
 
-/// The folder the tests started in (their output folder), taken before any test changes the
-/// working directory to find the icons.
-inline const fs::path testOutputFolder = fs::current_path();
-
-/// Where a screenshot goes: beside the test output.
+/// Where a screenshot goes: the test output folder of the build tree.
 inline wxString screenshotPath(const char* name)
 {
-    return wxString((testOutputFolder / name).wstring());
+    return wxString::FromUTF8(termivo_test::testOutputPath(name));
 }
 
 /// A fresh folder named after the running test, removed afterwards.

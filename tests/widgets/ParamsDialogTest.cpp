@@ -311,7 +311,8 @@ bool saveDialogScreenshot(wxWindow* window, const wxString& file)
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    return bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG);
+    return bitmap.ConvertToImage().SaveFile(
+        wxString::FromUTF8(termivo_test::testOutputPath(file.utf8_string())), wxBITMAP_TYPE_PNG);
 }
 
 TEST(ParamsDialog, ScreenshotOfEveryScalarEditor)
