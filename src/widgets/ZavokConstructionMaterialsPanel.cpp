@@ -206,6 +206,7 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
     unitsManager->addControl(m_layerThicknessText, m_layerThicknessUnitLabel, L"%.3f");
     // An empty vapour field is only ever shown for a factor that is not given.
     m_vapourDiffusionText->SetHint(_("not given"));
+    layout::makeRoomFor(m_vapourDiffusionText, m_vapourDiffusionText->GetHint());
 
     writeControls();
     m_sameNameCheck->Hide();

@@ -811,6 +811,29 @@ TEST_F(MaterialPanelTest, AVapourFactorBelowAirIsRefusedInPlace)
                                  "vapour diffusion factor of air."));
 }
 
+// The panel's vapour field shows its hint for a factor not given whole at the default size,
+// in both languages.
+TEST_F(MaterialPanelTest, TheVapourHintIsWhole)
+{
+    for (const bool italian : {false, true})
+    {
+        SCOPED_TRACE(italian ? "Italian" : "English");
+        ItalianCatalogues catalogues(italian);
+        make();
+        panel->refreshFromMaterial();
+        Material notGiven;
+        notGiven.vapourDiffusion = ky::heat_conduction_2d::vapourDiffusionNotGiven;
+        panel->setMaterial(notGiven);
+        wxTextCtrl* mu = panel->vapourDiffusionText();
+        EXPECT_EQ(mu->GetValue(), "");
+        EXPECT_EQ(mu->GetHint(), italian ? "non indicato" : "not given");
+        EXPECT_TRUE(showsWhole(mu, mu->GetHint())) << mu->GetClientSize().x;
+        panel->Destroy();
+        panel = nullptr;
+        runPendingEvents();
+    }
+}
+
 TEST_F(MaterialPanelTest, Screenshot)
 {
     GtkWarningCounter warnings;
