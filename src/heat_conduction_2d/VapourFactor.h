@@ -12,6 +12,8 @@ namespace heat_conduction_2d
 
 /// The factor of a material whose factor is not given.
 constexpr double vapourDiffusionNotGiven = 0.0;
+/// The factor of still air, the least a material can have.
+constexpr double vapourDiffusionOfAir = 1.0;
 
 /// Whether the material's factor is given (above 0; NaN is not).
 inline bool vapourDiffusionGiven(const Material& material)

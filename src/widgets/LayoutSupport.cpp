@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/translation.h>
 
 namespace ZavokInteractiveWidgets
@@ -34,6 +35,14 @@ wxArrayString monthNames()
     names.Add(_("November"));
     names.Add(_("December"));
     return names;
+}
+
+void makeRoomFor(wxTextCtrl* field, const wxString& text)
+{
+    // A few pixels beyond the text: the cursor beside it takes them.
+    const int needed = field->GetSizeFromTextSize(field->GetTextExtent(text).x + 6).x;
+    if (needed > field->GetBestSize().x)
+        field->SetMinSize(wxSize(needed, -1));
 }
 
 wxSize toolIconSize()

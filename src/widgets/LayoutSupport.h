@@ -13,6 +13,7 @@ class wxBitmapButton;
 class wxButton;
 class wxGrid;
 class wxStdDialogButtonSizer;
+class wxTextCtrl;
 class wxWindow;
 
 namespace ZavokInteractiveWidgets
@@ -34,6 +35,10 @@ wxSize listIconSize();
 /// A bitmap button showing `pngPath` (through the icon loader); the tooltip when not empty.
 wxBitmapButton* makeBitmapButton(wxWindow* parent, const wxString& pngPath, wxSize iconSize,
                                  const wxString& tooltip = wxString());
+
+/// Widens `field`, when its default width is too small, so that `text` (its hint, or a word
+/// it may show) is seen whole in the interface's language.
+void makeRoomFor(wxTextCtrl* field, const wxString& text);
 
 /// OK then Cancel with stock labels, realised.
 wxStdDialogButtonSizer* makeDialogButtons(wxWindow* parent, wxButton*& ok, wxButton*& cancel);

@@ -21,6 +21,7 @@ public:
     wxString typed;
     wxString name;
     wxString message;
+    bool ownReason = false; ///< the message is the caller's, not refusalText()
     wxString toolTip;
     wxColour background; ///< the field's own colour before the mark; invalid when default
     bool told = false;   ///< a dialog's OK has named it once
@@ -71,7 +72,8 @@ wxString refusalText(const wxString& typed)
     return wxString::Format(_("\"%s\" is not a number"), typed);
 }
 
-void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name)
+void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name,
+                 const wxString& reason)
 {
     if (!field)
         return;
@@ -92,7 +94,8 @@ void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name)
     refusal->typed = typed;
     refusal->told = false;
     refusal->name = name.empty() ? labelBefore(field) : name;
-    refusal->message = refusalText(typed);
+    refusal->ownReason = !reason.empty();
+    refusal->message = refusal->ownReason ? reason : refusalText(typed);
     field->SetBackgroundColour(refusedColour);
     field->SetToolTip(refusal->message);
     field->Refresh();
@@ -123,14 +126,15 @@ bool isRefused(const wxTextCtrl* field)
     return refusalOf(field) != nullptr;
 }
 
-void refuseInPlace(wxTextCtrl* field, const wxString& held, const wxString& name)
+void refuseInPlace(wxTextCtrl* field, const wxString& held, const wxString& name,
+                   const wxString& reason)
 {
     if (!field)
         return;
     const wxString typed = field->GetValue();
     field->ChangeValue(held);
     if (typed != held)
-        markRefused(field, typed, name);
+        markRefused(field, typed, name, reason);
 }
 
 void showFieldText(wxTextCtrl* field, const wxString& text)
@@ -175,7 +179,10 @@ bool stopAtRefusedField(wxWindow* dialog)
     Refusal* refusal = refusalOf(field);
     refusal->told = true;
     const wxString message =
-        refusal->name.empty()
+        refusal->ownReason
+            ? (refusal->name.empty() ? refusal->message + "."
+                                     : wxString::Format("%s: %s.", refusal->name, refusal->message))
+        : refusal->name.empty()
             ? wxString::Format(_("\"%s\" is not a number."), refusal->typed)
             : wxString::Format(_("%s: \"%s\" is not a number."), refusal->name, refusal->typed);
     wxMessageBox(message, _("Error"), wxOK | wxICON_ERROR, dialog);

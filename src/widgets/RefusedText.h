@@ -17,15 +17,18 @@ namespace ZavokInteractiveWidgets
 wxString refusalText(const wxString& typed);
 
 /// Marks `field`, which refused `typed`. `name` names the field in a dialog's message; when
-/// empty, the label before the field does.
-void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name = wxString());
+/// empty, the label before the field does. `reason` says why when the text is a number the
+/// field cannot take; empty, refusalText(typed) does.
+void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name = wxString(),
+                 const wxString& reason = wxString());
 /// Takes the mark away; nothing when the field has none.
 void clearRefused(wxTextCtrl* field);
 bool isRefused(const wxTextCtrl* field);
 
 /// Refusal in place of what the field holds now: it shows `held` again, marked when the text
 /// differed from it.
-void refuseInPlace(wxTextCtrl* field, const wxString& held, const wxString& name = wxString());
+void refuseInPlace(wxTextCtrl* field, const wxString& held, const wxString& name = wxString(),
+                   const wxString& reason = wxString());
 /// Writes `text` into the field without a text event; a text other than the one shown takes
 /// the mark away, the same one shown again keeps it.
 void showFieldText(wxTextCtrl* field, const wxString& text);

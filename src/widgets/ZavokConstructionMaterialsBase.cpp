@@ -231,6 +231,8 @@ ZavokConstructionMaterialsBase::ZavokConstructionMaterialsBase(wxWindow* parent,
         m_vapourDiffusionLabel = label(this, tr("Vapour diffusion factor(\xCE\xBC):"));
         put(m_vapourDiffusionLabel, 4, 0, cell);
         m_vapourDiffusionText = summaryField(this, wxTE_RIGHT);
+        // The field says so when a row gives no factor.
+        layout::makeRoomFor(m_vapourDiffusionText, _("Unavailable"));
         put(m_vapourDiffusionText, 4, 1, wxALIGN_CENTER_VERTICAL);
         m_dryCheck = new wxCheckBox(this, wxID_ANY, _("Dry"));
         put(m_dryCheck, 4, 2, cell);

@@ -12,6 +12,7 @@
 #include "widgets/ZavokParamsDlg.h"
 #include "widgets/ZavokUnitsManager.h"
 #include "widgets_core/MaterialPropertyCalculators.h"
+#include "widgets_core/VapourFactorText.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -205,6 +206,7 @@ ZavokConstructionMaterialsPanel::ZavokConstructionMaterialsPanel(wxWindow* paren
     unitsManager->addControl(m_layerThicknessText, m_layerThicknessUnitLabel, L"%.3f");
     // An empty vapour field is only ever shown for a factor that is not given.
     m_vapourDiffusionText->SetHint(_("not given"));
+    layout::makeRoomFor(m_vapourDiffusionText, m_vapourDiffusionText->GetHint());
 
     writeControls();
     m_sameNameCheck->Hide();
@@ -712,17 +714,24 @@ void ZavokConstructionMaterialsPanel::storeEmissivity()
 
 void ZavokConstructionMaterialsPanel::storeVapourDiffusion()
 {
-    // Leaving the empty field of a factor not given types nothing.
-    if (m_vapourDiffusionText->GetValue().Trim().Trim(false).empty())
-        return;
+    const wxString typed = m_vapourDiffusionText->GetValue();
     double v = 0;
-    if (typedNumber(m_vapourDiffusionText->GetValue(), v))
-        material->vapourDiffusion = v;
-    else
-        refuseInPlace(m_vapourDiffusionText,
-                      ky::heat_conduction_2d::vapourDiffusionGiven(*material)
-                          ? wxString::FromCDouble(material->vapourDiffusion, 3)
-                          : wxString());
+    const VapourFactorText read = readVapourFactorText(typed.ToStdWstring(), v);
+    if (read == VapourFactorText::notGiven || read == VapourFactorText::given)
+    {
+        material->vapourDiffusion =
+            read == VapourFactorText::given ? v : ky::heat_conduction_2d::vapourDiffusionNotGiven;
+        return;
+    }
+    // A number below air's factor would otherwise be shown as "not given" and seem to vanish.
+    const wxString held = ky::heat_conduction_2d::vapourDiffusionGiven(*material)
+                              ? wxString::FromCDouble(material->vapourDiffusion, 3)
+                              : wxString();
+    const wxString reason =
+        read == VapourFactorText::belowAir
+            ? wxString::Format(_("\"%s\" is below 1, the vapour diffusion factor of air"), typed)
+            : wxString();
+    refuseInPlace(m_vapourDiffusionText, held, wxString(), reason);
 }
 
 void ZavokConstructionMaterialsPanel::storeTextureSize()

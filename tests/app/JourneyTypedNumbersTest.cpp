@@ -1,8 +1,8 @@
 // Numbers as users type them, through real input: a decimal comma, blanks and an exponent are
-// read as numbers, letters are refused where they are typed, with the field marked and the
-// reason shown, and the run uses what the fields show: a rectangle typed by its size, a
-// conductivity and a surface resistance. On the way,
-// the unassigned-edges warning names the forgotten cut ends and is gone once they are adiabatic.
+// read as numbers, letters (and a vapour factor below air's) are refused where they are typed,
+// with the field marked and the reason shown, and the run uses what the fields show: a
+// rectangle typed by its size, a conductivity and a surface resistance. On the way, the
+// unassigned-edges warning names the forgotten cut ends and is gone once they are adiabatic.
 
 #include "support/Journey.h"
 
@@ -110,6 +110,18 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
     double shown = 0;
     EXPECT_TRUE(comma.ToCDouble(&shown)) << comma;
     EXPECT_DOUBLE_EQ(shown, 0.5);
+    // The vapour factor: "0,5" is a number, but below air's 1; it is refused where it was typed
+    // and the factor held stays.
+    wxWindow* mu = fieldAfter(pageWindow(2), wxString::FromUTF8("Vapour diffusion (\xCE\xBC):"));
+    ASSERT_TRUE(mu);
+    const double heldMu = materials[0]->getMaterial(false).vapourDiffusion;
+    const wxString heldMuText = static_cast<wxTextCtrl*>(mu)->GetValue();
+    EXPECT_EQ(typed(mu, "0,5"), heldMuText);
+    const wxString belowAir = "\"0,5\" is below 1, the vapour diffusion factor of air";
+    EXPECT_TRUE(ZavokInteractiveWidgets::isRefused(static_cast<wxTextCtrl*>(mu)));
+    EXPECT_EQ(mu->GetToolTipText(), belowAir);
+    EXPECT_EQ(frame().GetStatusBar()->GetStatusText(0), belowAir);
+    EXPECT_EQ(materials[0]->getMaterial(false).vapourDiffusion, heldMu);
     click(findByToolTip(pageWindow(2), "Assign materials"));
     clickWorld(0.15, 0.5);
 

@@ -1563,13 +1563,21 @@ std::string rectText(const wxRect& rect)
 }
 
 /// The text of `window` needs more room than it has: a label, a choice's or list's longest
-/// item, a single-line field's value, a table's columns.
+/// item, a single-line field's value (its hint when empty), a table's columns.
 bool textCut(wxWindow* window)
 {
     const wxSize size = window->GetSize();
     if (auto* field = dynamic_cast<wxTextCtrl*>(window))
-        return !field->IsMultiLine() && !field->GetValue().empty() &&
-               field->GetTextExtent(field->GetValue()).x > field->GetClientSize().x - 8;
+    {
+        if (field->IsMultiLine())
+            return false;
+        // An empty field shows its hint, which must fit the text area beside the cursor.
+        if (field->GetValue().empty())
+            return !field->GetHint().empty() &&
+                   field->GetSizeFromTextSize(field->GetTextExtent(field->GetHint()).x + 4).x >
+                       size.x;
+        return field->GetTextExtent(field->GetValue()).x > field->GetClientSize().x - 8;
+    }
     if (dynamic_cast<wxGrid*>(window))
         return window->GetBestSize().x > size.x;
     if (dynamic_cast<wxChoice*>(window) || dynamic_cast<wxListBox*>(window))

@@ -233,10 +233,10 @@ protected:
     /// one line per fault naming the control and its rectangles; empty when all shows whole.
     /// Every shown control under `root` lies inside its parent's client area (a page that
     /// scrolls may be taller than its view, never wider), a notebook's page does not reach
-    /// over its tab strip, a control's label, items or value fit it (its best size is not
-    /// larger than its size), and no button, choice or field meets the right side of a
-    /// notebook's page, where its frame would run into the notebook's. A top-level `root` also
-    /// lies within the screen.
+    /// over its tab strip, a control's label, items or value (an empty field's hint) fit it
+    /// (its best size is not larger than its size), and no button, choice or field meets the
+    /// right side of a notebook's page, where its frame would run into the notebook's. A
+    /// top-level `root` also lies within the screen.
     static std::vector<std::string> cutControls(wxWindow* root);
 
     // ---- what the user sees ---------------------------------------------------------------

@@ -235,6 +235,25 @@ TEST_F(MaterialLibraryWindowTest, MaterialsPageSendsTheTableRows)
     }
 }
 
+// A row without a vapour factor says "Unavailable" in the factor's field, whole at the window's
+// default size in both languages.
+TEST_F(MaterialLibraryWindowTest, UnavailableIsWholeInBothLanguages)
+{
+    for (const bool italian : {false, true})
+    {
+        SCOPED_TRACE(italian ? "Italian" : "English");
+        ItalianCatalogues catalogues(italian);
+        open();
+        group(wxGetTranslation("Water"));
+        EXPECT_EQ(field(window->m_vapourDiffusionText),
+                  italian ? "Non disponibile" : "Unavailable");
+        EXPECT_TRUE(
+            showsWhole(window->m_vapourDiffusionText, window->m_vapourDiffusionText->GetValue()))
+            << window->m_vapourDiffusionText->GetClientSize().x;
+        close();
+    }
+}
+
 TEST_F(MaterialLibraryWindowTest, RowsWithoutNumbersSendNothing)
 {
     open();

@@ -2,6 +2,7 @@
 // refusal of non-physical values, the pick state, the calculators, textures and the library
 // button. Forms and message boxes are answered by a modal-dialog hook.
 
+#include "widgets/RefusedText.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
@@ -31,6 +32,7 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <gtest/gtest.h>
 
@@ -757,6 +759,79 @@ TEST_F(MaterialPanelTest, DatabaseRowsMoveNoTextureAndARowWithoutVapourFactorAsk
     panel = nullptr;
     runPendingEvents();
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+// A vapour factor below still air's 1 is refused where it was typed, with the reason, as a text
+// that is no number is; an emptied field gives a factor that is not given.
+TEST_F(MaterialPanelTest, AVapourFactorBelowAirIsRefusedInPlace)
+{
+    make();
+    struct Case
+    {
+        const char* typed;
+        const char* reason; ///< the refused field's tool tip; null when taken
+        double mu;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0", "\"0\" is below 1, the vapour diffusion factor of air", 5, "5.000"},
+        {"-5", "\"-5\" is below 1, the vapour diffusion factor of air", 5, "5.000"},
+        {"0,5", "\"0,5\" is below 1, the vapour diffusion factor of air", 5, "5.000"},
+        {"abc", "\"abc\" is not a number", 5, "5.000"},
+        {"1", nullptr, 1, "1.000"},
+        {"1,5", nullptr, 1.5, "1.500"},
+        {"", nullptr, ky::heat_conduction_2d::vapourDiffusionNotGiven, ""},
+    };
+    wxTextCtrl* mu = panel->vapourDiffusionText();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Material held;
+        held.vapourDiffusion = 5;
+        panel->setMaterial(held);
+        type(mu, c.typed);
+        EXPECT_EQ(panel->currentMaterialRef().vapourDiffusion, c.mu);
+        EXPECT_EQ(mu->GetValue(), c.shown);
+        EXPECT_EQ(isRefused(mu), c.reason != nullptr);
+        EXPECT_EQ(mu->GetToolTipText(), c.reason ? c.reason : "");
+        EXPECT_TRUE(dialogs.texts.empty());
+    }
+    // Refused over a factor that is not given, the field stays empty and marked.
+    panel->setMaterial(Material());
+    type(mu, "");
+    type(mu, "0.5");
+    EXPECT_FALSE(ky::heat_conduction_2d::vapourDiffusionGiven(panel->currentMaterialRef()));
+    EXPECT_EQ(mu->GetValue(), "");
+    EXPECT_TRUE(isRefused(mu));
+    // An OK that looks for marked fields names this one with the same reason.
+    EXPECT_TRUE(stopAtRefusedField(panel));
+    ASSERT_EQ(dialogs.texts.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(dialogs.texts[0]),
+              wxString::FromUTF8("Error: Vapour diffusion (\xCE\xBC): \"0.5\" is below 1, the "
+                                 "vapour diffusion factor of air."));
+}
+
+// The panel's vapour field shows its hint for a factor not given whole at the default size,
+// in both languages.
+TEST_F(MaterialPanelTest, TheVapourHintIsWhole)
+{
+    for (const bool italian : {false, true})
+    {
+        SCOPED_TRACE(italian ? "Italian" : "English");
+        ItalianCatalogues catalogues(italian);
+        make();
+        panel->refreshFromMaterial();
+        Material notGiven;
+        notGiven.vapourDiffusion = ky::heat_conduction_2d::vapourDiffusionNotGiven;
+        panel->setMaterial(notGiven);
+        wxTextCtrl* mu = panel->vapourDiffusionText();
+        EXPECT_EQ(mu->GetValue(), "");
+        EXPECT_EQ(mu->GetHint(), italian ? "non indicato" : "not given");
+        EXPECT_TRUE(showsWhole(mu, mu->GetHint())) << mu->GetClientSize().x;
+        panel->Destroy();
+        panel = nullptr;
+        runPendingEvents();
+    }
 }
 
 TEST_F(MaterialPanelTest, Screenshot)

@@ -1,12 +1,18 @@
 #pragma once
-// Small helpers of the window tests: descriptors in one line, a frame to host panels, and
-// the commit paths of text fields driven without focus (unreliable under Xvfb).
+// Small helpers of the window tests: descriptors in one line, a frame to host panels, the
+// commit paths of text fields driven without focus (unreliable under Xvfb), and the Italian
+// catalogues with a check that a field shows a text whole.
 
 #include "core/DescriptorList.h"
+#include "core/Translate.h"
 #include "widgets/StringDescriptorGUI.h"
+
+#include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <string>
 
@@ -39,6 +45,49 @@ template <class Editor> void typeAndCommit(Editor& editor, const wxString& text)
     wxFocusEvent lost(wxEVT_KILL_FOCUS, editor.getTextCtrl()->GetId());
     lost.SetEventObject(editor.getTextCtrl());
     editor.onTextKillFocus(lost);
+}
+
+/// The Italian catalogues of the material windows while it lives, for the toolkit's lookup and
+/// for ky::translate (the program installs that translator at start), when `italian`; English
+/// (no catalogue) otherwise.
+class ItalianCatalogues
+{
+public:
+    explicit ItalianCatalogues(bool italian) : italian(italian)
+    {
+        if (!italian)
+            return;
+        EXPECT_EQ(wxTranslations::Get(), nullptr);
+        auto* translations = new wxTranslations;
+        wxTranslations::Set(translations);
+        translations->SetLanguage(wxLANGUAGE_ITALIAN);
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TERMIVO_TEST_LOCALE_DIR);
+        for (const char* name :
+             {"wxZavokConstructionMaterialsPanel", "wxZavokConstructionMaterials2"})
+            EXPECT_TRUE(translations->AddCatalog(name)) << name;
+        ky::setTranslator(
+            [](const char* english, std::wstring& result)
+            { result = wxGetTranslation(wxString::FromUTF8(english)).ToStdWstring(); });
+    }
+    ~ItalianCatalogues()
+    {
+        if (!italian)
+            return;
+        ky::setTranslator(ky::translator_t());
+        wxTranslations::Set(nullptr);
+    }
+    ItalianCatalogues(const ItalianCatalogues&) = delete;
+    ItalianCatalogues& operator=(const ItalianCatalogues&) = delete;
+
+private:
+    bool italian;
+};
+
+/// Whether `field` shows `text` whole: the entry's text area (its size without the toolkit's
+/// frame and padding) holds the text and the cursor beside it.
+inline bool showsWhole(wxTextCtrl* field, const wxString& text)
+{
+    return field->GetSizeFromTextSize(field->GetTextExtent(text).x + 4).x <= field->GetSize().x;
 }
 
 /// A frame that owns the windows of one test and goes with it.
