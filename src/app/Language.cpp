@@ -44,6 +44,9 @@ std::shared_ptr<ky::InterfaceTexts> shippedInterfaceTexts(const std::wstring& ca
     // The simulation script's titles: "Heat flows (1, 1, 1)", "L factors: Inside = 1 K".
     texts->addComposition("%s (%d, %d, %d)");
     texts->addComposition("%s: %s = 1 K");
+    // The environments these titles name are the user's boundary names.
+    texts->keepUserParts("%s: %s = 1 K", {1});
+    texts->keepUserParts("Thermal lag: %s, daily wave on %s", {1});
     std::error_code error;
     const fs::path root(ky::platform::toFileName(catalogueFolder));
     std::vector<fs::path> languages;

@@ -68,13 +68,15 @@ bool isInteger(const std::wstring& text)
                                               [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
-/// Every "parameter_map" and "grid_cols" below a descriptor, whichever list form holds them.
-void relabelNested(boost::any& value);
+using NamedByUser = std::function<bool(const parameter_map_t&)>;
 
-void relabelDescriptor(parameter_map_t& descriptor)
+/// Every "parameter_map" and "grid_cols" below a descriptor, whichever list form holds them.
+void relabelNested(boost::any& value, const NamedByUser& namedByUser);
+
+void relabelDescriptor(parameter_map_t& descriptor, const NamedByUser& namedByUser)
 {
     const auto name = descriptor.find("name");
-    if (name != descriptor.end())
+    if (name != descriptor.end() && !(namedByUser && namedByUser(descriptor)))
     {
         if (auto* text = boost::any_cast<std::wstring>(&name->second))
             *text = relabel(*text);
@@ -98,20 +100,20 @@ void relabelDescriptor(parameter_map_t& descriptor)
     {
         const auto nested = descriptor.find(key);
         if (nested != descriptor.end())
-            relabelNested(nested->second);
+            relabelNested(nested->second, namedByUser);
     }
 }
 
-void relabelNested(boost::any& value)
+void relabelNested(boost::any& value, const NamedByUser& namedByUser)
 {
     if (auto* map = boost::any_cast<parameter_map_t>(&value))
-        relabelDescriptor(*map);
+        relabelDescriptor(*map, namedByUser);
     else if (auto* list = boost::any_cast<ParameterVector>(&value))
         for (parameter_map_t& descriptor : *list)
-            relabelDescriptor(descriptor);
+            relabelDescriptor(descriptor, namedByUser);
     else if (auto* anyList = boost::any_cast<std::vector<boost::any>>(&value))
         for (boost::any& element : *anyList)
-            relabelNested(element);
+            relabelNested(element, namedByUser);
 }
 
 std::uint32_t word(const std::string& bytes, std::size_t offset, bool swapped)
@@ -190,6 +192,18 @@ bool InterfaceTexts::addCatalogue(const std::string& bytes)
 void InterfaceTexts::addComposition(const std::string& format)
 {
     addForm(format, wide(format));
+}
+
+void InterfaceTexts::keepUserParts(const std::string& format,
+                                   const std::vector<std::size_t>& placeholders)
+{
+    std::vector<bool>& kept = userParts_[format];
+    for (const std::size_t i : placeholders)
+    {
+        if (i >= kept.size())
+            kept.resize(i + 1, false);
+        kept[i] = true;
+    }
 }
 
 void InterfaceTexts::addForm(const std::string& english, const std::wstring& shown)
@@ -301,9 +315,13 @@ std::wstring InterfaceTexts::relabel(const std::wstring& stored, int depth) cons
         std::string kinds;
         if (!splitFormat(translate(form.english.c_str()), pieces, kinds) || kinds != form.kinds)
             return stored;
+        const auto users = userParts_.find(form.english);
+        const auto typed = [&](std::size_t i)
+        { return users != userParts_.end() && i < users->second.size() && users->second[i]; };
         std::wstring out = pieces[0];
         for (std::size_t i = 0; i < parts.size(); ++i)
-            out += (kinds[i] == 's' ? relabel(parts[i], depth + 1) : parts[i]) + pieces[i + 1];
+            out += (kinds[i] == 's' && !typed(i) ? relabel(parts[i], depth + 1) : parts[i]) +
+                   pieces[i + 1];
         return out;
     }
     return stored;
@@ -327,10 +345,10 @@ std::wstring relabel(const std::wstring& stored)
     return texts->relabel(stored);
 }
 
-void relabelDescriptors(ParameterVector& descriptors)
+void relabelDescriptors(ParameterVector& descriptors, const NamedByUser& namedByUser)
 {
     for (parameter_map_t& descriptor : descriptors)
-        relabelDescriptor(descriptor);
+        relabelDescriptor(descriptor, namedByUser);
 }
 
 void relabelValues(parameter_map_t& values, const std::string& key)

@@ -1,6 +1,7 @@
 // Stored labels read back in the active language. Invariants under test: a label made by
 // `translate` in either language, alone or inside a known format, reads in the active language;
-// user texts and unknown labels stay as stored; a damaged catalogue adds nothing.
+// user texts and unknown labels stay as stored, also a name a user typed that equals a catalogue
+// text, in the places user names take; a damaged catalogue adds nothing.
 
 #include "core/StoredLabels.h"
 #include "core/Translate.h"
@@ -25,6 +26,13 @@ const std::map<std::string, std::string> kItalian = {
     {"Thermal lag: %s, daily wave on %s", "Sfasamento: %s, onda giornaliera su %s"},
 };
 
+/// Texts of the catalogues that users also type as names.
+const std::map<std::string, std::string> kNames = {
+    {"Frame", "Telaio"},
+    {"Internal Wall", "Parete interna"},
+    {"L factors", "Fattori L"},
+};
+
 void useLanguage(bool italian)
 {
     if (!italian)
@@ -35,8 +43,10 @@ void useLanguage(bool italian)
     setTranslator(
         [](const char* english, std::wstring& out)
         {
-            const auto found = kItalian.find(english);
-            const std::string text = found == kItalian.end() ? english : found->second;
+            std::string text = english;
+            for (const auto* catalogue : {&kItalian, &kNames})
+                if (catalogue->count(english))
+                    text = catalogue->at(english);
             out.assign(text.begin(), text.end());
         });
 }
@@ -116,6 +126,68 @@ TEST_F(StoredLabels, ALabelOfEitherLanguageReadsInTheActiveOne)
                 EXPECT_EQ(relabel(stored), italian ? c.italian : c.english);
             }
         }
+}
+
+TEST_F(StoredLabels, ANameAUserTypedStaysAsTypedWhereverItEqualsACatalogueText)
+{
+    auto texts = std::make_shared<InterfaceTexts>();
+    ASSERT_TRUE(texts->addCatalogue(catalogueBytes(kItalian)));
+    ASSERT_TRUE(texts->addCatalogue(catalogueBytes(kNames)));
+    texts->addComposition("%s (%d, %d, %d)");
+    texts->addComposition("%s: %s = 1 K");
+    texts->keepUserParts("%s: %s = 1 K", {1});
+    texts->keepUserParts("Thermal lag: %s, daily wave on %s", {1});
+    setInterfaceTexts(texts);
+    struct Case
+    {
+        const wchar_t* stored;
+        const wchar_t* italian;
+        const wchar_t* english;
+    };
+    const Case cases[] = {
+        // The program's own label still follows the language.
+        {L"Frame", L"Telaio", L"Frame"},
+        {L"L factors: Frame = 1 K", L"Fattori L: Frame = 1 K", L"L factors: Frame = 1 K"},
+        {L"Fattori L: Telaio = 1 K", L"Fattori L: Telaio = 1 K", L"L factors: Telaio = 1 K"},
+        {L"L factors: Internal Wall + Frame = 1 K", L"Fattori L: Internal Wall + Frame = 1 K",
+         L"L factors: Internal Wall + Frame = 1 K"},
+        {L"Thermal lag: Heat flows (1, 1, 1), daily wave on Internal Wall",
+         L"Sfasamento: Flussi termici (1, 1, 1), onda giornaliera su Internal Wall",
+         L"Thermal lag: Heat flows (1, 1, 1), daily wave on Internal Wall"},
+        {L"Sfasamento: Flussi termici (1, 1, 1), onda giornaliera su Parete interna",
+         L"Sfasamento: Flussi termici (1, 1, 1), onda giornaliera su Parete interna",
+         L"Thermal lag: Heat flows (1, 1, 1), daily wave on Parete interna"},
+        // A user's name that looks like a title is a name all the same.
+        {L"L factors: Heat flows (1, 1, 1) = 1 K", L"Fattori L: Heat flows (1, 1, 1) = 1 K",
+         L"L factors: Heat flows (1, 1, 1) = 1 K"},
+    };
+    for (const Case& c : cases)
+        for (const bool italian : {true, false})
+        {
+            useLanguage(italian);
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.stored))
+                                            << (italian ? ", Italian" : ", English"));
+            EXPECT_EQ(relabel(c.stored), italian ? c.italian : c.english);
+        }
+
+    // A page a user named keeps its name; the labels inside it are the program's.
+    useLanguage(true);
+    parameter_map_t width{{"name", std::wstring(L"Width")}};
+    parameter_map_t element{{"bind", std::string("element_0")},
+                            {"name", std::wstring(L"Frame")},
+                            {"parameter_map", ParameterVector{width}}};
+    parameter_map_t run{{"bind", std::string("simulation_1")},
+                        {"name", std::wstring(L"Frame")},
+                        {"parameter_map", ParameterVector{element}}};
+    ParameterVector list{run};
+    relabelDescriptors(list, [](const parameter_map_t& d)
+                       { return d.count("bind") && getParameterString("bind", d) == "element_0"; });
+    EXPECT_EQ(boost::any_cast<std::wstring>(list[0]["name"]), L"Telaio");
+    auto& shownElement = boost::any_cast<ParameterVector&>(list[0]["parameter_map"]).at(0);
+    EXPECT_EQ(boost::any_cast<std::wstring>(shownElement["name"]), L"Frame");
+    EXPECT_EQ(boost::any_cast<std::wstring>(
+                  boost::any_cast<ParameterVector&>(shownElement["parameter_map"]).at(0)["name"]),
+              L"Larghezza");
 }
 
 TEST_F(StoredLabels, DescriptorLabelsAreRelabelledAtEveryDepthValuesOnlyByKey)

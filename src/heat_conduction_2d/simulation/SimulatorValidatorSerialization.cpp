@@ -10,7 +10,10 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <boost/any.hpp>
+
 #include <stdexcept>
+#include <string>
 
 BOOST_CLASS_EXPORT_IMPLEMENT(ky::heat_conduction_2d::SimulatorValidator)
 
@@ -36,6 +39,18 @@ namespace
 
 constexpr unsigned int kSimulatorValidatorVersion = 2;
 
+/// A section element's results page ("element_<k>"), which bears the name the user gave the
+/// element.
+bool elementPage(const parameter_map_t& descriptor)
+{
+    const auto bind = descriptor.find("bind");
+    const std::string* text =
+        bind == descriptor.end() ? nullptr : boost::any_cast<std::string>(&bind->second);
+    const std::string prefix = "element_";
+    return text && text->size() > prefix.size() && text->compare(0, prefix.size(), prefix) == 0 &&
+           text->find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
 } // namespace
 
 template <class Archive>
@@ -53,10 +68,10 @@ void serializeSimulatorValidator(Archive& ar, SimulatorValidator& node, unsigned
                      boost::serialization::base_object<ParameterMapAlgorithmValidator>(node));
         ar& make_nvp("decriptors", node.descriptors);
         // The labels, and the month a run took, were written in the language of the program
-        // that saved them.
+        // that saved them; the names users gave stay as typed.
         if (Archive::is_loading::value)
         {
-            relabelDescriptors(node.descriptors);
+            relabelDescriptors(node.descriptors, elementPage);
             relabelValues(node.getParameterMap(), "simulation_time_readable");
         }
         // Results of older programs are recomputed rather than trusted.

@@ -1,0 +1,228 @@
+// Names a user gave are names, in either interface language: a window frame whose section
+// element and boundaries bear names that the catalogues translate ("Frame", "Internal Wall" in
+// the Italian interface; "Telaio", "Parete interna" in the English one) is simulated with its
+// thermal-lag runs kept, saved, opened again and saved as text. The titles of the kept runs and
+// the element's results page show the names as typed, and the saved file holds them so.
+
+#include "support/AirBoundaries.h"
+#include "support/Journey.h"
+
+#include "merge/MergeTestSupport.h"
+
+#include "app/MainFrame.h"
+#include "core/ParameterMapAlgorithmValidator.h"
+#include "heat_conduction_2d/simulation/SectionElement.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
+#include "project/Settings.h"
+#include "wxbase/Platform.h"
+
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/translation.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using termivo_journey::JourneyTest;
+typedef ky::math::vec2<double> vec2;
+
+struct Names
+{
+    const char* language;
+    const wchar_t* element;
+    const wchar_t* inside;
+    const wchar_t* outside;
+    // What the catalogues make of them in that language: never shown, never saved.
+    const wchar_t* elementRead;
+    const wchar_t* insideRead;
+};
+
+std::ostream& operator<<(std::ostream& out, const Names& n)
+{
+    return out << n.language;
+}
+
+class JourneyNames : public JourneyTest, public ::testing::WithParamInterface<Names>
+{
+protected:
+    void beforeStart() override
+    {
+        const fs::path folder = ky::platform::toFileName(
+            ky::platform::userAppDataRoot() + L"/ZavokInteractive/" +
+            ky::platform::exeBaseName(ky::platform::executablePath()) + L"2");
+        fs::create_directories(folder);
+        Termivo::Settings settings;
+        (*ky::findParameterMap("localization", settings.parameters))["language"] =
+            std::string(GetParam().language);
+        ASSERT_TRUE(settings.save((folder / "settings.bin").wstring()));
+    }
+
+    /// The window frame of the report journeys, 20 / 0 degC, its insulation panel crossed by
+    /// one section element; the thermal lag computed with its runs kept, at the lowest cost.
+    void saveFrame(const std::string& path)
+    {
+        const Names& n = GetParam();
+        const double from = 0.06, to = 0.25, bottom = 0.02, top = 0.048;
+        Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        merge_test::project_ptr project = merge_test::makeProject();
+        merge_test::draw(
+            *project, section_fixtures::windowFrame(),
+            [&](const vec2& a, const vec2& b)
+            {
+                const vec2 m = (a + b) * 0.5;
+                if (std::fabs(a.x - b.x) < 1e-12 &&
+                    (std::fabs(m.x) < 1e-12 || std::fabs(m.x - to) < 1e-12))
+                    return -1;
+                return m.y < (bottom + top) / 2 ? 0 : 1;
+            },
+            {air_boundaries::airBoundary(0, 20.0, 0.13, n.inside),
+             air_boundaries::airBoundary(1, 0.0, 0.04, n.outside)},
+            1);
+        auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
+        element->v1 = vec2(from, bottom);
+        element->v2 = vec2(to, bottom);
+        element->width = 0.1;
+        element->width_offset = (top - bottom) / 2;
+        element->parameter_map["name"] = std::wstring(n.element);
+        auto elements = boost::dynamic_pointer_cast<merge_test::ElementsGraph>(
+            project->getValidatorGraph()->getElementsGroupValidator(0, 0)->graph);
+        ASSERT_TRUE(elements);
+        (*elements->parameterMap)["section_elements"] =
+            ky::heat_conduction_2d::section_element_vector_t(1, element);
+        parameter_map_t kind;
+        kind["__descriptor_name__"] = std::string("__10077-2_insulation_panel__");
+        (*elements->parameterMap)["element"] = kind;
+        project->setDefaultScripts();
+
+        auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+            project->getValidatorGraph()
+                ->getDictionaryValidator(0, 0, 0)
+                ->get("algorithm_parameters", "simulation")
+                .lock());
+        ASSERT_TRUE(node);
+        parameter_map_t& settings = node->getParameterMap();
+        (*ky::findParameterMap("transient", settings))["compute_lag"] = true;
+        (*ky::findParameterMap("transient", settings))["discard_lag_simulation"] = false;
+        (*ky::findParameterMap("transient", settings))["lag_precision"] = std::string("low");
+        (*ky::findParameterMap("flows", settings))["compute_dew"] = false;
+        (*ky::findParameterMap("simulation_settings", settings))["quality"] = std::string("low");
+        std::string error;
+        ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
+    }
+
+    /// The kept run in which the side named `side` follows the daily wave, as the interface's
+    /// language titles it.
+    static wxString lagTitle(const wchar_t* side)
+    {
+        return wxString::Format(wxGetTranslation("Thermal lag: %s, daily wave on %s"),
+                                wxGetTranslation("Heat flows") + " (1, 1, 1)", wxString(side));
+    }
+
+    /// Every tab text of every notebook under `root`.
+    static std::vector<wxString> tabs(wxWindow* root)
+    {
+        std::vector<wxString> out;
+        for (wxNotebook* book : windowsOf<wxNotebook>(root))
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                out.push_back(book->GetPageText(i));
+        return out;
+    }
+
+    /// What the results show of the names: the kept runs' tabs on the Simulation page and the
+    /// element's tab in the window of its results.
+    void expectNamesOnScreen(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        const Names& n = GetParam();
+        dialogs().answer(L"There are unassigned boundaries; they will be automatically set.",
+                         wxID_OK);
+        // The fixture's materials carry no heat capacity; the lag runs take them as massless.
+        dialogs().answer(L"\"Insulation panel\"", wxID_OK);
+        page(4);
+        waitTasks();
+        for (const wchar_t* side : {n.inside, n.outside})
+            EXPECT_TRUE(notebookWithTab(pageWindow(4), lagTitle(side))) << lagTitle(side);
+        for (const wxString& tab : tabs(pageWindow(4)))
+            EXPECT_FALSE(tab.Contains(n.insideRead)) << tab;
+
+        bool opened = false;
+        dialogs().drive(L"Advanced",
+                        [&](wxDialog& dialog)
+                        {
+                            opened = true;
+                            EXPECT_TRUE(notebookWithTab(&dialog, n.element));
+                            for (const wxString& tab : tabs(&dialog))
+                                EXPECT_FALSE(tab == n.elementRead) << tab;
+                            screenshotOf(&dialog, "journey_names_element_" + when + "_" +
+                                                      GetParam().language);
+                            closeWindow(dialog);
+                        });
+        tool(1031);
+        waitUntil([&] { return opened; }, 30.0);
+        EXPECT_TRUE(opened) << "tool 1031 opened nothing";
+    }
+};
+
+TEST_P(JourneyNames, NamesUsersGaveStayAsTypedOnScreenAndInTheSavedFile)
+{
+    const Names& n = GetParam();
+    const std::string path = tempPath("frame.svs");
+    saveFrame(path);
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    dialogs().file(path);
+    menu("File", "Open...");
+    expectNamesOnScreen("simulated");
+
+    // Saved, and opened again: the stored labels are read back in the interface's language.
+    const std::string again = tempPath("again.svs");
+    dialogs().file(again);
+    menu("File", "Save as...");
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    dialogs().file(again);
+    menu("File", "Open...");
+    expectNamesOnScreen("reopened");
+
+    const std::string text = tempPath("frame.svp");
+    dialogs().file(text);
+    menu("File", "Save as...");
+    std::ifstream in(text, std::ios::binary);
+    ASSERT_TRUE(in) << text;
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const wchar_t* side : {n.inside, n.outside})
+        EXPECT_NE(saved.find(lagTitle(side).utf8_string()), std::string::npos) << lagTitle(side);
+    EXPECT_EQ(saved.find(wxString(n.insideRead).utf8_string()), std::string::npos);
+    // The element's results pages, in the text form: "bind" "element_0", "name" as typed.
+    const std::string name = wxString(n.element).utf8_string();
+    const std::string page = "9 element_0 4 name 6 string ";
+    const std::string typed = std::to_string(name.size()) + " " + name + " ";
+    int pages = 0;
+    for (auto at = saved.find(page); at != std::string::npos; at = saved.find(page, at + 1))
+    {
+        ++pages;
+        EXPECT_EQ(saved.compare(at + page.size(), typed.size(), typed), 0)
+            << saved.substr(at, page.size() + 40);
+    }
+    EXPECT_GT(pages, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, JourneyNames,
+                         ::testing::Values(Names{"it_IT", L"Frame", L"Internal Wall",
+                                                 L"External Wall", L"Telaio", L"Parete interna"},
+                                           Names{"en_US", L"Telaio", L"Parete interna",
+                                                 L"Parete esterna", L"Frame", L"Internal Wall"}),
+                         [](const ::testing::TestParamInfo<Names>& info) {
+                             return std::string(info.param.language).substr(0, 2) == "it"
+                                        ? "Italian"
+                                        : "English";
+                         });
+
+} // namespace
