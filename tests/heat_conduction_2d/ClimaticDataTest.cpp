@@ -250,7 +250,8 @@ TEST(ClimaticData, NonAsciiCountryNameIsUtf8InTheMessage)
 TEST(ClimaticData, FolderLoaderReadsUtf8FilesWithMarks)
 {
     ClimaticData data(L"Testland", L"TL");
-    ASSERT_TRUE(ky::heat_conduction_2d::loadClimaticDataFolder("data/climatic/Testland", data));
+    ASSERT_TRUE(ky::heat_conduction_2d::loadClimaticDataFolder(
+        TERMIVO_TEST_FIXTURES "/climatic/Testland", data));
     ASSERT_EQ(data.cities.size(), 2u);
     EXPECT_EQ(data.cities[0].name, L"Alpha, upper");
     EXPECT_EQ(data.cities[1].name, L"Beta \"B\"");
@@ -279,6 +280,7 @@ TEST(ClimaticData, FolderLoaderReportsMissingFiles)
 {
     ClimaticData data(L"Testland", L"TL");
     data.cities.resize(1);
-    EXPECT_FALSE(ky::heat_conduction_2d::loadClimaticDataFolder("data/climatic/Nowhere", data));
+    EXPECT_FALSE(ky::heat_conduction_2d::loadClimaticDataFolder(
+        TERMIVO_TEST_FIXTURES "/climatic/Nowhere", data));
     EXPECT_EQ(data.cities.size(), 1u);
 }
