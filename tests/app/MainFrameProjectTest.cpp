@@ -1219,4 +1219,38 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     EXPECT_FALSE(flows->count("dynamic_lag"));
 }
 
+// The same wall saved by that version after a setting was changed on its Simulation page, which
+// stored the settings node current: every setting survives opening and the run that follows.
+TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEverySetting)
+{
+    if (IsSkipped())
+        return;
+    termivo_test::writeFile(narrow(file("changed.svs")),
+                            termivo_test::readFile(earlier_wall::settingChangedPath()));
+    Answers ok({wxID_OK});
+    ASSERT_TRUE(frame->loadProject(file("changed.svs")));
+    const auto graph = project->getValidatorGraph();
+    const auto simulator = graph->getSimulatorValidator();
+    const auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        graph->getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
+    ASSERT_TRUE(simulator && settings);
+    expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
+    double lf2d = 0.0;
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_EQ(lf2d, earlier_wall::kLf2d);
+    EXPECT_FALSE(simulator->isValid());
+
+    simulator->getParameterMap()["not_run_again"] = true;
+    frame->notebook->ChangeSelection(4);
+    frame->postPageChanged(4);
+    frame->waitForTasks();
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+    EXPECT_TRUE(simulator->isValid());
+    EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
+    expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
+}
+
 } // namespace main_frame_project_test
