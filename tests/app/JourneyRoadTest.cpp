@@ -117,6 +117,14 @@ protected:
         return held;
     }
 
+    /// The progress row's text, its wrapped lines joined.
+    wxString shownProgress()
+    {
+        wxString text = frame().m_progressText->GetLabel();
+        text.Replace("\n", " ");
+        return text;
+    }
+
     /// The flows through the two faces, as the "Advanced" table of the heat flows shows them.
     std::pair<double, double> readFlows(const std::string& shot)
     {
@@ -257,8 +265,7 @@ TEST_F(JourneyRoad, AnEarlierVersionsWallOpensOutOfDateAndRunsAgain)
     EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_EQ(lf2d, earlier_wall::kLf2d);
     screenshot("journey_earlier_wall_opened");
-    EXPECT_EQ(frame().m_progressText->GetLabel(),
-              "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(shownProgress(), "The results are out of date: an earlier version made them.");
     // A run replaces the whole map.
     simulator->getParameterMap()["not_run_again"] = true;
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);

@@ -1144,9 +1144,14 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     EXPECT_NEAR((*lag)->dynamic_u_modulus, y12, 0.005 * y12);
 
     // Out of date, and said so at once.
+    const auto shownProgress = [&]
+    {
+        wxString text = frame->m_progressText->GetLabel();
+        text.Replace("\n", " ");
+        return text;
+    };
     EXPECT_FALSE(simulator->isValid());
-    EXPECT_EQ(frame->m_progressText->GetLabel(),
-              "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(shownProgress(), "The results are out of date: an earlier version made them.");
 
     // The Simulation page runs again (a run replaces the whole map), with the stored settings;
     // today's scripts add U and the L-factor table.
@@ -1162,8 +1167,7 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     enterPage(4);
     EXPECT_TRUE(simulator->isValid());
     EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
-    EXPECT_NE(frame->m_progressText->GetLabel(),
-              "The results are out of date: an earlier version made them.");
+    EXPECT_NE(shownProgress(), "The results are out of date: an earlier version made them.");
     expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
     ASSERT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_NEAR(lf2d, expectedL2d, 1e-9);
@@ -1197,8 +1201,7 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     enterPage(4);
     EXPECT_TRUE(reopened->isValid());
     EXPECT_TRUE(reopened->getParameterMap().count("not_run_again")) << "ran again";
-    EXPECT_NE(frame->m_progressText->GetLabel(),
-              "The results are out of date: an earlier version made them.");
+    EXPECT_NE(shownProgress(), "The results are out of date: an earlier version made them.");
     expectSettings(reopenedSettings->getParameterMap(), earlier_wall::kSettings);
 
     // The thermal lag switched off, as the page's settings panel stores it: stale, and the
