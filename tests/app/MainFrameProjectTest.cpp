@@ -1224,6 +1224,7 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
 
 // The same wall saved by that version after a setting was changed on its Simulation page, which
 // stored the settings node current: every setting survives opening and the run that follows.
+// Without the automatic run the page shows its stored results, with the out-of-date note.
 TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEverySetting)
 {
     if (IsSkipped())
@@ -1244,11 +1245,26 @@ TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEvery
     EXPECT_FALSE(simulator->isValid());
 
     simulator->getParameterMap()["not_run_again"] = true;
-    frame->notebook->ChangeSelection(4);
-    frame->postPageChanged(4);
-    frame->waitForTasks();
-    for (int i = 0; i < 3; ++i)
-        wxTheApp->Yield(true);
+    const auto enterPage = [&](int page)
+    {
+        frame->notebook->ChangeSelection(page);
+        frame->postPageChanged(page);
+        frame->waitForTasks();
+        for (int i = 0; i < 3; ++i)
+            wxTheApp->Yield(true);
+    };
+    // Without the automatic run the page shows the stored results, out of date and said so.
+    group("simulation")["auto_on_simulation_tab"] = false;
+    enterPage(1);
+    enterPage(4);
+    EXPECT_FALSE(simulator->isValid());
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran";
+    wxString note = frame->m_progressText->GetLabel();
+    note.Replace("\n", " ");
+    EXPECT_EQ(note, "The results are out of date: an earlier version made them.");
+    group("simulation")["auto_on_simulation_tab"] = true;
+    enterPage(3);
+    enterPage(4);
     EXPECT_TRUE(simulator->isValid());
     EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
     expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
