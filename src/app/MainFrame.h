@@ -298,6 +298,9 @@ public:
     /// progress row says they are out of date, and the page's step runs again as entering the
     /// page runs it.
     void onResultsStale();
+    /// Stored results that scripts of an earlier version made, not yet run again: the progress
+    /// row says they are out of date. False (nothing said) for any other results.
+    bool noteEarlierResults();
     /// Whether a task other than the one that just reported its end still runs.
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).

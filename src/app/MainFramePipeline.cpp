@@ -216,7 +216,20 @@ bool MainFrame::enterSimulationPage()
         shown.value = -1;
         shown.success = true;
         onSimulationFinished(shown);
+        noteEarlierResults();
     }
+    return true;
+}
+
+bool MainFrame::noteEarlierResults()
+{
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
+    if (!simulator || simulator->isValid() || !project->hasResultsOfEarlierScripts())
+        return false;
+    failureNote.clear();
+    m_progressGauge->SetValue(0);
+    showProgress(_("The results are out of date: an earlier version made them."));
     return true;
 }
 
@@ -570,6 +583,9 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         ky::setDescriptorsReadOnly(list);
         simulator->setDescriptors(descriptors);
     }
+    // Whatever its outcome, a run leaves no results of the scripts a file came with.
+    if (project && event.value == TaskSimulation)
+        project->forgetEarlierScripts();
     const int previousMode = canvas->getViewMode();
     bool backToBoundary = false;
     freezeDisplay(false);

@@ -521,6 +521,9 @@ void MainFrame::onProjectLoaded()
         }
     }
 
+    // Said at once, whichever page the user goes to.
+    noteEarlierResults();
+
     bool playStartup = false;
     ky::getBoolParameter("play_startup", project->getViewsParams(), playStartup);
     if (playStartup && notebook)

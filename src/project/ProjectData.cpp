@@ -113,6 +113,7 @@ void ProjectData::reset(bool newProject)
     report_params.clear();
     setDefaultScripts();
     scriptsAllowed = true;
+    resultsOfEarlierScripts = false;
     modified = false;
     if (newProject)
         generateBoxDimensions = true;

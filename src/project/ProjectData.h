@@ -135,6 +135,12 @@ public:
     /// Lets the project's own scripts run (the user agreed, or a batch script loaded it).
     void allowScripts() { scriptsAllowed = true; }
 
+    /// Whether the loaded file's scripts were an earlier release of the defaults, replaced by
+    /// today's: its stored results were made by other scripts (loading marks them stale).
+    bool hasResultsOfEarlierScripts() const { return resultsOfEarlierScripts; }
+    /// The results were made again by today's scripts.
+    void forgetEarlierScripts() { resultsOfEarlierScripts = false; }
+
     /// Copies "lf2d", "uf", "bf", "bp", "dp", "psi" of the simulation node's map into the
     /// summary as doubles (0.0 when missing).
     void storeResultSummary();
@@ -181,6 +187,7 @@ private:
     script_list_t scripts;
     std::atomic<bool> modified{false};
     std::atomic<bool> scriptsAllowed{true};
+    bool resultsOfEarlierScripts = false;
 
     template <class Archive>
     friend void saveProjectData(Archive& ar, const ProjectData& project, unsigned int version);

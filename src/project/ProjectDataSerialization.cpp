@@ -93,14 +93,17 @@ void loadProjectData(Archive& ar, ProjectData& project, unsigned int version)
         !project.scripts.empty() &&
         std::all_of(project.scripts.begin(), project.scripts.end(), [](const auto& script)
                     { return isReleasedDefaultScript(script.first, script.second); });
+    bool replacedByOther = false;
+    for (auto& script : project.scripts)
+        for (const auto& standard : defaultScripts)
+            if (script.first == standard.first &&
+                (allReleased || isReleasedDefaultScript(script.first, script.second)))
+            {
+                replacedByOther = replacedByOther || script.second != standard.second;
+                script.second = standard.second;
+            }
     if (allReleased)
         project.scripts = defaultScripts;
-    else
-        for (auto& script : project.scripts)
-            for (const auto& standard : defaultScripts)
-                if (script.first == standard.first &&
-                    isReleasedDefaultScript(script.first, script.second))
-                    script.second = standard.second;
     // Code that came with a file runs only with consent.
     if (project.scripts != defaultScripts)
         project.scriptsAllowed = false;
@@ -114,6 +117,16 @@ void loadProjectData(Archive& ar, ProjectData& project, unsigned int version)
     }
     if (version >= 5)
         ar >> make_nvp("report_params", project.report_params);
+
+    // Results an earlier release of the scripts made are kept readable but are not today's:
+    // the next run makes them again, with the settings as stored.
+    if (replacedByOther)
+        if (auto node = project.validatorGraph->getSimulatorValidator())
+            if (!node->getParameterMap().empty())
+            {
+                node->invalidate();
+                project.resultsOfEarlierScripts = true;
+            }
 
     try
     {

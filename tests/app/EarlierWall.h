@@ -70,4 +70,44 @@ const double kLag[] = {0.99180552693795876, 21957.991235588499,
                        0.64342657158246419, 60069.784655202173,
                        85437.897844592808,  86400};
 
+/// fixtures/wall-a43839c/wall-setting-changed.svs: wall.svs opened in the same build's window,
+/// run again on its Simulation page, then the page's Dynamic "Precision" changed from High to
+/// Very high and the wall saved (make_wall_setting_changed.sh beside it). The change stored the
+/// settings node current, where wall.svs stores it stale. Its stored results are those of
+/// wall.svs, printed the same: kResultsDigest, kLf2d, kInsideFlow, kOutsideFlow, kInsideMinT,
+/// kTriangles, kRuns and kLag hold for it too.
+inline std::string settingChangedPath()
+{
+    return std::string(TERMIVO_TEST_DATA_DIR) +
+           "/../tests/app/fixtures/wall-a43839c/wall-setting-changed.svs";
+}
+
+/// Every simulation setting that file holds, as that build printed them: those of kSettings
+/// with the transient precision at "very_high": quality, compute_lag, lag_precision, precision
+/// and graphs_time_unit all differ from the defaults.
+const Setting kSettingChangedSettings[] = {
+    {"simulation_settings", "__descriptor_name__", "__basic__"},
+    {"simulation_settings", "quality", "medium"},
+    {"transient", "compute_lag", "1"},
+    {"transient", "lag_precision", "low"},
+    {"transient", "precision", "very_high"},
+    {"transient", "graphs_time_unit", "hour"},
+    {"transient", "__descriptor_name__", "__transient__"},
+    {"transient", "compute_condensation", "0"},
+    {"transient", "compute_dew", "0"},
+    {"transient", "compute_flows", "1"},
+    {"transient", "discard_lag_simulation", "1"},
+    {"transient", "graphs_time_unit_relative", "1"},
+    {"flows", "__descriptor_name__", "__flows__"},
+    {"flows", "auto_width", "1"},
+    {"flows", "compute_dew", "1"},
+    {"flows", "compute_g", "0"},
+    {"flows", "compute_l", "1"},
+    {"flows", "default_width", "1"},
+    {"flows", "discard_g", "1"},
+    {"flows", "discard_l", "1"},
+    {"flows", "eqi_default_width", "1"},
+    {"flows", "eqo_default_width", "1"},
+};
+
 } // namespace earlier_wall

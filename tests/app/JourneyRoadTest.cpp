@@ -1,7 +1,7 @@
 // The user's main road through the real program, driven by real input: a wall drawn, filled,
 // given a material and its boundaries, simulated and read; saved, closed, restarted, reopened
 // with its drawing, materials, boundaries and results as saved; a wall an earlier version saved
-// opens with its results.
+// opens with its results, out of date, and is simulated again on the Simulation page.
 
 #include "support/Journey.h"
 
@@ -18,6 +18,7 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -116,6 +117,14 @@ protected:
         return held;
     }
 
+    /// The progress row's text, its wrapped lines joined.
+    wxString shownProgress()
+    {
+        wxString text = frame().m_progressText->GetLabel();
+        text.Replace("\n", " ");
+        return text;
+    }
+
     /// The flows through the two faces, as the "Advanced" table of the heat flows shows them.
     std::pair<double, double> readFlows(const std::string& shot)
     {
@@ -198,9 +207,15 @@ TEST_F(JourneyRoad, SavedClosedRestartedAndReopened)
     EXPECT_TRUE(resistanceField->GetValue().ToCDouble(&resistance));
     EXPECT_NEAR(air, 25.0, 1e-9);
     EXPECT_NEAR(resistance, 0.13, 1e-9);
+}
 
-    // A wall an earlier version simulated and saved, with settings of its own: File > Open shows
-    // its results as that version wrote them, before any run.
+// A wall an earlier version simulated and saved, with settings of its own and an earlier release
+// of the scripts: File > Open keeps its stored results readable but out of date, and says so;
+// the Simulation page runs them again with today's scripts and the stored settings. (A process
+// of its own: the program's interpreter starts once per process, so a restarted program in the
+// same process runs no simulation.)
+TEST_F(JourneyRoad, AnEarlierVersionsWallOpensOutOfDateAndRunsAgain)
+{
     const std::string earlier = tempPath("earlier.svs");
     {
         std::ifstream in(earlier_wall::path(), std::ios::binary);
@@ -211,17 +226,68 @@ TEST_F(JourneyRoad, SavedClosedRestartedAndReopened)
     menu(Termivo::MainFrameBase::ID_OPEN);
     waitTasks();
     const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
-    EXPECT_TRUE(simulator->isValid()) << "the stored results are current";
-    // A run would replace the whole map.
+    const auto settingsNode = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        frame()
+            .project->getValidatorGraph()
+            ->getDictionaryValidator(0, 0, 0)
+            ->get("algorithm_parameters", "simulation")
+            .lock());
+    ASSERT_TRUE(simulator && settingsNode);
+    // Every setting as the earlier version stored it (a bool as 1 or 0).
+    const auto expectStoredSettings = [&]
+    {
+        for (const auto& s : earlier_wall::kSettings)
+        {
+            const parameter_map_t* group =
+                ky::findParameterMap(s.group, settingsNode->getParameterMap());
+            const auto found = group ? group->find(s.key) : parameter_map_t::const_iterator();
+            std::string text = "missing";
+            double number = 0;
+            if (group && found != group->end())
+            {
+                if (const bool* b = boost::any_cast<bool>(&found->second))
+                    text = *b ? "1" : "0";
+                else if (const std::string* value = boost::any_cast<std::string>(&found->second))
+                    text = *value;
+                else if (ky::anyToDouble(found->second, number))
+                {
+                    char shown[32];
+                    std::snprintf(shown, sizeof shown, "%.17g", number);
+                    text = shown;
+                }
+            }
+            EXPECT_EQ(text, s.value) << s.group << "/" << s.key;
+        }
+    };
+    expectStoredSettings();
+    EXPECT_FALSE(simulator->isValid()) << "the stored results are out of date";
+    double lf2d = 0;
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_EQ(lf2d, earlier_wall::kLf2d);
+    screenshot("journey_earlier_wall_opened");
+    EXPECT_EQ(shownProgress(), "The results are out of date: an earlier version made them.");
+    // A run replaces the whole map.
     simulator->getParameterMap()["not_run_again"] = true;
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     page(4);
+    waitTasks();
     screenshot("journey_earlier_wall");
-    const auto stored = readFlows("journey_earlier_wall_flows");
-    EXPECT_NEAR(stored.first, earlier_wall::kInsideFlow, 1e-3);
-    EXPECT_NEAR(stored.second, earlier_wall::kOutsideFlow, 1e-3);
-    EXPECT_NEAR(stored.first, 20.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-3);
-    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
+    EXPECT_TRUE(simulator->isValid());
+    EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
+    expectStoredSettings();
+    const double l2d = 1.0 / (0.13 + 0.2 / 0.5 + 0.04);
+    const auto flows = readFlows("journey_earlier_wall_flows");
+    EXPECT_NEAR(flows.first, earlier_wall::kInsideFlow, 1e-3);
+    EXPECT_NEAR(flows.second, earlier_wall::kOutsideFlow, 1e-3);
+    EXPECT_NEAR(flows.first, 20.0 * l2d, 1e-3);
+    // Today's scripts give U and L2D.
+    const parameter_map_t* run = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(run);
+    double u = 0;
+    EXPECT_TRUE(ky::getDoubleParameter("u", *run, u));
+    EXPECT_NEAR(u, l2d / 1.0, 1e-9);
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_NEAR(lf2d, l2d, 1e-9);
 }
 
 } // namespace

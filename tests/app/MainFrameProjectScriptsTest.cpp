@@ -6,15 +6,19 @@
 #include "merge/MergeTestSupport.h"
 
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
+#include "project/LoadProjectValidator.h"
 
 #include "AppTestSupport.h"
 #include "EarlierWall.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -141,8 +145,45 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
         << log("missing.py");
 }
 
+/// The simulation settings of the project file at `path` as EarlierWall.h lists them (a bool as
+/// 1 or 0); empty when the file cannot be read.
+std::map<std::string, std::string> storedSettings(const std::string& path)
+{
+    project_ptr project = makeProject();
+    Termivo::LoadProjectValidator load(std::wstring(path.begin(), path.end()), project);
+    std::map<std::string, std::string> out;
+    if (!load.validate())
+        return out;
+    const auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        project->getValidatorGraph()
+            ->getDictionaryValidator(0, 0, 0)
+            ->get("algorithm_parameters", "simulation")
+            .lock());
+    for (const auto& group : node ? node->getParameterMap() : parameter_map_t())
+        if (const auto* values = boost::any_cast<parameter_map_t>(&group.second))
+            for (const auto& value : *values)
+            {
+                std::string text = "?";
+                double number = 0.0;
+                if (const bool* b = boost::any_cast<bool>(&value.second))
+                    text = *b ? "1" : "0";
+                else if (const std::string* narrow = boost::any_cast<std::string>(&value.second))
+                    text = *narrow;
+                else if (ky::anyToDouble(value.second, number))
+                {
+                    char shown[32];
+                    std::snprintf(shown, sizeof shown, "%.17g", number);
+                    text = shown;
+                }
+                out[group.first + "/" + value.first] = text;
+            }
+    return out;
+}
+
 // Also a wall an earlier version simulated and saved (EarlierWall.h): its results come back as
-// that version wrote them, every value (a digest of them all, as its script computed it).
+// that version wrote them, every value (a digest of them all, as its script computed it). Its
+// scripts were an earlier release: simulate() runs them again with today's, which add U and the
+// L-factor table, and the settings stay as stored.
 TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
 {
     writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
@@ -150,6 +191,14 @@ TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
                             termivo_test::readFile(earlier_wall::path()));
     const int code = run("roundtrip.py",
                          "import hashlib\n"
+                         "import Termivo\n"
+                         "# Counts what the simulation scripts translate: whether they ran.\n"
+                         "ran = []\n"
+                         "original = Termivo.translate\n"
+                         "def counted(*args):\n"
+                         "    ran.append(1)\n"
+                         "    return original(*args)\n"
+                         "Termivo.translate = counted\n"
                          "def canonical(v):\n"
                          "    if isinstance(v, dict):\n"
                          "        return '{' + ','.join(repr(k) + ':' + canonical(v[k]) for k in "
@@ -171,6 +220,20 @@ TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
                          "    f.write(repr([after.get(k) for k in keys]) + '\\n')\n"
                          "    f.write(hashlib.sha256(canonical(earlier).encode('utf-8'))"
                          ".hexdigest() + ' ' + repr(earlier.get('lf2d')) + '\\n')\n"
+                         "opened = len(ran)\n"
+                         "rerun = MainFrame.simulate()\n"
+                         "simulated = len(ran)\n"
+                         "again = MainFrame.getResults()\n"
+                         "flows = again['simulation_1']\n"
+                         "table = flows['advanced_results']['boundary'].get('l_table', [])\n"
+                         "assert MainFrame.saveProjectAs('out/rerun.svs')\n"
+                         "assert MainFrame.loadProject('out/rerun.svs')\n"
+                         "reopened = len(ran)\n"
+                         "current = MainFrame.simulate()\n"
+                         "with open(MainFrame.getScriptFolder() + '/out/rerun.txt', 'w') as f:\n"
+                         "    f.write('%s %r %r %r %r %d %d %d %d %s\\n' % (rerun, again['lf2d'],"
+                         " flows['u'], flows['width'], table[0]['l2d'], len(table),"
+                         " simulated - opened, len(ran) - reopened, opened, current))\n"
                          "MainFrame.close(0)\n");
     EXPECT_EQ(code, 0) << log("roundtrip.py");
     std::istringstream summary(read("out/summary.txt"));
@@ -184,6 +247,34 @@ TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
     EXPECT_EQ(before, after);
     const std::string copy = read("out/copy.svp");
     EXPECT_NE(copy.find("serialization::archive"), std::string::npos);
+
+    std::istringstream rerun(read("out/rerun.txt"));
+    std::string ran, current;
+    double lf2d = 0.0, u = 0.0, width = 0.0, l2d = 0.0;
+    int rows = 0, rerunCalls = 0, reopenedCalls = -1, slabCalls = 0;
+    rerun >> ran >> lf2d >> u >> width >> l2d >> rows >> rerunCalls >> reopenedCalls >> slabCalls >>
+        current;
+    EXPECT_EQ(ran, "True") << log("roundtrip.py");
+    EXPECT_EQ(current, "True");
+    // The slab ran the scripts before; the earlier wall's simulate() ran them again, and the
+    // file today's program saved after it opens current.
+    EXPECT_GT(slabCalls, 0);
+    EXPECT_GT(rerunCalls, 0) << "simulate() gave the stored results";
+    EXPECT_EQ(reopenedCalls, 0) << "ran again";
+    const double expected = 1.0 / (kRsi + 0.2 / 0.5 + kRse);
+    EXPECT_NEAR(lf2d, expected, 1e-9);
+    EXPECT_NEAR(width, 1.0, 1e-9);
+    EXPECT_NEAR(u, expected / 1.0, 1e-9);
+    EXPECT_NEAR(l2d, expected, 1e-9);
+    EXPECT_EQ(rows, 1);
+    const auto settings = storedSettings(folder.path() + "/out/rerun.svs");
+    for (const auto& s : earlier_wall::kSettings)
+        EXPECT_EQ(settings.count(std::string(s.group) + "/" + s.key)
+                      ? settings.at(std::string(s.group) + "/" + s.key)
+                      : std::string("missing"),
+                  s.value)
+            << s.group << "/" << s.key;
+    EXPECT_EQ(settings.size(), std::size(earlier_wall::kSettings));
 }
 
 TEST_F(ScriptRuns, MergingTheRightHalfGivesTheWholeSlab)

@@ -45,15 +45,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <iterator>
-#include <map>
-#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -1022,10 +1023,70 @@ double periodicTransmittance(double d, double lambda, double rhoC, double rsi, d
     return 1.0 / std::abs(total12);
 }
 
+/// Every simulation setting of `settings` as `expected` lists it, and nothing more.
+template <std::size_t N>
+void expectSettings(const parameter_map_t& settings, const earlier_wall::Setting (&expected)[N])
+{
+    std::map<std::string, std::size_t> perGroup;
+    for (const auto& s : expected)
+    {
+        SCOPED_TRACE(std::string(s.group) + "/" + s.key);
+        ++perGroup[s.group];
+        const parameter_map_t* group = ky::findParameterMap(s.group, settings);
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(group->count(s.key));
+        EXPECT_EQ(settingText(group->at(s.key)), s.value);
+    }
+    EXPECT_EQ(settings.size(), perGroup.size());
+    for (const auto& group : perGroup)
+        EXPECT_EQ(ky::findParameterMap(group.first.c_str(), settings)->size(), group.second)
+            << group.first;
+}
+
+/// The L2D of the "L factors" table of a run's boundary results; -1 when there is none.
+double tableL2d(const parameter_map_t& run)
+{
+    const parameter_map_t* advanced = ky::findParameterMap("advanced_results", run);
+    const parameter_map_t* boundary =
+        advanced ? ky::findParameterMap("boundary", *advanced) : nullptr;
+    const auto found = boundary ? boundary->find("l_table") : parameter_map_t::const_iterator();
+    if (!boundary || found == boundary->end())
+        return -1.0;
+    const auto* rows = boost::any_cast<std::vector<boost::any>>(&found->second);
+    const auto* row =
+        rows && rows->size() == 1 ? boost::any_cast<parameter_map_t>(&rows->front()) : nullptr;
+    double l2d = -1.0;
+    if (row)
+        ky::getDoubleParameter("l2d", *row, l2d);
+    return l2d;
+}
+
+/// The binds of the rows a result descriptor list gives, nested ones as "outer/inner".
+void rowBinds(const ParameterVector& descriptors, const std::string& prefix,
+              std::set<std::string>& out)
+{
+    for (const parameter_map_t& d : descriptors)
+    {
+        const std::string bind = prefix + getParameterString("bind", d);
+        out.insert(bind);
+        const auto nested = d.find("parameter_map");
+        if (nested == d.end())
+            continue;
+        ParameterVector inner;
+        if (const auto* list = boost::any_cast<std::vector<boost::any>>(&nested->second))
+            for (const boost::any& entry : *list)
+                if (const auto* map = boost::any_cast<parameter_map_t>(&entry))
+                    inner.push_back(*map);
+        rowBinds(inner, bind + "/", out);
+    }
+}
+
 // A wall simulated and saved by an earlier version, before its simulation settings fed the run:
-// it opens with every setting and every stored result as that version wrote them, current, and
-// the Simulation page shows them without a run. A changed setting then makes them stale and the
-// page runs again.
+// it opens with every setting and every stored result as that version wrote them. Its scripts
+// were an earlier release, replaced by today's, so the results are out of date: the progress
+// row says so, and the Simulation page runs again, with the settings as stored, giving U and the
+// L-factor table. Saved by today's program it reopens current. A changed setting then makes the
+// results stale and the page runs again.
 TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndResults)
 {
     if (IsSkipped())
@@ -1039,28 +1100,14 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     const auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
         graph->getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
     ASSERT_TRUE(simulator && settings);
-
-    std::map<std::string, std::size_t> perGroup;
-    for (const auto& s : earlier_wall::kSettings)
-    {
-        SCOPED_TRACE(std::string(s.group) + "/" + s.key);
-        ++perGroup[s.group];
-        const parameter_map_t* group = ky::findParameterMap(s.group, settings->getParameterMap());
-        ASSERT_TRUE(group);
-        ASSERT_TRUE(group->count(s.key));
-        EXPECT_EQ(settingText(group->at(s.key)), s.value);
-    }
-    EXPECT_EQ(settings->getParameterMap().size(), perGroup.size());
-    for (const auto& group : perGroup)
-        EXPECT_EQ(ky::findParameterMap(group.first.c_str(), settings->getParameterMap())->size(),
-                  group.second)
-            << group.first;
+    expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
 
     const parameter_map_t& results = simulator->getParameterMap();
     double lf2d = 0.0;
     ASSERT_TRUE(ky::getDoubleParameter("lf2d", results, lf2d));
     EXPECT_EQ(lf2d, earlier_wall::kLf2d);
-    EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
+    const double expectedL2d = 1.0 / (0.13 + 0.2 / 0.5 + 0.04);
+    EXPECT_NEAR(lf2d, expectedL2d, 1e-9);
     for (int n = 0; n < 3; ++n)
     {
         const std::string name = "simulation_" + std::to_string(n + 1);
@@ -1096,9 +1143,18 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     const double y12 = periodicTransmittance(0.2, 0.5, 1200.0 * 1000.0, 0.13, 0.04, 86400.0);
     EXPECT_NEAR((*lag)->dynamic_u_modulus, y12, 0.005 * y12);
 
-    // Current: the Simulation page shows them as they are (a run would replace the whole map).
-    EXPECT_TRUE(settings->isValid());
-    EXPECT_TRUE(simulator->isValid());
+    // Out of date, and said so at once.
+    const auto shownProgress = [&]
+    {
+        wxString text = frame->m_progressText->GetLabel();
+        text.Replace("\n", " ");
+        return text;
+    };
+    EXPECT_FALSE(simulator->isValid());
+    EXPECT_EQ(shownProgress(), "The results are out of date: an earlier version made them.");
+
+    // The Simulation page runs again (a run replaces the whole map), with the stored settings;
+    // today's scripts add U and the L-factor table.
     simulator->getParameterMap()["not_run_again"] = true;
     const auto enterPage = [&](int page)
     {
@@ -1110,26 +1166,110 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     };
     enterPage(4);
     EXPECT_TRUE(simulator->isValid());
-    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
+    EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
+    EXPECT_NE(shownProgress(), "The results are out of date: an earlier version made them.");
+    expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
     ASSERT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
-    EXPECT_EQ(lf2d, earlier_wall::kLf2d);
+    EXPECT_NEAR(lf2d, expectedL2d, 1e-9);
+    flows = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(flows);
+    double u = 0.0, width = 0.0;
+    EXPECT_TRUE(ky::getDoubleParameter("u", *flows, u));
+    EXPECT_TRUE(ky::getDoubleParameter("width", *flows, width));
+    EXPECT_NEAR(width, 1.0, 1e-9);
+    EXPECT_NEAR(u, expectedL2d / 1.0, 1e-9);
+    EXPECT_NEAR(tableL2d(*flows), expectedL2d, 1e-9);
+    EXPECT_TRUE(flows->count("dynamic_lag"));
+    std::set<std::string> rows;
+    rowBinds(simulator->getDescriptors(), "", rows);
+    for (const char* row :
+         {"lf2d", "simulation_1/u", "simulation_1/advanced_results/boundary/l_table"})
+        EXPECT_TRUE(rows.count(row)) << row;
+
+    // Saved by today's program and opened again: current, shown without a run.
+    ASSERT_TRUE(frame->saveProjectAs(file("today.svs")));
+    ASSERT_TRUE(frame->loadProject(file("today.svs")));
+    const auto reopened = project->getValidatorGraph()->getSimulatorValidator();
+    const auto reopenedSettings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        project->getValidatorGraph()
+            ->getDictionaryValidator(0, 0, 0)
+            ->get("algorithm_parameters", "simulation")
+            .lock());
+    ASSERT_TRUE(reopened && reopenedSettings);
+    EXPECT_TRUE(reopened->isValid());
+    reopened->getParameterMap()["not_run_again"] = true;
+    enterPage(4);
+    EXPECT_TRUE(reopened->isValid());
+    EXPECT_TRUE(reopened->getParameterMap().count("not_run_again")) << "ran again";
+    EXPECT_NE(shownProgress(), "The results are out of date: an earlier version made them.");
+    expectSettings(reopenedSettings->getParameterMap(), earlier_wall::kSettings);
 
     // The thermal lag switched off, as the page's settings panel stores it: stale, and the
     // next visit runs again, without the lag.
-    parameter_map_t changed = settings->getParameterMap();
+    parameter_map_t changed = reopenedSettings->getParameterMap();
     (*ky::findParameterMap("transient", changed))["compute_lag"] = false;
-    settings->setParameterMap(changed, true);
-    settings->validate();
+    reopenedSettings->setParameterMap(changed, true);
+    reopenedSettings->validate();
+    EXPECT_FALSE(reopened->isValid());
+    enterPage(3);
+    enterPage(4);
+    EXPECT_TRUE(reopened->isValid());
+    EXPECT_FALSE(reopened->getParameterMap().count("not_run_again")) << "no run";
+    ASSERT_TRUE(ky::getDoubleParameter("lf2d", reopened->getParameterMap(), lf2d));
+    EXPECT_NEAR(lf2d, expectedL2d, 1e-9);
+    flows = ky::findParameterMap("simulation_1", reopened->getParameterMap());
+    ASSERT_TRUE(flows);
+    EXPECT_FALSE(flows->count("dynamic_lag"));
+}
+
+// The same wall saved by that version after a setting was changed on its Simulation page, which
+// stored the settings node current: every setting survives opening and the run that follows.
+// Without the automatic run the page shows its stored results, with the out-of-date note.
+TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEverySetting)
+{
+    if (IsSkipped())
+        return;
+    termivo_test::writeFile(narrow(file("changed.svs")),
+                            termivo_test::readFile(earlier_wall::settingChangedPath()));
+    Answers ok({wxID_OK});
+    ASSERT_TRUE(frame->loadProject(file("changed.svs")));
+    const auto graph = project->getValidatorGraph();
+    const auto simulator = graph->getSimulatorValidator();
+    const auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        graph->getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
+    ASSERT_TRUE(simulator && settings);
+    expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
+    double lf2d = 0.0;
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_EQ(lf2d, earlier_wall::kLf2d);
     EXPECT_FALSE(simulator->isValid());
+
+    simulator->getParameterMap()["not_run_again"] = true;
+    const auto enterPage = [&](int page)
+    {
+        frame->notebook->ChangeSelection(page);
+        frame->postPageChanged(page);
+        frame->waitForTasks();
+        for (int i = 0; i < 3; ++i)
+            wxTheApp->Yield(true);
+    };
+    // Without the automatic run the page shows the stored results, out of date and said so.
+    group("simulation")["auto_on_simulation_tab"] = false;
+    enterPage(1);
+    enterPage(4);
+    EXPECT_FALSE(simulator->isValid());
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran";
+    wxString note = frame->m_progressText->GetLabel();
+    note.Replace("\n", " ");
+    EXPECT_EQ(note, "The results are out of date: an earlier version made them.");
+    group("simulation")["auto_on_simulation_tab"] = true;
     enterPage(3);
     enterPage(4);
     EXPECT_TRUE(simulator->isValid());
     EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
-    ASSERT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
-    flows = ky::findParameterMap("simulation_1", simulator->getParameterMap());
-    ASSERT_TRUE(flows);
-    EXPECT_FALSE(flows->count("dynamic_lag"));
 }
 
 } // namespace main_frame_project_test

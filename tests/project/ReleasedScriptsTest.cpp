@@ -5,6 +5,8 @@
 #include "support/ArchiveRoundTrip.h"
 
 #include "core/Archive.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectDataSerialization.h"
 #include "project/ReleasedScripts.h"
 
@@ -72,6 +74,8 @@ TEST(ReleasedScripts, TheShippedScriptsAndAnEarlierVersionsAreKnown)
     EXPECT_FALSE(Termivo::isReleasedDefaultScript("simulation.py", earlier + "\n"));
 }
 
+// Results that replaced scripts of another text made are kept, but out of date: the next run
+// makes them again. Today's own scripts, or a project without results, leave them as they are.
 TEST(ReleasedScripts, LoadingReplacesOnlyTheShippedOnes)
 {
     test::ScriptFolder folder;
@@ -82,25 +86,44 @@ TEST(ReleasedScripts, LoadingReplacesOnlyTheShippedOnes)
     {
         ProjectData::script_list_t stored, loaded;
         bool allowed;
+        bool withResults;
+        bool stale;
     } cases[] = {
         // An earlier version's two scripts: today's run, no question.
-        {{{"simulation.py", simulation}, {"results.py", results}}, defaults, true},
+        {{{"simulation.py", simulation}, {"results.py", results}}, defaults, true, true, true},
         // An even earlier project with its simulation script alone.
-        {{{"simulation.py", simulation}}, defaults, true},
+        {{{"simulation.py", simulation}}, defaults, true, true, true},
         // A changed simulation script stays and asks; the shipped results script is replaced.
         {{{"simulation.py", simulation + "# mine\n"}, {"results.py", results}},
          {{"simulation.py", simulation + "# mine\n"}, defaults[1]},
-         false},
+         false,
+         true,
+         true},
+        // Today's scripts made the results.
+        {defaults, defaults, true, true, false},
+        // Nothing was simulated.
+        {{{"simulation.py", simulation}, {"results.py", results}}, defaults, true, false, false},
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(std::to_string(&c - cases) + ": " + std::to_string(c.stored.size()) +
+                     " scripts");
         auto project = test::makeProject();
         project->setScripts(c.stored);
+        if (c.withResults)
+            project->getValidatorGraph()->getSimulatorValidator()->getParameterMap()["lf2d"] = 1.5;
         const std::string bytes = test::saveToBytes<ky::BinaryOArchive>(*project);
         auto loaded = test::makeProject();
         test::loadFromBytes<ky::BinaryIArchive>(bytes, *loaded);
-        EXPECT_EQ(loaded->getScripts(), c.loaded) << c.stored.size() << " scripts";
-        EXPECT_EQ(loaded->areScriptsAllowed(), c.allowed) << c.stored.size() << " scripts";
+        EXPECT_EQ(loaded->getScripts(), c.loaded);
+        EXPECT_EQ(loaded->areScriptsAllowed(), c.allowed);
+        const auto simulator = loaded->getValidatorGraph()->getSimulatorValidator();
+        EXPECT_EQ(simulator->isValid(), !c.stale);
+        EXPECT_EQ(loaded->hasResultsOfEarlierScripts(), c.stale);
+        double lf2d = 0.0;
+        EXPECT_EQ(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d),
+                  c.withResults);
+        EXPECT_EQ(lf2d, c.withResults ? 1.5 : 0.0);
     }
 }
 
