@@ -5,6 +5,15 @@
 // the file. The wall: 200 mm of lambda 0.5 (1200 kg/m3, 1000 J/(kg K)), 1 m long between
 // adiabatic strips, inside air (20 degC, Rsi 0.13) below, outside air (0 degC, Rse 0.04) above.
 
+#include "core/ParameterMap.h"
+#include "core/ParameterMapAlgorithmValidator.h"
+#include "core/Text.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
 #include <string>
 
 namespace earlier_wall
@@ -109,5 +118,61 @@ const Setting kSettingChangedSettings[] = {
     {"flows", "eqi_default_width", "1"},
     {"flows", "eqo_default_width", "1"},
 };
+
+/// What the progress row says of results the earlier scripts made, once the file is open.
+const wchar_t* const kOutOfDateNote = L"The results are out of date: an earlier version made them.";
+
+/// The simulation settings node of the first section of `graph`.
+inline boost::shared_ptr<ky::ParameterMapAlgorithmValidator>
+settingsNode(const ky::heat_conduction_2d::ValidatorGraph<double>& graph)
+{
+    const auto dictionary = graph.getDictionaryValidator(0, 0, 0);
+    return dictionary ? boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+                            dictionary->get("algorithm_parameters", "simulation").lock())
+                      : nullptr;
+}
+
+/// A setting as text: a bool as 1 or 0, a number as %.17g.
+inline std::string settingText(const boost::any& value)
+{
+    if (const bool* b = boost::any_cast<bool>(&value))
+        return *b ? "1" : "0";
+    if (const std::string* text = boost::any_cast<std::string>(&value))
+        return *text;
+    if (const std::wstring* wide = boost::any_cast<std::wstring>(&value))
+    {
+        std::string text;
+        ky::toNarrow(*wide, text);
+        return text;
+    }
+    double number = 0.0;
+    if (ky::anyToDouble(value, number))
+    {
+        char out[32];
+        std::snprintf(out, sizeof out, "%.17g", number);
+        return out;
+    }
+    return "<" + std::string(value.type().name()) + ">";
+}
+
+/// Every simulation setting of `settings` as `expected` lists it, and nothing more.
+template <std::size_t N>
+void expectSettings(const parameter_map_t& settings, const Setting (&expected)[N])
+{
+    std::map<std::string, std::size_t> perGroup;
+    for (const auto& s : expected)
+    {
+        SCOPED_TRACE(std::string(s.group) + "/" + s.key);
+        ++perGroup[s.group];
+        const parameter_map_t* group = ky::findParameterMap(s.group, settings);
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(group->count(s.key));
+        EXPECT_EQ(settingText(group->at(s.key)), s.value);
+    }
+    EXPECT_EQ(settings.size(), perGroup.size());
+    for (const auto& group : perGroup)
+        EXPECT_EQ(ky::findParameterMap(group.first.c_str(), settings)->size(), group.second)
+            << group.first;
+}
 
 } // namespace earlier_wall

@@ -117,14 +117,6 @@ protected:
         return held;
     }
 
-    /// The progress row's text, its wrapped lines joined.
-    wxString shownProgress()
-    {
-        wxString text = frame().m_progressText->GetLabel();
-        text.Replace("\n", " ");
-        return text;
-    }
-
     /// The flows through the two faces, as the "Advanced" table of the heat flows shows them.
     std::pair<double, double> readFlows(const std::string& shot)
     {
@@ -226,46 +218,18 @@ TEST_F(JourneyRoad, AnEarlierVersionsWallOpensOutOfDateAndRunsAgain)
     menu(Termivo::MainFrameBase::ID_OPEN);
     waitTasks();
     const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
-    const auto settingsNode = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-        frame()
-            .project->getValidatorGraph()
-            ->getDictionaryValidator(0, 0, 0)
-            ->get("algorithm_parameters", "simulation")
-            .lock());
+    const auto settingsNode = earlier_wall::settingsNode(*frame().project->getValidatorGraph());
     ASSERT_TRUE(simulator && settingsNode);
-    // Every setting as the earlier version stored it (a bool as 1 or 0).
+    // Every setting as the earlier version stored it.
     const auto expectStoredSettings = [&]
-    {
-        for (const auto& s : earlier_wall::kSettings)
-        {
-            const parameter_map_t* group =
-                ky::findParameterMap(s.group, settingsNode->getParameterMap());
-            const auto found = group ? group->find(s.key) : parameter_map_t::const_iterator();
-            std::string text = "missing";
-            double number = 0;
-            if (group && found != group->end())
-            {
-                if (const bool* b = boost::any_cast<bool>(&found->second))
-                    text = *b ? "1" : "0";
-                else if (const std::string* value = boost::any_cast<std::string>(&found->second))
-                    text = *value;
-                else if (ky::anyToDouble(found->second, number))
-                {
-                    char shown[32];
-                    std::snprintf(shown, sizeof shown, "%.17g", number);
-                    text = shown;
-                }
-            }
-            EXPECT_EQ(text, s.value) << s.group << "/" << s.key;
-        }
-    };
+    { earlier_wall::expectSettings(settingsNode->getParameterMap(), earlier_wall::kSettings); };
     expectStoredSettings();
     EXPECT_FALSE(simulator->isValid()) << "the stored results are out of date";
     double lf2d = 0;
     EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_EQ(lf2d, earlier_wall::kLf2d);
     screenshot("journey_earlier_wall_opened");
-    EXPECT_EQ(shownProgress(), "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(progressRow(), earlier_wall::kOutOfDateNote);
     // A run replaces the whole map.
     simulator->getParameterMap()["not_run_again"] = true;
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);

@@ -52,14 +52,6 @@ protected:
         waitTasks();
     }
 
-    /// The progress row's text as one line (a long one is broken to fit the side panel).
-    std::wstring progressRow()
-    {
-        wxString text = frame().m_progressText->GetLabel();
-        text.Replace("\n", " ");
-        return text.ToStdWstring();
-    }
-
     static bool has(const std::wstring& text, const std::wstring& part)
     {
         return text.find(part) != std::wstring::npos;

@@ -183,6 +183,16 @@ protected:
 
     std::wstring title() const { return frame->GetTitle().ToStdWstring(); }
 
+    /// The notebook changed to `page` as by its tab, the page's step run to its end.
+    void enterPage(int page)
+    {
+        frame->notebook->ChangeSelection(page);
+        frame->postPageChanged(page);
+        frame->waitForTasks();
+        for (int i = 0; i < 3; ++i)
+            wxTheApp->Yield(true);
+    }
+
     TempFolder folder;
     const std::wstring programFolder = L"" TERMIVO_PROGRAM_FOLDER;
     boost::shared_ptr<ProjectData> project;
@@ -956,25 +966,6 @@ TEST_F(MainFrameProject, UndoingThePlacedLinesOfAHeldMergeWithdrawsIt)
     EXPECT_FALSE(frame->taskManager->getHeldTask());
 }
 
-/// A setting as text: a bool as 1 or 0, a number as %.17g.
-std::string settingText(const boost::any& value)
-{
-    if (const bool* b = boost::any_cast<bool>(&value))
-        return *b ? "1" : "0";
-    if (const std::string* text = boost::any_cast<std::string>(&value))
-        return *text;
-    if (const std::wstring* wide = boost::any_cast<std::wstring>(&value))
-        return narrow(*wide);
-    double number = 0.0;
-    if (ky::anyToDouble(value, number))
-    {
-        char out[32];
-        std::snprintf(out, sizeof out, "%.17g", number);
-        return out;
-    }
-    return "<" + std::string(value.type().name()) + ">";
-}
-
 /// The "Q" of the boundary `name` in a run's flow analysis.
 double faceFlow(const parameter_map_t& run, const std::wstring& name)
 {
@@ -1021,26 +1012,6 @@ double periodicTransmittance(double d, double lambda, double rhoC, double rsi, d
     // The 1,2 element of Zse Z Zsi, Zs = [[1, -R], [0, 1]].
     const c total12 = -rsi * (z11 - rse * z21) + (z12 - rse * z11);
     return 1.0 / std::abs(total12);
-}
-
-/// Every simulation setting of `settings` as `expected` lists it, and nothing more.
-template <std::size_t N>
-void expectSettings(const parameter_map_t& settings, const earlier_wall::Setting (&expected)[N])
-{
-    std::map<std::string, std::size_t> perGroup;
-    for (const auto& s : expected)
-    {
-        SCOPED_TRACE(std::string(s.group) + "/" + s.key);
-        ++perGroup[s.group];
-        const parameter_map_t* group = ky::findParameterMap(s.group, settings);
-        ASSERT_TRUE(group);
-        ASSERT_TRUE(group->count(s.key));
-        EXPECT_EQ(settingText(group->at(s.key)), s.value);
-    }
-    EXPECT_EQ(settings.size(), perGroup.size());
-    for (const auto& group : perGroup)
-        EXPECT_EQ(ky::findParameterMap(group.first.c_str(), settings)->size(), group.second)
-            << group.first;
 }
 
 /// The L2D of the "L factors" table of a run's boundary results; -1 when there is none.
@@ -1097,10 +1068,9 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     ASSERT_TRUE(frame->loadProject(file("earlier.svs")));
     const auto graph = project->getValidatorGraph();
     const auto simulator = graph->getSimulatorValidator();
-    const auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-        graph->getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
+    const auto settings = earlier_wall::settingsNode(*graph);
     ASSERT_TRUE(simulator && settings);
-    expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
+    earlier_wall::expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
 
     const parameter_map_t& results = simulator->getParameterMap();
     double lf2d = 0.0;
@@ -1144,31 +1114,17 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     EXPECT_NEAR((*lag)->dynamic_u_modulus, y12, 0.005 * y12);
 
     // Out of date, and said so at once.
-    const auto shownProgress = [&]
-    {
-        wxString text = frame->m_progressText->GetLabel();
-        text.Replace("\n", " ");
-        return text;
-    };
     EXPECT_FALSE(simulator->isValid());
-    EXPECT_EQ(shownProgress(), "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
 
     // The Simulation page runs again (a run replaces the whole map), with the stored settings;
     // today's scripts add U and the L-factor table.
     simulator->getParameterMap()["not_run_again"] = true;
-    const auto enterPage = [&](int page)
-    {
-        frame->notebook->ChangeSelection(page);
-        frame->postPageChanged(page);
-        frame->waitForTasks();
-        for (int i = 0; i < 3; ++i)
-            wxTheApp->Yield(true);
-    };
     enterPage(4);
     EXPECT_TRUE(simulator->isValid());
     EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
-    EXPECT_NE(shownProgress(), "The results are out of date: an earlier version made them.");
-    expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
+    EXPECT_NE(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
+    earlier_wall::expectSettings(settings->getParameterMap(), earlier_wall::kSettings);
     ASSERT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_NEAR(lf2d, expectedL2d, 1e-9);
     flows = ky::findParameterMap("simulation_1", simulator->getParameterMap());
@@ -1190,19 +1146,15 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     ASSERT_TRUE(frame->saveProjectAs(file("today.svs")));
     ASSERT_TRUE(frame->loadProject(file("today.svs")));
     const auto reopened = project->getValidatorGraph()->getSimulatorValidator();
-    const auto reopenedSettings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-        project->getValidatorGraph()
-            ->getDictionaryValidator(0, 0, 0)
-            ->get("algorithm_parameters", "simulation")
-            .lock());
+    const auto reopenedSettings = earlier_wall::settingsNode(*project->getValidatorGraph());
     ASSERT_TRUE(reopened && reopenedSettings);
     EXPECT_TRUE(reopened->isValid());
     reopened->getParameterMap()["not_run_again"] = true;
     enterPage(4);
     EXPECT_TRUE(reopened->isValid());
     EXPECT_TRUE(reopened->getParameterMap().count("not_run_again")) << "ran again";
-    EXPECT_NE(shownProgress(), "The results are out of date: an earlier version made them.");
-    expectSettings(reopenedSettings->getParameterMap(), earlier_wall::kSettings);
+    EXPECT_NE(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
+    earlier_wall::expectSettings(reopenedSettings->getParameterMap(), earlier_wall::kSettings);
 
     // The thermal lag switched off, as the page's settings panel stores it: stale, and the
     // next visit runs again, without the lag.
@@ -1235,39 +1187,30 @@ TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEvery
     ASSERT_TRUE(frame->loadProject(file("changed.svs")));
     const auto graph = project->getValidatorGraph();
     const auto simulator = graph->getSimulatorValidator();
-    const auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-        graph->getDictionaryValidator(0, 0, 0)->get("algorithm_parameters", "simulation").lock());
+    const auto settings = earlier_wall::settingsNode(*graph);
     ASSERT_TRUE(simulator && settings);
-    expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
+    earlier_wall::expectSettings(settings->getParameterMap(),
+                                 earlier_wall::kSettingChangedSettings);
     double lf2d = 0.0;
     EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_EQ(lf2d, earlier_wall::kLf2d);
     EXPECT_FALSE(simulator->isValid());
 
     simulator->getParameterMap()["not_run_again"] = true;
-    const auto enterPage = [&](int page)
-    {
-        frame->notebook->ChangeSelection(page);
-        frame->postPageChanged(page);
-        frame->waitForTasks();
-        for (int i = 0; i < 3; ++i)
-            wxTheApp->Yield(true);
-    };
     // Without the automatic run the page shows the stored results, out of date and said so.
     group("simulation")["auto_on_simulation_tab"] = false;
     enterPage(1);
     enterPage(4);
     EXPECT_FALSE(simulator->isValid());
     EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran";
-    wxString note = frame->m_progressText->GetLabel();
-    note.Replace("\n", " ");
-    EXPECT_EQ(note, "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
     group("simulation")["auto_on_simulation_tab"] = true;
     enterPage(3);
     enterPage(4);
     EXPECT_TRUE(simulator->isValid());
     EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
-    expectSettings(settings->getParameterMap(), earlier_wall::kSettingChangedSettings);
+    earlier_wall::expectSettings(settings->getParameterMap(),
+                                 earlier_wall::kSettingChangedSettings);
     EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
 }

@@ -126,13 +126,7 @@ protected:
             wxTheApp->Yield(true);
     }
 
-    /// The progress row's text as one line (a long one is broken to fit the side panel).
-    std::wstring progressRow() const
-    {
-        wxString text = frame->m_progressText->GetLabel();
-        text.Replace("\n", " ");
-        return text.ToStdWstring();
-    }
+    std::wstring progressRow() const { return termivo_test::progressRow(*frame); }
 
     TempFolder folder;
     boost::shared_ptr<Termivo::ProjectData> project;

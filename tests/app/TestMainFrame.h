@@ -28,6 +28,14 @@ inline Termivo::MainFrame* showTestFrame(boost::shared_ptr<Termivo::ProjectData>
     return frame;
 }
 
+/// The progress row's text as one line (a long one is broken to fit the side panel).
+inline std::wstring progressRow(const Termivo::MainFrame& frame)
+{
+    wxString text = frame.m_progressText->GetLabel();
+    text.Replace("\n", " ");
+    return text.ToStdWstring();
+}
+
 /// Silenced, its tasks joined and their events served, then destroyed.
 inline void closeTestFrame(Termivo::MainFrame*& frame)
 {

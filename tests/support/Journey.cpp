@@ -1779,6 +1779,13 @@ std::vector<wxImage> JourneyTest::reportPictures(wxRichTextCtrl* viewer, const s
     return out;
 }
 
+std::wstring JourneyTest::progressRow()
+{
+    wxString text = frame().m_progressText->GetLabel();
+    text.Replace("\n", " ");
+    return text.ToStdWstring();
+}
+
 double JourneyTest::shownFlow(wxWindow* root, const wxString& boundary)
 {
     for (wxGrid* grid : windowsOf<wxGrid>(root))

@@ -262,6 +262,8 @@ protected:
     static std::vector<wxImage> reportPictures(wxRichTextCtrl* viewer, const std::string& prefix);
     /// The "Q" cell of the row `boundary` in a table of flows under `root`, as shown.
     static double shownFlow(wxWindow* root, const wxString& boundary);
+    /// The progress row's text as one line (a long one is broken to fit the side panel).
+    std::wstring progressRow();
 
     // ---- drawing steps most journeys share ------------------------------------------------
     /// View > Settings: the grid the drawing snaps to becomes `metres`.
