@@ -183,15 +183,7 @@ protected:
 
     std::wstring title() const { return frame->GetTitle().ToStdWstring(); }
 
-    /// The notebook changed to `page` as by its tab, the page's step run to its end.
-    void enterPage(int page)
-    {
-        frame->notebook->ChangeSelection(page);
-        frame->postPageChanged(page);
-        frame->waitForTasks();
-        for (int i = 0; i < 3; ++i)
-            wxTheApp->Yield(true);
-    }
+    void enterPage(int page) { termivo_test::enterPage(*frame, page); }
 
     TempFolder folder;
     const std::wstring programFolder = L"" TERMIVO_PROGRAM_FOLDER;

@@ -116,15 +116,7 @@ protected:
         return path;
     }
 
-    /// The notebook changes to `page` as a click on its tab does; the task is let finish.
-    void enterPage(int page)
-    {
-        frame->notebook->ChangeSelection(page);
-        frame->postPageChanged(page);
-        frame->waitForTasks();
-        for (int i = 0; i < 3; ++i)
-            wxTheApp->Yield(true);
-    }
+    void enterPage(int page) { termivo_test::enterPage(*frame, page); }
 
     std::wstring progressRow() const { return termivo_test::progressRow(*frame); }
 

@@ -28,6 +28,16 @@ inline Termivo::MainFrame* showTestFrame(boost::shared_ptr<Termivo::ProjectData>
     return frame;
 }
 
+/// The notebook changes to `page` as a click on its tab does; the page's step is let finish.
+inline void enterPage(Termivo::MainFrame& frame, int page)
+{
+    frame.notebook->ChangeSelection(page);
+    frame.postPageChanged(page);
+    frame.waitForTasks();
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+}
+
 /// The progress row's text as one line (a long one is broken to fit the side panel).
 inline std::wstring progressRow(const Termivo::MainFrame& frame)
 {
