@@ -1,6 +1,7 @@
 // The wall's road in the Italian interface: the settings dialog, the drawing pages with the
-// Boundary page's lists, the results with the simulation settings and their Advanced window, a
-// print template's report window, the help's books, File > Open of a damaged file, a save that
+// Material Library's source notes and the Boundary page's lists, the results with the
+// simulation settings (the thermal lag's tool tip) and their Advanced window, a print
+// template's report window, the help's books, File > Open of a damaged file, a save that
 // fails and File > Open of a wall simulated in English, with its stored results. No window,
 // list, table, field, dialog title, file filter or message reached shows a text of the English
 // sources or catalogues that the catalogues translate.
@@ -352,6 +353,61 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
             for (const std::string& fault : cutControls(library))
                 ADD_FAILURE() << "library tab " << p << ": " << fault;
         }
+    // Under the tables, where the selected row's numbers come from, in Italian: a row of the
+    // data file and the factor the crystalline rock takes from another standard.
+    const auto italianNote = [](const char* note)
+    {
+        const wxString english = wxString::FromUTF8(note);
+        EXPECT_NE(wxGetTranslation(english), english) << note;
+        return wxGetTranslation(english);
+    };
+    const auto expectNote = [&](const wxString& expected)
+    {
+        wxWindow* page = nullptr;
+        if (auto* pages = dynamic_cast<wxAuiNotebook*>(findKind(library, wxCLASSINFO(wxAuiNotebook))))
+            page = pages->GetPage(pages->GetSelection());
+        wxString shown;
+        EXPECT_TRUE(waitUntil(
+            [&]
+            {
+                for (wxStaticText* text : windowsOf<wxStaticText>(page))
+                    if (text->IsShownOnScreen() &&
+                        (text->GetLabel().Contains("Fonte") || text->GetLabel().Contains("Source")))
+                    {
+                        shown = text->GetLabel();
+                        shown.Replace("\n", " ");
+                        if (shown == expected)
+                            return true;
+                    }
+                return false;
+            }))
+            << "shown: " << shown.utf8_str().data() << "\nwanted: " << expected.utf8_str().data();
+    };
+    const auto listsOf = [&](const wxString& standard)
+    {
+        auto* pages = dynamic_cast<wxAuiNotebook*>(findKind(library, wxCLASSINFO(wxAuiNotebook)));
+        tab(pages, standard);
+        std::vector<wxListBox*> lists;
+        for (wxListBox* list : windowsOf<wxListBox>(pages->GetPage(pages->GetSelection())))
+            if (list->IsShownOnScreen())
+                lists.push_back(list);
+        return lists;
+    };
+    std::vector<wxListBox*> lists = listsOf("UNI 10351");
+    ASSERT_EQ(lists.size(), 2u);
+    pick(lists[0], "Water");
+    pick(lists[1], wxString::FromUTF8("Ice (272 \xC2\xB0K)"));
+    expectNote(wxString::Format(
+        wxGetTranslation("Not from %s. Source: %s"), "UNI 10351",
+        italianNote("EN ISO 10456:2007 Table 3: ice at 0 \xC2\xB0" "C; no vapour factor given")));
+    lists = listsOf("UNI 1745");
+    ASSERT_EQ(lists.size(), 1u);
+    pick(lists[0], "Natural rock (crystalline rock)");
+    expectNote(wxString::Format(
+        wxGetTranslation("Source: %s"),
+        "UNI 1745; " + italianNote("mu: EN ISO 10456:2007 Table 3: natural stone, crystalline rock")));
+    screenshotOf(library, "journey_italian_library_source");
+    expectItalian(library, "library, UNI 1745");
     closeWindow(*library);
     assignAir(0.0, 0.5, 0.3, 0.5);
     expectItalian(&frame(), "boundary page");
@@ -383,6 +439,12 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     wxNotebook* settings = notebookWithTab(results, "Dynamic");
     ASSERT_TRUE(settings);
     EXPECT_GE(expectItalianOnEveryTab(results, "simulation settings", {settings}), 3);
+    // The thermal lag's tick box says in Italian what it computes.
+    tab(settings, "Dynamic");
+    wxWindow* lag = findLabelled(results, wxGetTranslation("Compute thermal lag"));
+    ASSERT_TRUE(lag);
+    EXPECT_TRUE(lag->GetToolTipText().StartsWith("Risposta periodica (EN ISO 13786)"))
+        << lag->GetToolTipText().utf8_str().data();
 
     // The Advanced window: its tabs and tables.
     checkAdvancedTabs(
