@@ -1,4 +1,5 @@
-// Dynamic-lag charts drawn into memory DCs (sampled pixel colours), the results dialog with
+// Dynamic-lag charts drawn into memory DCs (sampled pixel colours; texts measured and found
+// only in their own boxes; each curve in its legend row's colour), the results dialog with
 // and without results, and the report tag's pictures and figures. The dialog test writes a
 // screenshot beside the test output.
 

@@ -1,6 +1,7 @@
 // Geometry of the dynamic-lag chart: the symmetric scales, the plot and legend areas at a
-// 10-point unit, the hour grid (capped for long periods), the markers, and the inputs that
-// leave only the white background.
+// 10-point unit, the hour grid (capped for long periods), the markers, the inputs that
+// leave only the white background, the places of the texts (none touching another) and the
+// curves' own colours.
 
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
 #include "reports_core/DynamicLagGeometry.h"
