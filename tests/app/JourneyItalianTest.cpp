@@ -544,9 +544,9 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
                 << std::generic_category().message(error);
     }
 
-    // File > Open of a wall simulated and saved by an English interface: before any run, the
-    // Results panel, the simulations' tabs and the Advanced window label its stored results in
-    // Italian. Its boundaries and its material keep the names they were given.
+    // File > Open of a wall simulated and saved by an English interface: with the automatic
+    // run off, the Results panel, the simulations' tabs and the Advanced window label its
+    // stored results in Italian. Its boundaries and its material keep the names they were given.
     const fs::path english = tempPath("english.svs");
     fs::copy_file(earlier_wall::path(), english);
     dialogs().file(english.string());
@@ -554,8 +554,14 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     menu("File", "Open...");
     waitTasks();
     const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
-    ASSERT_TRUE(simulator && simulator->isValid()) << "the stored results are current";
+    ASSERT_TRUE(simulator && simulator->getParameterMap().count("simulation_1"))
+        << "no stored results";
     simulator->getParameterMap()["not_run_again"] = true; // a run would replace the whole map
+    // Its results come from an earlier version's scripts: the page would run them again
+    // unless the automatic run is off.
+    parameter_map_t* automatic = ky::findParameterMap("simulation", *frame().settings);
+    ASSERT_TRUE(automatic);
+    (*automatic)["auto_on_simulation_tab"] = false;
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     this->page(4);
     screenshot("journey_italian_stored_results");
