@@ -25,24 +25,69 @@ std::wstring lagFormat(const wchar_t* pattern, double value)
     return length > 0 ? std::wstring(buffer, static_cast<std::size_t>(length)) : std::wstring();
 }
 
-struct LagCurveStyle
+int fontUnit(wxDC& dc)
 {
-    unsigned char r, g, b;
-    const char* legend;
-    bool temperature;
-};
+    return dc.GetFont().IsOk() && dc.GetFont().GetPointSize() > 0 ? dc.GetFont().GetPointSize()
+                                                                   : 10;
+}
 
-const LagCurveStyle& lagStyle(int kind)
+/// The value as the current unit system shows it: "%.3G " and the unit's name.
+std::wstring markerValueText(double value, const std::wstring& unit,
+                             const boost::shared_ptr<ky::UnitsManager>& units)
 {
-    static const LagCurveStyle styles[4] = {
-        {0, 0, 255, "External environment temperature", true},
-        {255, 0, 0, "Internal surface temperature", true},
-        {255, 0, 255, "Internal heat flow rate", false},
-        {0, 255, 255, "External heat flow rate", false}};
-    return styles[kind];
+    const double shown = units ? units->convert(value, unit) : value;
+    return lagFormat(L"%.3G ", shown) + (units ? units->getUnitName(unit) : unit);
+}
+
+/// The marker's grey guides: along its row from the plot's left edge, then down (or up) to
+/// the zero line.
+void drawMarkerGuides(wxDC& dc, const PlotRect& plot, int xm, int ym, int y0)
+{
+    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    dc.DrawLine(plot.x, ym, xm, ym);
+    dc.DrawLine(xm, ym, xm, y0);
+}
+
+/// The chart's texts in the places found for them, measured in the context's font.
+std::vector<DynamicLagText> chartTexts(wxDC& dc, const DynamicLagChartGeometry& g,
+                                       const PlotRect& area, int unit,
+                                       const boost::shared_ptr<ky::UnitsManager>& units)
+{
+    const std::wstring celsius = ky::translate("\xC2\xB0" "C");
+    const std::wstring flow = L"W/m";
+    DynamicLagTextsOfCurves texts;
+    for (std::size_t c = 0; c < g.curves.size() && c < 2; ++c)
+    {
+        const DynamicLagCurve& curve = g.curves[c];
+        const DynamicLagCurveStyle& style = dynamicLagCurveStyle(curve.kind);
+        texts.legend[c] = dynamicLagLegend(curve.kind);
+        texts.value[c] = markerValueText(curve.marker.value, style.temperature ? celsius : flow,
+                                         units);
+        texts.time[c] = lagFormat(L"%.2f h", curve.marker.time / 3600.0);
+    }
+    return placeDynamicLagTexts(
+        g, area, unit, texts,
+        [&dc](const std::wstring& text, int& width, int& height)
+        {
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent(text, &w, &h);
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        });
 }
 
 } // namespace
+
+std::vector<DynamicLagText> dynamicLagChartTexts(
+    wxDC& dc, const wxRect& rect,
+    const boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>& results,
+    const boost::shared_ptr<ky::UnitsManager>& units, int graphIndex)
+{
+    const PlotRect area{rect.x, rect.y, rect.width, rect.height};
+    const DynamicLagChartGeometry g =
+        computeDynamicLagChart(results.get(), area, fontUnit(dc), graphIndex);
+    return chartTexts(dc, g, area, fontUnit(dc), units);
+}
 
 void drawDynamicLagMarker(wxDC& dc, double time, double value, const PlotRect& plot,
                           double offset, double factor, const std::wstring& unit,
@@ -54,20 +99,14 @@ void drawDynamicLagMarker(wxDC& dc, double time, double value, const PlotRect& p
     const double period = results->period_length;
     if (!(std::isfinite(period) && period > 0.0) || !std::isfinite(time) || !std::isfinite(value))
         return;
-    const int fs = dc.GetFont().IsOk() && dc.GetFont().GetPointSize() > 0
-                       ? dc.GetFont().GetPointSize()
-                       : 10;
+    const int fs = fontUnit(dc);
     const int y0 = dynamicLagY(0.0, offset, factor, plot);
     const double xd = plot.x + time / period * plot.width;
     const int xm = static_cast<int>(std::max(-1.0e7, std::min(1.0e7, xd)));
     const int ym = dynamicLagY(value, offset, factor, plot);
-    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
-    dc.DrawLine(plot.x, ym, xm, ym);
-    dc.DrawLine(xm, ym, xm, y0);
-    const double shown = units ? units->convert(value, unit) : value;
-    const std::wstring name = units ? units->getUnitName(unit) : unit;
+    drawMarkerGuides(dc, plot, xm, ym, y0);
     const bool positive = value > 0.0;
-    dc.DrawText(lagFormat(L"%.3G ", shown) + name, plot.x, positive ? ym : ym - 3 * (fs / 2));
+    dc.DrawText(markerValueText(value, unit, units), plot.x, positive ? ym : ym - 3 * (fs / 2));
     // A time near the period's end keeps its label inside the plot, ending at its right edge.
     const std::wstring timeText = lagFormat(L"%.2f h", time / 3600.0);
     wxCoord tw = 0, th = 0;
@@ -82,44 +121,44 @@ void drawDynamicLagChart(wxDC& dc, const wxRect& rect,
 {
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(rect);
-    const int fs = dc.GetFont().IsOk() && dc.GetFont().GetPointSize() > 0
-                       ? dc.GetFont().GetPointSize()
-                       : 10;
-    const DynamicLagChartGeometry g = computeDynamicLagChart(
-        results.get(), PlotRect{rect.x, rect.y, rect.width, rect.height}, fs, graphIndex);
+    const int fs = fontUnit(dc);
+    const PlotRect area{rect.x, rect.y, rect.width, rect.height};
+    const DynamicLagChartGeometry g = computeDynamicLagChart(results.get(), area, fs, graphIndex);
     if (!g.drawable)
         return;
+    const std::vector<DynamicLagText> placed = chartTexts(dc, g, area, fs, units);
+
     dc.SetPen(*wxBLACK_PEN);
     dc.DrawLine(g.plot.x, g.zeroY, g.plot.x + g.plot.width - 1, g.zeroY);
     dc.SetPen(wxPen(wxColour(192, 192, 192), 1));
     for (const DynamicLagHourLine& line : g.hourLines)
-    {
         dc.DrawLine(line.x, g.plot.y, line.x, g.plotBottom - 1);
-        dc.DrawText(wxString::Format("%i", line.hour), line.x, g.zeroY);
-    }
-    const std::wstring celsius = ky::translate("\xC2\xB0" "C");
-    const std::wstring flow = L"W/m";
+    const auto penOf = [](int kind)
+    {
+        const DynamicLagCurveStyle& style = dynamicLagCurveStyle(kind);
+        return wxPen(wxColour(style.red, style.green, style.blue), 1, wxPENSTYLE_SOLID);
+    };
     for (const DynamicLagCurve& curve : g.curves)
     {
-        const LagCurveStyle& style = lagStyle(curve.kind);
-        const wxPen pen(wxColour(style.r, style.g, style.b), 1, wxPENSTYLE_SOLID);
-        dc.SetPen(pen);
+        dc.SetPen(penOf(curve.kind));
         std::vector<wxPoint> points;
         for (const PlotPixel& p : curve.points)
             points.emplace_back(p.x, p.y);
         dc.DrawLines(static_cast<int>(points.size()), points.data());
         if (curve.marker.shown)
-            drawDynamicLagMarker(dc, curve.marker.time, curve.marker.value, g.plot,
-                                 style.temperature ? g.temperatureOffset : g.flowOffset,
-                                 style.temperature ? g.temperatureFactor : g.flowFactor,
-                                 style.temperature ? celsius : flow, results, units);
-        const std::wstring legend = ky::translate(style.legend);
-        wxCoord tw = 0, th = 0;
-        dc.GetTextExtent(legend, &tw, &th);
-        const int tx = (2 * rect.x + rect.width - 1) / 2 - tw / 2;
-        dc.SetPen(pen);
-        dc.DrawLine(tx - 4 * fs, curve.legendY + fs / 2, tx - fs, curve.legendY + fs / 2);
-        dc.DrawText(legend, tx, curve.legendY);
+            drawMarkerGuides(dc, g.plot, curve.marker.point.x, curve.marker.point.y,
+                             curve.marker.zeroY);
+    }
+    // The texts last, each in the place found clear of the others.
+    for (const DynamicLagText& text : placed)
+    {
+        if (text.kind == DynamicLagText::legendRow)
+        {
+            const int y = text.box.y + fs / 2;
+            dc.SetPen(penOf(g.curves[static_cast<std::size_t>(text.curve)].kind));
+            dc.DrawLine(text.box.x - 4 * fs, y, text.box.x - fs, y);
+        }
+        dc.DrawText(text.text, text.box.x, text.box.y);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include <string>
+#include <vector>
 
 class wxDC;
 
@@ -23,6 +24,7 @@ namespace ZavokInteractiveWidgets
 {
 
 struct PlotRect;
+struct DynamicLagText;
 
 /// Fills `rect` white with the current pen, then draws the graph `graphIndex` (0..3) of
 /// `results` when it can be drawn. `results` and `units` may be null. Leaves the pen and
@@ -30,6 +32,13 @@ struct PlotRect;
 void drawDynamicLagChart(wxDC& dc, const wxRect& rect,
                          const boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>& results,
                          const boost::shared_ptr<ky::UnitsManager>& units, int graphIndex);
+
+/// The texts drawDynamicLagChart writes with the context's current font, each with its box
+/// as drawn; none when the graph cannot be drawn.
+std::vector<DynamicLagText> dynamicLagChartTexts(
+    wxDC& dc, const wxRect& rect,
+    const boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>& results,
+    const boost::shared_ptr<ky::UnitsManager>& units, int graphIndex);
 
 /// The marker of one extreme: grey guide lines, the value (converted, "%.3G " and the unit)
 /// and the time in hours. Nothing for a period <= 0 or a non-finite time or value.

@@ -1,5 +1,6 @@
 #include "reports_core/DynamicLagGeometry.h"
 
+#include "core/Translate.h"
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
 
 #include <algorithm>
@@ -35,6 +36,30 @@ void dynamicLagCurvesOf(int graphIndex, int& first, int& second)
     const int index = graphIndex >= 0 && graphIndex < 4 ? graphIndex : 0;
     first = pairs[index][0];
     second = pairs[index][1];
+}
+
+const DynamicLagCurveStyle& dynamicLagCurveStyle(int kind)
+{
+    static const DynamicLagCurveStyle styles[4] = {
+        {0, 0, 255, true}, {255, 0, 0, true}, {255, 0, 255, false}, {0, 255, 255, false}};
+    return styles[kind >= 0 && kind < 4 ? kind : 0];
+}
+
+std::wstring dynamicLagLegend(int kind)
+{
+    switch (kind)
+    {
+    case lagInternalTemperature:
+        // The lag runs put their wave on the environment of each side: its temperature is
+        // the one drawn, not a surface's.
+        return ky::translate("Internal environment temperature");
+    case lagInternalFlow:
+        return ky::translate("Internal heat flow rate");
+    case lagExternalFlow:
+        return ky::translate("External heat flow rate");
+    default:
+        return ky::translate("External environment temperature");
+    }
 }
 
 int dynamicLagY(double value, double offset, double factor, const PlotRect& plot)
@@ -130,6 +155,105 @@ DynamicLagChartGeometry computeDynamicLagChart(const ky::heat_conduction_2d::Dyn
         g.curves.push_back(curve);
     }
     return g;
+}
+
+bool dynamicLagBoxesTouch(const PlotRect& a, const PlotRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+std::vector<DynamicLagText> placeDynamicLagTexts(const DynamicLagChartGeometry& g,
+                                                 const PlotRect& rect, int unit,
+                                                 const DynamicLagTextsOfCurves& texts,
+                                                 const DynamicLagMeasure& measure)
+{
+    std::vector<DynamicLagText> placed;
+    if (!g.drawable)
+        return placed;
+    const auto boxOf = [&](const std::wstring& text, int x, int y)
+    {
+        int width = 0, height = 0;
+        measure(text, width, height);
+        return PlotRect{x, y, std::max(0, width), std::max(0, height)};
+    };
+    const auto free = [&](const PlotRect& box)
+    {
+        for (const DynamicLagText& t : placed)
+            if (dynamicLagBoxesTouch(box, t.box))
+                return false;
+        return true;
+    };
+    const std::size_t curves = std::min<std::size_t>(g.curves.size(), 2);
+
+    // The legend rows below the plot, centred.
+    for (std::size_t c = 0; c < curves; ++c)
+    {
+        PlotRect box = boxOf(texts.legend[c], 0, g.curves[c].legendY);
+        box.x = (2 * rect.x + rect.width - 1) / 2 - box.width / 2;
+        placed.push_back({DynamicLagText::legendRow, static_cast<int>(c), texts.legend[c], box});
+    }
+    // The hour numbers under the zero line; on a narrow chart or in a big font only every
+    // second, third, ... one, the smallest step that keeps them apart.
+    std::vector<DynamicLagText> hours;
+    for (const DynamicLagHourLine& line : g.hourLines)
+    {
+        const std::wstring number = std::to_wstring(line.hour);
+        hours.push_back({DynamicLagText::hourNumber, -1, number, boxOf(number, line.x, g.zeroY)});
+    }
+    // Numbers side by side read as one: a gap of a quarter of the unit between them.
+    const int gap = std::max(2, std::min(unit, 1000) / 4);
+    for (std::size_t step = 1; step <= hours.size(); ++step)
+    {
+        bool apart = true;
+        for (std::size_t i = 0; apart && i < hours.size(); i += step)
+        {
+            PlotRect widened = hours[i].box;
+            widened.width += gap;
+            apart = free(hours[i].box) &&
+                    (i + step >= hours.size() ||
+                     !dynamicLagBoxesTouch(widened, hours[i + step].box));
+        }
+        if (!apart)
+            continue;
+        for (std::size_t i = 0; i < hours.size(); i += step)
+            placed.push_back(hours[i]);
+        break;
+    }
+    // The markers' texts: where the sign puts them, else the nearest free row away from the
+    // zero line, else the nearest towards it.
+    const auto placeMarkerText = [&](DynamicLagText::Kind kind, std::size_t c,
+                                     const std::wstring& text, PlotPixel at, int away)
+    {
+        PlotRect box = boxOf(text, at.x, at.y);
+        const int top = rect.y, bottom = rect.y + rect.height - box.height;
+        if (bottom < top)
+            return;
+        const int start = std::max(top, std::min(bottom, at.y));
+        for (const int direction : {away, -away})
+            for (box.y = start; box.y >= top && box.y <= bottom; box.y += direction)
+                if (free(box))
+                {
+                    placed.push_back({kind, static_cast<int>(c), text, box});
+                    return;
+                }
+    };
+    for (std::size_t c = 0; c < curves; ++c)
+    {
+        const DynamicLagMarker& marker = g.curves[c].marker;
+        if (!marker.shown)
+            continue;
+        const int away = marker.value > 0.0 ? -1 : 1;
+        placeMarkerText(DynamicLagText::markerValue, c, texts.value[c], marker.valueLabel, away);
+        // A time near the period's end keeps its label inside the plot, ending at its edge.
+        int width = 0, height = 0;
+        measure(texts.time[c], width, height);
+        const PlotPixel at{std::max(g.plot.x, std::min(marker.timeLabel.x,
+                                                       g.plot.x + g.plot.width - width)),
+                           marker.timeLabel.y};
+        placeMarkerText(DynamicLagText::markerTime, c, texts.time[c], at, away);
+    }
+    return placed;
 }
 
 } // namespace ZavokInteractiveWidgets

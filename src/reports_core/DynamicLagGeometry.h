@@ -5,6 +5,8 @@
 
 #include "reports_core/PlotLayout.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace ky
@@ -29,6 +31,18 @@ enum DynamicLagCurveKind
 
 /// The curves of a graph index (0..3), legend order.
 void dynamicLagCurvesOf(int graphIndex, int& first, int& second);
+
+/// How a curve is drawn: its pen's colour and whether it lies on the temperature scale.
+/// Every curve has a colour of its own.
+struct DynamicLagCurveStyle
+{
+    unsigned char red, green, blue;
+    bool temperature;
+};
+const DynamicLagCurveStyle& dynamicLagCurveStyle(int kind);
+
+/// The translated legend text of a curve: what its samples are.
+std::wstring dynamicLagLegend(int kind);
 
 struct DynamicLagMarker
 {
@@ -68,6 +82,46 @@ struct DynamicLagChartGeometry
     std::vector<DynamicLagHourLine> hourLines;
     std::vector<DynamicLagCurve> curves; ///< the graph's two curves, legend order
 };
+
+/// One text of the chart and its box as drawn (top-left corner, measured size).
+struct DynamicLagText
+{
+    enum Kind
+    {
+        hourNumber,
+        markerValue,
+        markerTime,
+        legendRow
+    };
+    Kind kind = hourNumber;
+    int curve = -1; ///< index in `curves` of a marker's or legend's text
+    std::wstring text;
+    PlotRect box;
+};
+
+/// The texts a chart writes, one per curve in legend order.
+struct DynamicLagTextsOfCurves
+{
+    std::wstring value[2]; ///< the marker's value with its unit
+    std::wstring time[2];  ///< the marker's time
+    std::wstring legend[2];
+};
+
+/// Width and height of a text as the drawing context writes it.
+using DynamicLagMeasure = std::function<void(const std::wstring& text, int& width, int& height)>;
+
+/// Places the texts of a drawable chart so that none touches another: the legend rows, the
+/// hour numbers under the zero line (every one, or every second, third, ... so that a quarter of
+/// the unit parts them), then each marker's value and time where its sign puts them or, when that spot is taken,
+/// at the nearest free row of the chart, first away from the zero line. A marker text with
+/// no free row in the chart's rectangle is left out. `unit` as for computeDynamicLagChart.
+std::vector<DynamicLagText> placeDynamicLagTexts(const DynamicLagChartGeometry& g,
+                                                 const PlotRect& rect, int unit,
+                                                 const DynamicLagTextsOfCurves& texts,
+                                                 const DynamicLagMeasure& measure);
+
+/// True when the two boxes share a pixel.
+bool dynamicLagBoxesTouch(const PlotRect& a, const PlotRect& b);
 
 /// At most this many hour lines: longer periods get a coarser step.
 const int kDynamicLagMaxHourLines = 100;

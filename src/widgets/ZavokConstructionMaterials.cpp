@@ -372,15 +372,17 @@ void ZavokConstructionMaterials::showSource(wxWindow* page, wxStaticText* label,
                                             const wxString& standard, const std::string& source,
                                             const std::string& vapourSource, bool hasData)
 {
+    // The notes are the catalogue's own texts: the catalogues give them in the interface's
+    // language.
+    const auto note = [](const std::string& english)
+    { return wxGetTranslation(wxString::FromUTF8(english.c_str())); };
     wxString text;
     if (hasData && source.empty() && vapourSource.empty())
         text = wxString::Format(_("Source: %s"), standard);
     else if (hasData && source.empty())
-        text = wxString::Format(_("Source: %s"),
-                                standard + "; " + wxString::FromUTF8(vapourSource.c_str()));
+        text = wxString::Format(_("Source: %s"), standard + "; " + note(vapourSource));
     else if (hasData)
-        text = wxString::Format(_("Not from %s. Source: %s"), standard,
-                                wxString::FromUTF8(source.c_str()));
+        text = wxString::Format(_("Not from %s. Source: %s"), standard, note(source));
     label->SetLabel(text);
     // Sources are long; wrapped, they never widen the window, but may make it taller.
     label->Wrap(std::max(200, page->GetClientSize().x - 10));

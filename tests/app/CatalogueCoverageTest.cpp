@@ -9,6 +9,7 @@
 #include "core/Translate.h"
 #include "support/PoCatalogue.h"
 #include "support/SourceTexts.h"
+#include "widgets_core/MaterialCatalogue.h"
 
 #include <wx/init.h>
 #include <wx/intl.h>
@@ -117,6 +118,29 @@ TEST(CatalogueCoverage, EveryInterfaceTextOfTheSourcesHasAnItalianEntry)
         report += "\"" + text + "\" in " + *files.begin() + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " texts without an Italian entry:\n"
                                  << report;
+}
+
+TEST(CatalogueCoverage, EverySourceNoteOfTheMaterialCatalogueHasAnItalianEntry)
+{
+    // The library window shows where each row's numbers come from, in the interface's language.
+    const ZavokInteractiveWidgets::MaterialCatalogue c =
+        ZavokInteractiveWidgets::MaterialCatalogue::standard();
+    ASSERT_TRUE(c.loadError.empty()) << c.loadError;
+    std::set<std::string> notes;
+    for (const auto* table : {&c.subTypeSources, &c.subTypeVapourSources})
+        for (const std::vector<std::string>& group : *table)
+            notes.insert(group.begin(), group.end());
+    notes.insert(c.masonrySources.begin(), c.masonrySources.end());
+    notes.insert(c.masonryVapourSources.begin(), c.masonryVapourSources.end());
+    notes.erase(std::string());
+    EXPECT_GT(notes.size(), 50u);
+    EXPECT_TRUE(notes.count("mu: EN ISO 10456:2007 Table 3: natural stone, crystalline rock"));
+    const std::map<std::string, std::string> italian = italianEntries();
+    for (const std::string& note : notes)
+    {
+        const auto found = italian.find(note);
+        EXPECT_TRUE(found != italian.end() && found->second != note) << note;
+    }
 }
 
 TEST(CatalogueCoverage, TheItalianCataloguesNameEachQuantityOneWay)

@@ -1,6 +1,7 @@
 // The wall's road in the Italian interface: the settings dialog, the drawing pages with the
-// Boundary page's lists, the results with the simulation settings and their Advanced window, a
-// print template's report window, the help's books, File > Open of a damaged file, a save that
+// Material Library's source notes and the Boundary page's lists, the results with the
+// simulation settings (the thermal lag's tool tip) and their Advanced window, a print
+// template's report window, the help's books, File > Open of a damaged file, a save that
 // fails and File > Open of a wall simulated in English, with its stored results. No window,
 // list, table, field, dialog title, file filter or message reached shows a text of the English
 // sources or catalogues that the catalogues translate.
@@ -352,6 +353,61 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
             for (const std::string& fault : cutControls(library))
                 ADD_FAILURE() << "library tab " << p << ": " << fault;
         }
+    // Under the tables, where the selected row's numbers come from, in Italian: a row of the
+    // data file and the factor the crystalline rock takes from another standard.
+    const auto italianNote = [](const char* note)
+    {
+        const wxString english = wxString::FromUTF8(note);
+        EXPECT_NE(wxGetTranslation(english), english) << note;
+        return wxGetTranslation(english);
+    };
+    const auto expectNote = [&](const wxString& expected)
+    {
+        wxWindow* page = nullptr;
+        if (auto* pages = dynamic_cast<wxAuiNotebook*>(findKind(library, wxCLASSINFO(wxAuiNotebook))))
+            page = pages->GetPage(pages->GetSelection());
+        wxString shown;
+        EXPECT_TRUE(waitUntil(
+            [&]
+            {
+                for (wxStaticText* text : windowsOf<wxStaticText>(page))
+                    if (text->IsShownOnScreen() &&
+                        (text->GetLabel().Contains("Fonte") || text->GetLabel().Contains("Source")))
+                    {
+                        shown = text->GetLabel();
+                        shown.Replace("\n", " ");
+                        if (shown == expected)
+                            return true;
+                    }
+                return false;
+            }))
+            << "shown: " << shown.utf8_str().data() << "\nwanted: " << expected.utf8_str().data();
+    };
+    const auto listsOf = [&](const wxString& standard)
+    {
+        auto* pages = dynamic_cast<wxAuiNotebook*>(findKind(library, wxCLASSINFO(wxAuiNotebook)));
+        tab(pages, standard);
+        std::vector<wxListBox*> lists;
+        for (wxListBox* list : windowsOf<wxListBox>(pages->GetPage(pages->GetSelection())))
+            if (list->IsShownOnScreen())
+                lists.push_back(list);
+        return lists;
+    };
+    std::vector<wxListBox*> lists = listsOf("UNI 10351");
+    ASSERT_EQ(lists.size(), 2u);
+    pick(lists[0], "Water");
+    pick(lists[1], wxString::FromUTF8("Ice (272 \xC2\xB0K)"));
+    expectNote(wxString::Format(
+        wxGetTranslation("Not from %s. Source: %s"), "UNI 10351",
+        italianNote("EN ISO 10456:2007 Table 3: ice at 0 \xC2\xB0" "C; no vapour factor given")));
+    lists = listsOf("UNI 1745");
+    ASSERT_EQ(lists.size(), 1u);
+    pick(lists[0], "Natural rock (crystalline rock)");
+    expectNote(wxString::Format(
+        wxGetTranslation("Source: %s"),
+        "UNI 1745; " + italianNote("mu: EN ISO 10456:2007 Table 3: natural stone, crystalline rock")));
+    screenshotOf(library, "journey_italian_library_source");
+    expectItalian(library, "library, UNI 1745");
     closeWindow(*library);
     assignAir(0.0, 0.5, 0.3, 0.5);
     expectItalian(&frame(), "boundary page");
@@ -383,6 +439,12 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     wxNotebook* settings = notebookWithTab(results, "Dynamic");
     ASSERT_TRUE(settings);
     EXPECT_GE(expectItalianOnEveryTab(results, "simulation settings", {settings}), 3);
+    // The thermal lag's tick box says in Italian what it computes.
+    tab(settings, "Dynamic");
+    wxWindow* lag = findLabelled(results, wxGetTranslation("Compute thermal lag"));
+    ASSERT_TRUE(lag);
+    EXPECT_TRUE(lag->GetToolTipText().StartsWith("Risposta periodica (EN ISO 13786)"))
+        << lag->GetToolTipText().utf8_str().data();
 
     // The Advanced window: its tabs and tables.
     checkAdvancedTabs(
@@ -482,9 +544,9 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
                 << std::generic_category().message(error);
     }
 
-    // File > Open of a wall simulated and saved by an English interface: before any run, the
-    // Results panel, the simulations' tabs and the Advanced window label its stored results in
-    // Italian. Its boundaries and its material keep the names they were given.
+    // File > Open of a wall simulated and saved by an English interface: with the automatic
+    // run off, the Results panel, the simulations' tabs and the Advanced window label its
+    // stored results in Italian. Its boundaries and its material keep the names they were given.
     const fs::path english = tempPath("english.svs");
     fs::copy_file(earlier_wall::path(), english);
     dialogs().file(english.string());
@@ -492,8 +554,14 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     menu("File", "Open...");
     waitTasks();
     const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
-    ASSERT_TRUE(simulator && simulator->isValid()) << "the stored results are current";
+    ASSERT_TRUE(simulator && simulator->getParameterMap().count("simulation_1"))
+        << "no stored results";
     simulator->getParameterMap()["not_run_again"] = true; // a run would replace the whole map
+    // Its results come from an earlier version's scripts: the page would run them again
+    // unless the automatic run is off.
+    parameter_map_t* automatic = ky::findParameterMap("simulation", *frame().settings);
+    ASSERT_TRUE(automatic);
+    (*automatic)["auto_on_simulation_tab"] = false;
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     this->page(4);
     screenshot("journey_italian_stored_results");

@@ -1,4 +1,5 @@
-// Dynamic-lag charts drawn into memory DCs (sampled pixel colours), the results dialog with
+// Dynamic-lag charts drawn into memory DCs (sampled pixel colours; texts measured and found
+// only in their own boxes; each curve in its legend row's colour), the results dialog with
 // and without results, and the report tag's pictures and figures. The dialog test writes a
 // screenshot beside the test output.
 
@@ -23,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/notebook.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dynamic_lag_chart_test
@@ -192,6 +194,162 @@ TEST(DynamicLagChart, UndrawableResultsGiveAWhiteArea)
     // Extreme periods and broken markers still draw the curves, without a hang.
     EXPECT_GT(countHue(drawLag(longPeriod, 0), false, false, true), 100);
     EXPECT_GT(countHue(drawLag(badMarker, 0), false, false, true), 100);
+}
+
+/// A wall's two lag runs as its script gives them: a 1 K daily wave on the inside air
+/// (graphs 0 and 2), then on the outside air (graphs 1 and 3), the other air at 0. The
+/// inside flow under the outside wave is small, 0.18 W/m, beside the outside one.
+LagPtr wallRuns()
+{
+    auto r = boost::make_shared<DynamicLagResults>();
+    r->period_length = 86400;
+    DynamicLagSubResults runs[2];
+    for (int wave = 0; wave < 2; ++wave)
+    {
+        DynamicLagSubResults& sub = runs[wave];
+        for (int i = 0; i <= 96; ++i)
+        {
+            const double phase = 2 * M_PI * i / 96.0;
+            sub.in_t_samples.push_back(wave == 0 ? std::cos(phase) : 0.0);
+            sub.ex_t_samples.push_back(wave == 1 ? std::cos(phase) : 0.0);
+            sub.in_qr_samples.push_back(wave == 0 ? 4.1 * std::cos(phase + 0.6)
+                                                  : 0.18 * std::cos(phase - 2.9));
+            sub.ex_qr_samples.push_back(wave == 0 ? 0.18 * std::cos(phase - 2.9)
+                                                  : -3.2 * std::cos(phase + 0.5));
+        }
+        sub.in_t_max = wave == 0 ? 1 : 0;
+        sub.ex_t_max = wave == 1 ? 1 : 0;
+        sub.in_t_max_time = sub.ex_t_max_time = 0;
+        sub.in_qr_max = wave == 0 ? 4.1 : 0.18;
+        sub.in_qr_max_time = (wave == 0 ? 21.7 : 11.1) * 3600;
+        sub.ex_qr_min = wave == 0 ? -0.18 : -3.2;
+        sub.ex_qr_min_time = (wave == 0 ? 23.1 : 22.1) * 3600;
+    }
+    r->sub_results = {runs[0], runs[1], runs[0], runs[1]};
+    return r;
+}
+
+/// Which curve's colour a pixel shows, by the direction in which it departs from white (the
+/// lines are anti-aliased against it); -1 for white, black, grey or a mixture.
+int curveOfPixel(const wxImage& image, int x, int y)
+{
+    const double d[3] = {255.0 - image.GetRed(x, y), 255.0 - image.GetGreen(x, y),
+                         255.0 - image.GetBlue(x, y)};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (length < 60)
+        return -1;
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        const DynamicLagCurveStyle& style = dynamicLagCurveStyle(kind);
+        const double e[3] = {255.0 - style.red, 255.0 - style.green, 255.0 - style.blue};
+        const double el = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        if ((d[0] * e[0] + d[1] * e[1] + d[2] * e[2]) / (length * el) > 0.97)
+            return kind;
+    }
+    return -1;
+}
+
+TEST(DynamicLagChart, TextsAsDrawnTouchNoOtherAndCurvesWearTheirLegendsColours)
+{
+    struct Case
+    {
+        int width, height, points;
+    };
+    // The results dialog's chart (the control less its margin) and a report picture in a
+    // 10- and a 12-point font.
+    const Case cases[] = {{480, 380, 10}, {500, 350, 10}, {500, 350, 12}};
+    const LagPtr run = wallRuns();
+    const auto units = boost::make_shared<ky::UnitsManager>();
+    for (const Case& c : cases)
+        for (int graph = 0; graph < 4; ++graph)
+        {
+            SCOPED_TRACE(::testing::Message() << "graph " << graph << ", " << c.width << " x "
+                                              << c.height << ", " << c.points << " pt");
+            wxBitmap bitmap(c.width, c.height, wxBITMAP_SCREEN_DEPTH);
+            std::vector<DynamicLagText> texts;
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetFont(wxFont(c.points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                                  wxFONTWEIGHT_NORMAL, false, "DejaVu Sans"));
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                const wxRect rect(0, 0, c.width, c.height);
+                texts = dynamicLagChartTexts(dc, rect, run, units, graph);
+                drawDynamicLagChart(dc, rect, run, units, graph);
+                dc.SelectObject(wxNullBitmap);
+            }
+            const wxImage image = bitmap.ConvertToImage();
+            // Every marker's and legend's text; the hours 0 to 23 at one step, 12 at least.
+            int counts[4] = {0, 0, 0, 0};
+            for (const DynamicLagText& t : texts)
+                ++counts[t.kind];
+            EXPECT_EQ(counts[DynamicLagText::markerValue], 2);
+            EXPECT_EQ(counts[DynamicLagText::markerTime], 2);
+            EXPECT_EQ(counts[DynamicLagText::legendRow], 2);
+            EXPECT_GE(counts[DynamicLagText::hourNumber], 12);
+            EXPECT_EQ(24 % counts[DynamicLagText::hourNumber], 0);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(dynamicLagBoxesTouch(texts[i].box, texts[j].box))
+                        << wxString(texts[i].text) << " over " << wxString(texts[j].text);
+            // Text is black and drawn only inside its box; the zero line is the other black.
+            const DynamicLagChartGeometry g = computeDynamicLagChart(
+                run.get(), PlotRect{0, 0, c.width, c.height}, c.points, graph);
+            std::vector<int> inked(texts.size(), 0);
+            int stray = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                {
+                    if (image.GetRed(x, y) > 80 || image.GetGreen(x, y) > 80 ||
+                        image.GetBlue(x, y) > 80)
+                        continue;
+                    bool inBox = false;
+                    for (std::size_t t = 0; t < texts.size(); ++t)
+                        if (dynamicLagBoxesTouch(texts[t].box, PlotRect{x, y, 1, 1}))
+                            inBox = true, ++inked[t];
+                    stray += !inBox && std::abs(y - g.zeroY) > 1;
+                }
+            EXPECT_EQ(stray, 0);
+            for (std::size_t t = 0; t < texts.size(); ++t)
+                EXPECT_GT(inked[t], 0) << wxString(texts[t].text) << " not drawn in its box";
+
+            // Each curve in the colour of its own legend row, the two colours different.
+            ASSERT_EQ(g.curves.size(), 2u);
+            int legendColour[2] = {-1, -1};
+            for (const DynamicLagText& t : texts)
+                if (t.kind == DynamicLagText::legendRow)
+                {
+                    EXPECT_EQ(t.text, dynamicLagLegend(g.curves[t.curve].kind));
+                    for (int dy = -1; dy <= 1; ++dy)
+                    {
+                        const int seen = curveOfPixel(image, t.box.x - 2 * c.points,
+                                                      t.box.y + c.points / 2 + dy);
+                        if (seen >= 0)
+                            legendColour[t.curve] = seen;
+                    }
+                }
+            EXPECT_NE(legendColour[0], legendColour[1]);
+            for (int k = 0; k < 2; ++k)
+            {
+                EXPECT_EQ(legendColour[k], g.curves[k].kind);
+                int wearing = 0;
+                for (const PlotPixel& p : g.curves[k].points)
+                {
+                    bool seen = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                        {
+                            const int x = std::clamp(p.x + dx, 0, c.width - 1);
+                            const int y = std::clamp(p.y + dy, 0, c.height - 1);
+                            seen |= curveOfPixel(image, x, y) == legendColour[k];
+                        }
+                    wearing += seen;
+                }
+                EXPECT_GT(wearing, static_cast<int>(g.curves[k].points.size()) * 4 / 5)
+                    << "curve " << k;
+            }
+        }
+    // The 1 K wave of Z11 is the inside air's: its legend row says so.
+    EXPECT_EQ(dynamicLagLegend(lagInternalTemperature), L"Internal environment temperature");
 }
 
 void settleLag(wxWindow* window)

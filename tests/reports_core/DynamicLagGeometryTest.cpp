@@ -1,6 +1,7 @@
 // Geometry of the dynamic-lag chart: the symmetric scales, the plot and legend areas at a
-// 10-point unit, the hour grid (capped for long periods), the markers, and the inputs that
-// leave only the white background.
+// 10-point unit, the hour grid (capped for long periods), the markers, the inputs that
+// leave only the white background, the places of the texts (none touching another) and the
+// curves' own colours.
 
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
 #include "reports_core/DynamicLagGeometry.h"
@@ -194,6 +195,172 @@ TEST(DynamicLagGeometry, UndrawableInputsLeaveOnlyTheBackground)
         EXPECT_TRUE(g.hourLines.empty()) << c.name;
     }
     EXPECT_FALSE(computeDynamicLagChart(nullptr, kLagChart, 10, 0).drawable);
+}
+
+/// The two runs of a wall's lag as its script gives them: a 1 K daily wave on the inside
+/// (graphs 0 and 2) and on the outside (graphs 1 and 3), the other side's air at 0; the
+/// inside flow of the outside wave is small beside the outside one, so its extreme lies just
+/// above the zero line, where the hour numbers are.
+DynamicLagResults wallRuns()
+{
+    DynamicLagResults r;
+    r.period_length = 86400;
+    for (int wave = 0; wave < 2; ++wave)
+    {
+        DynamicLagSubResults sub;
+        for (int i = 0; i <= 96; ++i)
+        {
+            const double phase = 2 * M_PI * i / 96.0;
+            const double w = std::cos(phase);
+            sub.in_t_samples.push_back(wave == 0 ? w : 0.0);
+            sub.ex_t_samples.push_back(wave == 1 ? w : 0.0);
+            sub.in_qr_samples.push_back(wave == 0 ? 4.1 * std::cos(phase + 0.6)
+                                                  : 0.18 * std::cos(phase - 2.9));
+            sub.ex_qr_samples.push_back(wave == 0 ? 0.18 * std::cos(phase - 2.9)
+                                                  : -3.2 * std::cos(phase + 0.5));
+        }
+        sub.in_t_max = wave == 0 ? 1 : 0;
+        sub.ex_t_max = wave == 1 ? 1 : 0;
+        sub.in_qr_max = wave == 0 ? 4.1 : 0.18;
+        sub.in_qr_max_time = wave == 0 ? 21.7 * 3600 : 11.1 * 3600;
+        sub.ex_qr_min = wave == 0 ? -0.18 : -3.2;
+        sub.ex_qr_min_time = wave == 0 ? 23.1 * 3600 : 22.1 * 3600;
+        r.sub_results.push_back(sub);
+    }
+    r.sub_results = {r.sub_results[0], r.sub_results[1], r.sub_results[0], r.sub_results[1]};
+    return r;
+}
+
+/// A font of `height` pixels whose characters are half as wide.
+DynamicLagMeasure fixedFont(int height)
+{
+    return [height](const std::wstring& text, int& width, int& h)
+    {
+        width = static_cast<int>(text.size()) * height / 2;
+        h = height;
+    };
+}
+
+DynamicLagTextsOfCurves textsOf(const DynamicLagChartGeometry& g)
+{
+    DynamicLagTextsOfCurves texts;
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        texts.value[c] = std::to_wstring(g.curves[c].marker.value).substr(0, 4) + L" W/m";
+        texts.time[c] = std::to_wstring(g.curves[c].marker.time / 3600).substr(0, 5) + L" h";
+        texts.legend[c] = L"Legend row " + std::to_wstring(c);
+    }
+    return texts;
+}
+
+TEST(DynamicLagGeometry, TextsTouchNoOtherText)
+{
+    struct Case
+    {
+        PlotRect rect;
+        int unit, textHeight;
+    };
+    // The results dialog's chart, report pictures at their default and clamped sizes, and a
+    // bigger font.
+    const Case cases[] = {{{10, 10, 480, 380}, 10, 16}, {{0, 0, 500, 350}, 10, 16},
+                          {{0, 0, 500, 350}, 14, 22}, {{0, 0, 200, 120}, 10, 16},
+                          {{0, 0, 2048, 32}, 10, 16}, {{0, 0, 32, 2048}, 10, 16}};
+    const DynamicLagResults r = wallRuns();
+    for (const Case& c : cases)
+        for (int graph = 0; graph < 4; ++graph)
+        {
+            SCOPED_TRACE(::testing::Message() << "graph " << graph << ", " << c.rect.width
+                                              << " x " << c.rect.height << ", unit " << c.unit);
+            const DynamicLagChartGeometry g = computeDynamicLagChart(&r, c.rect, c.unit, graph);
+            if (!g.drawable)
+                continue;
+            const std::vector<DynamicLagText> texts =
+                placeDynamicLagTexts(g, c.rect, c.unit, textsOf(g), fixedFont(c.textHeight));
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(dynamicLagBoxesTouch(texts[i].box, texts[j].box))
+                        << "\"" << std::string(texts[i].text.begin(), texts[i].text.end())
+                        << "\" over \""
+                        << std::string(texts[j].text.begin(), texts[j].text.end()) << '"';
+            // The hour numbers shown are evenly stepped and a quarter of the unit apart.
+            std::vector<const DynamicLagText*> hours;
+            for (const DynamicLagText& t : texts)
+                if (t.kind == DynamicLagText::hourNumber)
+                    hours.push_back(&t);
+            for (std::size_t i = 1; i < hours.size(); ++i)
+            {
+                EXPECT_EQ(std::stoi(hours[i]->text) - std::stoi(hours[i - 1]->text),
+                          std::stoi(hours[1]->text));
+                EXPECT_GE(hours[i]->box.x - (hours[i - 1]->box.x + hours[i - 1]->box.width),
+                          c.unit / 4);
+            }
+            if (c.rect.width < 400 || c.rect.height < 300 || c.unit > 10)
+                continue;
+            // At a usable size every text is there: 24 hours, two values, two times, two
+            // legend rows, the markers' texts inside the chart.
+            int counts[4] = {0, 0, 0, 0};
+            for (const DynamicLagText& t : texts)
+            {
+                ++counts[t.kind];
+                if (t.kind == DynamicLagText::markerValue || t.kind == DynamicLagText::markerTime)
+                {
+                    EXPECT_GE(t.box.y, c.rect.y);
+                    EXPECT_LE(t.box.y + t.box.height, c.rect.y + c.rect.height);
+                }
+            }
+            EXPECT_EQ(counts[DynamicLagText::hourNumber], 24);
+            EXPECT_EQ(counts[DynamicLagText::markerValue], 2);
+            EXPECT_EQ(counts[DynamicLagText::markerTime], 2);
+            EXPECT_EQ(counts[DynamicLagText::legendRow], 2);
+        }
+}
+
+TEST(DynamicLagGeometry, ATextKeepsItsPlaceWhenItIsFree)
+{
+    // The small inside flow of graph 1 (0.18 at 11.1 h) would sit on the hour numbers: it
+    // moves up, away from the zero line, past the texts in its way. Where
+    // nothing is in the way, the marker's texts stay where their sign puts them.
+    const DynamicLagResults r = wallRuns();
+    const DynamicLagChartGeometry g = computeDynamicLagChart(&r, kLagChart, 10, 1);
+    ASSERT_TRUE(g.drawable);
+    const std::vector<DynamicLagText> texts =
+        placeDynamicLagTexts(g, kLagChart, 10, textsOf(g), fixedFont(16));
+    const auto find = [&](DynamicLagText::Kind kind, int curve)
+    {
+        for (const DynamicLagText& t : texts)
+            if (t.kind == kind && t.curve == curve)
+                return t.box;
+        ADD_FAILURE() << "no text of kind " << kind << " for curve " << curve;
+        return PlotRect{};
+    };
+    const DynamicLagMarker& flow = g.curves[1].marker;
+    ASSERT_TRUE(flow.shown);
+    ASSERT_LT(g.zeroY - flow.point.y, 16) << "the extreme lies within a row of the zero line";
+    const PlotRect value = find(DynamicLagText::markerValue, 1);
+    EXPECT_EQ(value.x, g.plot.x);
+    EXPECT_LE(value.y + value.height, g.zeroY) << "above the hour numbers";
+    EXPECT_LT(value.y, flow.valueLabel.y);
+    // The outside wave's maximum, 1 K on the top edge: its texts where the sign puts them.
+    const DynamicLagMarker& wave = g.curves[0].marker;
+    EXPECT_EQ(find(DynamicLagText::markerValue, 0).y, wave.valueLabel.y);
+    EXPECT_EQ(find(DynamicLagText::markerTime, 0).y, wave.timeLabel.y);
+    EXPECT_EQ(find(DynamicLagText::markerTime, 1).y, flow.timeLabel.y);
+    EXPECT_TRUE(placeDynamicLagTexts(DynamicLagChartGeometry(), kLagChart, 10, textsOf(g),
+                                     fixedFont(16))
+                    .empty());
+}
+
+TEST(DynamicLagGeometry, EachCurveHasAColourOfItsOwn)
+{
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+        {
+            const DynamicLagCurveStyle &sa = dynamicLagCurveStyle(a), &sb = dynamicLagCurveStyle(b);
+            EXPECT_FALSE(sa.red == sb.red && sa.green == sb.green && sa.blue == sb.blue)
+                << a << " and " << b;
+        }
+    EXPECT_TRUE(dynamicLagCurveStyle(lagInternalTemperature).temperature);
+    EXPECT_FALSE(dynamicLagCurveStyle(lagExternalFlow).temperature);
 }
 
 } // namespace dynamic_lag_geometry_test

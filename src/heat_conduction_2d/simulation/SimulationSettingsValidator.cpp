@@ -104,14 +104,16 @@ ParamDescriptor flowsGroup()
     return group("flows", "__flows__", "Flows", nullptr, entries);
 }
 
+/// The entry with its tool tip, translated like its label.
+ParamDescriptor withTip(ParamDescriptor d, const char* tip)
+{
+    d["tooltip"] = std::wstring(translate(tip));
+    return d;
+}
+
 ParamDescriptor transientGroup()
 {
     // The default scripts give these their meaning; the help says what each one changes.
-    const auto withTip = [](ParamDescriptor d, const char* tip)
-    {
-        d["tooltip"] = std::wstring(translate(tip));
-        return d;
-    };
     ParameterVector entries;
     entries.push_back(withTip(
         precisionEntry("precision", "Precision", "medium"),
