@@ -15,9 +15,7 @@
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
-#include "project/Settings.h"
 #include "reports/RichTextReportFrame.h"
-#include "wxbase/Platform.h"
 
 #include <wx/anybutton.h>
 #include <wx/aui/auibook.h>
@@ -63,17 +61,7 @@ class JourneyItalian : public JourneyTest
 {
 protected:
     /// The user's settings choose Italian before the first start.
-    void beforeStart() override
-    {
-        const fs::path folder = ky::platform::toFileName(
-            ky::platform::userAppDataRoot() + L"/ZavokInteractive/" +
-            ky::platform::exeBaseName(ky::platform::executablePath()) + L"2");
-        fs::create_directories(folder);
-        Termivo::Settings settings;
-        (*ky::findParameterMap("localization", settings.parameters))["language"] =
-            std::string("it_IT");
-        ASSERT_TRUE(settings.save((folder / "settings.bin").wstring()));
-    }
+    void beforeStart() override { chooseLanguage("it_IT"); }
 
     /// The interface texts of the English sources and the catalogues' source texts, less those
     /// that read the same in Italian ("OK", units, a translation equal to its source) or are

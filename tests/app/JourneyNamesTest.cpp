@@ -11,18 +11,14 @@
 
 #include "app/MainFrame.h"
 #include "core/ParameterMapAlgorithmValidator.h"
-#include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
-#include "project/Settings.h"
-#include "wxbase/Platform.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/translation.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,7 +27,6 @@
 namespace
 {
 
-namespace fs = std::filesystem;
 using termivo_journey::JourneyTest;
 typedef ky::math::vec2<double> vec2;
 
@@ -54,17 +49,7 @@ std::ostream& operator<<(std::ostream& out, const Names& n)
 class JourneyNames : public JourneyTest, public ::testing::WithParamInterface<Names>
 {
 protected:
-    void beforeStart() override
-    {
-        const fs::path folder = ky::platform::toFileName(
-            ky::platform::userAppDataRoot() + L"/ZavokInteractive/" +
-            ky::platform::exeBaseName(ky::platform::executablePath()) + L"2");
-        fs::create_directories(folder);
-        Termivo::Settings settings;
-        (*ky::findParameterMap("localization", settings.parameters))["language"] =
-            std::string(GetParam().language);
-        ASSERT_TRUE(settings.save((folder / "settings.bin").wstring()));
-    }
+    void beforeStart() override { chooseLanguage(GetParam().language); }
 
     /// The window frame of the report journeys, 20 / 0 degC, its insulation panel crossed by
     /// one section element; the thermal lag computed with its runs kept, at the lowest cost.
@@ -87,20 +72,7 @@ protected:
             {air_boundaries::airBoundary(0, 20.0, 0.13, n.inside),
              air_boundaries::airBoundary(1, 0.0, 0.04, n.outside)},
             1);
-        auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
-        element->v1 = vec2(from, bottom);
-        element->v2 = vec2(to, bottom);
-        element->width = 0.1;
-        element->width_offset = (top - bottom) / 2;
-        element->parameter_map["name"] = std::wstring(n.element);
-        auto elements = boost::dynamic_pointer_cast<merge_test::ElementsGraph>(
-            project->getValidatorGraph()->getElementsGroupValidator(0, 0)->graph);
-        ASSERT_TRUE(elements);
-        (*elements->parameterMap)["section_elements"] =
-            ky::heat_conduction_2d::section_element_vector_t(1, element);
-        parameter_map_t kind;
-        kind["__descriptor_name__"] = std::string("__10077-2_insulation_panel__");
-        (*elements->parameterMap)["element"] = kind;
+        merge_test::addPanelElement(*project, from, to, bottom, top, n.element);
         project->setDefaultScripts();
 
         auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(

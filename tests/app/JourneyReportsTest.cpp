@@ -11,7 +11,6 @@
 
 #include "app/LabelToolFrame.h"
 #include "app/MainFrame.h"
-#include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextReportFrame.h"
@@ -75,19 +74,7 @@ void saveWindowFrame(const std::string& path,
                      {air_boundaries::airBoundary(0, 20.0, 0.13),
                       air_boundaries::airBoundary(1, 0.0, 0.04)},
                      1);
-    auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
-    element->v1 = vec2(kPanelFrom, kPanelBottom);
-    element->v2 = vec2(kPanelTo, kPanelBottom);
-    element->width = 0.1;
-    element->width_offset = (kPanelTop - kPanelBottom) / 2;
-    auto elements = boost::dynamic_pointer_cast<merge_test::ElementsGraph>(
-        project->getValidatorGraph()->getElementsGroupValidator(0, 0)->graph);
-    ASSERT_TRUE(elements);
-    (*elements->parameterMap)["section_elements"] =
-        ky::heat_conduction_2d::section_element_vector_t(1, element);
-    parameter_map_t kind;
-    kind["__descriptor_name__"] = std::string("__10077-2_insulation_panel__");
-    (*elements->parameterMap)["element"] = kind;
+    merge_test::addPanelElement(*project, kPanelFrom, kPanelTo, kPanelBottom, kPanelTop);
     project->setDefaultScripts();
     if (!scripts.empty())
         project->setScripts(scripts);

@@ -9,6 +9,7 @@
 #include "editing/Graph2DGUIManager.h"
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "heat_conduction_2d/ClimaticData.h"
+#include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulatorTestSupport.h"
 #include "merge/MergeServices.h"
@@ -44,6 +45,28 @@ inline project_ptr makeProject()
 {
     return boost::make_shared<Termivo::ProjectData>(
         std::vector<ky::heat_conduction_2d::ClimaticData>(), Termivo::Settings(), vec2(2.0, 2.0));
+}
+
+/// One elements group of `project` whose section element, `name`d, runs along y = bottom from
+/// x = from to x = to across a panel up to y = top, of EN ISO 10077-2's insulation panel kind.
+inline void addPanelElement(Termivo::ProjectData& project, double from, double to, double bottom,
+                            double top, const std::wstring& name = std::wstring())
+{
+    auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
+    element->v1 = vec2(from, bottom);
+    element->v2 = vec2(to, bottom);
+    element->width = 0.1;
+    element->width_offset = (top - bottom) / 2;
+    if (!name.empty())
+        element->parameter_map["name"] = name;
+    auto elements = boost::dynamic_pointer_cast<ElementsGraph>(
+        project.getValidatorGraph()->getElementsGroupValidator(0, 0)->graph);
+    ASSERT_TRUE(elements);
+    (*elements->parameterMap)["section_elements"] =
+        ky::heat_conduction_2d::section_element_vector_t(1, element);
+    parameter_map_t kind;
+    kind["__descriptor_name__"] = std::string("__10077-2_insulation_panel__");
+    (*elements->parameterMap)["element"] = kind;
 }
 
 /// Ids of the outer arches of a block lying on y = 0 to y = h: `bottom` below, `top` above,

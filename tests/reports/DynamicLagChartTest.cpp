@@ -4,6 +4,7 @@
 // screenshot beside the test output.
 
 #include "ReportTestSupport.h"
+#include "support/LagRuns.h"
 
 #include "core/UnitsManager.h"
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
@@ -196,37 +197,9 @@ TEST(DynamicLagChart, UndrawableResultsGiveAWhiteArea)
     EXPECT_GT(countHue(drawLag(badMarker, 0), false, false, true), 100);
 }
 
-/// A wall's two lag runs as its script gives them: a 1 K daily wave on the inside air
-/// (graphs 0 and 2), then on the outside air (graphs 1 and 3), the other air at 0. The
-/// inside flow under the outside wave is small, 0.18 W/m, beside the outside one.
 LagPtr wallRuns()
 {
-    auto r = boost::make_shared<DynamicLagResults>();
-    r->period_length = 86400;
-    DynamicLagSubResults runs[2];
-    for (int wave = 0; wave < 2; ++wave)
-    {
-        DynamicLagSubResults& sub = runs[wave];
-        for (int i = 0; i <= 96; ++i)
-        {
-            const double phase = 2 * M_PI * i / 96.0;
-            sub.in_t_samples.push_back(wave == 0 ? std::cos(phase) : 0.0);
-            sub.ex_t_samples.push_back(wave == 1 ? std::cos(phase) : 0.0);
-            sub.in_qr_samples.push_back(wave == 0 ? 4.1 * std::cos(phase + 0.6)
-                                                  : 0.18 * std::cos(phase - 2.9));
-            sub.ex_qr_samples.push_back(wave == 0 ? 0.18 * std::cos(phase - 2.9)
-                                                  : -3.2 * std::cos(phase + 0.5));
-        }
-        sub.in_t_max = wave == 0 ? 1 : 0;
-        sub.ex_t_max = wave == 1 ? 1 : 0;
-        sub.in_t_max_time = sub.ex_t_max_time = 0;
-        sub.in_qr_max = wave == 0 ? 4.1 : 0.18;
-        sub.in_qr_max_time = (wave == 0 ? 21.7 : 11.1) * 3600;
-        sub.ex_qr_min = wave == 0 ? -0.18 : -3.2;
-        sub.ex_qr_min_time = (wave == 0 ? 23.1 : 22.1) * 3600;
-    }
-    r->sub_results = {runs[0], runs[1], runs[0], runs[1]};
-    return r;
+    return boost::make_shared<DynamicLagResults>(lag_runs::wallRuns());
 }
 
 /// Which curve's colour a pixel shows, by the direction in which it departs from white (the

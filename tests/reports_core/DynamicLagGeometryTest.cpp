@@ -3,6 +3,8 @@
 // leave only the white background, the places of the texts (none touching another) and the
 // curves' own colours.
 
+#include "support/LagRuns.h"
+
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
 #include "reports_core/DynamicLagGeometry.h"
 
@@ -197,40 +199,6 @@ TEST(DynamicLagGeometry, UndrawableInputsLeaveOnlyTheBackground)
     EXPECT_FALSE(computeDynamicLagChart(nullptr, kLagChart, 10, 0).drawable);
 }
 
-/// The two runs of a wall's lag as its script gives them: a 1 K daily wave on the inside
-/// (graphs 0 and 2) and on the outside (graphs 1 and 3), the other side's air at 0; the
-/// inside flow of the outside wave is small beside the outside one, so its extreme lies just
-/// above the zero line, where the hour numbers are.
-DynamicLagResults wallRuns()
-{
-    DynamicLagResults r;
-    r.period_length = 86400;
-    for (int wave = 0; wave < 2; ++wave)
-    {
-        DynamicLagSubResults sub;
-        for (int i = 0; i <= 96; ++i)
-        {
-            const double phase = 2 * M_PI * i / 96.0;
-            const double w = std::cos(phase);
-            sub.in_t_samples.push_back(wave == 0 ? w : 0.0);
-            sub.ex_t_samples.push_back(wave == 1 ? w : 0.0);
-            sub.in_qr_samples.push_back(wave == 0 ? 4.1 * std::cos(phase + 0.6)
-                                                  : 0.18 * std::cos(phase - 2.9));
-            sub.ex_qr_samples.push_back(wave == 0 ? 0.18 * std::cos(phase - 2.9)
-                                                  : -3.2 * std::cos(phase + 0.5));
-        }
-        sub.in_t_max = wave == 0 ? 1 : 0;
-        sub.ex_t_max = wave == 1 ? 1 : 0;
-        sub.in_qr_max = wave == 0 ? 4.1 : 0.18;
-        sub.in_qr_max_time = wave == 0 ? 21.7 * 3600 : 11.1 * 3600;
-        sub.ex_qr_min = wave == 0 ? -0.18 : -3.2;
-        sub.ex_qr_min_time = wave == 0 ? 23.1 * 3600 : 22.1 * 3600;
-        r.sub_results.push_back(sub);
-    }
-    r.sub_results = {r.sub_results[0], r.sub_results[1], r.sub_results[0], r.sub_results[1]};
-    return r;
-}
-
 /// A font of `height` pixels whose characters are half as wide.
 DynamicLagMeasure fixedFont(int height)
 {
@@ -265,7 +233,7 @@ TEST(DynamicLagGeometry, TextsTouchNoOtherText)
     const Case cases[] = {{{10, 10, 480, 380}, 10, 16}, {{0, 0, 500, 350}, 10, 16},
                           {{0, 0, 500, 350}, 14, 22}, {{0, 0, 200, 120}, 10, 16},
                           {{0, 0, 2048, 32}, 10, 16}, {{0, 0, 32, 2048}, 10, 16}};
-    const DynamicLagResults r = wallRuns();
+    const DynamicLagResults r = lag_runs::wallRuns();
     for (const Case& c : cases)
         for (int graph = 0; graph < 4; ++graph)
         {
@@ -320,7 +288,7 @@ TEST(DynamicLagGeometry, ATextKeepsItsPlaceWhenItIsFree)
     // The small inside flow of graph 1 (0.18 at 11.1 h) would sit on the hour numbers: it
     // moves up, away from the zero line, past the texts in its way. Where
     // nothing is in the way, the marker's texts stay where their sign puts them.
-    const DynamicLagResults r = wallRuns();
+    const DynamicLagResults r = lag_runs::wallRuns();
     const DynamicLagChartGeometry g = computeDynamicLagChart(&r, kLagChart, 10, 1);
     ASSERT_TRUE(g.drawable);
     const std::vector<DynamicLagText> texts =

@@ -6,10 +6,11 @@
 
 #include "app/MainFrame.h"
 #include "app/TermivoApp.h"
-#include "views/GLCanvas.h"
+#include "project/Settings.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "scripting/PythonInterpreter.h"
 #include "scripting/TaskManager.h"
+#include "views/GLCanvas.h"
 #include "wxbase/Platform.h"
 
 #include <wx/anybutton.h>
@@ -53,13 +54,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <mutex>
-#include <sys/ioctl.h>
-#include <thread>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 extern "C"
@@ -1777,6 +1779,17 @@ std::vector<wxImage> JourneyTest::reportPictures(wxRichTextCtrl* viewer, const s
         out.push_back(pixels);
     }
     return out;
+}
+
+void JourneyTest::chooseLanguage(const std::string& language)
+{
+    const std::filesystem::path folder =
+        ky::platform::toFileName(ky::platform::userAppDataRoot() + L"/ZavokInteractive/" +
+                                 ky::platform::exeBaseName(ky::platform::executablePath()) + L"2");
+    std::filesystem::create_directories(folder);
+    Termivo::Settings settings;
+    (*ky::findParameterMap("localization", settings.parameters))["language"] = language;
+    ASSERT_TRUE(settings.save((folder / "settings.bin").wstring()));
 }
 
 std::wstring JourneyTest::progressRow()

@@ -110,6 +110,9 @@ protected:
     /// Runs in SetUp before the program starts, with HOME already the empty temporary one
     /// (e.g. to leave settings there).
     virtual void beforeStart() {}
+    /// Writes the user's settings file as a user who chose `language` ("it_IT", "en_US") did,
+    /// for the program to start in it (from beforeStart).
+    static void chooseLanguage(const std::string& language);
 
     // ---- the program --------------------------------------------------------------------
     /// Starts the program with `args` after its name (a project or a .py file), as `termivo`
