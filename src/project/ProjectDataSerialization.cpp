@@ -89,18 +89,18 @@ void loadProjectData(Archive& ar, ProjectData& project, unsigned int version)
     }
     // A script some version of this program shipped is no code of the project's own: today's
     // default runs in its place. Only a script the user changed needs consent.
+    std::vector<bool> released;
+    for (const auto& script : project.scripts)
+        released.push_back(isReleasedDefaultScript(script.first, script.second));
     const bool allReleased =
-        !project.scripts.empty() &&
-        std::all_of(project.scripts.begin(), project.scripts.end(), [](const auto& script)
-                    { return isReleasedDefaultScript(script.first, script.second); });
+        !released.empty() && std::find(released.begin(), released.end(), false) == released.end();
     bool replacedByOther = false;
-    for (auto& script : project.scripts)
+    for (std::size_t i = 0; i < project.scripts.size(); ++i)
         for (const auto& standard : defaultScripts)
-            if (script.first == standard.first &&
-                (allReleased || isReleasedDefaultScript(script.first, script.second)))
+            if (released[i] && project.scripts[i].first == standard.first)
             {
-                replacedByOther = replacedByOther || script.second != standard.second;
-                script.second = standard.second;
+                replacedByOther = replacedByOther || project.scripts[i].second != standard.second;
+                project.scripts[i].second = standard.second;
             }
     if (allReleased)
         project.scripts = defaultScripts;

@@ -4,6 +4,7 @@
 // thermal-lag runs kept, saved, opened again and saved as text. The titles of the kept runs and
 // the element's results page show the names as typed, and the saved file holds them so.
 
+#include "app/AppTestSupport.h"
 #include "support/AirBoundaries.h"
 #include "support/Journey.h"
 
@@ -19,8 +20,6 @@
 #include <wx/translation.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,9 +165,8 @@ TEST_P(JourneyNames, NamesUsersGaveStayAsTypedOnScreenAndInTheSavedFile)
     const std::string text = tempPath("frame.svp");
     dialogs().file(text);
     menu("File", "Save as...");
-    std::ifstream in(text, std::ios::binary);
-    ASSERT_TRUE(in) << text;
-    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string saved = termivo_test::readFile(text);
+    ASSERT_FALSE(saved.empty()) << text;
     for (const wchar_t* side : {n.inside, n.outside})
         EXPECT_NE(saved.find(lagTitle(side).utf8_string()), std::string::npos) << lagTitle(side);
     EXPECT_EQ(saved.find(wxString(n.insideRead).utf8_string()), std::string::npos);

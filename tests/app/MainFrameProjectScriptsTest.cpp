@@ -13,12 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -145,39 +142,16 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
         << log("missing.py");
 }
 
-/// The simulation settings of the project file at `path` as EarlierWall.h lists them (a bool as
-/// 1 or 0); empty when the file cannot be read.
-std::map<std::string, std::string> storedSettings(const std::string& path)
+/// Every simulation setting of the project file at `path` as `expected` lists it.
+template <std::size_t N>
+void expectStoredSettings(const std::string& path, const earlier_wall::Setting (&expected)[N])
 {
     project_ptr project = makeProject();
     Termivo::LoadProjectValidator load(std::wstring(path.begin(), path.end()), project);
-    std::map<std::string, std::string> out;
-    if (!load.validate())
-        return out;
-    const auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-        project->getValidatorGraph()
-            ->getDictionaryValidator(0, 0, 0)
-            ->get("algorithm_parameters", "simulation")
-            .lock());
-    for (const auto& group : node ? node->getParameterMap() : parameter_map_t())
-        if (const auto* values = boost::any_cast<parameter_map_t>(&group.second))
-            for (const auto& value : *values)
-            {
-                std::string text = "?";
-                double number = 0.0;
-                if (const bool* b = boost::any_cast<bool>(&value.second))
-                    text = *b ? "1" : "0";
-                else if (const std::string* narrow = boost::any_cast<std::string>(&value.second))
-                    text = *narrow;
-                else if (ky::anyToDouble(value.second, number))
-                {
-                    char shown[32];
-                    std::snprintf(shown, sizeof shown, "%.17g", number);
-                    text = shown;
-                }
-                out[group.first + "/" + value.first] = text;
-            }
-    return out;
+    ASSERT_TRUE(load.validate()) << path;
+    const auto node = earlier_wall::settingsNode(*project->getValidatorGraph());
+    ASSERT_TRUE(node);
+    earlier_wall::expectSettings(node->getParameterMap(), expected);
 }
 
 // Also a wall an earlier version simulated and saved (EarlierWall.h): its results come back as
@@ -267,14 +241,7 @@ TEST_F(ScriptRuns, RoundTripThroughTheTextFormKeepsTheResults)
     EXPECT_NEAR(u, expected / 1.0, 1e-9);
     EXPECT_NEAR(l2d, expected, 1e-9);
     EXPECT_EQ(rows, 1);
-    const auto settings = storedSettings(folder.path() + "/out/rerun.svs");
-    for (const auto& s : earlier_wall::kSettings)
-        EXPECT_EQ(settings.count(std::string(s.group) + "/" + s.key)
-                      ? settings.at(std::string(s.group) + "/" + s.key)
-                      : std::string("missing"),
-                  s.value)
-            << s.group << "/" << s.key;
-    EXPECT_EQ(settings.size(), std::size(earlier_wall::kSettings));
+    expectStoredSettings(folder.path() + "/out/rerun.svs", earlier_wall::kSettings);
 }
 
 TEST_F(ScriptRuns, MergingTheRightHalfGivesTheWholeSlab)

@@ -1,6 +1,7 @@
 #include "support/Journey.h"
 
 #include "app/AppTestSupport.h"
+#include "support/FieldText.h"
 #include "support/ScreenGrab.h"
 #include "support/WindowManager.h"
 
@@ -1575,9 +1576,7 @@ bool textCut(wxWindow* window)
             return false;
         // An empty field shows its hint, which must fit the text area beside the cursor.
         if (field->GetValue().empty())
-            return !field->GetHint().empty() &&
-                   field->GetSizeFromTextSize(field->GetTextExtent(field->GetHint()).x + 4).x >
-                       size.x;
+            return !field->GetHint().empty() && !termivo_test::showsWhole(field, field->GetHint());
         return field->GetTextExtent(field->GetValue()).x > field->GetClientSize().x - 8;
     }
     if (dynamic_cast<wxGrid*>(window))

@@ -5,13 +5,13 @@
 
 #include "core/DescriptorList.h"
 #include "core/Translate.h"
+#include "support/FieldText.h"
 #include "widgets/StringDescriptorGUI.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/textctrl.h>
 #include <wx/translation.h>
 
 #include <string>
@@ -83,12 +83,7 @@ private:
     bool italian;
 };
 
-/// Whether `field` shows `text` whole: the entry's text area (its size without the toolkit's
-/// frame and padding) holds the text and the cursor beside it.
-inline bool showsWhole(wxTextCtrl* field, const wxString& text)
-{
-    return field->GetSizeFromTextSize(field->GetTextExtent(text).x + 4).x <= field->GetSize().x;
-}
+using termivo_test::showsWhole;
 
 /// A frame that owns the windows of one test and goes with it.
 class HostFrame
