@@ -10,6 +10,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 using ky::rendering::FontData;
 using ky::rendering::GlyphQuad;
@@ -110,10 +112,21 @@ class FontGLTest : public termivo_test::GLTest
 protected:
     std::wstring writeFont(const std::string& bytes)
     {
-        const std::string path = testing::TempDir() + "termivo-font-test.ogf";
+        // A file of this process's own: the tests run as processes side by side.
+        const std::string path =
+            testing::TempDir() + "termivo-font-test-" + std::to_string(::getpid()) + ".ogf";
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        written = path;
         return std::wstring(path.begin(), path.end());
     }
+    void TearDown() override
+    {
+        if (!written.empty())
+            std::remove(written.c_str());
+        termivo_test::GLTest::TearDown();
+    }
+
+    std::string written;
 };
 
 TEST_F(FontGLTest, LoadMakesOneTextureAndFailuresLeaveNone)
