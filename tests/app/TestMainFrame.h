@@ -6,6 +6,8 @@
 #include "scripting/TaskManager.h"
 
 #include <wx/app.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
 
 #include <string>
 
