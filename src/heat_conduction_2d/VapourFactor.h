@@ -21,5 +21,12 @@ inline bool vapourDiffusionGiven(const Material& material)
     return material.vapourDiffusion > 0;
 }
 
+/// Whether a factor someone gives (typed, or from a script) can be a material's: at least
+/// air's (NaN is not). Files are read as they are, their 0 meaning "not given".
+inline bool vapourDiffusionPossible(double factor)
+{
+    return factor >= vapourDiffusionOfAir;
+}
+
 } // namespace heat_conduction_2d
 } // namespace ky

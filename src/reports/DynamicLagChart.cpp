@@ -8,8 +8,6 @@
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cwchar>
 
 namespace ZavokInteractiveWidgets
@@ -87,32 +85,6 @@ std::vector<DynamicLagText> dynamicLagChartTexts(
     const DynamicLagChartGeometry g =
         computeDynamicLagChart(results.get(), area, fontUnit(dc), graphIndex);
     return chartTexts(dc, g, area, fontUnit(dc), units);
-}
-
-void drawDynamicLagMarker(wxDC& dc, double time, double value, const PlotRect& plot,
-                          double offset, double factor, const std::wstring& unit,
-                          const boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>& results,
-                          const boost::shared_ptr<ky::UnitsManager>& units)
-{
-    if (!results)
-        return;
-    const double period = results->period_length;
-    if (!(std::isfinite(period) && period > 0.0) || !std::isfinite(time) || !std::isfinite(value))
-        return;
-    const int fs = fontUnit(dc);
-    const int y0 = dynamicLagY(0.0, offset, factor, plot);
-    const double xd = plot.x + time / period * plot.width;
-    const int xm = static_cast<int>(std::max(-1.0e7, std::min(1.0e7, xd)));
-    const int ym = dynamicLagY(value, offset, factor, plot);
-    drawMarkerGuides(dc, plot, xm, ym, y0);
-    const bool positive = value > 0.0;
-    dc.DrawText(markerValueText(value, unit, units), plot.x, positive ? ym : ym - 3 * (fs / 2));
-    // A time near the period's end keeps its label inside the plot, ending at its right edge.
-    const std::wstring timeText = lagFormat(L"%.2f h", time / 3600.0);
-    wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(timeText, &tw, &th);
-    const int tx = std::max(plot.x, std::min(xm, plot.x + plot.width - static_cast<int>(tw)));
-    dc.DrawText(timeText, tx, positive ? y0 - 3 * fs : y0 + 3 * fs);
 }
 
 void drawDynamicLagChart(wxDC& dc, const wxRect& rect,

@@ -40,13 +40,6 @@ std::vector<DynamicLagText> dynamicLagChartTexts(
     const boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>& results,
     const boost::shared_ptr<ky::UnitsManager>& units, int graphIndex);
 
-/// The marker of one extreme: grey guide lines, the value (converted, "%.3G " and the unit)
-/// and the time in hours. Nothing for a period <= 0 or a non-finite time or value.
-void drawDynamicLagMarker(wxDC& dc, double time, double value, const PlotRect& plot,
-                          double offset, double factor, const std::wstring& unit,
-                          const boost::shared_ptr<ky::heat_conduction_2d::DynamicLagResults>& results,
-                          const boost::shared_ptr<ky::UnitsManager>& units);
-
 class ZavokHC2DDynamicLagResultsControl : public wxWindow
 {
 public:

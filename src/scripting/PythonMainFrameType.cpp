@@ -2,7 +2,9 @@
 
 #include "scripting/PythonMainFrameType.h"
 
+#include "core/ParameterMap.h"
 #include "core/Text.h"
+#include "heat_conduction_2d/VapourFactor.h"
 #include "scripting/PythonConversion.h"
 #include "scripting/PythonInterpreter.h"
 #include "scripting/PythonModule.h"
@@ -633,6 +635,22 @@ PyObject* PyMainFrame::setMaterialByName(PyObject* args)
     parameter_map_t material;
     if (!dictArgument(dict, material))
         return nullptr;
+    // Refused as the material panel refuses it: no material lets vapour through more easily
+    // than still air, and a 0 would pass for "not given".
+    double mu = 0;
+    if (ky::getDoubleParameter("vapour_diffusion", material, mu) &&
+        !ky::heat_conduction_2d::vapourDiffusionPossible(mu))
+    {
+        // Named as the script wrote it; as read when the dict no longer finds its key.
+        PyObject* read = PyFloat_FromDouble(mu);
+        PyObject* given = PyDict_GetItemString(dict, "vapour_diffusion");
+        if (given || read)
+            PyErr_Format(PyExc_ValueError,
+                         "vapour_diffusion %R is below 1, the vapour diffusion factor of air",
+                         given ? given : read);
+        Py_XDECREF(read);
+        return nullptr;
+    }
     return TERMIVO_MAINFRAME_CALL("setMaterialByName", {
         call.frame.closeReportWindow();
         call.showPage(ScriptableFrame::PageAreas);

@@ -17,7 +17,7 @@ VapourFactorText readVapourFactorText(const std::wstring& text, double& mu)
     double v = 0;
     if (!ky::readNumberText(text, v))
         return VapourFactorText::notANumber;
-    if (v < ky::heat_conduction_2d::vapourDiffusionOfAir)
+    if (!ky::heat_conduction_2d::vapourDiffusionPossible(v))
         return VapourFactorText::belowAir;
     mu = v;
     return VapourFactorText::given;

@@ -62,7 +62,6 @@ const char* const kResultsDigest =
 const double kLf2d = 1.7543859649122808;
 const double kInsideFlow = 35.087719298245624;  ///< "Q" of "Internal Wall", every run
 const double kOutsideFlow = -35.08771929824562; ///< "Q" of "External Wall"
-const double kInsideMinT = 15.438596491228067;
 const int kTriangles = 8;
 /// "simulation_1", "simulation_2", "simulation_3": variant and mould length.
 struct Run
@@ -83,8 +82,8 @@ const double kLag[] = {0.99180552693795876, 21957.991235588499,
 /// run again on its Simulation page, then the page's Dynamic "Precision" changed from High to
 /// Very high and the wall saved (make_wall_setting_changed.sh beside it). The change stored the
 /// settings node current, where wall.svs stores it stale. Its stored results are those of
-/// wall.svs, printed the same: kResultsDigest, kLf2d, kInsideFlow, kOutsideFlow, kInsideMinT,
-/// kTriangles, kRuns and kLag hold for it too.
+/// wall.svs, printed the same: kResultsDigest, kLf2d, kInsideFlow, kOutsideFlow, kTriangles,
+/// kRuns and kLag hold for it too.
 inline std::string settingChangedPath()
 {
     return std::string(TERMIVO_TEST_DATA_DIR) +

@@ -1,8 +1,15 @@
-// The catalogue list and the mapping of settings codes to toolkit languages.
+// The catalogue list, the mapping of settings codes to toolkit languages, and the names users
+// gave inside the titles the simulation script makes.
 
 #include "app/Language.h"
 
+#include "core/StoredLabels.h"
+#include "core/Translate.h"
+
+#include <wx/init.h>
 #include <wx/intl.h>
+#include <wx/string.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -44,4 +51,56 @@ TEST(Language, OnlyTheTwoExactCodesChooseALanguage)
     };
     for (const auto& c : cases)
         EXPECT_EQ(toolkitLanguage(c.first), c.second) << '"' << c.first << '"';
+}
+
+// A project saved in one language and read in the other: the simulation script's titles follow
+// the language, the boundary names inside them stay as typed, also those the catalogues
+// translate ("Frame" is an interface text, "Telaio" in Italian).
+TEST(Language, BoundaryNamesInTheScriptsTitlesStayAsTypedInEitherLanguage)
+{
+    ASSERT_EQ(wxTranslations::Get(), nullptr);
+    wxInitializer toolkit;
+    ASSERT_TRUE(toolkit.IsOk());
+    wxLocale locale;
+    // The next test finds no language however this one ends.
+    struct Restore
+    {
+        bool own = false;
+        ~Restore()
+        {
+            ky::setTranslator(ky::translator_t());
+            ky::setInterfaceTexts(nullptr);
+            if (own)
+                wxTranslations::Set(nullptr);
+        }
+    } restore;
+    ASSERT_GT(applyLanguage(wxLANGUAGE_ITALIAN,
+                            wxString(TERMIVO_PROGRAM_FOLDER "/locale").ToStdWstring(), locale,
+                            restore.own),
+              0);
+    ASSERT_EQ(tr("Frame"), L"Telaio");
+    const std::wstring lf = tr("L factors"), runs = tr("Heat flows") + L" (1, 1, 1)";
+    // The lag title in Italian up to the name of the side the wave is on.
+    const std::wstring lagOn =
+        wxString::Format(wxString(tr("Thermal lag: %s, daily wave on %s")), runs, wxString())
+            .ToStdWstring();
+    struct Case
+    {
+        std::wstring stored, italian, english;
+    };
+    const Case cases[] = {
+        {L"L factors: Frame = 1 K", lf + L": Frame = 1 K", L"L factors: Frame = 1 K"},
+        {lf + L": Telaio = 1 K", lf + L": Telaio = 1 K", L"L factors: Telaio = 1 K"},
+        {L"Thermal lag: Heat flows (1, 1, 1), daily wave on Frame", lagOn + L"Frame",
+         L"Thermal lag: Heat flows (1, 1, 1), daily wave on Frame"},
+        {lagOn + L"Telaio", lagOn + L"Telaio",
+         L"Thermal lag: Heat flows (1, 1, 1), daily wave on Telaio"},
+    };
+    for (const bool italian : {true, false})
+    {
+        ky::setTranslator(italian ? ky::translator_t(&translateCallback) : ky::translator_t());
+        for (const Case& c : cases)
+            EXPECT_EQ(ky::relabel(c.stored), italian ? c.italian : c.english)
+                << wxString(c.stored) << (italian ? ", Italian" : ", English");
+    }
 }

@@ -1,7 +1,7 @@
 // Dynamic-lag charts drawn into memory DCs (sampled pixel colours; texts measured and found
-// only in their own boxes; each curve in its legend row's colour), the results dialog with
-// and without results, and the report tag's pictures and figures. The dialog test writes a
-// screenshot beside the test output.
+// only in their own boxes; each curve in its legend row's colour; each marker's value in its
+// curve's unit), the results dialog with and without results, and the report tag's pictures
+// and figures. The dialog test writes a screenshot beside the test output.
 
 #include "ReportTestSupport.h"
 #include "support/LagRuns.h"
@@ -323,6 +323,33 @@ TEST(DynamicLagChart, TextsAsDrawnTouchNoOtherAndCurvesWearTheirLegendsColours)
         }
     // The 1 K wave of Z11 is the inside air's: its legend row says so.
     EXPECT_EQ(dynamicLagLegend(lagInternalTemperature), L"Internal environment temperature");
+}
+
+TEST(DynamicLagChart, EachMarkersValueInItsCurvesUnit)
+{
+    const LagPtr run = wallRuns();
+    const auto units = boost::make_shared<ky::UnitsManager>();
+    wxBitmap bitmap(500, 350, wxBITMAP_SCREEN_DEPTH);
+    wxMemoryDC dc(bitmap);
+    for (int graph = 0; graph < 4; ++graph)
+    {
+        int kinds[2] = {-1, -1};
+        dynamicLagCurvesOf(graph, kinds[0], kinds[1]);
+        int values = 0;
+        for (const DynamicLagText& t :
+             dynamicLagChartTexts(dc, wxRect(0, 0, 500, 350), run, units, graph))
+            if (t.kind == DynamicLagText::markerValue)
+            {
+                ++values;
+                const int kind = kinds[t.curve];
+                const std::wstring unit =
+                    kind == lagExternalTemperature || kind == lagInternalTemperature ? L" \u00B0C"
+                                                                                     : L" W/m";
+                EXPECT_EQ(t.text.substr(t.text.size() - std::min(t.text.size(), unit.size())), unit)
+                    << "graph " << graph << ": " << wxString(t.text);
+            }
+        EXPECT_EQ(values, 2) << "graph " << graph;
+    }
 }
 
 void settleLag(wxWindow* window)

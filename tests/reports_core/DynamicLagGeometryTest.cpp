@@ -1,7 +1,7 @@
 // Geometry of the dynamic-lag chart: the symmetric scales, the plot and legend areas at a
 // 10-point unit, the hour grid (capped for long periods), the markers, the inputs that
-// leave only the white background, the places of the texts (none touching another) and the
-// curves' own colours.
+// leave only the white background and the places of the texts (none touching another). The
+// curves' colours are checked where they are drawn (DynamicLagChartTest).
 
 #include "support/LagRuns.h"
 
@@ -316,19 +316,6 @@ TEST(DynamicLagGeometry, ATextKeepsItsPlaceWhenItIsFree)
     EXPECT_TRUE(placeDynamicLagTexts(DynamicLagChartGeometry(), kLagChart, 10, textsOf(g),
                                      fixedFont(16))
                     .empty());
-}
-
-TEST(DynamicLagGeometry, EachCurveHasAColourOfItsOwn)
-{
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-        {
-            const DynamicLagCurveStyle &sa = dynamicLagCurveStyle(a), &sb = dynamicLagCurveStyle(b);
-            EXPECT_FALSE(sa.red == sb.red && sa.green == sb.green && sa.blue == sb.blue)
-                << a << " and " << b;
-        }
-    EXPECT_TRUE(dynamicLagCurveStyle(lagInternalTemperature).temperature);
-    EXPECT_FALSE(dynamicLagCurveStyle(lagExternalFlow).temperature);
 }
 
 } // namespace dynamic_lag_geometry_test

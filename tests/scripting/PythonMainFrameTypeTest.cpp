@@ -1,13 +1,15 @@
 // The script type "MainFrame" in a batch context, against a recording frame: the common frame
 // of every call (join first, nothing once detached), paths tried in the script's folder first,
-// the transformation and element maps, boundary edits, real results instead of a constant
-// True, native errors turned into False, and waits that let other threads run Python.
+// the transformation and element maps, boundary edits, a material's vapour factor below air's
+// refused, real results instead of a constant True, native errors turned into False, and waits
+// that let other threads run Python.
 
 #include "scripting/PythonApi.h"
 
 #include "../support/FakeScriptableFrame.h"
 #include "PythonTestSupport.h"
 
+#include "core/ParameterMap.h"
 #include "core/Vec.h"
 #include "scripting/PythonBatchContext.h"
 #include "scripting/PythonInterpreter.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -428,6 +431,52 @@ TEST_F(MainFrameType, BoundaryEditsAndElementKinds)
     const std::vector<std::string> removed = {"closeReportWindow", "removeLineAt 1,0 1e-05 0",
                                               "removeLineAt 0,2 1e-05 0", "closeReportWindow"};
     EXPECT_EQ(removed, frame.operations());
+}
+
+TEST_F(MainFrameType, AMaterialsVapourFactorBelowAirsIsRefusedNamingIt)
+{
+    struct Case
+    {
+        const char* given; ///< the dict's "vapour_diffusion", none when null
+        const char* outcome;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"0.5", "ValueError: vapour_diffusion 0.5 is below 1, the vapour diffusion factor of air",
+         false},
+        {"0", "ValueError: vapour_diffusion 0 is below 1, the vapour diffusion factor of air",
+         false},
+        {"-5.0", "ValueError: vapour_diffusion -5.0 is below 1, the vapour diffusion factor of air",
+         false},
+        {"1", "True", true},
+        {"1.5", "True", true},
+        {nullptr, "True", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.given ? c.given : "missing");
+        frame.calls.clear();
+        frame.lastMap.clear();
+        const std::string mu = c.given ? std::string(", 'vapour_diffusion': ") + c.given : "";
+        const std::string call = "MainFrame.setMaterialByName({'name': 'brick'" + mu + "})";
+        run("try:\n    outcome = repr(" + call +
+            ")\nexcept ValueError as error:\n    outcome = 'ValueError: ' + str(error)\n");
+        EXPECT_EQ("'" + std::string(c.outcome) + "'", value("outcome"));
+        if (!c.stored)
+        {
+            EXPECT_TRUE(frame.calls.empty()) << "refused before anything: " << frame.calls.front();
+            continue;
+        }
+        ASSERT_EQ(1, std::count(frame.calls.begin(), frame.calls.end(), "assignMaterial"));
+        EXPECT_EQ("brick", getParameterString("name", frame.lastMap));
+        double stored = 0;
+        EXPECT_EQ(c.given != nullptr,
+                  ky::getDoubleParameter("vapour_diffusion", frame.lastMap, stored));
+        if (c.given)
+        {
+            EXPECT_EQ(std::stod(c.given), stored);
+        }
+    }
 }
 
 TEST_F(MainFrameType, WaitsLetOtherThreadsRunPythonAndNativeErrorsBecomeFalse)
