@@ -3,10 +3,9 @@
 #include "widgets/FramedWindow.h"
 
 #include <wx/dc.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/print.h>
-
-#include <wx/filename.h>
 
 #include <vector>
 

@@ -9,10 +9,10 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/utils.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtextprint.h>
+#include <wx/utils.h>
 
 namespace Termivo
 {
