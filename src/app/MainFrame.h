@@ -386,12 +386,14 @@ public:
     void invalidateProject() override;
 
     /// Shows the file dialog, or asks `fileChooser` when one is set; true and the path on OK.
+    /// `path` comes in as the file name the dialog proposes (empty for none).
     bool chooseFile(const wxString& message, const std::wstring& folder, const wxString& filter,
                     long style, std::wstring& path);
     /// Where the project file dialogs open: see Termivo::projectDialogFolder, with the
     /// current project, the newest recent file and the home folder.
     std::wstring projectDialogFolder();
     /// A project file name to save to, ".svs" added when missing; asks before overwriting.
+    /// `path` comes in as the name to propose.
     bool chooseSavePath(std::wstring& path);
     /// Saves to a newly chosen `path` ("Save as...", or "Save" of a project without a file)
     /// and puts it at the top of the recent-files list; false when the save failed.
@@ -405,8 +407,8 @@ public:
     /// 3 viewport) of the current language.
     void openPrintTemplate(int which);
 
-    /// Replaces the file dialogs (tests): message, start folder, filter, wxFD_* style, chosen
-    /// path out.
+    /// Replaces the file dialogs (tests): message, start folder, filter, wxFD_* style, the
+    /// proposed file name in and the chosen path out.
     std::function<bool(const wxString&, const std::wstring&, const wxString&, long, std::wstring&)>
         fileChooser;
     /// Opens a URL in the system's browser; wxLaunchDefaultBrowser when empty.

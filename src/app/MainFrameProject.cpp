@@ -114,7 +114,7 @@ bool MainFrame::chooseFile(const wxString& message, const std::wstring& folder,
 {
     if (fileChooser)
         return fileChooser(message, folder, filter, style, path);
-    wxFileDialog dialog(this, message, folder, wxEmptyString, filter, style, wxDefaultPosition,
+    wxFileDialog dialog(this, message, folder, wxString(path), filter, style, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
     dialog.SetDirectory(folder);
     if (dialog.ShowModal() != wxID_OK)
@@ -174,7 +174,7 @@ bool MainFrame::saveCurrentProject()
     const SaveTarget target = saveTargetFor(projectFilePath);
     if (target.direct)
         return saveProject(projectFilePath, target.flags);
-    std::wstring path;
+    std::wstring path = proposedSaveName(projectFilePath);
     if (!chooseSavePath(path))
         return false;
     return saveProjectAs(path);
@@ -246,7 +246,7 @@ void MainFrame::OnSave(wxCommandEvent& event)
 void MainFrame::OnSaveAs(wxCommandEvent& event)
 {
     event.Skip();
-    std::wstring path;
+    std::wstring path = proposedSaveName(projectFilePath);
     if (chooseSavePath(path))
         saveProjectAs(path);
 }
@@ -267,6 +267,8 @@ void MainFrame::OnSaveCompact(wxCommandEvent& event)
         {
             projectFilePath = keptPath;
             SetTitle(projectTitle(baseTitle, keptPath, L""));
+            if (reportFrame)
+                reportFrame->setProjectName(fileNameOf(keptPath));
             if (modified)
                 project->setModified();
         }
@@ -558,6 +560,9 @@ void MainFrame::clearProject()
     rebuildForProject(true);
     resetInteraction();
     projectFilePath.clear();
+    // The report's print job and "Print to File" are named after the project.
+    if (reportFrame)
+        reportFrame->setProjectName(L"");
     if (canvas)
         canvas->resetForNewProject();
     // Back to the first page through the page-changed handling; while the frame is being built
@@ -613,6 +618,8 @@ bool MainFrame::saveProject(const std::wstring& path, int flags)
     project->clearModified();
     projectFilePath = path;
     SetTitle(projectTitle(baseTitle, path, L""));
+    if (reportFrame)
+        reportFrame->setProjectName(fileNameOf(path));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ProjectCommandLogic.h"
 
 #include "core/Descriptor.h"
+#include "core/FileExtension.h"
 #include "core/Text.h"
 #include "wxbase/Platform.h"
 #include "project/Settings.h"
@@ -188,10 +189,9 @@ ProjectKindAction projectKindAction(int kind)
 SaveTarget saveTargetFor(const std::wstring& path)
 {
     SaveTarget target;
-    const std::wstring name = fileNameOf(path);
-    if (name.size() > 4 && endsWith(name, L".svs"))
+    if (ky::hasFileExtension(path, L".svs", false))
         target.direct = true;
-    else if (name.size() > 4 && endsWith(name, L".svp"))
+    else if (ky::hasFileExtension(path, L".svp", false))
     {
         target.direct = true;
         target.flags = 2;
@@ -201,9 +201,18 @@ SaveTarget saveTargetFor(const std::wstring& path)
 
 std::wstring withProjectExtension(const std::wstring& path)
 {
-    if (path.empty() || saveTargetFor(path).direct)
-        return path;
-    return path + L".svs";
+    return ky::withFileExtension(path, {L".svs", L".svp"}, L".svs", false);
+}
+
+std::wstring proposedSaveName(const std::wstring& currentPath)
+{
+    const std::wstring name = fileNameOf(currentPath);
+    if (name.empty() || saveTargetFor(name).direct)
+        return name;
+    // Another edition's file, or one of no known kind: the same name as this edition's file.
+    const std::size_t dot = name.find_last_of(L'.');
+    return withProjectExtension(dot == 0 || dot == std::wstring::npos ? name
+                                                                      : name.substr(0, dot));
 }
 
 bool shouldAskToSave(bool modified, bool verbose)

@@ -59,8 +59,15 @@ struct SaveTarget
 };
 SaveTarget saveTargetFor(const std::wstring& path);
 
-/// A name chosen in a save dialog, given ".svs" when it ends in neither ".svs" nor ".svp".
+/// A name chosen in a save dialog, given ".svs" when it ends in neither ".svs" nor ".svp"
+/// (a dot that ends the name is dropped first). The dialogs list "*.svs" and "*.svp" as
+/// written, so ".SVS" is not one of them.
 std::wstring withProjectExtension(const std::wstring& path);
+
+/// The file name "Save as..." proposes for the project at `currentPath`: its own name when
+/// it is a ".svs" or ".svp" file, the same name with ".svs" for another kind (a ".qdr" file),
+/// empty for a project without a file.
+std::wstring proposedSaveName(const std::wstring& currentPath);
 
 /// Whether a command that drops the current project asks "Save changes to the current
 /// project?" first: only for a modified project and only while messages are shown (scripts

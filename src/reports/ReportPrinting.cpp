@@ -3,13 +3,45 @@
 #include "widgets/FramedWindow.h"
 
 #include <wx/dc.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/print.h>
 
 #include <vector>
 
+#if defined(__WXGTK__) && wxUSE_GTKPRINT
+#include <wx/gtk/print.h>
+
+extern "C"
+{
+    // Only GTK's run-time libraries are installed, without their headers.
+    void gtk_print_settings_set(GtkPrintSettings* settings, const char* key, const char* value);
+    void gtk_print_settings_unset(GtkPrintSettings* settings, const char* key);
+}
+#endif
+
 namespace Termivo
 {
+
+void proposePrintFile(wxPrintData& data, const wxString& folder, const wxString& name)
+{
+    wxFileName file(folder, name);
+    file.SetExt("pdf");
+    data.SetFilename(file.GetFullPath());
+#if defined(__WXGTK__) && wxUSE_GTKPRINT
+    // GTK's dialog does not read the toolkit's file name: it offers "output-uri" (the file
+    // of the last print), else "output-dir" and "output-basename" with the format's extension,
+    // else the documents folder, or the working folder when there is none.
+    if (auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData()))
+        if (GtkPrintSettings* settings = native->GetPrintConfig())
+        {
+            gtk_print_settings_unset(settings, "output-uri");
+            gtk_print_settings_set(settings, "output-dir", folder.utf8_str());
+            gtk_print_settings_set(settings, "output-basename", name.utf8_str());
+        }
+#endif
+}
+
 namespace
 {
 

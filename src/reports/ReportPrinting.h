@@ -2,7 +2,9 @@
 // Printing and preview of reports: the toolkit's rich-text printing, whose pages keep a view
 // picture on one page with the legend written under it.
 
+#include <wx/cmndata.h>
 #include <wx/richtext/richtextprint.h>
+#include <wx/string.h>
 
 namespace Termivo
 {
@@ -17,6 +19,11 @@ void markPictureWithLegend(wxRichTextObject* picture);
 /// page later, when caption, picture and legend together fit on one page. Returns the number
 /// of breaks set.
 int keepPicturesWithLegends(wxRichTextBuffer& buffer, const wxRect& page);
+
+/// Makes "Print to File" of the print dialog propose the file `name` in `folder` (with the
+/// extension of the format chosen there) instead of the file of an earlier print, or of the
+/// working folder, which is the program's.
+void proposePrintFile(wxPrintData& data, const wxString& folder, const wxString& name);
 
 class ReportPrintout : public wxRichTextPrintout
 {

@@ -3,6 +3,7 @@
 
 #include "reports/RichTextReportFrame.h"
 
+#include "core/FileExtension.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrinting.h"
 #include "reports/ReportTagFactory.h"
@@ -19,6 +20,7 @@
 #include <wx/checkbox.h>
 #include <wx/cmdproc.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -711,10 +713,29 @@ void RichTextReportFrame::OnSaveTemplate(wxCommandEvent& event)
 
 void RichTextReportFrame::saveBufferAs(wxRichTextCtrl* ctrl, bool forTemplate)
 {
-    const wxString filter = richTextFilter(true, nullptr);
-    int index = forTemplate ? 2 : 1;
-    const wxString path = frameServices.chooseFile(_("Choose a filename"), filter, index, true);
-    if (path.empty())
+    wxArrayInt types;
+    const wxString filter = richTextFilter(true, &types);
+    const int startIndex = forTemplate ? 2 : 1;
+    int index = startIndex;
+    const wxString typed = frameServices.chooseFile(_("Choose a filename"), filter, index, true);
+    if (typed.empty())
+        return;
+    // The format follows the extension: a name without one of the formats' gets the chosen
+    // filter's, as the project's "Save as..." adds ".svs".
+    std::vector<std::wstring> known;
+    for (int type : types)
+        if (wxRichTextFileHandler* handler =
+                wxRichTextBuffer::FindHandler(static_cast<wxRichTextFileType>(type)))
+            known.push_back(L"." + handler->GetExtension().ToStdWstring());
+    if (index < 0 || index >= int(known.size()))
+        index = startIndex;
+    const std::wstring added =
+        index < int(known.size()) ? known[index] : std::wstring(forTemplate ? L".xml" : L".html");
+    const wxString path = ky::withFileExtension(typed.ToStdWstring(), known, added, true);
+    // The dialog asked about the name typed, not about the one the extension made.
+    if (path != typed && wxFileExists(path) &&
+        !frameServices.confirm(_("The file already exists. Overwrite it?") + " \"" + path + "\"",
+                               _("Warning")))
         return;
     wxRichTextBuffer& buffer = ctrl->GetBuffer();
     // The template keeps its style sheet in the file.

@@ -107,10 +107,12 @@ public:
     const std::wstring& getProgramFolder() const { return programFolder; }
     RichTextReportFrameServices& services() { return frameServices; }
     boost::shared_ptr<ReportTagFactory> getReportTagFactory() const { return factory; }
-    /// The loaded project file's name with its extension, set by the main window.
+    /// The project file's name with its extension, set by the main window; empty for a
+    /// project without a file. It names the print job and the file "Print to File" offers.
     void setProjectName(const std::wstring& name) { projectName = name; }
     /// Where the file dialogs of the window open, asked each time one opens; the working
-    /// folder when unset.
+    /// folder when unset. "Print to File" offers the project's file there too; the home
+    /// folder for a project without a file.
     void setDialogFolder(std::function<std::wstring()> folder) { dialogFolder = std::move(folder); }
     const std::wstring& getProjectName() const { return projectName; }
     boost::shared_ptr<parameter_map_t> getSettings() const { return settings; }

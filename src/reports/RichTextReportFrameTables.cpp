@@ -3,13 +3,16 @@
 
 #include "reports/RichTextReportFrame.h"
 
+#include "reports/ReportPrinting.h"
 #include "widgets/ControlsStyle.h"
 #include "widgets/ZavokParamsDlg.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtextprint.h>
+#include <wx/utils.h>
 
 namespace Termivo
 {
@@ -271,14 +274,14 @@ void RichTextReportFrame::OnPageSetup(wxCommandEvent& event)
 
 void RichTextReportFrame::OnPrint(wxCommandEvent& event)
 {
-    // "Print to File" offers a file beside the project, not in the program's folder.
-    if (dialogFolder)
-    {
-        wxFileName file(wxString(dialogFolder()), projectName.empty() ? documentName
-                                                                        : wxString(projectName));
-        file.SetExt("pdf");
-        printing->GetPrintData()->SetFilename(file.GetFullPath());
-    }
+    // "Print to File" offers a file beside the project, or in the home folder for a project
+    // without a file; never in the working folder, the program's, often not writable.
+    wxString folder;
+    if (!projectName.empty() && dialogFolder)
+        folder = wxString(dialogFolder());
+    if (folder.empty() || !wxDirExists(folder))
+        folder = wxGetHomeDir();
+    proposePrintFile(*printing->GetPrintData(), folder, printTitle());
     printing->SetTitle(printTitle());
     printing->PrintBuffer(m_reportText->GetBuffer());
 }

@@ -32,6 +32,9 @@
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
+#include <wx/gtk/print.h>
+#include <wx/modalhook.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -41,6 +44,12 @@
 #include <set>
 #include <string>
 #include <vector>
+
+extern "C"
+{
+    // Only GTK's run-time libraries are installed, without their headers.
+    const char* gtk_print_settings_get(GtkPrintSettings* settings, const char* key);
+}
 
 namespace
 {
@@ -349,6 +358,42 @@ public:
         delete stream;
         return new wxFSFile(new wxMemoryInputStream(copy), location,
                             location.Mid(5, location.Find(';') - 5), wxString(), wxDateTime::Now());
+    }
+};
+
+/// Answers the print dialog with Cancel and keeps what GTK's "Print to File" would have
+/// offered: output-uri when set, else output-dir / output-basename with the format's extension.
+class PrintToFileWatch : public wxModalDialogHook
+{
+public:
+    PrintToFileWatch() { Register(); }
+    ~PrintToFileWatch() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override
+    {
+        auto* print = dynamic_cast<wxPrintDialogBase*>(dialog);
+        if (!print)
+            return wxID_NONE;
+        ++asked;
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(
+            print->GetPrintDialogData().GetPrintData().GetNativeData());
+        GtkPrintSettings* settings = native ? native->GetPrintConfig() : nullptr;
+        EXPECT_TRUE(settings) << "not GTK's print dialog";
+        uri = setting(settings, "output-uri");
+        dir = setting(settings, "output-dir");
+        base = setting(settings, "output-basename");
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+    int asked = 0;
+    std::string uri, dir, base;
+
+private:
+    static std::string setting(GtkPrintSettings* settings, const char* key)
+    {
+        const char* value = settings ? gtk_print_settings_get(settings, key) : nullptr;
+        return value ? value : "";
     }
 };
 
@@ -782,6 +827,69 @@ TEST_F(JourneyReports, AFrameOfAnEarlierVersionRunsTodaysScriptsAndSavesItsWhole
     openProject(ownPath);
     EXPECT_TRUE(dialogs().saw(L"This project contains its own scripts"));
     EXPECT_FALSE(frame().project->areScriptsAllowed());
+}
+
+TEST_F(JourneyReports, AReportNamedWithoutAnExtensionIsSavedAsHtmlAndPrintsBesideTheProject)
+{
+    const std::string path = tempPath("d4.svs");
+    const std::string folder = path.substr(0, path.rfind('/'));
+    saveWindowFrame(path);
+    openProject(path);
+    zoomToFit();
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    waitTasks();
+    const parameter_map_t figures = results();
+    ASSERT_TRUE(figures.count("uf")) << narrow(dialogs().takeShown());
+
+    // "Save as..." proposes the project's own name, in its folder (cancelled here).
+    const std::size_t named = dialogs().fileNames.size();
+    menu(Termivo::MainFrameBase::ID_SAVE_AS);
+    ASSERT_EQ(dialogs().fileNames.size(), named + 1);
+    EXPECT_EQ(dialogs().fileNames.back(), L"d4.svs");
+
+    tool(1007); // "Print report"
+    ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    // A name typed into the real dialog without an extension: the report is written as HTML,
+    // the dialog's format, under that name with ".html".
+    const std::string typed = tempPath("d4-relazione");
+    dialogs().takeShown();
+    dialogs().file(typed);
+    menu(report(), "File", "Save report as...");
+    EXPECT_TRUE(waitUntil([&] { return wxFileExists(wxString::FromUTF8(typed + ".html")); }))
+        << narrow(dialogs().takeShown());
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(typed)));
+    EXPECT_FALSE(dialogs().saw(L"Unable to save")) << narrow(dialogs().takeShown());
+    const std::string html = readText(typed + ".html");
+    EXPECT_NE(html.find("<html>"), std::string::npos);
+    for (const char* label : {"L2D", "Uf"})
+        EXPECT_NE(html.find(label), std::string::npos) << label;
+    const std::string lf2d = wxString::Format("%.4f W/mK", number("lf2d", figures)).utf8_string();
+    const std::string uf = wxString::Format("%.4f", number("uf", figures)).utf8_string();
+    EXPECT_NE(html.find(lf2d), std::string::npos) << lf2d;
+    EXPECT_NE(html.find(uf), std::string::npos) << uf;
+
+    // "Print...": GTK's print dialog, answered here, starts "Print to File" at d4 (its
+    // format's extension after it) beside the project, not in the program's folder.
+    PrintToFileWatch print;
+    menu(report(), "File", "Print...");
+    ASSERT_EQ(print.asked, 1);
+    EXPECT_EQ(print.uri, "");
+    EXPECT_EQ(print.dir, folder);
+    EXPECT_EQ(print.base, "d4");
+    closeReport();
+
+    // A new project, without a file: the home folder, the report named "Untitled".
+    dialogs().answer(L"Save changes to the current project?", wxID_NO);
+    menu(Termivo::MainFrameBase::ID_NEW);
+    tool(1007);
+    ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    menu(report(), "File", "Print...");
+    ASSERT_EQ(print.asked, 2);
+    EXPECT_EQ(print.uri, "");
+    EXPECT_EQ(print.dir, home());
+    EXPECT_EQ(print.base, "Untitled");
+    closeReport();
 }
 
 TEST_F(JourneyReports, TagPickerWritesATagOnlyWhenOneIsPicked)

@@ -158,6 +158,7 @@ protected:
         {
             ++chooserCalls;
             chooserFolders.push_back(folder);
+            chooserNames.push_back(path);
             if (chosen.empty())
                 return false;
             path = chosen;
@@ -195,6 +196,8 @@ protected:
     std::wstring chosen;
     int chooserCalls = 0;
     std::vector<std::wstring> chooserFolders;
+    /// The file name each dialog proposed.
+    std::vector<std::wstring> chooserNames;
     std::vector<std::string> opened;
 };
 
@@ -387,15 +390,19 @@ TEST_F(MainFrameProject, FileDialogsStartBesideTheProjectAndSaveAsIsRemembered)
     chosen = file("work/wall.svs");
     frame->OnSaveAs(saveAs);
     EXPECT_EQ(chooserFolders.back(), home.wide());
+    EXPECT_EQ(chooserNames.back(), L"");
     ASSERT_GE(history->GetCount(), 1u);
     EXPECT_EQ(history->GetHistoryFile(0).ToStdWstring(), file("work/wall.svs"));
 
-    // With a project open: its folder, for every project dialog.
+    // With a project open: its folder, for every project dialog; "Save as..." proposes the
+    // project's name, "Open..." none.
     frame->OnOpen(open);
     EXPECT_EQ(chooserFolders.back(), file("work"));
+    EXPECT_EQ(chooserNames.back(), L"");
     chosen.clear();
     frame->OnSaveAs(saveAs);
     EXPECT_EQ(chooserFolders.back(), file("work"));
+    EXPECT_EQ(chooserNames.back(), L"wall.svs");
     wxCommandEvent merge(wxEVT_MENU, 1035), import(wxEVT_MENU, 1004);
     frame->OnMerge(merge);
     EXPECT_EQ(chooserFolders.back(), file("work"));

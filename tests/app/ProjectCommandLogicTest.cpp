@@ -5,10 +5,12 @@
 #include "project/Settings.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <cstdlib>
 #include <limits>
 #include <unistd.h>
+#include <utility>
 
 namespace project_command_logic_test
 {
@@ -75,6 +77,24 @@ TEST(SaveTargetTable, SvsAndSvpAreWrittenOthersAskForAName)
     EXPECT_EQ(withProjectExtension(L"/p/a"), L"/p/a.svs");
     EXPECT_EQ(withProjectExtension(L"/p/a.svp"), L"/p/a.svp");
     EXPECT_EQ(withProjectExtension(L"/p/a.qdr"), L"/p/a.qdr.svs");
+    EXPECT_EQ(withProjectExtension(L"/p/a."), L"/p/a.svs");
+    EXPECT_EQ(withProjectExtension(L"/p/a.SVS"), L"/p/a.SVS.svs");
+    EXPECT_EQ(withProjectExtension(L"/p.svs/a"), L"/p.svs/a.svs");
+}
+
+TEST(SaveAsProposal, TheProjectsOwnNameAsThisEditionsFile)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"", L""},
+        {L"/p/wall.svs", L"wall.svs"},
+        {L"/p/wall.svp", L"wall.svp"},
+        {L"/p/frame.qdr", L"frame.svs"},
+        {L"/p/v1.2/frame", L"frame.svs"},
+        {L"/p/.qdr", L".qdr.svs"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(proposedSaveName(c.first), c.second)
+            << wxString(c.first).utf8_string();
 }
 
 TEST(SaveQuestion, OnlyModifiedProjectsAndNeverForScripts)

@@ -5,6 +5,7 @@
 
 #include "widgets/LayoutSupport.h"
 #include "support/HtmlCells.h"
+#include "support/ScopedEnv.h"
 #include "support/ScreenGrab.h"
 
 #include <wx/dcclient.h>
@@ -22,7 +23,17 @@
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
+#include <wx/gtk/print.h>
+
 #include <ctime>
+#include <string>
+
+extern "C"
+{
+    // Only GTK's run-time libraries are installed, without their headers.
+    const char* gtk_print_settings_get(GtkPrintSettings* settings, const char* key);
+    void gtk_print_settings_set(GtkPrintSettings* settings, const char* key, const char* value);
+}
 
 namespace report_frame_test
 {
@@ -71,6 +82,19 @@ wxString readAll(const wxString& path)
     if (file.IsOpened())
         file.ReadAll(&text, wxConvUTF8);
     return text;
+}
+
+/// The settings GTK's print dialog starts from.
+GtkPrintSettings* gtkPrintSettings(const wxPrintData& data)
+{
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    return native ? native->GetPrintConfig() : nullptr;
+}
+
+std::string printSetting(GtkPrintSettings* settings, const char* key)
+{
+    const char* value = gtk_print_settings_get(settings, key);
+    return value ? value : "";
 }
 
 using ReportFrameCore = ReportFrameFixture;
@@ -252,6 +276,130 @@ TEST_F(ReportFrameCore, SavedReportsAndTemplates)
     EXPECT_EQ(countImages(&editor()->GetBuffer()), 2);
     EXPECT_EQ(errors.size(), 1u);
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ReportFrameCore, SavedNamesWithoutAFormatsExtensionGetTheChosenFiltersOne)
+{
+    const wxString folder = tempFolder("extension");
+    setTemplate("Report of <project_name>");
+    frame->generate();
+    // The save dialog's filters, in its order, and the format each one writes.
+    wxArrayInt types;
+    wxRichTextBuffer::GetExtWildcard(false, true, &types);
+    ASSERT_EQ(types.size(), 3u);
+    const struct
+    {
+        int type;
+        const char* extension;
+        const char* content; ///< a piece of what that format writes
+    } formats[] = {{wxRICHTEXT_TYPE_TEXT, "txt", "Report of Wall"},
+                   {wxRICHTEXT_TYPE_HTML, "html", "<html>"},
+                   {wxRICHTEXT_TYPE_XML, "xml", "<richtext"}};
+    for (std::size_t i = 0; i < types.size(); ++i)
+    {
+        ASSERT_EQ(types[i], formats[i].type) << i;
+        const wxString name = folder + wxString::Format("/d4-relazione-%zu", i);
+        chosenFile = name;
+        chosenFilter = int(i);
+        sendMenu(1058); // "Save report as..."
+        const wxString saved = name + "." + formats[i].extension;
+        ASSERT_TRUE(wxFileExists(saved)) << saved;
+        EXPECT_NE(readAll(saved).Find(formats[i].content), wxNOT_FOUND) << saved;
+        EXPECT_FALSE(wxFileExists(name)) << name;
+    }
+    // The dialog's own start, HTML, when the filter was not changed.
+    chosenFile = folder + "/d4-relazione";
+    chosenFilter = -1;
+    sendMenu(1058);
+    EXPECT_NE(readAll(chosenFile + ".html").Find("Report of "), wxNOT_FOUND);
+    // A name that tells a format keeps it, in any case, whichever filter is chosen.
+    chosenFile = folder + "/R.HTML";
+    chosenFilter = 0;
+    sendMenu(1058);
+    EXPECT_NE(readAll(chosenFile).Find("<html>"), wxNOT_FOUND);
+    EXPECT_FALSE(wxFileExists(chosenFile + ".txt"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // The dialog asked about "d4-relazione", not about the file the extension names: that
+    // one is replaced only when the user agrees.
+    setTemplate("Second report");
+    frame->generate();
+    chosenFile = folder + "/d4-relazione";
+    chosenFilter = -1;
+    confirmAnswer = false;
+    sendMenu(1058);
+    ASSERT_EQ(confirmations.size(), 1u);
+    EXPECT_NE(confirmations[0].Find(chosenFile + ".html"), wxNOT_FOUND) << confirmations[0];
+    EXPECT_NE(readAll(chosenFile + ".html").Find("Report of "), wxNOT_FOUND);
+    confirmAnswer = true;
+    sendMenu(1058);
+    EXPECT_EQ(confirmations.size(), 2u);
+    EXPECT_NE(readAll(chosenFile + ".html").Find("Second report"), wxNOT_FOUND);
+    // A name typed with its extension was asked about by the dialog itself.
+    chosenFile = folder + "/d4-relazione.html";
+    sendMenu(1058);
+    EXPECT_EQ(confirmations.size(), 2u);
+
+    // The template the same way, its dialog starting at XML; it takes the name it was saved as.
+    chosenFile = folder + "/modello";
+    chosenFilter = -1;
+    sendMenu(wxID_SAVEAS);
+    EXPECT_EQ(editor()->GetFilename(), chosenFile + ".xml");
+    EXPECT_NE(readAll(chosenFile + ".xml").Find("<richtext"), wxNOT_FOUND);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ReportFrameCore, PrintToFileStartsBesideTheProjectOrAtHome)
+{
+    const wxString home = tempFolder("home");
+    const wxString projects = tempFolder("projects");
+    ky::test::ScopedEnv homeVariable("HOME", home.utf8_str());
+    frame->setDialogFolder([&] { return projects.ToStdWstring(); });
+    frame->setProjectName(L"wall.svs");
+    frame->Show(true);
+
+    // What GTK's print dialog is given: its "Print to File" offers output-uri when set, else
+    // output-dir / output-basename with the format's extension.
+    struct Offered
+    {
+        bool asked = false;
+        std::string uri, dir, base;
+    } offered;
+    ReportDialogAnswer cancel(
+        wxID_CANCEL,
+        [&](wxDialog* dialog)
+        {
+            auto* print = dynamic_cast<wxPrintDialogBase*>(dialog);
+            ASSERT_TRUE(print) << "not a print dialog";
+            offered = Offered();
+            offered.asked = true;
+            GtkPrintSettings* settings = gtkPrintSettings(print->GetPrintDialogData().GetPrintData());
+            ASSERT_TRUE(settings);
+            offered.uri = printSetting(settings, "output-uri");
+            offered.dir = printSetting(settings, "output-dir");
+            offered.base = printSetting(settings, "output-basename");
+        });
+    sendMenu(1060); // "Print..."
+    ASSERT_TRUE(offered.asked);
+    EXPECT_EQ(offered.uri, "");
+    EXPECT_EQ(offered.dir, projects.utf8_string());
+    EXPECT_EQ(offered.base, "wall");
+
+    // A file chosen in an earlier print is not offered again for another project; a project
+    // without a file prints into the home folder, named "Untitled", even where the file
+    // dialogs open beside the last project.
+    gtk_print_settings_set(gtkPrintSettings(*frame->getPrinting()->GetPrintData()), "output-uri",
+                           "file:///usr/lib/termivo/output.pdf");
+    frame->setProjectName(L"");
+    sendMenu(1060);
+    ASSERT_TRUE(offered.asked);
+    EXPECT_EQ(offered.uri, "");
+    EXPECT_EQ(offered.dir, home.utf8_string());
+    EXPECT_EQ(offered.base, wxGetTranslation("Untitled").utf8_string());
+    frame->Show(false);
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Rmdir(projects, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(ReportFrameCore, TemplateTravelsWithTheProject)

@@ -417,6 +417,7 @@ struct JourneyTest::State
                 d.shown.push_back(L"(file dialog) " + wide(fileDialog->GetMessage()) + L" in " +
                                   wide(fileDialog->GetDirectory()));
                 d.fileFilters.push_back(wide(fileDialog->GetWildcard()));
+                d.fileNames.push_back(wide(fileDialog->GetFilename()));
                 state.fileDialogFolders.push_back(fileDialog->GetDirectory().utf8_string());
                 if (d.files.empty())
                     return wxID_CANCEL;
@@ -762,7 +763,7 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
         Dialogs& d = state->dialogs;
         if (d.realFileDialogs)
         {
-            wxFileDialog dialog(&frame(), message, folder, wxEmptyString, filter, style);
+            wxFileDialog dialog(&frame(), message, folder, wxString(path), filter, style);
             dialog.SetDirectory(folder);
             if (dialog.ShowModal() != wxID_OK)
                 return false;
@@ -771,6 +772,7 @@ void JourneyTest::startApp(const std::vector<std::string>& args)
         }
         d.shown.push_back(L"(file dialog) " + wide(message) + L" in " + folder);
         d.fileFilters.push_back(wide(filter));
+        d.fileNames.push_back(path);
         state->fileDialogFolders.push_back(wxString(folder).utf8_string());
         if (d.files.empty())
             return false;

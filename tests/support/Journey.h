@@ -69,6 +69,8 @@ public:
     std::vector<std::wstring> shown;
     /// The filters of the file dialogs shown so far, in order.
     std::vector<std::wstring> fileFilters;
+    /// The file names they proposed (empty for none), in the same order.
+    std::vector<std::wstring> fileNames;
     /// Whether any dialog shown so far contained `part`.
     bool saw(const std::wstring& part) const;
     /// The texts of the dialogs shown since the last call, joined (for failure messages).
