@@ -117,22 +117,34 @@ class Checker:
         # The same sources in another clone or tree hash alike.
         return text.replace(self.tree, "<tree>").replace(self.top, "<top>")
 
-    def fingerprint(self, check):
+    def preprocess(self, check):
+        """The text the compiler reads, and its hash; None when it cannot be preprocessed."""
         label, directory, args, stdin = check
-        done = subprocess.run(args + ["-E", "-P"], cwd=directory, input=stdin, text=True,
+        done = subprocess.run(args + ["-E"], cwd=directory, input=stdin, text=True,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if done.returncode != 0:
-            return None  # the compiler says why
+            return None, None  # the compiler says why
         digest = hashlib.sha256()
         for part in [self.compiler] + [self.normal(a) for a in args] + [self.normal(done.stdout)]:
             digest.update(part.encode("utf-8", "surrogateescape") + b"\0")
-        return digest.hexdigest()
+        return done.stdout, digest.hexdigest()
 
     @staticmethod
-    def compile(check):
+    def compile(check, text):
+        """Compiles the text that was hashed, so a file changed meanwhile cannot pass for it."""
         label, directory, args, stdin = check
-        done = subprocess.run(args + ["-fsyntax-only"], cwd=directory, input=stdin, text=True,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if text is None:
+            done = subprocess.run(args + ["-fsyntax-only"], cwd=directory, input=stdin,
+                                  text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        else:
+            flags = [a for a in args if a != "-"]
+            if stdin is None:
+                flags = flags[:-1]  # the source, read from the text instead
+            elif flags[-2:] == ["-x", "c++"]:
+                flags = flags[:-2]
+            done = subprocess.run(flags + ["-fsyntax-only", "-x", "c++-cpp-output", "-"],
+                                  cwd=directory, input=text, text=True,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         return done.returncode == 0, done.stdout
 
 
@@ -168,10 +180,10 @@ def main(argv):
     known = read_known()
 
     def one(check):
-        fingerprint = checker.fingerprint(check)
+        text, fingerprint = checker.preprocess(check)
         if fingerprint is not None and known.get(check[0]) == fingerprint:
             return check[0], fingerprint, True, True, ""
-        passed, output = checker.compile(check)
+        passed, output = checker.compile(check, text)
         return check[0], fingerprint, passed, False, output
 
     failed, compiled, passing = [], 0, {}

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 DEPS=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache python3
   libboost-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
   libboost-thread-dev libboost-regex-dev libboost-date-time-dev
   libgtest-dev libgmock-dev libbenchmark-dev

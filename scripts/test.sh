@@ -36,6 +36,12 @@ build_tree build/release RelWithDebInfo "${light[@]}" -DTERMIVO_BUILD_BENCH=OFF 
   -DTERMIVO_UNITY=ON "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=scripting;project"
 build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=ON "${light[@]}" -DTERMIVO_UNITY=ON "${shards[@]}"
+# In a batch one file's includes cover for another's: each batched source and each header must
+# compile on its own as well, as in a developer's tree. Files whose preprocessed text passed
+# before (scripts/compiled-alone.sha256) are not compiled again.
+t_alone=$(now)
+python3 scripts/check-alone.py build/asan "$jobs"
+echo "Check time build/asan, files on their own: $(($(now) - t_alone)) s"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with the core's libraries.
 build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNITY=TESTS \
