@@ -9,9 +9,9 @@ folder's target read from TREE's compile_commands.json (files the tree compiles 
 left to the build).
 
 Compiling every file alone costs several times a batched build, so the check remembers what
-passed: compiled-alone.sha256 beside this script lists, for each file, the hash of its
-preprocessed text (with the compiler and its flags). A file whose hash is listed compiled alone
-before exactly as it would now, and only the others are compiled. --update writes the list anew
+passed: compiled-alone.sha256 beside this script lists, for each file, a hash of the compiler,
+its flags and every file the compiler reads for it (their names and contents). A file whose hash
+is listed compiled alone before exactly as it would now, and only the others are compiled. --update writes the list anew
 from the files that pass (on a tree configured as CI's sanitizer tree, whose flags CI hashes). Exit code 1 names
 every file that does not compile on its own.
 """
@@ -105,6 +105,7 @@ class Checker:
         compiler = subprocess.run([self.first_compiler(tree), "--version"], text=True,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
         self.compiler = compiler.splitlines()[0] if compiler else ""
+        self.contents = {}
 
     @staticmethod
     def first_compiler(tree):
@@ -117,45 +118,54 @@ class Checker:
         # The same sources in another clone or tree hash alike.
         return text.replace(self.tree, "<tree>").replace(self.top, "<top>")
 
-    def preprocess(self, check):
-        """The text the compiler reads, and its hash; None when it cannot be preprocessed."""
+    def closure(self, check):
+        """Every file the compiler reads for the check, in order; None when it cannot tell."""
         label, directory, args, stdin = check
-        done = subprocess.run(args + ["-E"], cwd=directory, input=stdin, text=True,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if done.returncode != 0:
-            return None, None  # the compiler says why
+        done = subprocess.run(args + ["-M"], cwd=directory, input=stdin, text=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if done.returncode != 0 or ": " not in done.stdout:
+            return None  # compiling says why
+        rule = done.stdout.replace("\\\n", " ").replace("\\ ", "\0").split(": ", 1)[1]
+        return [os.path.normpath(os.path.join(directory, name.replace("\0", " ")))
+                for name in rule.split() if name != "-"]
+
+    def content(self, path, fresh):
+        if not fresh and path in self.contents:
+            return self.contents[path]
+        with open(path, "rb") as data:
+            digest = hashlib.sha256(data.read()).hexdigest()
+        if not fresh:
+            self.contents[path] = digest
+        return digest
+
+    def fingerprint(self, check, files, fresh=False):
+        """The compiler, its flags, and the name and content of every file it reads."""
+        label, directory, args, stdin = check
         digest = hashlib.sha256()
-        for part in [self.compiler] + [self.normal(a) for a in args] + [self.normal(done.stdout)]:
-            digest.update(part.encode("utf-8", "surrogateescape") + b"\0")
-        return done.stdout, digest.hexdigest()
+        for part in [self.compiler, stdin or ""] + args:
+            digest.update(self.normal(part).encode("utf-8", "surrogateescape") + b"\0")
+        for path in files:
+            digest.update(self.normal(path).encode("utf-8", "surrogateescape") + b"\0" +
+                          self.content(path, fresh).encode() + b"\0")
+        return digest.hexdigest()
 
     @staticmethod
-    def compile(check, text):
-        """Compiles the text that was hashed, so a file changed meanwhile cannot pass for it."""
+    def compile(check):
         label, directory, args, stdin = check
-        if text is None:
-            done = subprocess.run(args + ["-fsyntax-only"], cwd=directory, input=stdin,
-                                  text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        else:
-            flags = [a for a in args if a != "-"]
-            if stdin is None:
-                flags = flags[:-1]  # the source, read from the text instead
-            elif flags[-2:] == ["-x", "c++"]:
-                flags = flags[:-2]
-            done = subprocess.run(flags + ["-fsyntax-only", "-x", "c++-cpp-output", "-"],
-                                  cwd=directory, input=text, text=True,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        done = subprocess.run(args + ["-fsyntax-only"], cwd=directory, input=stdin, text=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         return done.returncode == 0, done.stdout
 
 
 def read_known():
-    known = {}
+    """(file, hash) pairs that passed: a source built into several targets has one each."""
+    known = set()
     if os.path.exists(KNOWN):
         with open(KNOWN, encoding="utf-8") as text:
             for line in text:
                 parts = line.split()
                 if len(parts) == 2:
-                    known[parts[1]] = parts[0]
+                    known.add((parts[1], parts[0]))
     return known
 
 
@@ -180,19 +190,23 @@ def main(argv):
     known = read_known()
 
     def one(check):
-        text, fingerprint = checker.preprocess(check)
-        if fingerprint is not None and known.get(check[0]) == fingerprint:
+        files = checker.closure(check)
+        fingerprint = checker.fingerprint(check, files) if files is not None else None
+        if fingerprint is not None and (check[0], fingerprint) in known:
             return check[0], fingerprint, True, True, ""
-        passed, output = checker.compile(check, text)
+        passed, output = checker.compile(check)
+        # A file changed while it was compiled is not listed as it is now.
+        if fingerprint is not None and checker.fingerprint(check, files, True) != fingerprint:
+            fingerprint = None
         return check[0], fingerprint, passed, False, output
 
-    failed, compiled, passing = [], 0, {}
+    failed, compiled, passing = [], 0, set()
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         for label, fingerprint, passed, remembered, output in pool.map(one, checks):
             compiled += not remembered
             if passed:
                 if fingerprint:
-                    passing[label] = fingerprint
+                    passing.add((label, fingerprint))
             else:
                 failed.append(label)
                 print("== %s does not compile on its own:\n%s" % (label, output.rstrip()))
@@ -203,8 +217,8 @@ def main(argv):
         print("  " + label)
     if update:
         with open(KNOWN + ".new", "w", encoding="utf-8") as text:
-            for label in sorted(passing):
-                text.write("%s  %s\n" % (passing[label], label))
+            for label, fingerprint in sorted(passing):
+                text.write("%s  %s\n" % (fingerprint, label))
         os.replace(KNOWN + ".new", KNOWN)
     elif compiled and not failed:
         print("Files compiled now are not listed: scripts/check-alone.py --update on a tree "
