@@ -217,9 +217,9 @@ TEST(SimulatorValidator, FailingTaskEndsTheChainAndLeavesTheNodeStale)
         bool firstFails;
         const char* expectedKey;
     };
-    // A failing first task leaves the previous results; a failing last task leaves what it
-    // wrote before returning.
-    const Case cases[] = {{"first fails", true, "previous"}, {"last fails", false, "partial"}};
+    // A failing task, first or last, leaves the previous results as they were: nothing it
+    // wrote before returning takes their place.
+    const Case cases[] = {{"first fails", true, "previous"}, {"last fails", false, "previous"}};
     for (const Case& c : cases)
     {
         SimulatorGraph g;
