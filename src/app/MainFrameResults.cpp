@@ -634,10 +634,9 @@ void MainFrame::onParameterPanelChanged(ZavokInteractiveWidgets::ZavokParamsPane
     const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
     ParameterVector descriptors = panel->getDescriptors();
     node->setDescriptors(descriptors);
-    const bool changed =
-        descriptors.empty() ||
-        !ky::compareParametersByDescriptors(node->getParameterMap(), panel->getValues(),
-                                            ky::DescriptorList(descriptors), false);
+    const bool changed = descriptors.empty() || !ky::compareParametersByDescriptors(
+                                                    node->getParameterMap(), panel->getValues(),
+                                                    ky::DescriptorList(descriptors), false);
     node->setParameterMap(panel->getValues(), true);
     node->validate();
     // The panels edit maps of the project's dictionary, which the project file holds.

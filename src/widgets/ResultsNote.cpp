@@ -71,8 +71,8 @@ void showResultsNote(wxWindow& window)
         return;
     if (!text)
     {
-        text = new wxStaticText(&window, wxID_ANY, wxString(), wxDefaultPosition,
-                                wxDefaultSize, 0, kResultsNoteName);
+        text = new wxStaticText(&window, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                kResultsNoteName);
         // Red: the figures below are not current.
         text->SetForegroundColour(wxColour(160, 0, 0));
         sizer->Insert(0, text, 0, wxALL, 8);

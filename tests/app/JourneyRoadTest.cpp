@@ -269,8 +269,8 @@ protected:
     /// The out-of-date note a window shows (a shown text that says so), empty when there is none.
     static wxString shownNote(wxWindow* root)
     {
-        const wxString prefix = wxGetTranslation("The results are out of date: a setting changed.")
-                                    .BeforeFirst(':');
+        const wxString prefix =
+            wxGetTranslation("The results are out of date: a setting changed.").BeforeFirst(':');
         for (wxWindow* w : windowsUnder(root))
             if (auto* text = dynamic_cast<wxStaticText*>(w))
                 if (text->IsShownOnScreen() && text->GetLabel().StartsWith(prefix))

@@ -237,7 +237,8 @@ TEST_F(MainFrameScriptFailure, ARefusedRunKeepsTheStoredResultsOutOfDateAndSaves
     const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
     ASSERT_TRUE(simulator);
     EXPECT_FALSE(simulator->isValid());
-    const std::wstring note = L"The results are out of date: the project changed since they were made.";
+    const std::wstring note =
+        L"The results are out of date: the project changed since they were made.";
     EXPECT_EQ(progressRow(), note) << "a file saved before its run opens out of date";
     const auto expectStoredResults = [](const parameter_map_t& results)
     {

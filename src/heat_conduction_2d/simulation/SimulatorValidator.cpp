@@ -114,8 +114,8 @@ bool SimulatorValidator::validate()
         {
             temporaryMap.clear();
             temporaryDescriptors.clear();
-            const bool ok = tasks[i]->run(simulationContext, input, inputDescriptors,
-                                          temporaryMap, temporaryDescriptors, progress);
+            const bool ok = tasks[i]->run(simulationContext, input, inputDescriptors, temporaryMap,
+                                          temporaryDescriptors, progress);
             if (!ok)
             {
                 result = false;
