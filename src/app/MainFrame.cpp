@@ -46,6 +46,7 @@
 #include "widgets/IconLoader.h"
 #include "widgets/ParameterMapDescriptorGUI.h"
 #include "widgets/RefusedText.h"
+#include "widgets/ResultsNote.h"
 #include "widgets/ToolBarTools.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/ZavokBoundaryPanel.h"
@@ -381,6 +382,9 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
          {m_renderingExtraParamsPanel, m_renderingParamsPanel, m_resultsParamsPanel})
         panel->setPagesFitSelection(true);
     m_resultsParamsPanel->setPageCallback([this](int index) { selectSimulation(index); });
+    // The Advanced and lag windows opened from the results say when they are out of date.
+    ZavokInteractiveWidgets::setResultsNoteSource(m_resultsParamsPanel,
+                                                  [this] { return staleResultsNote(); });
 
     // 23. Settings into the windows.
     applySettings(parameter_map_t());

@@ -260,6 +260,7 @@ public:
     using MainFrameBase::m_statusBar;
     using MainFrameBase::m_stopButton;
     using MainFrameBase::m_timeText;
+    using MainFrameBase::m_updateSimulationButton;
     using MainFrameBase::m_visualizationChoice;
 
     // Frame-core state beyond the table above.
@@ -292,15 +293,23 @@ public:
     /// Runs the page-changed handling for `page` as if the notebook had changed to it.
     void postPageChanged(int page);
     /// The unassigned-boundaries check and the simulation step of page 4; false when the user
-    /// went back to the "Boundary" page instead.
-    bool enterSimulationPage();
+    /// went back to the "Boundary" or "Areas" page instead. `run` runs the simulation whatever
+    /// the automatic run is set to (the update-simulation button).
+    bool enterSimulationPage(bool run = false);
     /// A setting the run reads changed while the Simulation page shows its results: the
     /// progress row says they are out of date, and the page's step runs again as entering the
     /// page runs it.
     void onResultsStale();
-    /// Stored results that scripts of an earlier version made, not yet run again: the progress
-    /// row says they are out of date. False (nothing said) for any other results.
+    /// Results kept though they are out of date (whatever made them so): the progress row says
+    /// so. False (nothing said) when the results are current or there are none.
     bool noteEarlierResults();
+    /// Why the results shown are out of date, translated; empty when they are current or there
+    /// are none. The Advanced and lag windows show it too.
+    wxString staleResultsNote() const;
+    /// The out-of-date note of the project shown before goes with it.
+    void forgetStaleNote();
+    /// A setting changed since the last run (the note names it as the cause); the project's own.
+    bool staleBySetting = false;
     /// Whether a task other than the one that just reported its end still runs.
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).

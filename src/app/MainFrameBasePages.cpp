@@ -408,7 +408,9 @@ void MainFrameBase::buildSimulationPage()
     m_visualizationChoice = pageChoice(m_simulationPage);
     m_resultsGridSizer->Add(m_visualizationChoice, wxGBPosition(1, 1), wxGBSpan(1, 1),
                             wxEXPAND | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
-    m_updateSimulationButton = pageBitmapButton(m_simulationPage, "Icons/updateSimulation.png", "");
+    m_updateSimulationButton =
+        pageBitmapButton(m_simulationPage, "Icons/updateSimulation.png",
+                         "Run the simulation with the section and settings as they are now");
     m_resultsGridSizer->Add(m_updateSimulationButton, wxGBPosition(1, 3), wxGBSpan(1, 1), 0, 5);
     m_simulationSampleButton = pageBitmapButton(m_simulationPage, "Icons/simulationSample.png", "");
     m_resultsGridSizer->Add(m_simulationSampleButton, wxGBPosition(1, 2), wxGBSpan(1, 1),

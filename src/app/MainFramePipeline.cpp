@@ -139,7 +139,7 @@ void MainFrame::OnNotebookPageChanged(wxBookCtrlEvent& event)
     event.Skip();
 }
 
-bool MainFrame::enterSimulationPage()
+bool MainFrame::enterSimulationPage(bool run)
 {
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     // The edges that will take a neighbouring condition, and their length: the user can tell
@@ -199,7 +199,7 @@ bool MainFrame::enterSimulationPage()
     bool automatic = true;
     if (simulation)
         ky::getBoolParameter("auto_on_simulation_tab", *simulation, automatic);
-    if (!simulation || automatic || simulationRequested)
+    if (!simulation || automatic || simulationRequested || run)
     {
         if (!confirmThermalMass())
         {
@@ -221,16 +221,46 @@ bool MainFrame::enterSimulationPage()
     return true;
 }
 
-bool MainFrame::noteEarlierResults()
+wxString MainFrame::staleResultsNote() const
 {
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
-    if (!simulator || simulator->isValid() || !project->hasResultsOfEarlierScripts())
+    if (!simulator || simulator->isValid() || simulator->getParameterMap().empty())
+        return wxString();
+    if (staleBySetting)
+        return _("The results are out of date: a setting changed.");
+    if (project->hasResultsOfEarlierScripts())
+        return _("The results are out of date: an earlier version made them.");
+    // An edit, a failed or refused run, or a file saved before its run.
+    return _("The results are out of date: the project changed since they were made.");
+}
+
+bool MainFrame::noteEarlierResults()
+{
+    const wxString note = staleResultsNote();
+    if (note.empty())
         return false;
     failureNote.clear();
     m_progressGauge->SetValue(0);
-    showProgress(_("The results are out of date: an earlier version made them."));
+    showProgress(note);
     return true;
+}
+
+void MainFrame::forgetStaleNote()
+{
+    staleBySetting = false;
+    // Only a note is cleared: a failed load's reason stays readable.
+    for (const char* note : {"The results are out of date: a setting changed.",
+                             "The results are out of date: an earlier version made them.",
+                             "The results are out of date: the project changed since they "
+                             "were made."})
+        if (progressMessage == wxGetTranslation(note))
+        {
+            m_progressGauge->SetValue(0);
+            progressMessage.clear();
+            m_progressText->SetLabel(wxString());
+            break;
+        }
 }
 
 void MainFrame::showProgress(const wxString& text)
@@ -257,9 +287,8 @@ void MainFrame::wrapProgress()
 void MainFrame::onResultsStale()
 {
     // Said at once: what the page shows belongs to the settings before the change.
-    failureNote.clear();
-    m_progressGauge->SetValue(0);
-    showProgress(_("The results are out of date: a setting changed."));
+    staleBySetting = true;
+    noteEarlierResults();
     // After the control's own event: the run disables the page that event came from.
     CallAfter(
         [this]
@@ -583,9 +612,12 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         ky::setDescriptorsReadOnly(list);
         simulator->setDescriptors(descriptors);
     }
-    // Whatever its outcome, a run leaves no results of the scripts a file came with.
-    if (project && event.value == TaskSimulation)
+    // Results a run made are today's, of the settings as they are.
+    if (project && event.value == TaskSimulation && event.success)
+    {
         project->forgetEarlierScripts();
+        staleBySetting = false;
+    }
     const int previousMode = canvas->getViewMode();
     bool backToBoundary = false;
     freezeDisplay(false);
@@ -653,15 +685,8 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
     }
     else
     {
-        // Results left from an earlier run belong to another state of the section: a failed
-        // run shows none.
-        if (simulator && event.value == TaskSimulation)
-        {
-            simulator->getParameterMap().clear();
-            if (results)
-                results->invalidateRenderingData();
-            m_currentSimulationChoice->Clear();
-        }
+        // Results left from an earlier run stay readable (and saved), marked out of date: the
+        // simulator node stays stale, and the note says so.
         if (results)
         {
             const int left = results->getSimulationCount();
@@ -675,6 +700,9 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         // progress event through).
         failureNote = error.message;
         std::replace(failureNote.begin(), failureNote.end(), L'\n', L' ');
+        const wxString stale = staleResultsNote();
+        if (!stale.empty())
+            failureNote += L" " + stale.ToStdWstring();
         showProgress(failureNote);
         showMessage(error.message, _("Error"), nullptr, record.details);
         // Without a box (a batch script simulates) the reason goes where scripts print.

@@ -523,7 +523,9 @@ void MainFrame::onProjectLoaded()
         }
     }
 
-    // Said at once, whichever page the user goes to.
+    // Said at once, whichever page the user goes to; a note of the project shown before
+    // goes with it.
+    forgetStaleNote();
     noteEarlierResults();
 
     bool playStartup = false;
@@ -576,8 +578,10 @@ void MainFrame::clearProject()
     if (m_visualizationChoice && m_visualizationChoice->GetCount() > 0)
         m_visualizationChoice->SetSelection(0);
     refreshPageControls();
-    // The Simulation page is refreshed only when shown: the old project's results go now.
+    // The Simulation page is refreshed only when shown: the old project's results go now,
+    // and their note with them.
     clearResultControls();
+    forgetStaleNote();
     for (wxBitmapButton* button : flowHintButtons)
         highlightButton(false, button);
     for (wxBitmapButton* button : cavityDirectionButtons)

@@ -7,6 +7,9 @@
 #include "app/LabelToolFrame.h"
 #include "app/ResultControls.h"
 #include "app/ViewsFrame.h"
+#include "core/AlgorithmValidator.h"
+#include "core/DescriptorCompare.h"
+#include "core/DescriptorList.h"
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/Translate.h"
 #include "core/UnitsManager.h"
@@ -40,6 +43,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 namespace Termivo
 {
@@ -76,6 +81,26 @@ void selectIfPresent(wxChoice* choice, int index)
 {
     if (index >= 0 && index < static_cast<int>(choice->GetCount()))
         choice->SetSelection(index);
+}
+
+/// Whether `target` reads `source`, directly or through other nodes.
+bool feedsNode(const boost::shared_ptr<ky::AlgorithmValidator>& source,
+               const boost::shared_ptr<ky::AlgorithmValidator>& target)
+{
+    std::set<const ky::AlgorithmValidator*> seen;
+    std::vector<const ky::AlgorithmValidator*> open{source.get()};
+    while (!open.empty())
+    {
+        const ky::AlgorithmValidator* node = open.back();
+        open.pop_back();
+        if (!node || !seen.insert(node).second)
+            continue;
+        if (node == target.get())
+            return true;
+        for (const auto& next : node->getOutValidators())
+            open.push_back(next.get());
+    }
+    return false;
 }
 
 } // namespace main_frame_results
@@ -607,14 +632,21 @@ void MainFrame::onParameterPanelChanged(ZavokInteractiveWidgets::ZavokParamsPane
         return;
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
-    const bool resultsCurrent = simulator && simulator->isValid();
-    node->setDescriptors(panel->getDescriptors());
+    ParameterVector descriptors = panel->getDescriptors();
+    node->setDescriptors(descriptors);
+    const bool changed = descriptors.empty() || !ky::compareParametersByDescriptors(
+                                                    node->getParameterMap(), panel->getValues(),
+                                                    ky::DescriptorList(descriptors), false);
     node->setParameterMap(panel->getValues(), true);
     node->validate();
     // The panels edit maps of the project's dictionary, which the project file holds.
     if (project)
         project->setModified();
-    if (resultsCurrent && !simulator->isValid() && m_notebook->GetSelection() == PageSimulation)
+    // Results already out of date (the automatic run was off at the last change) run again
+    // too: whether the simulation reads the node decides, not whether it was current.
+    if (changed && simulator && !simulator->isValid() &&
+        m_notebook->GetSelection() == PageSimulation &&
+        main_frame_results::feedsNode(node, simulator))
         onResultsStale();
 }
 

@@ -298,7 +298,13 @@ void MainFrame::OnPythonConsole(wxCommandEvent& event)
 
 void MainFrame::OnUpdateSimulation(wxCommandEvent& /*event*/)
 {
-    // The click is consumed and changes nothing.
+    // The road entering the page takes with the automatic run on, whatever it is set to: with
+    // it off, this is how a run starts. The click is consumed.
+    if (!project || !taskManager || taskManager->isRunning() ||
+        notebook->GetSelection() != PageSimulation)
+        return;
+    if (enterSimulationPage(true))
+        updatePageTools(PageSimulation);
 }
 
 void MainFrame::OnSimulationSample(wxCommandEvent& event)

@@ -5,6 +5,7 @@
 #include "core/DescriptorWalk.h"
 #include "core/Text.h"
 #include "core/Vec.h"
+#include "widgets/ResultsNote.h"
 #include "widgets/ZavokParamsDlg.h"
 #include "widgets/ZavokParamsPanel.h"
 
@@ -391,6 +392,8 @@ void ParameterMapDescriptorGUI::onEditClicked(wxCommandEvent& event)
     wxDialog* dialog = getPopupDialog();
     if (!window || !dialog)
         return;
+    // Results out of date say so here too (before the dialog is placed: the note adds a row).
+    showResultsNote(*dialog);
     if (wxWindow* b = button.get())
     {
         const wxPoint corner = b->GetScreenPosition();

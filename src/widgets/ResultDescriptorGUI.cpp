@@ -4,6 +4,7 @@
 #include "core/Vec.h"
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
 #include "heat_conduction_2d/simulation/SectionElementResultsInput.h"
+#include "widgets/ResultsNote.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -212,7 +213,11 @@ void HC2DDynamicLagResultsDescriptorGUI::onButton(wxCommandEvent&)
     boost::shared_ptr<hc::DynamicLagResults> results;
     if (auto* held = boost::any_cast<boost::shared_ptr<hc::DynamicLagResults>>(&value))
         results = *held;
-    showAndDestroy(factories().makeDynamicLagDialog(button->GetParent(), results, unitsManager));
+    wxDialog* dialog = factories().makeDynamicLagDialog(button->GetParent(), results, unitsManager);
+    // Results out of date say so here too.
+    if (dialog)
+        showResultsNote(*dialog);
+    showAndDestroy(dialog);
 }
 
 // ---------------------------------------------------------------- section line

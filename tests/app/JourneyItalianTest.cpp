@@ -547,24 +547,7 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
     simulator->getParameterMap()["not_run_again"] = true; // a run would replace the whole map
     // Its results come from an earlier version's scripts: the page would run them again
     // unless the automatic run is off, which View > Settings turns off.
-    dialogs().drive(L"Settings",
-                    [&](wxDialog& dialog)
-                    {
-                        tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Simulation");
-                        wxWindow* box =
-                            fieldAfter(&dialog, "Auto-simulate passing on simulation tab");
-                        ASSERT_TRUE(dynamic_cast<wxCheckBox*>(box));
-                        ASSERT_TRUE(static_cast<wxCheckBox*>(box)->GetValue());
-                        click(box);
-                        EXPECT_FALSE(static_cast<wxCheckBox*>(box)->GetValue());
-                        click(dialog.FindWindow(wxID_OK));
-                    });
-    menu("View", "Settings");
-    bool automatic = true;
-    ASSERT_TRUE(ky::getBoolParameter(
-        "auto_on_simulation_tab", *ky::findParameterMap("simulation", *frame().settings),
-        automatic));
-    EXPECT_FALSE(automatic);
+    setAutomaticRun(false);
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     this->page(4);
     screenshot("journey_italian_stored_results");

@@ -6,6 +6,7 @@
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "core/ParameterMap.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "project/ProjectData.h"
 
@@ -13,6 +14,8 @@
 
 #include "EarlierWall.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -20,6 +23,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -252,6 +256,177 @@ TEST_F(JourneyRoad, AnEarlierVersionsWallOpensOutOfDateAndRunsAgain)
     EXPECT_NEAR(u, l2d / 1.0, 1e-9);
     EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_NEAR(lf2d, l2d, 1e-9);
+}
+
+} // namespace
+
+namespace
+{
+
+class JourneyStale : public JourneyRoad
+{
+protected:
+    /// The out-of-date note a window shows (a shown text that says so), empty when there is none.
+    static wxString shownNote(wxWindow* root)
+    {
+        const wxString prefix =
+            wxGetTranslation("The results are out of date: a setting changed.").BeforeFirst(':');
+        for (wxWindow* w : windowsUnder(root))
+            if (auto* text = dynamic_cast<wxStaticText*>(w))
+                if (text->IsShownOnScreen() && text->GetLabel().StartsWith(prefix))
+                {
+                    wxString label = text->GetLabel();
+                    label.Replace("\n", " ");
+                    return label;
+                }
+        return wxString();
+    }
+
+    /// The note the Advanced window of the Simulation page's shown tab carries ("" for none).
+    wxString advancedNote(const std::string& shot)
+    {
+        wxString note = "<not opened>";
+        dialogs().drive(L"Advanced",
+                        [&](wxDialog& dialog)
+                        {
+                            note = shownNote(&dialog);
+                            screenshotOf(&dialog, shot);
+                            closeWindow(dialog);
+                        });
+        click(findLabelled(pageWindow(4), "Advanced"));
+        waitUntil([&] { return note != "<not opened>"; }, 30.0);
+        return note;
+    }
+
+    /// The note of the lag window that the "Thermal lag" button of the shown tab opens.
+    wxString lagNote()
+    {
+        wxString note = "<not opened>";
+        wxWindow* button = findLabelled(pageWindow(4), "Thermal lag");
+        if (!button)
+            return "<no thermal lag button>";
+        EXPECT_TRUE(wheelIntoView(button));
+        dialogs().drive(L"Dynamic U time shift",
+                        [&](wxDialog& dialog)
+                        {
+                            note = shownNote(&dialog);
+                            screenshotOf(&dialog, "journey_stale_lag");
+                            closeWindow(dialog);
+                        });
+        click(button);
+        waitUntil([&] { return note != "<not opened>"; }, 30.0);
+        return note;
+    }
+
+    /// The Quality choice of the Simulation page's settings.
+    wxChoice* qualityChoice()
+    {
+        wxNotebook* settings = notebookWithTab(pageWindow(4), "Flows");
+        if (!settings)
+            return nullptr;
+        tab(settings, 0);
+        auto* quality = dynamic_cast<wxChoice*>(fieldAfter(settings->GetCurrentPage(), "Quality"));
+        if (quality)
+            wheelIntoView(quality);
+        return quality;
+    }
+};
+
+// With the automatic run off (View > Settings), an earlier version's wall shows its stored
+// results out of date, and says so on the page, in the Advanced window and in the lag window;
+// the update-simulation button runs it, and today's figures show without the note. Another
+// project opened next has no note of it. A quality changed while the automatic run was off
+// does not run; turned on again, the next change runs at once.
+TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
+{
+    setAutomaticRun(false);
+    const std::string earlier = tempPath("earlier.svs");
+    {
+        std::ifstream in(earlier_wall::path(), std::ios::binary);
+        std::ofstream(earlier, std::ios::binary) << in.rdbuf();
+    }
+    // Each file opened the way a user does: File > Open, keeping the settings chosen.
+    const auto open = [&](const std::string& path)
+    {
+        dialogs().file(path);
+        dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+        menu(Termivo::MainFrameBase::ID_OPEN);
+        waitTasks();
+    };
+    open(earlier);
+    auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator);
+    simulator->getParameterMap()["not_run_again"] = true; // a run replaces the whole map
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    screenshot("journey_stale_page");
+    EXPECT_FALSE(simulator->isValid());
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran with it off";
+    EXPECT_EQ(progressRow(), earlier_wall::kOutOfDateNote);
+    EXPECT_EQ(advancedNote("journey_stale_advanced"), earlier_wall::kOutOfDateNote);
+    EXPECT_EQ(lagNote(), earlier_wall::kOutOfDateNote);
+
+    // The green button beside "Visualization", clicked where it is on the screen.
+    wxWindow* update = findByToolTip(
+        pageWindow(4), "Run the simulation with the section and settings as they are now");
+    ASSERT_TRUE(update && update->IsShownOnScreen());
+    EXPECT_EQ(update, static_cast<wxWindow*>(frame().m_updateSimulationButton));
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    click(update);
+    waitTasks();
+    screenshot("journey_stale_updated");
+    EXPECT_TRUE(simulator->isValid()) << "the button ran nothing";
+    EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
+    const double l2d = 1.0 / (0.13 + 0.2 / 0.5 + 0.04);
+    const parameter_map_t* run = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(run);
+    double u = 0, lf2d = 0;
+    EXPECT_TRUE(ky::getDoubleParameter("u", *run, u));
+    EXPECT_NEAR(u, l2d, 1e-9);
+    EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
+    EXPECT_NEAR(lf2d, l2d, 1e-9);
+    EXPECT_TRUE(shownNote(&frame()).empty()) << shownNote(&frame()).utf8_string();
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos) << progressRow().size();
+    EXPECT_EQ(advancedNote("journey_stale_advanced_updated"), "");
+    const std::string current = tempPath("current.svs");
+    dialogs().file(current);
+    menu(Termivo::MainFrameBase::ID_SAVE_AS);
+
+    // The earlier wall again, then the current one: its note does not come along.
+    open(earlier);
+    EXPECT_EQ(progressRow(), earlier_wall::kOutOfDateNote);
+    open(current);
+    simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator);
+    EXPECT_TRUE(simulator->isValid());
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    screenshot("journey_stale_current_opened");
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos);
+    EXPECT_EQ(advancedNote("journey_stale_advanced_current"), "");
+
+    // A quality changed with the automatic run off: out of date, not run.
+    simulator->getParameterMap()["not_run_again"] = true;
+    wxChoice* quality = qualityChoice();
+    ASSERT_TRUE(quality);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    choose(quality, "High");
+    waitTasks();
+    EXPECT_FALSE(simulator->isValid());
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran with it off";
+    EXPECT_EQ(progressRow(), L"The results are out of date: a setting changed.");
+    // On again: the next change runs at once, without leaving the page.
+    setAutomaticRun(true);
+    quality = qualityChoice();
+    ASSERT_TRUE(quality);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    choose(quality, "Very high");
+    waitTasks();
+    screenshot("journey_stale_quality_rerun");
+    EXPECT_TRUE(simulator->isValid()) << "the changed quality did not run";
+    EXPECT_FALSE(simulator->getParameterMap().count("not_run_again")) << "no run";
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos);
 }
 
 } // namespace

@@ -816,7 +816,8 @@ TEST_F(MainFrameLayout, PagesHoldTheirPanelsAndStartAsTheLayoutLeavesThem)
     EXPECT_EQ(f.m_boxLockCheck->GetLabel(), "");
     EXPECT_EQ(f.m_autoAdiabaticCheck->GetLabel(), "Automatically generate adiabatic areas");
     EXPECT_EQ(f.m_boxLockButton->GetToolTipText(), "Toggle box dimensions lock");
-    EXPECT_EQ(f.m_updateSimulationButton->GetToolTipText(), "");
+    EXPECT_EQ(f.m_updateSimulationButton->GetToolTipText(),
+              "Run the simulation with the section and settings as they are now");
 
     // Progress and time rows, status line.
     EXPECT_EQ(f.m_progressText->GetLabel(), "Done");

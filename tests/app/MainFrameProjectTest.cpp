@@ -25,6 +25,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filehistory.h>
@@ -1212,6 +1213,46 @@ TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEvery
                                  earlier_wall::kSettingChangedSettings);
     EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator->getParameterMap(), lf2d));
     EXPECT_NEAR(lf2d, 1.0 / (0.13 + 0.2 / 0.5 + 0.04), 1e-9);
+}
+
+// With the automatic run off the update-simulation button runs the earlier version's wall as
+// entering the page does with it on. The earlier version's note goes with that run: results
+// out of date again afterwards (a setting changed behind the page) say so in other words.
+TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRun)
+{
+    if (IsSkipped())
+        return;
+    termivo_test::writeFile(narrow(file("earlier.svs")),
+                            termivo_test::readFile(earlier_wall::path()));
+    Answers ok({wxID_OK});
+    ASSERT_TRUE(frame->loadProject(file("earlier.svs")));
+    const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
+    const auto settings = earlier_wall::settingsNode(*project->getValidatorGraph());
+    ASSERT_TRUE(simulator && settings);
+    group("simulation")["auto_on_simulation_tab"] = false;
+    enterPage(4);
+    EXPECT_FALSE(simulator->isValid());
+    EXPECT_EQ(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
+
+    wxCommandEvent click(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
+    click.SetEventObject(frame->m_updateSimulationButton);
+    frame->m_updateSimulationButton->GetEventHandler()->ProcessEvent(click);
+    frame->waitForTasks();
+    wxTheApp->Yield(true);
+    EXPECT_TRUE(simulator->isValid()) << "the button ran nothing";
+    EXPECT_TRUE(frame->staleResultsNote().empty());
+    EXPECT_NE(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
+
+    parameter_map_t changed = settings->getParameterMap();
+    (*ky::findParameterMap("transient", changed))["compute_lag"] = false;
+    settings->setParameterMap(changed, true);
+    settings->validate();
+    ASSERT_FALSE(simulator->isValid());
+    enterPage(3);
+    enterPage(4);
+    EXPECT_FALSE(simulator->isValid()) << "ran with the automatic run off";
+    EXPECT_EQ(termivo_test::progressRow(*frame),
+              L"The results are out of date: the project changed since they were made.");
 }
 
 } // namespace main_frame_project_test

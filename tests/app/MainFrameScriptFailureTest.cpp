@@ -7,10 +7,13 @@
 #include "merge/MergeTestSupport.h"
 
 #include "app/MainFrame.h"
+#include "core/ParameterMap.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
 #include "scripting/PythonInterpreter.h"
@@ -19,11 +22,13 @@
 #include "widgets/ZavokBoundaryPanel.h"
 
 #include "AppTestSupport.h"
+#include "EarlierWall.h"
 #include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
 #include <boost/make_shared.hpp>
 
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -196,6 +201,82 @@ TEST_F(MainFrameScriptFailure, RefusedScriptsAreAskedForAgainAndEachRunReportsIt
         EXPECT_TRUE(none.boxes.empty());
     }
     EXPECT_TRUE(has(progressRow(), L"ValueError: no wall named north"));
+}
+
+// Stored results, out of date, of a project whose scripts the user refuses at opening and again
+// on the "Simulation" page: the refused run keeps them readable and marked out of date (the
+// progress row says both why the run did not happen and that the results are old), and the next
+// save writes them so: read back, they are there and out of date.
+TEST_F(MainFrameScriptFailure, ARefusedRunKeepsTheStoredResultsOutOfDateAndSavesThem)
+{
+    if (IsSkipped())
+        return;
+    // The earlier version's wall (results out of date), given a script of the user's own.
+    auto wall = merge_test::makeProject();
+    wall->reset(true);
+    {
+        Termivo::LoadProjectValidator loader(
+            std::wstring(wxString::FromUTF8(earlier_wall::path()).ToStdWstring()), wall);
+        ASSERT_TRUE(loader.validate()) << loader.getError();
+    }
+    auto scripts = wall->getScripts();
+    ASSERT_FALSE(scripts.empty());
+    scripts[0].second += "\nthe_users_own = 1\n";
+    wall->setScripts(scripts);
+    const std::wstring own = folder.wide() + L"/own.svs";
+    std::string error;
+    ASSERT_TRUE(wall->save(own, 0, &error)) << error;
+
+    {
+        BoxLog no;
+        no.answer = [](const std::wstring&) { return wxID_NO; };
+        ASSERT_TRUE(frame->loadProject(own));
+        ASSERT_EQ(no.boxes.size(), 1u);
+        EXPECT_EQ(no.boxes[0].message, kAllow);
+    }
+    const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator);
+    EXPECT_FALSE(simulator->isValid());
+    const std::wstring note =
+        L"The results are out of date: the project changed since they were made.";
+    EXPECT_EQ(progressRow(), note) << "a file saved before its run opens out of date";
+    const auto expectStoredResults = [](const parameter_map_t& results)
+    {
+        double lf2d = 0.0;
+        EXPECT_TRUE(ky::getDoubleParameter("lf2d", results, lf2d));
+        EXPECT_EQ(lf2d, earlier_wall::kLf2d);
+        for (const char* run : {"simulation_1", "simulation_2", "simulation_3"})
+            EXPECT_TRUE(ky::findParameterMap(run, results)) << run;
+    };
+    expectStoredResults(simulator->getParameterMap());
+
+    {
+        BoxLog boxes;
+        boxes.answer = [](const std::wstring& text) { return text == kAllow ? wxID_NO : wxID_OK; };
+        enterPage(4);
+        ASSERT_EQ(boxes.boxes.size(), 2u);
+        EXPECT_EQ(boxes.boxes[0].message, kAllow) << "asked again";
+        EXPECT_TRUE(has(boxes.boxes[1].message, L"carries its own scripts"));
+        EXPECT_TRUE(has(progressRow(), boxes.boxes[1].message)) << "why the run did not happen";
+    }
+    EXPECT_FALSE(project->areScriptsAllowed());
+    EXPECT_FALSE(simulator->isValid());
+    expectStoredResults(simulator->getParameterMap());
+    EXPECT_TRUE(has(progressRow(), note)) << "the results are old";
+    EXPECT_EQ(frame->staleResultsNote(), wxString(note));
+    // Their tabs are still there to read.
+    EXPECT_EQ(frame->m_currentSimulationChoice->GetCount(), 3u);
+
+    const std::wstring after = folder.wide() + L"/after.svs";
+    ASSERT_TRUE(frame->saveProjectAs(after));
+    auto reread = merge_test::makeProject();
+    reread->reset(true);
+    Termivo::LoadProjectValidator loader(after, reread);
+    ASSERT_TRUE(loader.validate()) << loader.getError();
+    const auto stored = reread->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->isValid()) << "saved as current";
+    expectStoredResults(stored->getParameterMap());
 }
 
 // "Compute thermal lag" on a slab between two airs at one temperature: the run succeeds without

@@ -529,15 +529,17 @@ TEST_F(MainFrameWindow, ErrorCodesOfAFinishedSimulation)
     frame->errorRecordSource = nullptr;
 }
 
-TEST_F(MainFrameWindow, FailedSimulationLeavesNoResultsOfAnEarlierRun)
+TEST_F(MainFrameWindow, FailedSimulationKeepsTheEarlierResultsOutOfDate)
 {
-    // Results of a run before the section changed; the new run fails.
+    // Results of a run before the section changed; the new run fails and leaves the node stale.
     frame->verbose = false;
     fakeResults();
     frame->notebook->ChangeSelection(4);
     SimulatorEvent ok = finished(7, true);
     frame->onSimulatorEvent(ok);
     ASSERT_EQ(frame->m_currentSimulationChoice->GetCount(), 2u);
+    const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
+    simulator->invalidate();
     Termivo::SimulationErrorRecord record;
     record.code = 4;
     record.text = "Insulation panel check failed";
@@ -545,10 +547,15 @@ TEST_F(MainFrameWindow, FailedSimulationLeavesNoResultsOfAnEarlierRun)
     SimulatorEvent failed = finished(7, false);
     frame->onSimulatorEvent(failed);
     frame->errorRecordSource = nullptr;
-    EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), 0);
-    EXPECT_EQ(frame->currentResultManager()->getCurrentSimulation(), -1);
-    EXPECT_EQ(frame->m_currentSimulationChoice->GetCount(), 0u);
-    EXPECT_TRUE(project->getValidatorGraph()->getSimulatorValidator()->getParameterMap().empty());
+    // Still readable, and said to be out of date after why the run failed.
+    EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), 2);
+    EXPECT_EQ(frame->currentResultManager()->getCurrentSimulation(), 0);
+    EXPECT_EQ(frame->m_currentSimulationChoice->GetCount(), 2u);
+    EXPECT_EQ(simulator->getParameterMap().size(), 2u);
+    wxString row = frame->m_progressText->GetLabel();
+    row.Replace("\n", " ");
+    EXPECT_EQ(row, L"Insulation panel check failed The results are out of date: the project "
+                   L"changed since they were made.");
 }
 
 TEST_F(MainFrameWindow, SuccessfulSimulationChoosesTheView)

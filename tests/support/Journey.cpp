@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TermivoApp.h"
+#include "core/ParameterMap.h"
 #include "project/Settings.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "scripting/PythonInterpreter.h"
@@ -1120,6 +1121,31 @@ void JourneyTest::menu(int id)
 int JourneyTest::menuItemId(const wxString& menuTitle, const wxString& itemLabel)
 {
     return menuItemIdIn(frame().GetMenuBar(), menuTitle, itemLabel);
+}
+
+void JourneyTest::setAutomaticRun(bool on)
+{
+    bool driven = false;
+    dialogs().drive(L"Settings",
+                    [&](wxDialog& dialog)
+                    {
+                        driven = true;
+                        tab(findKind(&dialog, wxCLASSINFO(wxNotebook)), "Simulation");
+                        auto* box = dynamic_cast<wxCheckBox*>(
+                            fieldAfter(&dialog, "Auto-simulate passing on simulation tab"));
+                        ASSERT_TRUE(box);
+                        if (box->GetValue() != on)
+                            click(box);
+                        EXPECT_EQ(box->GetValue(), on);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    menu("View", "Settings");
+    EXPECT_TRUE(driven) << "no settings dialog";
+    bool automatic = !on;
+    const parameter_map_t* simulation = ky::findParameterMap("simulation", *frame().settings);
+    ASSERT_TRUE(simulation);
+    EXPECT_TRUE(ky::getBoolParameter("auto_on_simulation_tab", *simulation, automatic));
+    EXPECT_EQ(automatic, on);
 }
 
 void JourneyTest::menu(const wxString& menuTitle, const wxString& itemLabel)

@@ -168,6 +168,9 @@ protected:
     void menu(wxFrame& window, const wxString& menuTitle, const wxString& itemLabel);
     /// The id of that item, wxNOT_FOUND when there is none.
     int menuItemId(const wxString& menuTitle, const wxString& itemLabel);
+    /// View > Settings, its Simulation tab: "Auto-simulate passing on simulation tab" clicked
+    /// until it is `on`, then OK; checks that the settings hold it.
+    void setAutomaticRun(bool on);
     /// Help > Documentation...: the help window once it is on the screen, null if it did not
     /// come.
     wxFrame* openHelp();

@@ -112,24 +112,24 @@ bool SimulatorValidator::validate()
         const std::size_t n = tasks.size();
         for (std::size_t i = 0; i < n; ++i)
         {
-            const bool last = i + 1 == n;
-            parameter_map_t& output = last ? parameter_map : temporaryMap;
-            ParameterVector& outputDescriptors = last ? descriptors : temporaryDescriptors;
-            output.clear();
-            outputDescriptors.clear();
-
-            const bool ok = tasks[i]->run(simulationContext, input, inputDescriptors, output,
-                                          outputDescriptors, progress);
+            temporaryMap.clear();
+            temporaryDescriptors.clear();
+            const bool ok = tasks[i]->run(simulationContext, input, inputDescriptors, temporaryMap,
+                                          temporaryDescriptors, progress);
             if (!ok)
             {
                 result = false;
                 break;
             }
-            if (!last)
-            {
-                input.swap(temporaryMap);
-                inputDescriptors.swap(temporaryDescriptors);
-            }
+            input.swap(temporaryMap);
+            inputDescriptors.swap(temporaryDescriptors);
+        }
+        // A run that failed or was refused leaves the results it replaces readable, out of
+        // date (the node stays stale).
+        if (result)
+        {
+            parameter_map.swap(input);
+            descriptors.swap(inputDescriptors);
         }
     }
 

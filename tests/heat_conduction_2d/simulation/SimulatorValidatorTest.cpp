@@ -217,9 +217,9 @@ TEST(SimulatorValidator, FailingTaskEndsTheChainAndLeavesTheNodeStale)
         bool firstFails;
         const char* expectedKey;
     };
-    // A failing first task leaves the previous results; a failing last task leaves what it
-    // wrote before returning.
-    const Case cases[] = {{"first fails", true, "previous"}, {"last fails", false, "partial"}};
+    // A failing task, first or last, leaves the previous results as they were: nothing it
+    // wrote before returning takes their place.
+    const Case cases[] = {{"first fails", true, "previous"}, {"last fails", false, "previous"}};
     for (const Case& c : cases)
     {
         SimulatorGraph g;
@@ -528,26 +528,41 @@ TEST(DynamicLagConversion, OtherValuesAndDescriptorsAreLeftAlone)
 
 TEST(DynamicLagConversion, RunsOnTheResultsAlsoAfterAFailedTask)
 {
+    // Results with lag maps as a script writes them (or a file of an earlier build holds them).
+    const auto lagResults = [](parameter_map_t& out, ParameterVector& descriptors)
+    {
+        parameter_map_t lag;
+        lag["period_length"] = 86400.0;
+        out["lag"] = lag;
+        descriptors.push_back(lagDescriptor());
+        // The same map nested in a group of results.
+        parameter_map_t group;
+        group["inner_lag"] = lag;
+        out["group"] = group;
+        ParamDescriptor groupDescriptor = describe("group", "parameter_map");
+        groupDescriptor["parameter_map"] = ParameterVector{lagDescriptor("inner_lag")};
+        descriptors.push_back(groupDescriptor);
+        // Not described: left as the script wrote it.
+        out["loose"] = lag;
+    };
     for (bool succeed : {true, false})
     {
         SimulatorGraph g;
+        // A failed run keeps the results it would have replaced: those are converted then.
+        if (!succeed)
+        {
+            ParameterVector kept;
+            lagResults(g.simulation->getParameterMap(), kept);
+            g.simulation->setDescriptors(kept);
+        }
         auto task = boost::make_shared<FakeTask>(
-            [succeed](parameter_map_t& out, ParameterVector& descriptors,
-                      ky::task_progress_function_t&)
+            [succeed, lagResults](parameter_map_t& out, ParameterVector& descriptors,
+                                  ky::task_progress_function_t&)
             {
-                parameter_map_t lag;
-                lag["period_length"] = 86400.0;
-                out["lag"] = lag;
-                descriptors.push_back(lagDescriptor());
-                // The same map nested in a group of results.
-                parameter_map_t group;
-                group["inner_lag"] = lag;
-                out["group"] = group;
-                ParamDescriptor groupDescriptor = describe("group", "parameter_map");
-                groupDescriptor["parameter_map"] = ParameterVector{lagDescriptor("inner_lag")};
-                descriptors.push_back(groupDescriptor);
-                // Not described: left as the script wrote it.
-                out["loose"] = lag;
+                if (succeed)
+                    lagResults(out, descriptors);
+                else
+                    out["partial"] = 1.0;
                 return succeed;
             });
         g.setTasks({task});

@@ -1,0 +1,92 @@
+#include "widgets/ResultsNote.h"
+
+#include <wx/colour.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace ZavokInteractiveWidgets
+{
+
+const char* const kResultsNoteName = "resultsNote";
+
+namespace
+{
+
+// GUI thread only, as the windows are.
+std::map<const wxWindow*, std::function<wxString()>>& noteSources()
+{
+    static std::map<const wxWindow*, std::function<wxString()>> sources;
+    return sources;
+}
+
+} // namespace
+
+void setResultsNoteSource(wxWindow* form, std::function<wxString()> source)
+{
+    if (!form)
+        return;
+    auto& sources = noteSources();
+    const bool known = sources.count(form) != 0;
+    if (!source)
+    {
+        sources.erase(form);
+        return;
+    }
+    sources[form] = std::move(source);
+    if (!known)
+        form->Bind(wxEVT_DESTROY,
+                   [form](wxWindowDestroyEvent& event)
+                   {
+                       if (event.GetEventObject() == form)
+                           noteSources().erase(form);
+                       event.Skip();
+                   });
+}
+
+wxString resultsNoteFor(const wxWindow* window)
+{
+    const auto& sources = noteSources();
+    for (const wxWindow* w = window; w; w = w->GetParent())
+    {
+        const auto found = sources.find(w);
+        if (found != sources.end())
+            return found->second ? found->second() : wxString();
+    }
+    return wxString();
+}
+
+void showResultsNote(wxWindow& window)
+{
+    wxSizer* sizer = window.GetSizer();
+    if (!sizer)
+        return;
+    const wxString note = resultsNoteFor(&window);
+    auto* text = dynamic_cast<wxStaticText*>(window.FindWindow(kResultsNoteName));
+    if (!text && note.empty())
+        return;
+    if (!text)
+    {
+        text = new wxStaticText(&window, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                kResultsNoteName);
+        // Red: the figures below are not current.
+        text->SetForegroundColour(wxColour(160, 0, 0));
+        sizer->Insert(0, text, 0, wxALL, 8);
+    }
+    if (text->GetLabel() == note && text->IsShown() == !note.empty())
+        return;
+    text->SetLabel(note);
+    sizer->Show(text, !note.empty());
+    window.Layout();
+    // Grown only: the window keeps a size the user or its maker gave it when that is larger.
+    const wxSize fitting = sizer->ComputeFittingWindowSize(&window);
+    const wxSize size = window.GetSize();
+    window.SetSize(std::max(size.x, fitting.x), std::max(size.y, fitting.y));
+    window.Layout();
+}
+
+} // namespace ZavokInteractiveWidgets

@@ -1,0 +1,30 @@
+#pragma once
+// The note a form's owner gives about the results it shows (that they are out of date, and
+// why). A result window opened from inside that form (a pop-up of the form, a result dialog of
+// the pop-up) shows the note at its top while it is not empty.
+
+#include <wx/string.h>
+
+#include <functional>
+
+class wxWindow;
+
+namespace ZavokInteractiveWidgets
+{
+
+/// Gives `form` a source of its note, asked each time a window opened from it is shown; an
+/// empty function takes it away. The source goes when `form` is destroyed.
+void setResultsNoteSource(wxWindow* form, std::function<wxString()> source);
+
+/// The note of the nearest window, from `window` up through its parents (a dialog's parent
+/// is the window it was opened from), that has a source; empty when none has.
+wxString resultsNoteFor(const wxWindow* window);
+
+/// Shows the note of `window` (resultsNoteFor) as the first row of its sizer, or hides the
+/// row when the note is empty; the window grows to take it. Nothing when it has no sizer.
+void showResultsNote(wxWindow& window);
+
+/// The name of the note's text control.
+extern const char* const kResultsNoteName;
+
+} // namespace ZavokInteractiveWidgets
