@@ -25,6 +25,7 @@
 #include <wx/translation.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
