@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -19,6 +20,12 @@ MessageDlg::MessageDlg(wxWindow* parent, const wxString& message, const wxString
       warning(std::move(settings), key)
 {
     m_messageText->SetLabel(message);
+    // A line wider than two thirds of the screen breaks at its spaces: a message box as wide
+    // as the screen reads badly, and a wider one loses its ends. Lines already broken stay.
+    const wxWindow* placed = parent ? parent : this;
+    const int widest = wxDisplay(placed).GetClientArea().width * 2 / 3 - 2 * 20;
+    if (m_messageText->GetBestSize().x > widest)
+        m_messageText->Wrap(widest);
 
     buttonSizer = new wxStdDialogButtonSizer();
     if (buttons & wxOK)
@@ -55,8 +62,8 @@ MessageDlg::MessageDlg(wxWindow* parent, const wxString& message, const wxString
     else
         m_doNotShowCheck->Hide();
 
-    // Long messages keep their lines; the width is at least the one asked for. The content's
-    // size is kept whatever the window manager's frame turns out to be.
+    // The width is at least the one asked for. The content's size is kept whatever the window
+    // manager's frame turns out to be.
     Layout();
     Fit();
     const wxSize frame = GetSize() - GetClientSize();

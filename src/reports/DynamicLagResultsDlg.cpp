@@ -100,6 +100,8 @@ ZavokHC2DDynamicLagResultsDlg::ZavokHC2DDynamicLagResultsDlg(
     m_figures->setParameters(ky::heat_conduction_2d::dynamicLagResultDescriptor(), figures);
     Layout();
     GetSizer()->Fit(this);
+    // Smaller, the figures' rows would lose their units and digits beyond the window's edge.
+    SetMinClientSize(GetClientSize());
 }
 
 ZavokHC2DDynamicLagResultsDlg::~ZavokHC2DDynamicLagResultsDlg() = default;

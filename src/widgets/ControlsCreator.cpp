@@ -3,6 +3,7 @@
 #include "core/Descriptor.h"
 #include "core/Text.h"
 #include "widgets/NestedMapEditor.h"
+#include "widgets/TabTitles.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include <algorithm>
@@ -16,6 +17,12 @@
 
 namespace ZavokInteractiveWidgets
 {
+
+namespace
+{
+/// Pixels (at 96 dpi) beyond which a tab's title shows shortened.
+const int kLongestTabTitle = 240;
+} // namespace
 
 ControlsCreator::ControlsCreator(wxWindow* parent_, wxGridBagSizer* sizer_,
                                  const ControlsStyle& style_,
@@ -231,7 +238,11 @@ void ControlsCreator::addPage(const ParamDescriptor& descriptor, wxWindow* page)
         return;
     page->Layout();
     page->GetSizer()->Fit(page);
-    notebook->AddPage(page, descriptorText(descriptor, "name"), false);
+    notebook->AddPage(page, wxString(), false);
+    // A title that names a run's settings and a boundary would widen the notebook, and the
+    // panel it stands in, to its length.
+    setTabTitle(notebook, notebook->GetPageCount() - 1, descriptorText(descriptor, "name"),
+                notebook->FromDIP(kLongestTabTitle));
     pageBinds.push_back(getParameterString("bind", descriptor));
     if (notebook->HasFlag(wxNB_FIXEDWIDTH))
     {

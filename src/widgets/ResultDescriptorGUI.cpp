@@ -68,6 +68,9 @@ wxButton* makeResultButton(const ParamDescriptor& descriptor, wxWindow* parent,
     auto* button =
         new wxButton(parent, wxID_ANY, descriptorText(descriptor, "name"), wxPoint(0, -100),
                      wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "button");
+    // An exact fit is as wide as the label's ink: GTK draws its ends on the frame.
+    button->SetMinSize(
+        wxSize(button->GetTextExtent(button->GetLabel()).x + button->FromDIP(16), -1));
     sizer->Add(button, wxGBPosition(row, column), wxGBSpan(1, span),
                wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, style.border);
     return button;

@@ -34,7 +34,9 @@ void StringDescriptorGUI::setValue(const boost::any& newValue)
         text = *wide;
     else
         ky::toWide(*boost::any_cast<std::string>(&copy), text);
-    if (textCtrl)
+    if (textCtrl && !textCtrl->IsEditable())
+        showText(text); // a result the user cannot scroll through: shown whole
+    else if (textCtrl)
     {
         textCtrl->ChangeValue(text);
         shownText = textCtrl->GetValue().ToStdWstring();

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 namespace ZavokInteractiveWidgets
 {
@@ -247,7 +248,7 @@ void ZavokConstructionMaterialsPanel::setMaterial(const Material& m)
     if (material->type == Material::gas && std::isfinite(material->gasConductivity) &&
         material->gasConductivity > 0)
         material->conductivity = {material->gasConductivity, material->gasConductivity};
-    writeControls();
+    showOtherMaterial();
 }
 
 void ZavokConstructionMaterialsPanel::refreshControls()
@@ -600,6 +601,22 @@ void ZavokConstructionMaterialsPanel::writeControls()
     Thaw();
 }
 
+void ZavokConstructionMaterialsPanel::showOtherMaterial()
+{
+    // What was refused belonged to the material before: a field showing the same number for
+    // this one would otherwise keep the mark.
+    std::vector<wxWindow*> windows{this};
+    for (std::size_t i = 0; i < windows.size(); ++i)
+    {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(windows[i]))
+            clearRefused(field);
+        for (wxWindow* child : windows[i]->GetChildren())
+            if (!child->IsTopLevel())
+                windows.push_back(child);
+    }
+    writeControls();
+}
+
 bool ZavokConstructionMaterialsPanel::textureValid(const Material& m) const
 {
     const int library = m.textureLibraryID;
@@ -826,7 +843,7 @@ void ZavokConstructionMaterialsPanel::OnTypeChoice(wxCommandEvent& event)
     }
     material->textureLibraryID = -1;
     material->textureID = -1;
-    writeControls();
+    showOtherMaterial();
     layoutRows();
     Thaw();
 }
@@ -1245,7 +1262,7 @@ void ZavokConstructionMaterialsPanel::setLibraryOption(int sendOnSelect)
 void ZavokConstructionMaterialsPanel::applyMaterial(const Material& m)
 {
     *material = m;
-    writeControls();
+    showOtherMaterial();
     if (materialTakenFromLibrary)
         materialTakenFromLibrary();
 }

@@ -208,6 +208,8 @@ public:
 
 private:
     void writeControls();
+    /// writeControls for a material that replaced the one shown: no field keeps a refusal.
+    void showOtherMaterial();
     /// The numeric fields from the material: after a commit they show what it holds.
     void showNumbers();
     void layoutRows();

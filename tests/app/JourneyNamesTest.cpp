@@ -4,22 +4,18 @@
 // thermal-lag runs kept, saved, opened again and saved as text. The titles of the kept runs and
 // the element's results page show the names as typed, and the saved file holds them so.
 
+#include "LagFrame.h"
 #include "app/AppTestSupport.h"
-#include "support/AirBoundaries.h"
 #include "support/Journey.h"
 
-#include "merge/MergeTestSupport.h"
-
 #include "app/MainFrame.h"
-#include "core/ParameterMapAlgorithmValidator.h"
-#include "heat_conduction_2d/simulation/ValidatorGraph.h"
-#include "project/ProjectData.h"
+#include "widgets/TabTitles.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/translation.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,7 +23,6 @@ namespace
 {
 
 using termivo_journey::JourneyTest;
-typedef ky::math::vec2<double> vec2;
 
 struct Names
 {
@@ -50,44 +45,11 @@ class JourneyNames : public JourneyTest, public ::testing::WithParamInterface<Na
 protected:
     void beforeStart() override { chooseLanguage(GetParam().language); }
 
-    /// The window frame of the report journeys, 20 / 0 degC, its insulation panel crossed by
-    /// one section element; the thermal lag computed with its runs kept, at the lowest cost.
+    /// The window frame with its thermal-lag runs kept, named as this case names them.
     void saveFrame(const std::string& path)
     {
         const Names& n = GetParam();
-        const double from = 0.06, to = 0.25, bottom = 0.02, top = 0.048;
-        Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
-        merge_test::project_ptr project = merge_test::makeProject();
-        merge_test::draw(
-            *project, section_fixtures::windowFrame(),
-            [&](const vec2& a, const vec2& b)
-            {
-                const vec2 m = (a + b) * 0.5;
-                if (std::fabs(a.x - b.x) < 1e-12 &&
-                    (std::fabs(m.x) < 1e-12 || std::fabs(m.x - to) < 1e-12))
-                    return -1;
-                return m.y < (bottom + top) / 2 ? 0 : 1;
-            },
-            {air_boundaries::airBoundary(0, 20.0, 0.13, n.inside),
-             air_boundaries::airBoundary(1, 0.0, 0.04, n.outside)},
-            1);
-        merge_test::addPanelElement(*project, from, to, bottom, top, n.element);
-        project->setDefaultScripts();
-
-        auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-            project->getValidatorGraph()
-                ->getDictionaryValidator(0, 0, 0)
-                ->get("algorithm_parameters", "simulation")
-                .lock());
-        ASSERT_TRUE(node);
-        parameter_map_t& settings = node->getParameterMap();
-        (*ky::findParameterMap("transient", settings))["compute_lag"] = true;
-        (*ky::findParameterMap("transient", settings))["discard_lag_simulation"] = false;
-        (*ky::findParameterMap("transient", settings))["lag_precision"] = std::string("low");
-        (*ky::findParameterMap("flows", settings))["compute_dew"] = false;
-        (*ky::findParameterMap("simulation_settings", settings))["quality"] = std::string("low");
-        std::string error;
-        ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
+        lag_frame::save(path, n.element, n.inside, n.outside);
     }
 
     /// The kept run in which the side named `side` follows the daily wave, as the interface's
@@ -98,14 +60,20 @@ protected:
                                 wxGetTranslation("Heat flows") + " (1, 1, 1)", wxString(side));
     }
 
-    /// Every tab text of every notebook under `root`.
+    /// Every tab title of every notebook under `root`, whole (a long one shows shortened).
     static std::vector<wxString> tabs(wxWindow* root)
     {
         std::vector<wxString> out;
         for (wxNotebook* book : windowsOf<wxNotebook>(root))
             for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-                out.push_back(book->GetPageText(i));
+                out.push_back(ZavokInteractiveWidgets::wholeTabTitle(book, i));
         return out;
+    }
+
+    static bool hasTab(wxWindow* root, const wxString& title)
+    {
+        const std::vector<wxString> all = tabs(root);
+        return std::find(all.begin(), all.end(), title) != all.end();
     }
 
     /// What the results show of the names: the kept runs' tabs on the Simulation page and the
@@ -121,7 +89,7 @@ protected:
         page(4);
         waitTasks();
         for (const wchar_t* side : {n.inside, n.outside})
-            EXPECT_TRUE(notebookWithTab(pageWindow(4), lagTitle(side))) << lagTitle(side);
+            EXPECT_TRUE(hasTab(pageWindow(4), lagTitle(side))) << lagTitle(side);
         for (const wxString& tab : tabs(pageWindow(4)))
             EXPECT_FALSE(tab.Contains(n.insideRead)) << tab;
 

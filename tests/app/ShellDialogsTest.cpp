@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/image.h>
@@ -199,6 +200,50 @@ TEST_F(ShellDialogs, WarningDialogScreenshot)
         }
     saveScreenshot(&dialog, "termivo_warning_dialog.png");
     dialog.Hide();
+}
+
+// A message wider than the screen would lose its ends: its long lines break at their spaces
+// to two thirds of the screen; lines already short enough stay as written.
+TEST_F(ShellDialogs, LongMessagesBreakToFitTheScreen)
+{
+    const int screen = wxDisplay(0u).GetClientArea().width;
+    wxString sentence;
+    while (sentence.length() < 600)
+        sentence += "These materials store almost no heat, check their density. ";
+    sentence.Trim();
+    const struct
+    {
+        const char* name;
+        wxString message;
+        bool broken;
+    } cases[] = {{"short lines", "First line\nSecond line", false},
+                 {"one long line", sentence, true},
+                 {"a long line after a short one", "Warning:\n" + sentence, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Termivo::MessageDlg dialog(nullptr, c.message, "Warning", warningSettings(), "key", wxOK);
+        dialog.Show();
+        settleWindows();
+        EXPECT_LE(dialog.GetSize().x, screen);
+        wxStaticText* text = nullptr;
+        for (wxWindow* window : dialog.GetChildren())
+            for (wxWindow* child : window->GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child))
+                    text = label;
+        ASSERT_TRUE(text);
+        // Every line shows whole, and only spaces became line breaks.
+        EXPECT_LE(text->GetBestSize().x, text->GetSize().x);
+        wxString joined = text->GetLabel();
+        EXPECT_EQ(joined.Freq('\n') > c.message.Freq('\n'), c.broken);
+        if (c.broken)
+            joined.Replace("\n", " ");
+        wxString expected = c.message;
+        if (c.broken)
+            expected.Replace("\n", " ");
+        EXPECT_EQ(joined, expected);
+        dialog.Hide();
+    }
 }
 
 struct AboutProbe : ZavokInteractiveWidgets::ZavokAboutDlg

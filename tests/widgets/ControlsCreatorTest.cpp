@@ -7,6 +7,7 @@
 #include "widgets/ControlsCreator.h"
 #include "widgets/FileDescriptorGUI.h"
 #include "widgets/NumericDescriptorGUI.h"
+#include "widgets/TabTitles.h"
 
 #include "core/DescriptorWalk.h"
 
@@ -18,6 +19,7 @@
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
+#include <string>
 #include <typeinfo>
 
 using namespace ZavokInteractiveWidgets;
@@ -194,6 +196,36 @@ TEST_F(CreatorFixture, TabbedMapsShareOneNotebookAndRebuildKeepsThePage)
     creator->createControls(list, groups, chosen, selectors);
     ASSERT_NE(creator->getNotebook(), nullptr);
     EXPECT_EQ(creator->getNotebook()->GetSelection(), 1);
+}
+
+// A tab titled with a kept run's settings and a boundary would widen the notebook to its length:
+// it shows shortened in its middle, both ends kept, and its whole title stays at hand for the
+// tool tip. Short titles show as they are.
+TEST_F(CreatorFixture, LongTabTitlesShowShortenedWithTheirWholeTitleKept)
+{
+    const std::wstring longTitle =
+        L"Thermal lag: Heat flows (1, 1, 1), daily wave on a boundary with a long name";
+    ParameterVector list;
+    for (const std::wstring& title : {std::wstring(L"Heat flows (1, 1, 1)"), longTitle})
+    {
+        ParamDescriptor page = makeDescriptor("p" + std::to_string(list.size()), "parameter_map",
+                                              title, boost::any());
+        page["parameter_map_style"] = std::string("tabbed");
+        list.push_back(page);
+    }
+    build(list, parameter_map_t());
+    wxNotebook* notebook = creator->getNotebook();
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_EQ(notebook->GetPageText(0), "Heat flows (1, 1, 1)");
+    EXPECT_EQ(wholeTabTitle(notebook, 0), "Heat flows (1, 1, 1)");
+
+    const wxString shown = notebook->GetPageText(1);
+    EXPECT_EQ(wholeTabTitle(notebook, 1), longTitle);
+    EXPECT_LE(notebook->GetTextExtent(shown).x, notebook->FromDIP(240));
+    EXPECT_TRUE(shown.StartsWith("Thermal lag")) << shown;
+    EXPECT_TRUE(shown.EndsWith("long name")) << shown;
+    EXPECT_TRUE(shown.Contains("...")) << shown;
 }
 
 } // namespace
