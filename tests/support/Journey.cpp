@@ -418,7 +418,10 @@ struct JourneyTest::State
                 d.shown.push_back(L"(file dialog) " + wide(fileDialog->GetMessage()) + L" in " +
                                   wide(fileDialog->GetDirectory()));
                 d.fileFilters.push_back(wide(fileDialog->GetWildcard()));
-                d.fileNames.push_back(wide(fileDialog->GetFilename()));
+                // A dialog that takes several files proposes no one name.
+                d.fileNames.push_back(fileDialog->HasFlag(wxFD_MULTIPLE)
+                                          ? std::wstring()
+                                          : wide(fileDialog->GetFilename()));
                 state.fileDialogFolders.push_back(fileDialog->GetDirectory().utf8_string());
                 if (d.files.empty())
                     return wxID_CANCEL;
