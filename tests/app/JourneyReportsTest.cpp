@@ -415,6 +415,18 @@ protected:
         return frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap();
     }
 
+    /// The window frame saved at `path`, opened through File > Open and run on the Simulation
+    /// page; the cut ends have no boundary, so the program makes them adiabatic.
+    void openAndRunWindowFrame(const std::string& path)
+    {
+        saveWindowFrame(path);
+        openProject(path);
+        zoomToFit();
+        dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+        page(4);
+        waitTasks();
+    }
+
     Termivo::RichTextReportFrame& report() { return *frame().reportFrame; }
 
     void closeReport()
@@ -657,13 +669,7 @@ protected:
 TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
 {
     const std::string path = tempPath("frame.svs");
-    saveWindowFrame(path);
-    openProject(path);
-    zoomToFit();
-    // The cut ends have no boundary: the program makes them adiabatic.
-    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
-    page(4);
-    waitTasks();
+    openAndRunWindowFrame(path);
     ASSERT_TRUE(results().count("uf")) << narrow(dialogs().takeShown());
     // A project of this version: the Results panel shows the frame's figures after the run.
     for (const char* name : {"L2D", "Uf", "bf", "bp", "dp"})
@@ -833,12 +839,7 @@ TEST_F(JourneyReports, AReportNamedWithoutAnExtensionIsSavedAsHtmlAndPrintsBesid
 {
     const std::string path = tempPath("d4.svs");
     const std::string folder = path.substr(0, path.rfind('/'));
-    saveWindowFrame(path);
-    openProject(path);
-    zoomToFit();
-    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
-    page(4);
-    waitTasks();
+    openAndRunWindowFrame(path);
     const parameter_map_t figures = results();
     ASSERT_TRUE(figures.count("uf")) << narrow(dialogs().takeShown());
 

@@ -173,6 +173,14 @@ protected:
     }
     void TearDown() override { termivo_test::closeTestFrame(frame); }
 
+    /// The earlier version's simulated wall, copied beside the test's files and loaded.
+    bool loadEarlierWall()
+    {
+        termivo_test::writeFile(narrow(file("earlier.svs")),
+                                termivo_test::readFile(earlier_wall::path()));
+        return frame->loadProject(file("earlier.svs"));
+    }
+
     parameter_map_t& group(const char* key)
     {
         return boost::any_cast<parameter_map_t&>(settings->at(key));
@@ -1062,10 +1070,8 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
 {
     if (IsSkipped())
         return;
-    termivo_test::writeFile(narrow(file("earlier.svs")),
-                            termivo_test::readFile(earlier_wall::path()));
     Answers ok({wxID_OK});
-    ASSERT_TRUE(frame->loadProject(file("earlier.svs")));
+    ASSERT_TRUE(loadEarlierWall());
     const auto graph = project->getValidatorGraph();
     const auto simulator = graph->getSimulatorValidator();
     const auto settings = earlier_wall::settingsNode(*graph);
@@ -1222,10 +1228,8 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
 {
     if (IsSkipped())
         return;
-    termivo_test::writeFile(narrow(file("earlier.svs")),
-                            termivo_test::readFile(earlier_wall::path()));
     Answers ok({wxID_OK});
-    ASSERT_TRUE(frame->loadProject(file("earlier.svs")));
+    ASSERT_TRUE(loadEarlierWall());
     const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
     const auto settings = earlier_wall::settingsNode(*project->getValidatorGraph());
     ASSERT_TRUE(simulator && settings);
