@@ -58,12 +58,13 @@ class ScriptRuns : public ::testing::Test
 {
 protected:
     /// Runs the program on `script` (written into the folder) with a home of its own; the
-    /// process's exit code, -1 when it did not end normally.
+    /// process's exit code, -1 when it did not end normally. The time limit only stops a hang:
+    /// a sanitizer build on two busy CPUs takes over two minutes for the longest script.
     int run(const std::string& name, const std::string& script)
     {
         std::ofstream(folder.path() + "/" + name) << script;
         const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
-                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 120 '" +
+                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 400 '" +
                                     TERMIVO_BINARY + "' '" + folder.path() + "/" + name + "' > '" +
                                     folder.path() + "/" + name + ".log' 2>&1";
         const int status = std::system(command.c_str());
@@ -77,7 +78,7 @@ protected:
         std::ofstream(folder.path() + "/" + name) << script;
         const std::string base = folder.path() + "/" + name;
         const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
-                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 120 '" +
+                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 400 '" +
                                     TERMIVO_BINARY + "' '" + base + "' > '" + base + ".out' 2> '" +
                                     base + ".err'";
         const int status = std::system(command.c_str());
