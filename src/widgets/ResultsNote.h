@@ -4,10 +4,9 @@
 // the pop-up) shows the note at its top while it is not empty.
 
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include <functional>
-
-class wxWindow;
 
 namespace ZavokInteractiveWidgets
 {

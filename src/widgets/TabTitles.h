@@ -3,11 +3,10 @@
 // title wider than a limit shows shortened in its middle, so that the notebook, and the panel
 // around it, keep their width; the whole title is the tab's tool tip.
 
+#include <wx/notebook.h>
 #include <wx/string.h>
 
 #include <cstddef>
-
-class wxNotebook;
 
 namespace ZavokInteractiveWidgets
 {

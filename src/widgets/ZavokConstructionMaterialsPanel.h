@@ -18,7 +18,11 @@
 #include <boost/shared_ptr.hpp>
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <array>
 #include <map>
