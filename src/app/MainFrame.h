@@ -300,16 +300,23 @@ public:
     /// progress row says they are out of date, and the page's step runs again as entering the
     /// page runs it.
     void onResultsStale();
-    /// Results kept though they are out of date (whatever made them so): the progress row says
-    /// so. False (nothing said) when the results are current or there are none.
-    bool noteEarlierResults();
     /// Why the results shown are out of date, translated; empty when they are current or there
-    /// are none. The Advanced and lag windows show it too.
+    /// are none.
     wxString staleResultsNote() const;
-    /// The out-of-date note of the project shown before goes with it.
+    /// The same note in `language` ("en_US", "it_IT"), whatever the interface's: a report's.
+    wxString staleResultsNote(const wxString& language) const;
+    /// The same note untranslated (the catalogues' key); null when there is none.
+    const char* staleResultsNoteText() const;
+    /// Shows the results' state wherever it shows: the progress row (a failure's reason and
+    /// the note, in place of a closing "Done"), the top of the Results panel, and every
+    /// result window open.
+    void showResultsState();
+    /// The progress row empty, its gauge at 0.
+    void clearProgress();
+    /// Whatever the previous project's runs left in the progress row goes with it.
     void forgetStaleNote();
-    /// A setting changed since the last run (the note names it as the cause); the project's own.
-    bool staleBySetting = false;
+    /// The progress row shows the results' state (not a task's progress).
+    bool progressShowsState = false;
     /// Whether a task other than the one that just reported its end still runs.
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).
@@ -319,8 +326,8 @@ public:
     /// Runs the script named on the command line; one that cannot run or stops with an error
     /// ends the program (nobody may be watching the window).
     void runStartScript(const wxString& path);
-    /// Why the last simulation failed, or why it has no thermal lag, shown in the progress row
-    /// in place of the "Done" that ends its task; empty once shown.
+    /// Why a run has no thermal lag, shown in the progress row in place of the "Done" that
+    /// ends its task; empty once shown.
     std::wstring failureNote;
     /// Shows `text` in the progress row, broken into lines that fit beside the Stop button.
     void showProgress(const wxString& text);

@@ -526,7 +526,6 @@ void MainFrame::onProjectLoaded()
     // Said at once, whichever page the user goes to; a note of the project shown before
     // goes with it.
     forgetStaleNote();
-    noteEarlierResults();
 
     bool playStartup = false;
     ky::getBoolParameter("play_startup", project->getViewsParams(), playStartup);
@@ -880,6 +879,7 @@ void MainFrame::invalidateProject()
     for (int group = 0; group < graph->getGroupCount(); ++group)
         if (auto node = graph->getConstructionLinesValidator(group))
             node->invalidate();
+    project->markResultsOutOfDate(ResultsState::Cause::ProjectChanged);
 }
 
 } // namespace Termivo

@@ -12,6 +12,7 @@
 #include "EarlierWall.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,11 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
                          "saved = MainFrame.saveProjectAs('out/slab_res.svs')\n"
                          "with open(MainFrame.getScriptFolder() + '/out/result.txt', 'w') as f:\n"
                          "    f.write('%s %s %s %r\\n' % (ok, sim, saved, r.get('lf2d')))\n"
+                         "MainFrame.generateReport()\n"
+                         "MainFrame.saveReport('out/current.html')\n"
+                         "MainFrame.invalidateProject()\n"
+                         "MainFrame.generateReport()\n"
+                         "MainFrame.saveReport('out/stale.html')\n"
                          "MainFrame.close(3)\n");
     EXPECT_EQ(code, 3) << log("batch_slab.py");
     std::istringstream result(read("out/result.txt"));
@@ -135,6 +141,15 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
     const std::string file = read("out/slab_res.svs");
     ASSERT_GE(file.size(), 36u);
     EXPECT_EQ(file.compare(0, 36, "ZAVOKINTERACTIVEQX2PROJECT0000000000"), 0);
+    // The report of current results has no note; made out of date, it starts with one.
+    const std::string current = read("out/current.html"), stale = read("out/stale.html");
+    const std::string figure = wxString::Format("%.4f", expectedL2D()).utf8_string();
+    EXPECT_NE(current.find(figure), std::string::npos) << figure;
+    EXPECT_EQ(current.find("out of date"), std::string::npos);
+    const std::size_t note =
+        stale.find("The results are out of date: the project changed since they were made.");
+    EXPECT_NE(note, std::string::npos) << stale;
+    EXPECT_LT(note, stale.find(figure)) << "the note is not at the report's top";
 
     // A missing project: loadProject gives False, and the script's own code ends the run.
     EXPECT_EQ(run("missing.py", "ok = MainFrame.loadProject('nothing.svs')\n"
