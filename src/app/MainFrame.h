@@ -396,6 +396,10 @@ public:
     void applySettings(const parameter_map_t& previousSettings);
 
     // ScriptableFrame operations of this section.
+    /// A script's start and end: the settings its loads take from projects without asking
+    /// are the script's; the user's come back when it ends.
+    void scriptStarted() override;
+    void scriptEnded() override;
     bool loadProject(const std::wstring& path, bool allowScripts) override;
     bool mergeProject(const std::wstring& path, const parameter_map_t& transformation,
                       bool adiabaticOutline, bool hold) override;
@@ -430,7 +434,8 @@ public:
     /// Opens a URL in the system's browser; wxLaunchDefaultBrowser when empty.
     std::function<bool(const wxString&)> urlOpener;
     /// What the project commands keep between calls (app/ProjectCommandState.h): the
-    /// recent-files list, the running import. Made on first use.
+    /// recent-files list, the running import, the user's settings while a script runs. Made
+    /// on first use.
     struct ProjectCommandState;
     ProjectCommandState& projectCommandState();
     boost::shared_ptr<ProjectCommandState> projectCommands;
