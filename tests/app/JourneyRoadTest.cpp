@@ -479,7 +479,7 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     quality = qualityChoice();
     ASSERT_TRUE(quality);
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
-    choose(quality, "Very high");
+    choose(quality, "Low"); // the cheapest run: only that it runs is checked
     waitTasks();
     screenshot("journey_stale_quality_rerun");
     EXPECT_TRUE(simulator->isValid()) << "the changed quality did not run";
