@@ -321,8 +321,9 @@ public:
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).
     void onTaskFinished(SimulatorEvent& event);
-    /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.
-    void highlightAreas(const std::set<int>& ids);
+    /// Marks, in red, the areas a failed run found without conductivity, on the section that
+    /// run read (the record's areas index its boundary graph).
+    void highlightAreas(const SimulationErrorRecord& record);
     /// Runs the script named on the command line; one that cannot run or stops with an error
     /// ends the program (nobody may be watching the window).
     void runStartScript(const wxString& path);

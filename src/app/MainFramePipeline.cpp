@@ -643,6 +643,9 @@ SimulationErrorRecord MainFrame::readErrorRecord()
         record.code = simulator->errorCode();
         record.text = simulator->errorText();
         record.areas = simulator->zeroConductivityAreas();
+        record.group = simulator->lastRunSection().group;
+        record.fill = simulator->lastRunSection().fill;
+        record.variant = simulator->lastRunSection().variant;
         record.warningText = simulator->warningText();
     }
     // The simulator's own reason comes first: a script raises when the simulator refused.
@@ -675,6 +678,8 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
     const int previousMode = canvas->getViewMode();
     bool backToBoundary = false;
     freezeDisplay(false);
+    // Marks of an earlier failed run belong to that run's section, not to what is shown now.
+    canvas->clearMarks();
 
     const auto results = currentResultManager();
     m_currentSimulationChoice->Clear();
@@ -768,7 +773,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             m_visualizationChoice->Enable(false);
             selectVisualizationOfMode(9);
             canvas->setViewMode(9, true);
-            highlightAreas(record.areas);
+            highlightAreas(record);
             break;
         }
         case SimulationErrorAction::Stopped:
@@ -824,18 +829,21 @@ void MainFrame::runStartScript(const wxString& path)
         closeApplication(failure.exited ? failure.exitCode : 1);
 }
 
-void MainFrame::highlightAreas(const std::set<int>& ids)
+void MainFrame::highlightAreas(const SimulationErrorRecord& record)
 {
-    // The canvas marks areas by their cycles; the record names them by id.
-    std::set<const void*>& marked = canvas->getMarkedAreas();
-    marked.clear();
-    const auto results = currentResultManager();
-    const auto boundary = results ? results->getBoundaryGraph() : nullptr;
-    if (!boundary)
+    // The ids index the areas of the section the failing run read, which may differ from the
+    // one the kept results were made of: the canvas draws that section with its marks.
+    canvas->clearMarks();
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    if (!graph)
         return;
-    for (const auto* cycle : boundary->cycles)
-        if (cycle && ids.count(static_cast<int>(cycle->index)) != 0)
-            marked.insert(cycle);
+    const auto node =
+        graph->getIncreasedResistanceBoundaryValidator(record.group, record.fill, record.variant);
+    const auto section =
+        node ? boost::dynamic_pointer_cast<ky::heat_conduction_2d::boundary_graph_t>(node->graph)
+             : nullptr;
+    if (section)
+        canvas->setHighlightedAreas(*section, record.areas);
 }
 
 } // namespace Termivo

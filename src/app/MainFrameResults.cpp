@@ -178,6 +178,8 @@ void MainFrame::selectSimulation(int index)
     const auto results = currentResultManager();
     if (!results || !canvas)
         return;
+    // Areas marked after a failed run belong to that run's section, not to these results.
+    canvas->clearMarks();
     // The choice may already show the index (its own handler); the view still follows the
     // simulation the manager is about to show.
     if (m_currentSimulationChoice->GetSelection() != index ||

@@ -2,7 +2,9 @@
 // real tasks: refusing is never final (entering the "Simulation" page asks again), each run
 // reports its own failure (the refusal, the script's exception with its traceback), never an
 // older one or the unknown error, and the reason stays in the progress row after the task's
-// closing "Done". Also: a boundary a script edits becomes the selected one.
+// closing "Done". A run that finds an area without conductivity marks it in red on the section
+// that run read, until other results are shown. Also: a boundary a script edits becomes the
+// selected one.
 
 #include "merge/MergeTestSupport.h"
 
@@ -11,14 +13,18 @@
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
+#include "editing/Graph2DCyclicGUIManager.h"
+#include "editing/Graph2DGUIManager.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
+#include "results/SimulationResultGUIManager.h"
 #include "scripting/PythonInterpreter.h"
 #include "scripting/ScriptableFrame.h"
 #include "scripting/TaskManager.h"
+#include "views/GLCanvas.h"
 #include "widgets/ZavokBoundaryPanel.h"
 
 #include "AppTestSupport.h"
@@ -37,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +129,11 @@ protected:
     }
 
     void enterPage(int page) { termivo_test::enterPage(*frame, page); }
+
+    double redShare(double x0, double y0, double x1, double y1)
+    {
+        return termivo_test::redShare(*frame->canvas, x0, y0, x1, y1);
+    }
 
     std::wstring progressRow() const { return termivo_test::progressRow(*frame); }
 
@@ -345,6 +357,93 @@ TEST_F(MainFrameScriptFailure, UpdatedBoundaryBecomesTheSelectedOne)
               L"Outside, edited");
     EXPECT_EQ(getParameterWString("name", manager->getBoundary(0)), firstName);
     EXPECT_EQ(list->GetString(0), wxString(firstName));
+}
+
+// The slab run, then an area drawn inside its concrete and given a material that does not
+// conduct: the next run fails and keeps the slab's results, and what is red is the new area, on
+// (a copy of) the section the run read. Showing other results drops the marks: another
+// simulation chosen, or the results as they are after a setting changed.
+TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsRunRead)
+{
+    if (IsSkipped())
+        return;
+    frame->verbose = false;
+    const std::wstring path = folder.wide() + L"/slab.svs";
+    ASSERT_TRUE(merge_test::saveSlab(path));
+    ASSERT_TRUE(frame->loadProject(path));
+    enterPage(3);
+    enterPage(4);
+    ASSERT_TRUE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
+    const int simulations = frame->currentResultManager()->getSimulationCount();
+    ASSERT_GE(simulations, 2);
+
+    // The new area's lines, then the concrete around it filled again and the area itself.
+    enterPage(0);
+    ASSERT_TRUE(frame->currentLinesManager()->addRectangle(ky::math::vec2<double>(0.2, 0.1),
+                                                           ky::math::vec2<double>(0.4, 0.2)));
+    enterPage(2);
+    const auto areas = frame->currentAreasManager();
+    ASSERT_TRUE(areas->fillFaceUnrecorded(ky::math::vec2<double>(0.7, 0.15),
+                                          section_fixtures::material(L"Concrete", 1.0)));
+    ASSERT_TRUE(areas->fillFaceUnrecorded(ky::math::vec2<double>(0.3, 0.15),
+                                          section_fixtures::material(L"Hollow", 0.0)));
+    areas->notifyChange();
+
+    const auto runIntoTheHollowArea = [&]
+    {
+        enterPage(3);
+        enterPage(4);
+        ASSERT_FALSE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
+        ASSERT_TRUE(has(progressRow(), L"areas with zero conductivity (shown in red)"))
+            << progressRow();
+        ASSERT_EQ(frame->canvas->getViewMode(), Termivo::GLCanvas::ResultAreas);
+    };
+    runIntoTheHollowArea();
+    EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), simulations) << "kept";
+
+    // One area marked, a cycle of (a copy of) the section the run read: the hollow one.
+    const auto read = merge_test::graphOf<merge_test::BoundaryGraph>(
+        project->getValidatorGraph()->getIncreasedResistanceBoundaryValidator(0, 0, 0));
+    const merge_test::BoundaryGraph* marked = frame->canvas->getMarkedSection();
+    ASSERT_TRUE(marked);
+    ASSERT_EQ(marked->cycles.size(), read->cycles.size());
+    ASSERT_EQ(frame->canvas->getMarkedAreas().size(), 1u);
+    const auto* hollow = static_cast<const merge_test::BoundaryGraph::Cycle*>(
+        *frame->canvas->getMarkedAreas().begin());
+    ASSERT_TRUE(std::count(marked->cycles.begin(), marked->cycles.end(), hollow));
+    EXPECT_EQ(hollow->name, L"Hollow");
+    ky::math::vec2<double> low, high;
+    ky::geometry::extendCycleBounds(*hollow, low, high, true);
+    EXPECT_EQ(low, ky::math::vec2<double>(0.2, 0.1));
+    EXPECT_EQ(high, ky::math::vec2<double>(0.4, 0.2));
+    EXPECT_EQ(read->cycles[hollow->index]->name, L"Hollow");
+    // On the screen: red there, none on the concrete around it.
+    frame->canvas->zoomToExtent(false, 1.0);
+    EXPECT_GT(redShare(0.2, 0.1, 0.4, 0.2), 0.8);
+    EXPECT_EQ(redShare(0.5, 0.0, 1.0, 0.3), 0.0);
+    EXPECT_EQ(redShare(0.2, 0.0, 0.4, 0.1), 0.0);
+
+    // Another simulation chosen: its results, unmarked.
+    frame->m_currentSimulationChoice->SetSelection(1);
+    wxCommandEvent choice(wxEVT_CHOICE, frame->m_currentSimulationChoice->GetId());
+    frame->OnCurrentSimulationChoice(choice);
+    EXPECT_TRUE(frame->canvas->getMarkedAreas().empty());
+    EXPECT_FALSE(frame->canvas->getMarkedSection());
+    EXPECT_EQ(redShare(0.2, 0.1, 0.4, 0.2), 0.0);
+
+    // With the automatic run off a changed setting shows the results as they are.
+    runIntoTheHollowArea();
+    ASSERT_EQ(frame->canvas->getMarkedAreas().size(), 1u);
+    parameter_map_t simulation;
+    simulation["auto_on_simulation_tab"] = false;
+    (*settings)["simulation"] = simulation;
+    frame->onResultsStale();
+    wxTheApp->ProcessPendingEvents();
+    frame->waitForTasks();
+    // A run would have failed again and marked the area again.
+    EXPECT_TRUE(frame->canvas->getMarkedAreas().empty());
+    EXPECT_FALSE(frame->canvas->getMarkedSection());
+    EXPECT_EQ(redShare(0.2, 0.1, 0.4, 0.2), 0.0);
 }
 
 } // namespace main_frame_script_failure_test
