@@ -20,7 +20,8 @@ void setResultsNoteSource(wxWindow* form, std::function<wxString()> source);
 wxString resultsNoteFor(const wxWindow* window);
 
 /// Shows the note of `window` (resultsNoteFor) as the first row of its sizer, or hides the
-/// row when the note is empty; the window grows to take it. Nothing when it has no sizer.
+/// row when the note is empty; the window grows to take it, and so does a smallest size set
+/// on it. Nothing when it has no sizer.
 void showResultsNote(wxWindow& window);
 
 /// The name of the note's text control.
