@@ -444,6 +444,10 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     mainSplitter->SetSashPosition(m_sidePanelWidth, true);
     Layout();
     initNormalSize();
+    // The refit above cannot widen the side panel before the pages have their sizes on the
+    // screen; left to the next refit (the first Settings > OK, say), the panel would jump
+    // then.
+    Bind(wxEVT_IDLE, &MainFrame::refitOnceShown, this);
 
     // 34. Start file: a script runs once the event loop runs; a project loads once the window
     // is on the screen, so that the questions of the load have a shown parent to stand on.
@@ -695,6 +699,15 @@ void MainFrame::refitPages()
     m_simulationPage->Scroll(x, y);
     widenSidePanel();
     thawDisplay(false);
+}
+
+void MainFrame::refitOnceShown(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!IsShownOnScreen() || rebuilding)
+        return;
+    Unbind(wxEVT_IDLE, &MainFrame::refitOnceShown, this);
+    refitPages();
 }
 
 void MainFrame::widenSidePanel()

@@ -111,6 +111,8 @@ public:
     void refitPages();
     /// Widens the side panel where a page's content would not fit its width.
     void widenSidePanel();
+    /// The first refit with the window on the screen, where the pages' sizes are known.
+    void refitOnceShown(wxIdleEvent& event);
     void resetInteraction();
     void refreshPageControls();
     void rebuildReportTags();

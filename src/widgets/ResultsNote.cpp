@@ -115,6 +115,15 @@ bool showResultsNote(wxWindow& window, int wrapWidth)
     window.Layout();
     if (wrapWidth > 0)
         return true;
+    // A smallest size its maker set before the note came would cut what is below the note:
+    // it grows to the rows' needs.
+    const wxSize smallest = window.GetMinClientSize();
+    if (smallest.x > 0 || smallest.y > 0)
+    {
+        const wxSize needed = sizer->CalcMin();
+        window.SetMinClientSize(
+            wxSize(std::max(smallest.x, needed.x), std::max(smallest.y, needed.y)));
+    }
     // Grown only: the window keeps a size the user or its maker gave it when that is larger.
     const wxSize fitting = sizer->ComputeFittingWindowSize(&window);
     const wxSize size = window.GetSize();

@@ -2,9 +2,11 @@
 // real tasks: refusing is never final (entering the "Simulation" page asks again), each run
 // reports its own failure (the refusal, the script's exception with its traceback), never an
 // older one or the unknown error, and the reason stays in the progress row after the task's
-// closing "Done". A run that finds an area without conductivity marks it in red on the section
-// that run read, until other results are shown. Also: a boundary a script edits becomes the
-// selected one.
+// closing "Done". A reason among the results leaves the side panel as wide as it was. A run that
+// finds an area without conductivity marks it in red on the section that run read, until other
+// results are shown. Also: a boundary a script edits becomes the selected one.
+
+#include "support/FieldText.h"
 
 #include "merge/MergeTestSupport.h"
 
@@ -40,6 +42,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -292,7 +295,8 @@ TEST_F(MainFrameScriptFailure, ARefusedRunKeepsTheStoredResultsOutOfDateAndSaves
 }
 
 // "Compute thermal lag" on a slab between two airs at one temperature: the run succeeds without
-// a lag, and the progress row says why in place of the task's closing "Done".
+// a lag, and the progress row says why in place of the task's closing "Done"; so does a result
+// row, shortened to the side panel's width.
 TEST_F(MainFrameScriptFailure, ARunWithoutItsThermalLagSaysWhyInTheProgressRow)
 {
     if (IsSkipped())
@@ -318,9 +322,33 @@ TEST_F(MainFrameScriptFailure, ARunWithoutItsThermalLagSaysWhyInTheProgressRow)
 
     ASSERT_TRUE(frame->loadProject(path));
     enterPage(3);
+    const int sideWidth = frame->sidePanel->GetSize().x;
     enterPage(4);
     ASSERT_TRUE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
-    EXPECT_EQ(progressRow(), L"No thermal lag: it needs two environments at different temperatures.");
+    const wxString why = L"No thermal lag: it needs two environments at different temperatures.";
+    EXPECT_EQ(progressRow(), why.ToStdWstring());
+
+    // The reason is a result row too, wider than the side panel: the panel stays as wide as
+    // it was, the row shortened to its field with the whole of it in the field's tool tip.
+    EXPECT_EQ(frame->sidePanel->GetSize().x, sideWidth);
+    wxTextCtrl* row = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* w)
+    {
+        for (wxWindow* child : w->GetChildren())
+        {
+            auto* text = dynamic_cast<wxTextCtrl*>(child);
+            if (text && text->IsShown() && text->GetToolTipText() == why)
+                row = text;
+            find(child);
+        }
+    };
+    find(frame->notebook->GetPage(4));
+    ASSERT_TRUE(row) << "no row of the results holds the reason in its tool tip";
+    const wxString shown = row->GetValue();
+    EXPECT_TRUE(shown.EndsWith("...")) << shown;
+    EXPECT_TRUE(why.StartsWith(shown.Left(shown.length() - 3))) << shown;
+    EXPECT_TRUE(termivo_test::showsWhole(row, shown)) << shown;
+    EXPECT_LE(row->GetScreenRect().GetRight(), frame->sidePanel->GetScreenRect().GetRight());
 }
 
 // A boundary that a script updates (MainFrame.updateBoundaryVariant) becomes the selected one:
