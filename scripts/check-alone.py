@@ -9,11 +9,15 @@ folder's target read from TREE's compile_commands.json (files the tree compiles 
 left to the build).
 
 Compiling every file alone costs several times a batched build, so the check remembers what
-passed: compiled-alone.sha256 beside this script lists, for each file, a hash of the compiler,
-its flags and every file the compiler reads for it (their names and contents). A file whose hash
-is listed compiled alone before exactly as it would now, and only the others are compiled. --update writes the list anew
-from the files that pass (on a tree configured as CI's sanitizer tree, whose flags CI hashes). Exit code 1 names
-every file that does not compile on its own.
+passed: compiled-alone.sha256 beside this script lists, for each file, a hash of the compiler's
+kind and major version, its flags, and the files the compiler reads for it: those of the
+checkout and the tree by name and content, the system's by name only. Whether a file includes
+what it uses is a property of our files, so an update of the system's compiler or libraries
+keeps the list, while any change to a file of ours that the compiler reads, or to which system
+headers it reads, has the file compiled again. A file whose hash is listed is not compiled.
+--update writes the list anew from the files that pass (on a tree configured as CI's sanitizer
+tree, whose flags CI hashes); it compiles only the files whose hash is not listed. Exit code 1
+names every file that does not compile on its own.
 """
 
 import concurrent.futures
@@ -24,6 +28,7 @@ import re
 import shlex
 import subprocess
 import sys
+import time
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "compiled-alone.sha256")
@@ -102,10 +107,24 @@ def checks_of_tree(tree, top):
 class Checker:
     def __init__(self, tree, top):
         self.tree, self.top = tree, top
-        compiler = subprocess.run([self.first_compiler(tree), "--version"], text=True,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
-        self.compiler = compiler.splitlines()[0] if compiler else ""
+        self.compiler = self.kind_and_major(self.first_compiler(tree))
         self.contents = {}
+        self.own = tuple(os.path.join(path, "") for path in (tree, top))
+
+    @staticmethod
+    def kind_and_major(compiler):
+        """'gcc 12' or 'clang 14': a point release of the same compiler keeps the list."""
+        macros = subprocess.run([compiler, "-x", "c++", "-dM", "-E", os.devnull], text=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        found = dict(re.findall(r"^#define (__clang_major__|__GNUC__) (\d+)$", macros,
+                                re.MULTILINE))
+        if "__clang_major__" in found:
+            return "clang " + found["__clang_major__"]
+        if "__GNUC__" in found:
+            return "gcc " + found["__GNUC__"]
+        version = subprocess.run([compiler, "--version"], text=True, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT).stdout
+        return version.splitlines()[0] if version else ""
 
     @staticmethod
     def first_compiler(tree):
@@ -139,14 +158,20 @@ class Checker:
         return digest
 
     def fingerprint(self, check, files, fresh=False):
-        """The compiler, its flags, and the name and content of every file it reads."""
+        """The compiler's kind and major version, its flags, the name and content of every file
+        of ours it reads, and the name of every system header it reads."""
         label, directory, args, stdin = check
         digest = hashlib.sha256()
         for part in [self.compiler, stdin or ""] + args:
             digest.update(self.normal(part).encode("utf-8", "surrogateescape") + b"\0")
-        for path in files:
+        ours = sorted(path for path in set(files) if path.startswith(self.own))
+        system = sorted(set(files) - set(ours))
+        for path in ours:
             digest.update(self.normal(path).encode("utf-8", "surrogateescape") + b"\0" +
                           self.content(path, fresh).encode() + b"\0")
+        digest.update(b"system\0")
+        for path in system:
+            digest.update(path.encode("utf-8", "surrogateescape") + b"\0")
         return digest.hexdigest()
 
     @staticmethod
@@ -175,6 +200,7 @@ def main(argv):
     if len(argv) not in (1, 2):
         print("usage: check-alone.py [--update] TREE [JOBS]", file=sys.stderr)
         return 2
+    started = time.monotonic()
     tree = os.path.abspath(argv[0])
     workers = int(argv[1]) if len(argv) == 2 else os.cpu_count() or 1
     top = None
@@ -215,6 +241,8 @@ def main(argv):
              os.path.basename(KNOWN), len(failed)))
     for label in failed:
         print("  " + label)
+    print("Files on their own: %d compiled of %d, %d s"
+          % (compiled, len(checks), round(time.monotonic() - started)))
     if update:
         with open(KNOWN + ".new", "w", encoding="utf-8") as text:
             for label, fingerprint in sorted(passing):

@@ -38,7 +38,8 @@ build_tree build/release RelWithDebInfo "${light[@]}" -DTERMIVO_BUILD_BENCH=OFF 
 build_tree build/asan Asan -DTERMIVO_BUILD_BENCH=ON "${light[@]}" -DTERMIVO_UNITY=ON "${shards[@]}"
 # In a batch one file's includes cover for another's: each batched source and each header must
 # compile on its own as well, as in a developer's tree. A file that passed before with the same
-# contents of everything it reads (scripts/compiled-alone.sha256) is not compiled again.
+# flags, compiler major version and contents of our files it reads (scripts/compiled-alone.sha256)
+# is not compiled again; the check prints how many it compiled and in how long.
 t_alone=$(now)
 python3 scripts/check-alone.py build/asan "$jobs"
 echo "Check time build/asan, files on their own: $(($(now) - t_alone)) s"

@@ -143,6 +143,10 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
 
     // 2. Project and image libraries.
     project = project_;
+    // A change of the results' state may come from a task's thread (a load, a merge).
+    if (project)
+        project->getResultsState().setListener(
+            [this] { CallAfter([this] { showResultsState(); }); });
     projectImages = boost::make_shared<ky::image::ImageLibraryOGL>(
         project ? project->getImageLibrary() : boost::shared_ptr<ky::image::ImageLibrary>());
     defaultMaterialImages = boost::make_shared<ky::image::ImageLibraryOGL>(
@@ -259,6 +263,8 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
         this, wxID_ANY, _("Print report"));
     reportFrame->setProgramFolder(programFolder);
     reportFrame->setDialogFolder([this] { return projectDialogFolder(); });
+    reportFrame->setResultsNote([this](const wxString& language)
+                                { return staleResultsNote(language); });
     reportFrame->Hide();
 
     // 14. The report template travels in the project file.
@@ -382,7 +388,8 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
          {m_renderingExtraParamsPanel, m_renderingParamsPanel, m_resultsParamsPanel})
         panel->setPagesFitSelection(true);
     m_resultsParamsPanel->setPageCallback([this](int index) { selectSimulation(index); });
-    // The Advanced and lag windows opened from the results say when they are out of date.
+    // The Results panel, and the Advanced and lag windows opened from it, say when the results
+    // are out of date.
     ZavokInteractiveWidgets::setResultsNoteSource(m_resultsParamsPanel,
                                                   [this] { return staleResultsNote(); });
 
@@ -437,6 +444,10 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     mainSplitter->SetSashPosition(m_sidePanelWidth, true);
     Layout();
     initNormalSize();
+    // The refit above cannot widen the side panel before the pages have their sizes on the
+    // screen; left to the next refit (the first Settings > OK, say), the panel would jump
+    // then.
+    Bind(wxEVT_IDLE, &MainFrame::refitOnceShown, this);
 
     // 34. Start file: a script runs once the event loop runs; a project loads once the window
     // is on the screen, so that the questions of the load have a shown parent to stand on.
@@ -503,6 +514,8 @@ MainFrame::~MainFrame()
     PyMainFrame::detachAll();
     if (taskManager)
         taskManager->waitAll();
+    if (project)
+        project->getResultsState().setListener(nullptr);
     // Callbacks that the project's nodes and the shared managers keep must not reach a frame
     // that is gone.
     if (const auto graph = project ? project->getValidatorGraph() : nullptr)
@@ -686,6 +699,15 @@ void MainFrame::refitPages()
     m_simulationPage->Scroll(x, y);
     widenSidePanel();
     thawDisplay(false);
+}
+
+void MainFrame::refitOnceShown(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!IsShownOnScreen() || rebuilding)
+        return;
+    Unbind(wxEVT_IDLE, &MainFrame::refitOnceShown, this);
+    refitPages();
 }
 
 void MainFrame::widenSidePanel()

@@ -111,6 +111,8 @@ public:
     void refitPages();
     /// Widens the side panel where a page's content would not fit its width.
     void widenSidePanel();
+    /// The first refit with the window on the screen, where the pages' sizes are known.
+    void refitOnceShown(wxIdleEvent& event);
     void resetInteraction();
     void refreshPageControls();
     void rebuildReportTags();
@@ -300,27 +302,35 @@ public:
     /// progress row says they are out of date, and the page's step runs again as entering the
     /// page runs it.
     void onResultsStale();
-    /// Results kept though they are out of date (whatever made them so): the progress row says
-    /// so. False (nothing said) when the results are current or there are none.
-    bool noteEarlierResults();
     /// Why the results shown are out of date, translated; empty when they are current or there
-    /// are none. The Advanced and lag windows show it too.
+    /// are none.
     wxString staleResultsNote() const;
-    /// The out-of-date note of the project shown before goes with it.
+    /// The same note in `language` ("en_US", "it_IT"), whatever the interface's: a report's.
+    wxString staleResultsNote(const wxString& language) const;
+    /// The same note untranslated (the catalogues' key); null when there is none.
+    const char* staleResultsNoteText() const;
+    /// Shows the results' state wherever it shows: the progress row (a failure's reason and
+    /// the note, in place of a closing "Done"), the top of the Results panel, and every
+    /// result window open.
+    void showResultsState();
+    /// The progress row empty, its gauge at 0.
+    void clearProgress();
+    /// Whatever the previous project's runs left in the progress row goes with it.
     void forgetStaleNote();
-    /// A setting changed since the last run (the note names it as the cause); the project's own.
-    bool staleBySetting = false;
+    /// The progress row shows the results' state (not a task's progress).
+    bool progressShowsState = false;
     /// Whether a task other than the one that just reported its end still runs.
     bool anotherTaskRunning(int finishedTaskId);
     /// Finished-task handling (kind 8).
     void onTaskFinished(SimulatorEvent& event);
-    /// Marks the areas (by index in the result's boundary graph) the canvas shows in red.
-    void highlightAreas(const std::set<int>& ids);
+    /// Marks, in red, the areas a failed run found without conductivity, on the section that
+    /// run read (the record's areas index its boundary graph).
+    void highlightAreas(const SimulationErrorRecord& record);
     /// Runs the script named on the command line; one that cannot run or stops with an error
     /// ends the program (nobody may be watching the window).
     void runStartScript(const wxString& path);
-    /// Why the last simulation failed, or why it has no thermal lag, shown in the progress row
-    /// in place of the "Done" that ends its task; empty once shown.
+    /// Why a run has no thermal lag, shown in the progress row in place of the "Done" that
+    /// ends its task; empty once shown.
     std::wstring failureNote;
     /// Shows `text` in the progress row, broken into lines that fit beside the Stop button.
     void showProgress(const wxString& text);
@@ -389,6 +399,10 @@ public:
     void applySettings(const parameter_map_t& previousSettings);
 
     // ScriptableFrame operations of this section.
+    /// A script's start and end: the settings its loads take from projects without asking
+    /// are the script's; the user's come back when it ends.
+    void scriptStarted() override;
+    void scriptEnded() override;
     bool loadProject(const std::wstring& path, bool allowScripts) override;
     bool mergeProject(const std::wstring& path, const parameter_map_t& transformation,
                       bool adiabaticOutline, bool hold) override;
@@ -423,7 +437,8 @@ public:
     /// Opens a URL in the system's browser; wxLaunchDefaultBrowser when empty.
     std::function<bool(const wxString&)> urlOpener;
     /// What the project commands keep between calls (app/ProjectCommandState.h): the
-    /// recent-files list, the running import. Made on first use.
+    /// recent-files list, the running import, the user's settings while a script runs. Made
+    /// on first use.
     struct ProjectCommandState;
     ProjectCommandState& projectCommandState();
     boost::shared_ptr<ProjectCommandState> projectCommands;

@@ -3,6 +3,7 @@
 #include "app/MainFrameBase.h"
 
 #include "app/MainFramePanels.h"
+#include "widgets/FocusKeepingNotebook.h"
 #include "widgets/IconLoader.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/ZavokBoundaryPanel.h"
@@ -155,8 +156,9 @@ void MainFrameBase::buildSidePanel()
     auto* sideSizer = new wxBoxSizer(wxVERTICAL);
 
     // wxNB_MULTILINE has no effect on GTK (tabs scroll instead).
-    m_notebook = new wxNotebook(m_sidePanel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize,
-                                wxNB_MULTILINE | wxCLIP_CHILDREN, "notebook");
+    m_notebook = new ZavokInteractiveWidgets::FocusKeepingNotebook(
+        m_sidePanel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize,
+        wxNB_MULTILINE | wxCLIP_CHILDREN, "notebook");
     m_notebook->AssignImageList(new wxImageList(24, 24, true, 1));
     m_notebook->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     m_notebook->SetMinSize(wxSize(400, -1));

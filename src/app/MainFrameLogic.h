@@ -94,6 +94,11 @@ struct SimulationErrorRecord
     /// of the unknown error (translated), and the script's traceback.
     std::wstring scriptMessage;
     std::wstring details;
+    /// The section whose boundary graph `areas` indexes: the failing run's construction-lines
+    /// group, fill and boundary variant (-1 each when unknown).
+    int group = -1;
+    int fill = -1;
+    int variant = -1;
 };
 
 /// The last `maxLines` lines of `text`, after a line with "..." when lines were dropped, so

@@ -27,6 +27,7 @@
 #include "scripting/TaskThread.h"
 #include "scriptui/PythonConsoleFrame.h"
 #include "views/GLCanvas.h"
+#include "widgets/ResultsNote.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokParamsPanel.h"
@@ -36,6 +37,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -44,8 +46,10 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/translation.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace Termivo
@@ -216,56 +220,97 @@ bool MainFrame::enterSimulationPage(bool run)
         shown.value = -1;
         shown.success = true;
         onSimulationFinished(shown);
-        noteEarlierResults();
+        showResultsState();
     }
     return true;
 }
 
 wxString MainFrame::staleResultsNote() const
 {
-    const auto graph = project ? project->getValidatorGraph() : nullptr;
-    const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
-    if (!simulator || simulator->isValid() || simulator->getParameterMap().empty())
-        return wxString();
-    if (staleBySetting)
-        return _("The results are out of date: a setting changed.");
-    if (project->hasResultsOfEarlierScripts())
-        return _("The results are out of date: an earlier version made them.");
-    // An edit, a failed or refused run, or a file saved before its run.
-    return _("The results are out of date: the project changed since they were made.");
+    const char* text = staleResultsNoteText();
+    return text ? wxGetTranslation(text) : wxString();
 }
 
-bool MainFrame::noteEarlierResults()
+wxString MainFrame::staleResultsNote(const wxString& language) const
 {
+    const char* text = staleResultsNoteText();
+    if (!text)
+        return wxString();
+    const wxString english = wxString::FromUTF8(text);
+    if (language != "it_IT")
+        return english;
+    // The report's language need not be the interface's: its catalogue is read for it.
+    const wxString domain = "wxZavokSoftware1App";
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString(programFolder) + "/locale");
+    wxTranslations italian;
+    italian.SetLanguage("it");
+    wxLogNull quiet;
+    if (italian.AddCatalog(domain))
+        if (const wxString* translated = italian.GetTranslatedString(english, domain))
+            return *translated;
+    return english;
+}
+
+const char* MainFrame::staleResultsNoteText() const
+{
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
+    if (!simulator || simulator->getParameterMap().empty())
+        return nullptr;
+    ResultsState::Cause cause = project->getResultsState().cause();
+    // A stale simulation node means the same, whatever made it so.
+    if (cause == ResultsState::Cause::Current && !simulator->isValid())
+        cause = ResultsState::Cause::ProjectChanged;
+    return resultsNoteText(cause);
+}
+
+void MainFrame::showResultsState()
+{
+    if (!project || rebuilding)
+        return;
+    const std::wstring failure = project->getResultsState().failure();
     const wxString note = staleResultsNote();
-    if (note.empty())
-        return false;
-    failureNote.clear();
+    wxString text = failure;
+    if (!note.empty())
+        text = text.empty() ? note : text + " " + note;
+    if (!text.empty())
+    {
+        m_progressGauge->SetValue(0);
+        showProgress(text);
+        progressShowsState = true;
+    }
+    else if (progressShowsState)
+        clearProgress();
+    // The Results panel and every result window open read the same note.
+    if (m_resultsParamsPanel)
+    {
+        const int width = sidePanel->GetClientSize().x - 20;
+        if (ZavokInteractiveWidgets::showResultsNote(*m_resultsParamsPanel, width))
+            refitPages();
+    }
+    ZavokInteractiveWidgets::refreshResultsNotes();
+}
+
+void MainFrame::clearProgress()
+{
     m_progressGauge->SetValue(0);
-    showProgress(note);
-    return true;
+    progressMessage.clear();
+    progressShowsState = false;
+    m_progressText->SetLabel(wxString());
 }
 
 void MainFrame::forgetStaleNote()
 {
-    staleBySetting = false;
-    // Only a note is cleared: a failed load's reason stays readable.
-    for (const char* note : {"The results are out of date: a setting changed.",
-                             "The results are out of date: an earlier version made them.",
-                             "The results are out of date: the project changed since they "
-                             "were made."})
-        if (progressMessage == wxGetTranslation(note))
-        {
-            m_progressGauge->SetValue(0);
-            progressMessage.clear();
-            m_progressText->SetLabel(wxString());
-            break;
-        }
+    // Nothing the previous project's runs said stays beside the next one's results.
+    failureNote.clear();
+    clearProgress();
+    showResultsState();
 }
 
 void MainFrame::showProgress(const wxString& text)
 {
     progressMessage = text;
+    progressShowsState = false;
     const int height = m_progressText->GetSize().y;
     wrapProgress();
     if (m_progressText->GetSize().y != height)
@@ -287,8 +332,8 @@ void MainFrame::wrapProgress()
 void MainFrame::onResultsStale()
 {
     // Said at once: what the page shows belongs to the settings before the change.
-    staleBySetting = true;
-    noteEarlierResults();
+    if (project)
+        project->markResultsOutOfDate(ResultsState::Cause::SettingChanged);
     // After the control's own event: the run disables the page that event came from.
     CallAfter(
         [this]
@@ -504,14 +549,23 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         break;
     case SimulatorEvent::Progress:
         m_progressGauge->SetValue(std::max(0, std::min(100, event.value)));
-        // A failed simulation's reason, or why a run has no thermal lag, stays in the row
-        // instead of its task's closing "Done".
-        if (!failureNote.empty() && event.value == 100 &&
-            event.message == wxGetTranslation(wxString::FromUTF8("Done")))
+        // Why a run has no thermal lag, or the state of results that are not current (a
+        // failure's reason, the out-of-date note), stays in the row instead of a task's
+        // closing "Done".
+        if (event.value == 100 && event.message == wxGetTranslation(wxString::FromUTF8("Done")))
         {
-            showProgress(failureNote);
-            failureNote.clear();
-            break;
+            if (!failureNote.empty())
+            {
+                showProgress(failureNote);
+                failureNote.clear();
+                break;
+            }
+            if (project && (!project->getResultsState().failure().empty() ||
+                            staleResultsNoteText()))
+            {
+                showResultsState();
+                break;
+            }
         }
         showProgress(event.message);
         break;
@@ -589,6 +643,9 @@ SimulationErrorRecord MainFrame::readErrorRecord()
         record.code = simulator->errorCode();
         record.text = simulator->errorText();
         record.areas = simulator->zeroConductivityAreas();
+        record.group = simulator->lastRunSection().group;
+        record.fill = simulator->lastRunSection().fill;
+        record.variant = simulator->lastRunSection().variant;
         record.warningText = simulator->warningText();
     }
     // The simulator's own reason comes first: a script raises when the simulator refused.
@@ -616,11 +673,13 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
     if (project && event.value == TaskSimulation && event.success)
     {
         project->forgetEarlierScripts();
-        staleBySetting = false;
+        project->getResultsState().markCurrent();
     }
     const int previousMode = canvas->getViewMode();
     bool backToBoundary = false;
     freezeDisplay(false);
+    // Marks of an earlier failed run belong to that run's section, not to what is shown now.
+    canvas->clearMarks();
 
     const auto results = currentResultManager();
     m_currentSimulationChoice->Clear();
@@ -696,14 +755,13 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         SimulationError error = simulationErrorMessage(record.code, record.text);
         if (record.code == 0 && !record.scriptMessage.empty())
             error.message = record.scriptMessage;
-        // Kept in the progress row (set before the box: its modal loop lets the task's last
-        // progress event through).
-        failureNote = error.message;
-        std::replace(failureNote.begin(), failureNote.end(), L'\n', L' ');
-        const wxString stale = staleResultsNote();
-        if (!stale.empty())
-            failureNote += L" " + stale.ToStdWstring();
-        showProgress(failureNote);
+        // Kept with the results' state, which the progress row shows (set before the box: its
+        // modal loop lets the task's last progress event through).
+        std::wstring reason = error.message;
+        std::replace(reason.begin(), reason.end(), L'\n', L' ');
+        if (project)
+            project->getResultsState().markFailed(reason);
+        showResultsState();
         showMessage(error.message, _("Error"), nullptr, record.details);
         // Without a box (a batch script simulates) the reason goes where scripts print.
         if (!verbose && pythonConsole)
@@ -715,7 +773,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             m_visualizationChoice->Enable(false);
             selectVisualizationOfMode(9);
             canvas->setViewMode(9, true);
-            highlightAreas(record.areas);
+            highlightAreas(record);
             break;
         }
         case SimulationErrorAction::Stopped:
@@ -771,18 +829,21 @@ void MainFrame::runStartScript(const wxString& path)
         closeApplication(failure.exited ? failure.exitCode : 1);
 }
 
-void MainFrame::highlightAreas(const std::set<int>& ids)
+void MainFrame::highlightAreas(const SimulationErrorRecord& record)
 {
-    // The canvas marks areas by their cycles; the record names them by id.
-    std::set<const void*>& marked = canvas->getMarkedAreas();
-    marked.clear();
-    const auto results = currentResultManager();
-    const auto boundary = results ? results->getBoundaryGraph() : nullptr;
-    if (!boundary)
+    // The ids index the areas of the section the failing run read, which may differ from the
+    // one the kept results were made of: the canvas draws that section with its marks.
+    canvas->clearMarks();
+    const auto graph = project ? project->getValidatorGraph() : nullptr;
+    if (!graph)
         return;
-    for (const auto* cycle : boundary->cycles)
-        if (cycle && ids.count(static_cast<int>(cycle->index)) != 0)
-            marked.insert(cycle);
+    const auto node =
+        graph->getIncreasedResistanceBoundaryValidator(record.group, record.fill, record.variant);
+    const auto section =
+        node ? boost::dynamic_pointer_cast<ky::heat_conduction_2d::boundary_graph_t>(node->graph)
+             : nullptr;
+    if (section)
+        canvas->setHighlightedAreas(*section, record.areas);
 }
 
 } // namespace Termivo

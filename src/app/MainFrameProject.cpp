@@ -514,8 +514,11 @@ void MainFrame::onProjectLoaded()
         MessageDlg question(this, projectText("Do you want to load setting from project?"),
                             projectText("Warning"), settings, "settings_from_project",
                             wxYES | wxNO);
-        if (!verbose || question.isSuppressed() || question.ShowModal() == wxID_YES)
+        const bool ask = verbose && !question.isSuppressed();
+        if (!ask || question.ShowModal() == wxID_YES)
         {
+            if (!ask)
+                projectCommandState().scriptSettings.takingProjectSettings(*settings);
             const parameter_map_t previous = *settings;
             *settings =
                 mergeProjectSettings(previous, project->getApplicationSettings().parameters);
@@ -526,7 +529,6 @@ void MainFrame::onProjectLoaded()
     // Said at once, whichever page the user goes to; a note of the project shown before
     // goes with it.
     forgetStaleNote();
-    noteEarlierResults();
 
     bool playStartup = false;
     ky::getBoolParameter("play_startup", project->getViewsParams(), playStartup);
@@ -853,6 +855,25 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
 
 // ---- the scripting interface -------------------------------------------------------------------
 
+void MainFrame::scriptStarted()
+{
+    projectCommandState().scriptSettings.scriptStarted();
+}
+
+void MainFrame::scriptEnded()
+{
+    const parameter_map_t previous = *settings;
+    if (!projectCommandState().scriptSettings.scriptEnded(*settings))
+        return;
+    applySettings(previous);
+    // The user's colours at once, as after the settings dialog.
+    if (canvas)
+    {
+        canvas->setRenderingSettings(settings);
+        canvas->Refresh();
+    }
+}
+
 bool MainFrame::loadProject(const std::wstring& path, bool allowScripts)
 {
     // A script's load never waits for a question: the script gets the outcome, the project's
@@ -880,6 +901,7 @@ void MainFrame::invalidateProject()
     for (int group = 0; group < graph->getGroupCount(); ++group)
         if (auto node = graph->getConstructionLinesValidator(group))
             node->invalidate();
+    project->markResultsOutOfDate(ResultsState::Cause::ProjectChanged);
 }
 
 } // namespace Termivo

@@ -178,6 +178,8 @@ void MainFrame::selectSimulation(int index)
     const auto results = currentResultManager();
     if (!results || !canvas)
         return;
+    // Areas marked after a failed run belong to that run's section, not to these results.
+    canvas->clearMarks();
     // The choice may already show the index (its own handler); the view still follows the
     // simulation the manager is about to show.
     if (m_currentSimulationChoice->GetSelection() != index ||
@@ -642,12 +644,16 @@ void MainFrame::onParameterPanelChanged(ZavokInteractiveWidgets::ZavokParamsPane
     // The panels edit maps of the project's dictionary, which the project file holds.
     if (project)
         project->setModified();
-    // Results already out of date (the automatic run was off at the last change) run again
-    // too: whether the simulation reads the node decides, not whether it was current.
-    if (changed && simulator && !simulator->isValid() &&
-        m_notebook->GetSelection() == PageSimulation &&
-        main_frame_results::feedsNode(node, simulator))
-        onResultsStale();
+    // Whether the simulation reads the node decides, not whether the results were current:
+    // results already out of date (the automatic run was off at the last change) run again
+    // too.
+    if (changed && simulator && main_frame_results::feedsNode(node, simulator))
+    {
+        if (m_notebook->GetSelection() == PageSimulation)
+            onResultsStale();
+        else
+            project->markResultsOutOfDate(ResultsState::Cause::SettingChanged);
+    }
 }
 
 } // namespace Termivo

@@ -254,6 +254,39 @@ parameter_map_t mergeProjectSettings(const parameter_map_t& current, const param
     return merged;
 }
 
+void ScriptSettings::takingProjectSettings(const parameter_map_t& settings)
+{
+    // A second load gives back the first one's: the user's are those from before the first.
+    if (!running || kept)
+        return;
+    users.clear();
+    for (const std::string& group : projectSettingsGroups())
+    {
+        const auto found = settings.find(group);
+        if (found != settings.end())
+            users.insert(*found);
+    }
+    kept = true;
+}
+
+bool ScriptSettings::scriptEnded(parameter_map_t& settings)
+{
+    running = false;
+    if (!kept)
+        return false;
+    for (const std::string& group : projectSettingsGroups())
+    {
+        const auto found = users.find(group);
+        if (found != users.end())
+            settings[group] = found->second;
+        else
+            settings.erase(group);
+    }
+    kept = false;
+    users.clear();
+    return true;
+}
+
 std::string documentLanguage(const parameter_map_t& settings)
 {
     return groupString(settings, "localization", "language") == "it_IT" ? "it_IT" : "en_US";

@@ -84,6 +84,30 @@ const std::vector<std::string>& projectSettingsGroups();
 /// not know leave the current values.
 parameter_map_t mergeProjectSettings(const parameter_map_t& current, const parameter_map_t& stored);
 
+/// The user's settings across a script (a file or a typed line). A script's load takes a
+/// project's settings without asking; they hold while the script runs, and when it ends the
+/// user's own values of those groups come back, so that neither the session nor the file
+/// written at exit keeps them. Outside a script a load's settings are the user's choice (the
+/// question's "Yes", or the question silenced) and stay.
+class ScriptSettings
+{
+public:
+    void scriptStarted() { running = true; }
+    bool scriptRunning() const { return running; }
+    /// Before a load puts a project's groups (projectSettingsGroups) into `settings` without
+    /// asking.
+    void takingProjectSettings(const parameter_map_t& settings);
+    /// The script ended. True when a load took a project's settings without asking: `settings`
+    /// then holds the user's values of those groups again. False leaves `settings` alone.
+    bool scriptEnded(parameter_map_t& settings);
+
+private:
+    bool running = false;
+    bool kept = false;
+    /// The user's values of the project settings groups, while `kept`.
+    parameter_map_t users;
+};
+
 /// "it_IT" when the "language" of group "localization" is "it_IT", else "en_US": the only two
 /// names ever put into a "Doc/" or "Reports/" path.
 std::string documentLanguage(const parameter_map_t& settings);

@@ -4,6 +4,7 @@
 
 #include "app/ImportLines.h"
 #include "app/MainFrame.h"
+#include "app/ProjectCommandLogic.h"
 
 #include <wx/filehistory.h>
 
@@ -18,6 +19,8 @@ struct MainFrame::ProjectCommandState
     boost::shared_ptr<wxFileHistory> fileHistory;
     /// The running import task's node (task 1).
     boost::shared_ptr<ImportLinesValidator> importNode;
+    /// The user's settings while a script runs.
+    ScriptSettings scriptSettings;
 };
 
 } // namespace Termivo

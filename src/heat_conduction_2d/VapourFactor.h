@@ -5,6 +5,8 @@
 
 #include "heat_conduction_2d/Material.h"
 
+#include <cmath>
+
 namespace ky
 {
 namespace heat_conduction_2d
@@ -21,11 +23,11 @@ inline bool vapourDiffusionGiven(const Material& material)
     return material.vapourDiffusion > 0;
 }
 
-/// Whether a factor someone gives (typed, or from a script) can be a material's: at least
-/// air's (NaN is not). Files are read as they are, their 0 meaning "not given".
+/// Whether a factor someone gives (typed, or from a script) can be a material's: a number (not
+/// NaN or infinite) of at least air's. Files are read as they are, their 0 meaning "not given".
 inline bool vapourDiffusionPossible(double factor)
 {
-    return factor >= vapourDiffusionOfAir;
+    return std::isfinite(factor) && factor >= vapourDiffusionOfAir;
 }
 
 } // namespace heat_conduction_2d

@@ -114,9 +114,30 @@ void ProjectData::reset(bool newProject)
     setDefaultScripts();
     scriptsAllowed = true;
     resultsOfEarlierScripts = false;
+    resultsState.reset();
     modified = false;
     if (newProject)
         generateBoxDimensions = true;
+}
+
+void ProjectData::markResultsOutOfDate(ResultsState::Cause cause)
+{
+    if (validatorGraph)
+        if (const auto simulator = validatorGraph->getSimulatorValidator())
+            simulator->invalidate();
+    resultsState.markOutOfDate(cause);
+}
+
+void ProjectData::takeResultsStateFromGraph()
+{
+    resultsState.reset();
+    const auto simulator = validatorGraph ? validatorGraph->getSimulatorValidator() : nullptr;
+    if (!simulator || simulator->getParameterMap().empty())
+        return;
+    if (resultsOfEarlierScripts)
+        resultsState.markOutOfDate(ResultsState::Cause::EarlierVersion);
+    else if (!simulator->isValid())
+        resultsState.markOutOfDate(ResultsState::Cause::ProjectChanged);
 }
 
 void ProjectData::setBoxDimension(const BoxDimension& box, unsigned index)

@@ -18,6 +18,7 @@
 #include "core/ParameterMap.h"
 #include "core/Vec.h"
 #include "project/BoxDimension.h"
+#include "project/ResultsState.h"
 #include "project/Settings.h"
 #include "project/View.h"
 
@@ -114,6 +115,15 @@ public:
 
     /// Safe from any thread: a merge's worker thread edits through the editing managers.
     void setModified() { modified = true; }
+    /// Whether the stored results are those of the project as it is now.
+    ResultsState& getResultsState() { return resultsState; }
+    const ResultsState& getResultsState() const { return resultsState; }
+    /// Something the simulation reads changed: the results are out of date and the simulation
+    /// node is stale, so that the next run makes them again and a save stores them as such.
+    void markResultsOutOfDate(ResultsState::Cause cause);
+    /// After reading a file: its results are current unless it stored them stale or an
+    /// earlier release of the scripts made them.
+    void takeResultsStateFromGraph();
     bool isModified() const { return modified; }
     /// Only saving and loading clear the flag besides reset.
     void clearModified() { modified = false; }
@@ -188,6 +198,7 @@ private:
     std::atomic<bool> modified{false};
     std::atomic<bool> scriptsAllowed{true};
     bool resultsOfEarlierScripts = false;
+    ResultsState resultsState;
 
     template <class Archive>
     friend void saveProjectData(Archive& ar, const ProjectData& project, unsigned int version);

@@ -460,6 +460,7 @@ void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, i
     if (kind & (SiblingOldProjectFileKind | SiblingProjectFileKind))
         project.buildDefaultBoundaries(kind, true);
     project.clearModified();
+    project.takeResultsStateFromGraph();
 }
 
 bool ProjectData::save(const std::wstring& path, int flags, std::string* error)

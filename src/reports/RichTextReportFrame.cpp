@@ -599,6 +599,21 @@ void RichTextReportFrame::generate()
     for (wxRichTextParagraphLayoutBox* container : containers)
         if (!container->IsEmpty())
             scanContainer(container);
+    // Figures of results out of date never pass for current ones: the report says so first.
+    const wxString note = resultsNote ? resultsNote(language()) : wxString();
+    if (!note.empty())
+    {
+        wxRichTextAttr paragraphStyle;
+        paragraphStyle.SetAlignment(wxTEXT_ALIGNMENT_LEFT);
+        paragraphStyle.SetParagraphSpacingAfter(40);
+        wxRichTextAttr characterStyle;
+        characterStyle.SetTextColour(wxColour(160, 0, 0));
+        characterStyle.SetFontWeight(wxFONTWEIGHT_BOLD);
+        auto* paragraph =
+            new wxRichTextParagraph(note, &report, &paragraphStyle, &characterStyle);
+        report.InsertChild(paragraph, report.GetChildCount() > 0 ? report.GetChild(0) : nullptr);
+        report.UpdateRanges();
+    }
     m_reportText->SetFocusObject(&report, false);
     m_reportText->SelectNone();
     m_reportText->SetInsertionPoint(0);

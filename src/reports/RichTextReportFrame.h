@@ -115,6 +115,15 @@ public:
     /// folder for a project without a file.
     void setDialogFolder(std::function<std::wstring()> folder) { dialogFolder = std::move(folder); }
     const std::wstring& getProjectName() const { return projectName; }
+    /// The note that the results are out of date, in the report's language ("en_US",
+    /// "it_IT"), asked at each generation; empty when they are current. A report made from
+    /// results out of date starts with it.
+    void setResultsNote(std::function<wxString(const wxString& language)> note)
+    {
+        resultsNote = std::move(note);
+    }
+    /// The language of the report: of the templates the window ships and of its note.
+    wxString language();
     boost::shared_ptr<parameter_map_t> getSettings() const { return settings; }
 
     wxRichTextCtrl* templateEditor() const { return m_templateText; }
@@ -220,7 +229,6 @@ private:
     void resetAfterTableEdit();
     /// Deletes the rows (or columns) of the cells under the caret.
     void deleteCaretCells(bool rows);
-    wxString language();
     wxString printTitle() const;
 
     boost::shared_ptr<ReportTagFactory> factory;
@@ -241,6 +249,7 @@ private:
     std::wstring programFolder;
     std::wstring projectName;
     std::function<std::wstring()> dialogFolder;
+    std::function<wxString(const wxString&)> resultsNote;
     RichTextReportFrameServices frameServices;
     std::unique_ptr<wxWindowDisabler> modalDisabler;
     bool generating = false;

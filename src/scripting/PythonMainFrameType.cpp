@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -635,8 +636,9 @@ PyObject* PyMainFrame::setMaterialByName(PyObject* args)
     parameter_map_t material;
     if (!dictArgument(dict, material))
         return nullptr;
-    // Refused as the material panel refuses it: no material lets vapour through more easily
-    // than still air, and a 0 would pass for "not given".
+    // Refused as the material panel refuses it, in its words: no material lets vapour through
+    // more easily than still air, a 0 would pass for "not given", and NaN or an infinity is
+    // not a number.
     double mu = 0;
     if (ky::getDoubleParameter("vapour_diffusion", material, mu) &&
         !ky::heat_conduction_2d::vapourDiffusionPossible(mu))
@@ -645,9 +647,9 @@ PyObject* PyMainFrame::setMaterialByName(PyObject* args)
         PyObject* read = PyFloat_FromDouble(mu);
         PyObject* given = PyDict_GetItemString(dict, "vapour_diffusion");
         if (given || read)
-            PyErr_Format(PyExc_ValueError,
-                         "vapour_diffusion %R is below 1, the vapour diffusion factor of air",
-                         given ? given : read);
+            PyErr_Format(PyExc_ValueError, "vapour_diffusion %R %s", given ? given : read,
+                         std::isfinite(mu) ? "is below 1, the vapour diffusion factor of air"
+                                           : "is not a number");
         Py_XDECREF(read);
         return nullptr;
     }

@@ -52,6 +52,10 @@ public:
     virtual bool taskSucceeded(int taskId) = 0;
     /// Bit 0 enables (set) or disables (clear); bit 2 is the script lock.
     virtual void enableInterface(int options) = 0;
+    /// A script (a file or a typed line) starts, and has ended: what it changes only for its
+    /// own run (the settings a load takes from a project without asking) holds until then.
+    virtual void scriptStarted() = 0;
+    virtual void scriptEnded() = 0;
     /// Message boxes after operations only while set.
     virtual bool isVerbose() = 0;
     virtual void setVerbose(bool verbose) = 0;

@@ -78,8 +78,9 @@ private:
     wxTextCtrl* target;
 };
 
-/// The interface locked for scripts (disable with the script lock, enable with it at the end)
-/// and the console marked busy, for the life of one script or line.
+/// The interface locked for scripts (disable with the script lock, enable with it at the end),
+/// the console marked busy and the frame told that a script runs, for the life of one script
+/// or line.
 class PythonConsoleFrame::ScriptLock
 {
 public:
@@ -87,11 +88,13 @@ public:
     {
         console.starting = true;
         console.frame->enableInterface(6);
+        console.frame->scriptStarted();
     }
     ~ScriptLock()
     {
         console.starting = false;
         console.running = nullptr;
+        console.frame->scriptEnded();
         console.frame->enableInterface(5);
     }
     ScriptLock(const ScriptLock&) = delete;

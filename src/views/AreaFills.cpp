@@ -1,5 +1,5 @@
-// The fills of a graph of areas (one indexed draw per area, extruded in 3-D) and the quads of
-// arches drawn on their own.
+// The fills of a graph of areas (one indexed draw per area, extruded in 3-D), the marked areas
+// and the section they belong to, and the quads of arches drawn on their own.
 
 #include "views/GLCanvas.h"
 
@@ -11,9 +11,13 @@
 #include "rendering/ImageLibraryOGL.h"
 #include "results/SimulationResultGUIManager.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <cfloat>
 #include <limits>
+#include <memory>
+#include <set>
 
 using ky::heat_conduction_2d::Material;
 using ky::math::vec3;
@@ -48,6 +52,28 @@ float lineWidthOf(double renderScale)
     return static_cast<float>(std::max(renderScale * 0.5, 1.0));
 }
 } // namespace
+
+void GLCanvas::setHighlightedAreas(const ky::heat_conduction_2d::boundary_graph_t& section,
+                                   const std::set<int>& ids)
+{
+    clearMarks();
+    // A copy: the project's graph changes with the next edit, the marks must not.
+    auto copy = boost::make_shared<ky::heat_conduction_2d::boundary_graph_t>(section);
+    for (const auto* cycle : copy->cycles)
+        if (cycle && ids.count(static_cast<int>(cycle->index)) != 0)
+            markedAreas.insert(cycle);
+    if (markedAreas.empty())
+        return;
+    markedSection = copy;
+    markedFills = std::make_shared<boundary_areas_cache_t>(copy);
+}
+
+void GLCanvas::clearMarks()
+{
+    markedAreas.clear();
+    markedFills.reset();
+    markedSection.reset();
+}
 
 void GLCanvas::drawAreaFill(const ky::geometry::RenderMesh& mesh, const Material& material,
                             bool& texturing)

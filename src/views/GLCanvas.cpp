@@ -207,7 +207,7 @@ void GLCanvas::setViewMode(int mode, bool reset)
     if (reset && (mode == ConstructionLines || mode == Elements || mode == FlowDirection ||
                   mode == Triangulation || mode == ErrorMap))
         resetCamera(false, false);
-    markedAreas.clear();
+    clearMarks();
     viewMode = mode;
     updateActiveGUIManager();
 }
@@ -957,10 +957,9 @@ void GLCanvas::resetInteraction()
 void GLCanvas::resetForNewProject()
 {
     camera->resetNamedViews();
-    markedAreas.clear();
+    clearMarks();
     highlightedItem = nullptr;
     resetCamera(false, false);
-    markedAreas.clear();
     viewMode = ConstructionLines;
     updateActiveGUIManager();
     heights.assign(ViewModeCount, -1.0);

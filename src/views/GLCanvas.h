@@ -230,7 +230,22 @@ public:
     void setAlphaMode(int mode) { alphaModes[viewMode] = mode >= 0 && mode <= 2 ? mode : 0; }
     void setRulerMode(bool on) { rulerState = on ? 1 : 0; }
     int getRulerState() const { return rulerState; }
+    /// Areas drawn in red, the other areas grey, in every mode until the view mode changes.
     std::set<const void*>& getMarkedAreas() { return markedAreas; }
+    /// Replaces the marks with the areas of `section` whose cycle indices are in `ids` (areas a
+    /// failed run could not conduct through). The canvas keeps a copy of the section, and the
+    /// result areas mode draws that copy, with the marks, in place of the current simulation's
+    /// section until the marks are dropped. Without a cycle to mark nothing stays marked.
+    void setHighlightedAreas(const ky::heat_conduction_2d::boundary_graph_t& section,
+                             const std::set<int>& ids);
+    /// Drops the marks and the section they belong to (also done by every view mode change and
+    /// a new project).
+    void clearMarks();
+    /// The copy of the section the marks belong to; null when none is marked.
+    const ky::heat_conduction_2d::boundary_graph_t* getMarkedSection() const
+    {
+        return markedSection.get();
+    }
     /// The node selection of the construction-lines manager; null without one.
     ky::geometry::NodeSelection<ky::geometry::lines_graph_t>* getLinesSelection();
     bool isSnappingEnabled() const { return snappingEnabled; }
@@ -418,6 +433,9 @@ protected:
                           const ky::math::vec3<double>& maxCorner);
     /// The rendering-settings map of the current simulation; null without one.
     const parameter_map_t* currentRenderingSettings() const;
+    /// The section the result modes draw: the marked section in the result areas mode while
+    /// one is marked, else the current simulation's; null without either.
+    boost::shared_ptr<ky::heat_conduction_2d::boundary_graph_t> resultSection() const;
 
     int viewMode = 0;
     float alphaValues[ViewModeCount];
@@ -456,6 +474,9 @@ protected:
     std::wstring lengthFormat = L"%.2f";
     std::vector<double> heights;
     std::set<const void*> markedAreas;
+    /// The copy of the section `markedAreas` belongs to, and the render cache of its areas.
+    boost::shared_ptr<ky::heat_conduction_2d::boundary_graph_t> markedSection;
+    std::shared_ptr<boundary_areas_cache_t> markedFills;
     wxImageList colorScaleImages;
     int rulerState = 0;
     ky::math::vec3<double> rulerStart;

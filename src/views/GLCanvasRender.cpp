@@ -195,43 +195,41 @@ bool GLCanvas::computeViewBounds(vec3<double>& min, vec3<double>& max, bool soli
     case ErrorMap:
         return false;
     default:
-        if (resultsManager)
-            if (const auto graph = resultsManager->getBoundaryGraph())
+        if (const auto graph = resultSection())
+        {
+            if (solidOnly)
             {
-                if (solidOnly)
+                typedef ky::heat_conduction_2d::Material Material;
+                for (const auto* cycle : graph->cycles)
                 {
-                    typedef ky::heat_conduction_2d::Material Material;
-                    for (const auto* cycle : graph->cycles)
-                    {
-                        if (!cycle || cycle->type == Material::adiabatic ||
-                            cycle->type == Material::insulation_10077 ||
-                            cycle->type == Material::transparent)
-                            continue;
-                        vec2<double> p, q;
-                        ky::geometry::extendCycleBounds(*cycle, p, q, true);
-                        unite(p, q);
-                    }
-                }
-                else
-                    graphBox(*graph);
-                if (viewMode == Temperature || viewMode == Isotherms || viewMode == FlowRate)
-                {
-                    // The field surface: normalised values lifted by the height scale.
-                    const auto& field = viewMode == FlowRate
-                                            ? resultsManager->getFluxSurfaceData()
-                                            : resultsManager->getTemperatureMapData();
-                    if (std::isfinite(field.heightTop) && std::isfinite(field.height))
-                        height = std::max(0.0, field.heightTop * field.height);
-                }
-                if (viewMode == ResultAreas || viewMode == ResultBoundary ||
-                    viewMode == AreasAndIsotherms)
-                {
-                    for (const auto* cycle : graph->cycles)
-                        if (cycle && std::isfinite(cycle->thickness))
-                            height = std::max(height, cycle->thickness);
-                    heights[viewMode] = height;
+                    if (!cycle || cycle->type == Material::adiabatic ||
+                        cycle->type == Material::insulation_10077 ||
+                        cycle->type == Material::transparent)
+                        continue;
+                    vec2<double> p, q;
+                    ky::geometry::extendCycleBounds(*cycle, p, q, true);
+                    unite(p, q);
                 }
             }
+            else
+                graphBox(*graph);
+            if (viewMode == Temperature || viewMode == Isotherms || viewMode == FlowRate)
+            {
+                // The field surface: normalised values lifted by the height scale.
+                const auto& field = viewMode == FlowRate ? resultsManager->getFluxSurfaceData()
+                                                         : resultsManager->getTemperatureMapData();
+                if (std::isfinite(field.heightTop) && std::isfinite(field.height))
+                    height = std::max(0.0, field.heightTop * field.height);
+            }
+            if (viewMode == ResultAreas || viewMode == ResultBoundary ||
+                viewMode == AreasAndIsotherms)
+            {
+                for (const auto* cycle : graph->cycles)
+                    if (cycle && std::isfinite(cycle->thickness))
+                        height = std::max(height, cycle->thickness);
+                heights[viewMode] = height;
+            }
+        }
         break;
     }
     if (viewMode == Areas || viewMode == Boundary)

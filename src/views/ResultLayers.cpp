@@ -103,6 +103,13 @@ const parameter_map_t* GLCanvas::currentRenderingSettings() const
     return node ? &node->getParameterMap() : nullptr;
 }
 
+boost::shared_ptr<ky::heat_conduction_2d::boundary_graph_t> GLCanvas::resultSection() const
+{
+    if (viewMode == ResultAreas && markedSection)
+        return markedSection;
+    return resultsManager ? resultsManager->getBoundaryGraph() : nullptr;
+}
+
 bool GLCanvas::gatherResultLayerData(ResultLayerData& data)
 {
     data = ResultLayerData();
@@ -161,6 +168,18 @@ void GLCanvas::drawResultLayers(const vec4<float>& linesColor, const vec4<float>
                                 const vec4<float>& red, const vec4<float>& elementsColor,
                                 TextPlacementMap& map, const vec3<double>& maxCorner)
 {
+    if (viewMode == ResultAreas && markedFills)
+    {
+        // The marks name areas of the section a failed run read: that section is drawn, with
+        // the settings of the results shown (the defaults without any).
+        ResultLayerData marked;
+        marked.settings = fixedResultData ? fixedResultData->settings : currentRenderingSettings();
+        if (!marked.settings)
+            marked.settings = &emptyGroup;
+        marked.areas = markedFills.get();
+        drawResultAreas(marked, linesColor, map);
+        return;
+    }
     ResultLayerData gathered;
     const ResultLayerData* data = fixedResultData.get();
     if (!data)
@@ -636,9 +655,8 @@ void GLCanvas::drawResultAreas(const ResultLayerData& data, const vec4<float>& l
         }
     }
     glEnable(GL_DEPTH_TEST);
-    if (resultsManager)
-        if (const auto graph = resultsManager->getBoundaryGraph())
-            drawArchQuads(*graph, data.areas->getArchQuads(), data.areas->quadArches);
+    if (const auto graph = resultSection())
+        drawArchQuads(*graph, data.areas->getArchQuads(), data.areas->quadArches);
 }
 
 void GLCanvas::drawAreasAndIsotherms(const ResultLayerData& data, const vec4<float>& linesColor,

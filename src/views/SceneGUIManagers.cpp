@@ -62,6 +62,21 @@ boost::function<void()> editMarker(const boost::shared_ptr<ProjectData>& project
     };
 }
 
+/// A listener for the edits of what the simulation reads (lines, elements, areas, boundaries):
+/// the project differs from its file and its results are out of date.
+boost::function<void()> resultsEditMarker(const boost::shared_ptr<ProjectData>& project)
+{
+    boost::weak_ptr<ProjectData> weak = project;
+    return [weak]
+    {
+        if (const auto p = weak.lock())
+        {
+            p->setModified();
+            p->markResultsOutOfDate(ResultsState::Cause::ProjectChanged);
+        }
+    };
+}
+
 /// Every edit of a drawing manager reaches the project's modified flag: the recorded steps
 /// (done, undone, redone) through the history, the unrecorded ones through the change
 /// listeners.
@@ -199,6 +214,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     const boost::weak_ptr<ReportTagFactory> tags = reportTagFactory;
     const boost::function<void()> edited = editMarker(project);
+    const boost::function<void()> reshaped = resultsEditMarker(project);
     // One refresh per results and label manager of every variant: the "simulation" node is
     // shared by the whole graph.
     std::vector<SceneUpdates::pending_ptr_t> simulationRefreshes;
@@ -211,7 +227,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
         const auto C = getConstructionGUIManager(units, constructionManagers, linesGraph);
         C->changeListeners.clear();
         C->addChangeListener(invalidator(linesNode));
-        markEditsOf(*C, edited);
+        markEditsOf(*C, reshaped);
         newConstruction.push_back(C);
 
         newElements.emplace_back();
@@ -224,7 +240,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
                                               linesGraph, graphOf<elements_graph_t>(elementsNode));
             E->changeListeners.clear();
             E->addChangeListener(invalidator(elementsNode));
-            markEditsOf(*E, edited);
+            markEditsOf(*E, reshaped);
             // Edits of the lines happen on the GUI thread: refresh at once.
             C->addChangeListener(managerCall<scene_elements_manager_t>(
                 E, &scene_elements_manager_t::invalidateRenderingData));
@@ -281,7 +297,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
             }
             A->changeListeners.clear();
             A->addChangeListener(invalidator(fill));
-            markEditsOf(*A, edited);
+            markEditsOf(*A, reshaped);
 
             newBoundary.back().emplace_back();
             newResults.back().emplace_back();
@@ -305,7 +321,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
                 }
                 B->clearChangeListeners();
                 B->addChangeListener(invalidator(boundaryNode));
-                markEditsOf(*B, edited);
+                markEditsOf(*B, reshaped);
 
                 const auto R = boost::make_shared<scene_results_manager_t>(
                     units, graph->getSimulatorValidator(), dictionary);

@@ -2,6 +2,7 @@
 
 #include "core/Descriptor.h"
 #include "core/Text.h"
+#include "widgets/FocusKeepingNotebook.h"
 #include "widgets/NestedMapEditor.h"
 #include "widgets/TabTitles.h"
 #include "widgets/ZavokParamsPanel.h"
@@ -204,8 +205,8 @@ wxWindow* ControlsCreator::createContainer(int row, int column, const ParamDescr
         long bookStyle = wxCLIP_CHILDREN | wxNB_MULTILINE;
         if (style.fixedWidthTabs)
             bookStyle |= wxNB_FIXEDWIDTH;
-        notebook = new wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, bookStyle,
-                                  "notebook");
+        notebook = new FocusKeepingNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            bookStyle, "notebook");
         notebook->SetDoubleBuffered(true);
         if (pageHandler)
         {

@@ -24,6 +24,19 @@ std::map<const wxWindow*, std::function<wxString()>>& noteSources()
     return sources;
 }
 
+struct NoteRow
+{
+    int wrapWidth = -1; ///< the width the note breaks at; -1: none
+    wxString note;      ///< as given, before it was broken into lines
+};
+
+/// The windows that show a note.
+std::map<wxWindow*, NoteRow>& noteWindows()
+{
+    static std::map<wxWindow*, NoteRow> windows;
+    return windows;
+}
+
 } // namespace
 
 void setResultsNoteSource(wxWindow* form, std::function<wxString()> source)
@@ -60,15 +73,30 @@ wxString resultsNoteFor(const wxWindow* window)
     return wxString();
 }
 
-void showResultsNote(wxWindow& window)
+bool showResultsNote(wxWindow& window, int wrapWidth)
 {
+    auto& shown = noteWindows();
+    if (shown.find(&window) == shown.end())
+    {
+        wxWindow* self = &window;
+        window.Bind(wxEVT_DESTROY,
+                    [self](wxWindowDestroyEvent& event)
+                    {
+                        if (event.GetEventObject() == self)
+                            noteWindows().erase(self);
+                        event.Skip();
+                    });
+    }
+    NoteRow& row = shown[&window];
+    const bool rewrap = row.wrapWidth != wrapWidth;
+    row.wrapWidth = wrapWidth;
     wxSizer* sizer = window.GetSizer();
     if (!sizer)
-        return;
+        return false;
     const wxString note = resultsNoteFor(&window);
     auto* text = dynamic_cast<wxStaticText*>(window.FindWindow(kResultsNoteName));
     if (!text && note.empty())
-        return;
+        return false;
     if (!text)
     {
         text = new wxStaticText(&window, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
@@ -77,16 +105,40 @@ void showResultsNote(wxWindow& window)
         text->SetForegroundColour(wxColour(160, 0, 0));
         sizer->Insert(0, text, 0, wxALL, 8);
     }
-    if (text->GetLabel() == note && text->IsShown() == !note.empty())
-        return;
+    if (row.note == note && !rewrap && text->IsShown() == !note.empty())
+        return false;
+    row.note = note;
     text->SetLabel(note);
+    if (wrapWidth > 0)
+        text->Wrap(std::max(1, wrapWidth - 16));
     sizer->Show(text, !note.empty());
     window.Layout();
+    if (wrapWidth > 0)
+        return true;
+    // A smallest size its maker set before the note came would cut what is below the note:
+    // it grows to the rows' needs.
+    const wxSize smallest = window.GetMinClientSize();
+    if (smallest.x > 0 || smallest.y > 0)
+    {
+        const wxSize needed = sizer->CalcMin();
+        window.SetMinClientSize(
+            wxSize(std::max(smallest.x, needed.x), std::max(smallest.y, needed.y)));
+    }
     // Grown only: the window keeps a size the user or its maker gave it when that is larger.
     const wxSize fitting = sizer->ComputeFittingWindowSize(&window);
     const wxSize size = window.GetSize();
     window.SetSize(std::max(size.x, fitting.x), std::max(size.y, fitting.y));
     window.Layout();
+    return true;
+}
+
+void refreshResultsNotes()
+{
+    // A copy: showing a note never adds a window, but a window may go meanwhile.
+    const std::map<wxWindow*, NoteRow> shown = noteWindows();
+    for (const auto& entry : shown)
+        if (noteWindows().count(entry.first) != 0)
+            showResultsNote(*entry.first, entry.second.wrapWidth);
 }
 
 } // namespace ZavokInteractiveWidgets

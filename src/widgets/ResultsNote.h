@@ -20,8 +20,15 @@ void setResultsNoteSource(wxWindow* form, std::function<wxString()> source);
 wxString resultsNoteFor(const wxWindow* window);
 
 /// Shows the note of `window` (resultsNoteFor) as the first row of its sizer, or hides the
-/// row when the note is empty; the window grows to take it. Nothing when it has no sizer.
-void showResultsNote(wxWindow& window);
+/// row when the note is empty; the window grows to take it, and so does a smallest size set
+/// on it. Nothing when it has no sizer.
+/// With `wrapWidth` > 0 the note breaks into lines of that width and the window is only laid
+/// out: its owner fits it (a panel inside a side panel of fixed width). True when the row
+/// changed. The window is shown the note again by every refreshResultsNotes.
+bool showResultsNote(wxWindow& window, int wrapWidth = -1);
+
+/// Shows again the note of every window showResultsNote was given: the results' state changed.
+void refreshResultsNotes();
 
 /// The name of the note's text control.
 extern const char* const kResultsNoteName;

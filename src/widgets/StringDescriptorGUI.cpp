@@ -3,10 +3,23 @@
 #include "core/Text.h"
 #include "widgets/NumericFormat.h"
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/gbsizer.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
 
 namespace ZavokInteractiveWidgets
 {
+
+namespace
+{
+
+// Wide enough for any number with its digits and for a name; a sentence is wider.
+const int kWidestReadOnlyText = 200;
+
+} // namespace
 
 StringDescriptorGUI::StringDescriptorGUI(const ParamDescriptor& descriptor_,
                                          change_callback_t changeCallback_,
@@ -35,7 +48,7 @@ void StringDescriptorGUI::setValue(const boost::any& newValue)
     else
         ky::toWide(*boost::any_cast<std::string>(&copy), text);
     if (textCtrl && !textCtrl->IsEditable())
-        showText(text); // a result the user cannot scroll through: shown whole
+        showReadOnlyText(text);
     else if (textCtrl)
     {
         textCtrl->ChangeValue(text);
@@ -63,6 +76,10 @@ void StringDescriptorGUI::createTextLayout(wxWindow* parent, wxGridBagSizer* siz
     label = made;
     const int textColumn = column + L + (selectorMode == 1 ? 1 : 0);
     textCtrl = createTextCtrl(descriptor, parent, sizer, style, row, textColumn, true, true, true);
+    // Measured before GTK places the entry: from then on the toolkit's size for a text counts
+    // the room a right-aligned entry leaves before its text too, and a field grown by it would
+    // grow again at every value shown.
+    textFrame = textCtrl->GetSizeFromTextSize(0).x;
     rows = 1;
     columns = selectorMode == 1 ? L + 2 : L + 1;
 }
@@ -85,6 +102,13 @@ void StringDescriptorGUI::createControls(wxWindow* parent, wxGridBagSizer* sizer
         else
             event.Skip();
     });
+    // A shortened text shows as much of itself as the field's new width holds.
+    if (!textCtrl->IsEditable() && !textCtrl->IsMultiLine())
+        textCtrl->Bind(wxEVT_SIZE, [self](wxSizeEvent& event) {
+            event.Skip();
+            if (self)
+                self->fitReadOnlyText();
+        });
 }
 
 void StringDescriptorGUI::showText(const std::wstring& text)
@@ -98,10 +122,7 @@ void StringDescriptorGUI::showText(const std::wstring& text)
     // step to step do not make the panel jump.
     if (textCtrl->IsMultiLine())
         return;
-    // GTK's entry keeps room for the caret and its own padding beyond what the toolkit counts:
-    // one character more.
-    const int needed =
-        textCtrl->GetSizeFromTextSize(textCtrl->GetTextExtent(text).x + textCtrl->GetCharWidth()).x;
+    const int needed = fieldWidthFor(text);
     if (needed > textCtrl->GetEffectiveMinSize().x)
     {
         textCtrl->SetMinSize(wxSize(needed, textCtrl->GetMinSize().y));
@@ -109,9 +130,70 @@ void StringDescriptorGUI::showText(const std::wstring& text)
     }
 }
 
+void StringDescriptorGUI::showReadOnlyText(const std::wstring& text)
+{
+    if (!textCtrl || textCtrl->IsMultiLine())
+    {
+        showText(text);
+        return;
+    }
+    shownText = text;
+    // A result the user cannot scroll through: the field grows to show it whole, up to a
+    // width that any number and name fits in. A longer text (a sentence) would widen the form,
+    // and the side panel with it, for good: it shows shortened instead, whole in the tool tip.
+    const int widest = textCtrl->FromDIP(kWidestReadOnlyText);
+    const int needed = std::min(fieldWidthFor(text), widest);
+    if (needed > textCtrl->GetEffectiveMinSize().x)
+    {
+        textCtrl->SetMinSize(wxSize(needed, textCtrl->GetMinSize().y));
+        sizeChanged = true;
+    }
+    fitReadOnlyText();
+}
+
+void StringDescriptorGUI::fitReadOnlyText()
+{
+    if (!textCtrl || textCtrl->IsEditable() || textCtrl->IsMultiLine())
+        return;
+    const wxString whole = shownText;
+    // Before its first layout the field has no width of its own yet: its smallest one.
+    const int width = textCtrl->IsShownOnScreen()
+                          ? textCtrl->GetSize().x
+                          : std::max(textCtrl->GetSize().x, textCtrl->GetEffectiveMinSize().x);
+    const int missing = fieldWidthFor(shownText) - width;
+    wxString shown = whole;
+    if (missing > 0)
+    {
+        wxClientDC dc(textCtrl);
+        dc.SetFont(textCtrl->GetFont());
+        shown = wxControl::Ellipsize(whole, dc, wxELLIPSIZE_END,
+                                     std::max(textCtrl->GetTextExtent(whole).x - missing, 0),
+                                     wxELLIPSIZE_FLAGS_NONE);
+    }
+    if (textCtrl->GetValue() != shown)
+        textCtrl->ChangeValue(shown);
+    const wxString tip = shown == whole ? wxString(descriptorText(descriptor, "tooltip")) : whole;
+    if (tip.empty())
+    {
+        if (textCtrl->GetToolTip())
+            textCtrl->UnsetToolTip();
+    }
+    else if (textCtrl->GetToolTipText() != tip)
+        textCtrl->SetToolTip(tip);
+}
+
+int StringDescriptorGUI::fieldWidthFor(const std::wstring& text) const
+{
+    // GTK's entry keeps room for the caret beside the text: one character more.
+    return textCtrl->GetTextExtent(text).x + textCtrl->GetCharWidth() + textFrame;
+}
+
 void StringDescriptorGUI::notifyChanged()
 {
-    if (textCtrl)
+    // A read-only field may show its text shortened: the text given is the value.
+    if (textCtrl && !textCtrl->IsEditable() && !textCtrl->IsMultiLine())
+        value = shownText;
+    else if (textCtrl)
         value = textCtrl->GetValue().ToStdWstring();
     ParamDescriptorGUI::notifyChanged();
 }
@@ -120,6 +202,9 @@ void StringDescriptorGUI::onTextEnter(wxCommandEvent& event)
 {
     event.Skip();
     if (!textCtrl || event.GetEventObject() != textCtrl.get() || textCtrl->IsBeingDeleted())
+        return;
+    // Nothing typed into a read-only field; it may show its text shortened.
+    if (!textCtrl->IsEditable())
         return;
     std::wstring result;
     int position = 0;

@@ -36,6 +36,7 @@ public:
 
     wxTextCtrl* getTextCtrl() const { return textCtrl; }
     wxWindow* getLabel() const { return label; }
+    /// The text last shown, whole (a read-only field may show it shortened).
     const std::wstring& getShownText() const { return shownText; }
 
 protected:
@@ -44,10 +45,19 @@ protected:
                           int row, int column);
     /// Writes the field without a change event and remembers the text as shown.
     void showText(const std::wstring& text);
+    /// The same for a read-only field: grown to the text up to a limit, a longer text
+    /// shortened to the field's width with the whole text as its tool tip.
+    void showReadOnlyText(const std::wstring& text);
+    /// Shortens the read-only text again for the field's present width.
+    void fitReadOnlyText();
+    /// The field's width that shows `text` whole.
+    int fieldWidthFor(const std::wstring& text) const;
 
     wxWeakRef<wxTextCtrl> textCtrl;
     wxWeakRef<wxWindow> label;
     std::wstring shownText;
+    /// The field's width beyond its text: the toolkit's frame and padding.
+    int textFrame = 0;
     bool alignLabelRight;
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/ZavokBoundaryPanelBase.h"
 
+#include "widgets/FocusKeepingNotebook.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/ZavokParamsPanel.h"
 
@@ -163,7 +164,7 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     m_identitySizer->Add(m_notesText, wxGBPosition(4, 1), wxGBSpan(1, 1), wxEXPAND, 5);
     m_propertiesSizer->Add(m_identitySizer, 0, wxALL | wxALIGN_CENTER, 5);
 
-    m_pagesNotebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_pagesNotebook = new FocusKeepingNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_pagesNotebook->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_propertiesSizer->Add(m_pagesNotebook, 0, wxEXPAND, 5);
     // wxEXPAND already fills the width; a centring flag beside it is refused by the toolkit.
@@ -175,7 +176,8 @@ ZavokBoundaryPanelBase::ZavokBoundaryPanelBase(wxWindow* parent, wxWindowID id,
     m_mainSizer->Add(m_libraryButton, 0, wxALL | wxALIGN_CENTER, 5);
     m_mainSizer->Add(0, 10, 0, wxEXPAND, 5);
 
-    m_algorithmNotebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_algorithmNotebook =
+        new FocusKeepingNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_algorithmNotebook->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 
     // "Coupling"

@@ -1,4 +1,5 @@
 // Texts that fit, in the Italian interface, whose words are longer than the English ones: the
+// side panel is as wide as its pages need from the start (Settings > OK leaves it); the
 // warning before a lag run of materials without heat capacity breaks its lines to fit the
 // screen; the lag run with its runs kept leaves the side panel as wide as it was, the kept
 // runs' long tab titles shortened with their whole text in a tool tip; the lag window's value
@@ -226,6 +227,13 @@ protected:
 
 TEST_F(JourneyFit, ALagRunWithItsRunsKeptShowsEveryTextWholeAndKeepsTheSidePanel)
 {
+    // The side panel has its width from the start: the first Settings > OK leaves it.
+    const int atStart = sidePanelWidth();
+    dialogs().drive(L"Settings", [&](wxDialog& dialog) { click(dialog.FindWindow(wxID_OK)); });
+    menu("View", "Settings");
+    settle(10);
+    EXPECT_EQ(sidePanelWidth(), atStart) << "after Settings > OK";
+
     const std::string path = tempPath("frame.svs");
     lag_frame::save(path, L"Frame", L"Internal Wall", L"External Wall");
     dialogs().answer(L"Do you want to load setting from project?", wxID_NO);

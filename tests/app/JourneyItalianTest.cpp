@@ -4,7 +4,8 @@
 // template's report window, the help's books, File > Open of a damaged file, a save that
 // fails and File > Open of a wall simulated in English, with its stored results. No window,
 // list, table, field, dialog title, file filter or message reached shows a text of the English
-// sources or catalogues that the catalogues translate.
+// sources or catalogues that the catalogues translate. A batch script that loads that wall and
+// closes the program leaves the user's settings Italian, in the session and in the file.
 
 #include "EarlierWall.h"
 #include "support/Journey.h"
@@ -12,9 +13,12 @@
 #include "support/SourceTexts.h"
 
 #include "app/MainFrame.h"
+#include "app/TermivoApp.h"
+#include "core/ParameterMap.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
+#include "project/Settings.h"
 #include "reports/RichTextReportFrame.h"
 
 #include <wx/anybutton.h>
@@ -579,6 +583,37 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
                           expectItalianTexts(userTexts(texts));
                       });
     EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
+
+    // File > Run batch script...: a script loads that wall, taking its settings without asking
+    // as scripts do, and closes the program. The session's settings and those written at exit
+    // are still the user's: Italian, with the user's grid.
+    const fs::path script = tempPath("load_english.py");
+    const fs::path loaded = tempPath("loaded.txt");
+    std::ofstream(script) << "MainFrame.setVerbose(0)\n"
+                             "ok = MainFrame.loadProject('"
+                          << english.string() << "')\nopen('" << loaded.string()
+                          << "', 'w').write(str(ok))\nMainFrame.close(0)\n";
+    dialogs().file(script.string());
+    menu("File", "Run batch script...");
+    ASSERT_TRUE(waitUntil([&] { return !running(); }, 60.0)) << "the script did not close it";
+    std::string outcome;
+    std::getline(std::ifstream(loaded), outcome);
+    EXPECT_EQ(outcome, "True") << "the script did not load the wall";
+    const auto expectUsers = [](const parameter_map_t& settings, const char* which)
+    {
+        SCOPED_TRACE(which);
+        const parameter_map_t* localization = ky::findParameterMap("localization", settings);
+        const parameter_map_t* grid = ky::findParameterMap("grid_and_axis", settings);
+        ASSERT_TRUE(localization && grid);
+        EXPECT_EQ(getParameterString("language", *localization), "it_IT");
+        EXPECT_FLOAT_EQ(ky::floatParameter("grid_size", *grid), 0.1f);
+    };
+    expectUsers(app().getSettings()->parameters, "the session's");
+    const std::string file = userDataFolder() + "/settings.bin";
+    EXPECT_EQ(exitApp(), 0);
+    Termivo::Settings written;
+    ASSERT_TRUE(written.load(wxString::FromUTF8(file).ToStdWstring()));
+    expectUsers(written.parameters, "the stored");
 }
 
 } // namespace

@@ -869,6 +869,26 @@ TEST_F(JourneyReports, AReportNamedWithoutAnExtensionIsSavedAsHtmlAndPrintsBesid
     const std::string uf = wxString::Format("%.4f", number("uf", figures)).utf8_string();
     EXPECT_NE(html.find(lf2d), std::string::npos) << lf2d;
     EXPECT_NE(html.find(uf), std::string::npos) << uf;
+    EXPECT_EQ(html.find("out of date"), std::string::npos) << "current results";
+    closeReport();
+
+    // Results made out of date (as MainFrame.invalidateProject() does): the report generated
+    // again still shows them, under the note that says they are old.
+    frame().invalidateProject();
+    tool(1007);
+    ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    screenshotOf(&report(), "journey_report_out_of_date");
+    const std::string stale = tempPath("d4-stale.html");
+    dialogs().file(stale);
+    menu(report(), "File", "Save report as...");
+    ASSERT_TRUE(waitUntil([&] { return wxFileExists(wxString::FromUTF8(stale)); }))
+        << narrow(dialogs().takeShown());
+    const std::string staleHtml = readText(stale);
+    const std::size_t note = staleHtml.find(
+        "The results are out of date: the project changed since they were made.");
+    EXPECT_NE(note, std::string::npos);
+    EXPECT_LT(note, staleHtml.find("L2D")) << "the note is not at the report's top";
+    EXPECT_NE(staleHtml.find(lf2d), std::string::npos) << lf2d;
 
     // "Print...": GTK's print dialog, answered here, starts "Print to File" at d4 (its
     // format's extension after it) beside the project, not in the program's folder.

@@ -13,6 +13,7 @@
 #include "merge/MergeTestSupport.h"
 
 #include "EarlierWall.h"
+#include "widgets/ResultsNote.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
@@ -318,6 +319,36 @@ protected:
         return note;
     }
 
+    /// The note at the top of the Results panel ("" for none), its lines joined again.
+    wxString resultsPanelNote()
+    {
+        auto* text = dynamic_cast<wxStaticText*>(
+            pageWindow(4)->FindWindow(ZavokInteractiveWidgets::kResultsNoteName));
+        if (!text || !text->IsShownOnScreen())
+            return wxString();
+        wxString label = text->GetLabel();
+        label.Replace("\n", " ");
+        return label;
+    }
+
+    /// The middle of the bounding box of the section's outer areas, in world coordinates.
+    std::pair<double, double> areasMiddle()
+    {
+        const auto areas = merge_test::graphOf<merge_test::AreasGraph>(
+            frame().project->getValidatorGraph()->getAreasValidator(0, 0));
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const auto* area : areas ? areas->cycles : decltype(areas->cycles)())
+            if (area && !area->parent)
+                for (const auto* arch : area->archList)
+                {
+                    x0 = std::min(x0, arch->startNode->position.x);
+                    x1 = std::max(x1, arch->startNode->position.x);
+                    y0 = std::min(y0, arch->startNode->position.y);
+                    y1 = std::max(y1, arch->startNode->position.y);
+                }
+        return {(x0 + x1) / 2, (y0 + y1) / 2};
+    }
+
     /// The Quality choice of the Simulation page's settings.
     wxChoice* qualityChoice()
     {
@@ -388,6 +419,33 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     EXPECT_TRUE(shownNote(&frame()).empty()) << shownNote(&frame()).utf8_string();
     EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos) << progressRow().size();
     EXPECT_EQ(advancedNote("journey_stale_advanced_updated"), "");
+
+    // An area's conductivity changed in the materials panel: the figures shown are out of date
+    // on the page, at the top of the Results panel and in the Advanced window, with no "Done"
+    // beside them; the button runs the section as it is now.
+    const wchar_t* const changed =
+        L"The results are out of date: the project changed since they were made.";
+    page(2);
+    wxWindow* areasPage = pageWindow(2);
+    click(findByToolTip(areasPage, "Modify material"));
+    const auto middle = areasMiddle();
+    clickWorld(middle.first, middle.second);
+    type(fieldAfter(areasPage, "Conductivity:"), "0.8");
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    screenshot("journey_stale_edited");
+    EXPECT_EQ(progressRow(), changed);
+    EXPECT_EQ(resultsPanelNote(), changed);
+    EXPECT_EQ(advancedNote("journey_stale_advanced_edited"), changed);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    click(update);
+    waitTasks();
+    run = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(ky::getDoubleParameter("u", *run, u));
+    EXPECT_NEAR(u, 1.0 / (0.13 + 0.2 / 0.8 + 0.04), 1e-9) << "the button ran the old section";
+    EXPECT_EQ(resultsPanelNote(), "");
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos) << progressRow().size();
     const std::string current = tempPath("current.svs");
     dialogs().file(current);
     menu(Termivo::MainFrameBase::ID_SAVE_AS);
@@ -421,7 +479,7 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     quality = qualityChoice();
     ASSERT_TRUE(quality);
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
-    choose(quality, "Very high");
+    choose(quality, "Low"); // the cheapest run: only that it runs is checked
     waitTasks();
     screenshot("journey_stale_quality_rerun");
     EXPECT_TRUE(simulator->isValid()) << "the changed quality did not run";

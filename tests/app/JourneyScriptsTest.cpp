@@ -8,6 +8,10 @@
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "project/LoadProjectValidator.h"
+#include "project/ProjectData.h"
+
+#include "EarlierWall.h"
 
 #include <wx/stattext.h>
 
@@ -26,7 +30,7 @@ class JourneyScripts : public JourneyTest
 {
 protected:
     /// A concrete slab, inside air below and outside air on every other face, whose own
-    /// simulation script is `script`.
+    /// simulation script is `script` (empty: today's scripts).
     static void writeProject(const std::string& path, const std::string& script)
     {
         auto project = merge_test::makeProject();
@@ -36,7 +40,8 @@ protected:
             merge_test::bottomTop(0.3, 0, 1, 1),
             {air_boundaries::airBoundary(0, 20.0, 0.13),
              air_boundaries::airBoundary(1, 0.0, 0.04)});
-        project->setScripts({{"simulation.py", script}});
+        if (!script.empty())
+            project->setScripts({{"simulation.py", script}});
         std::string error;
         ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
     }
@@ -111,6 +116,48 @@ TEST_F(JourneyScripts, RefusedScriptsAreAskedForAgainOnTheSimulationPage)
     EXPECT_FALSE(has(shown, L"carries its own scripts")) << "not the refusal of the run before";
     EXPECT_FALSE(has(progressRow(), L"carries its own scripts")) << progressRow().c_str();
     EXPECT_TRUE(frame().project->areScriptsAllowed());
+}
+
+// Scripts refused twice, at opening and on the "Simulation" page: the row says why, beside the
+// note that the results kept are old. The next project opened shows neither.
+TEST_F(JourneyScripts, ARefusedRunsReasonAndNoteGoWithTheirProject)
+{
+    // The earlier version's wall, with its stored results, given a script of the user's own.
+    const std::string own = tempPath("own.svs");
+    {
+        auto wall = merge_test::makeProject();
+        wall->reset(true);
+        Termivo::LoadProjectValidator loader(
+            wxString::FromUTF8(earlier_wall::path()).ToStdWstring(), wall);
+        ASSERT_TRUE(loader.validate()) << loader.getError();
+        auto scripts = wall->getScripts();
+        ASSERT_FALSE(scripts.empty());
+        scripts[0].second += "\nthe_users_own = 1\n";
+        wall->setScripts(scripts);
+        std::string error;
+        ASSERT_TRUE(wall->save(wxString::FromUTF8(own).ToStdWstring(), 0, &error)) << error;
+    }
+    open(own, wxID_NO);
+    dialogs().takeShown();
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    dialogs().answer(L"This project contains its own scripts", wxID_NO);
+    page(4);
+    waitTasks();
+    settle();
+    const std::wstring note =
+        L"The results are out of date: the project changed since they were made.";
+    EXPECT_TRUE(has(progressRow(), L"carries its own scripts")) << progressRow().c_str();
+    EXPECT_TRUE(has(progressRow(), note)) << progressRow().c_str();
+    screenshot("journey_scripts_refused_twice");
+
+    // A project of today's scripts, opened next.
+    const std::string plain = tempPath("plain.svs");
+    writeProject(plain, "");
+    open(plain, wxID_YES);
+    screenshot("journey_scripts_next_project");
+    EXPECT_FALSE(has(progressRow(), L"carries its own scripts")) << progressRow().c_str();
+    EXPECT_FALSE(has(progressRow(), L"out of date")) << progressRow().c_str();
+    EXPECT_TRUE(frame().staleResultsNote().empty());
 }
 
 } // namespace journey_scripts_test

@@ -1,6 +1,7 @@
 // The start of the road, driven as a user drives it: a new account starts, opens the help and
-// leaves the program; a project named on the command line comes up as File > Open shows it;
-// files that are not (readable) projects are named for what they are.
+// leaves the program; a project named on the command line comes up as File > Open shows it, and
+// the keys reach its window after a menu closed with Esc; files that are not (readable)
+// projects are named for what they are.
 
 #include "support/Journey.h"
 
@@ -147,7 +148,7 @@ TEST_F(JourneyStart, FreshAccountStartsOpensTheHelpAndWritesSettingsAndHistoryAt
     EXPECT_EQ(history.rfind("file1=\n", 0), 0u) << history;
 }
 
-TEST_F(JourneyStart, ProjectOnTheCommandLineComesUpAsFileOpenShowsIt)
+TEST_F(JourneyStart, ProjectOnTheCommandLineComesUpAsFileOpenShowsItAndTakesTheKeys)
 {
     const std::string path = wallProject("wall.svs");
     ASSERT_EQ(exitApp(), 0);
@@ -197,6 +198,14 @@ TEST_F(JourneyStart, ProjectOnTheCommandLineComesUpAsFileOpenShowsIt)
     const auto openCorners = wallCorners();
     EXPECT_EQ(openCorners.first, startCorners.first);
     EXPECT_EQ(openCorners.second, startCorners.second);
+
+    // The File menu opened with a click and closed with Esc gives the keys back to the window:
+    // Ctrl+Q quits, without a word from GTK (the fixture fails on any).
+    ASSERT_TRUE(openMenu("File")) << "the click did not open the File menu";
+    key(WXK_ESCAPE);
+    EXPECT_TRUE(waitUntil([&] { return !menuOpen("File"); }, 10.0)) << "Esc left the menu open";
+    key('Q', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return !running(); }, 10.0)) << "Ctrl+Q did nothing";
 }
 
 TEST_F(JourneyStart, FilesThatAreNoReadableProjectSaySo)

@@ -1,17 +1,20 @@
 // The program run on batch scripts under Xvfb: a slab project written by the test is loaded
 // relative to the script's folder, simulated, saved, reloaded and merged, and the process ends
-// with the code the script gives MainFrame.close. The plane slab's coupling coefficient is
-// computed here: L2D = 1 m / (Rsi + d / λ + Rse).
+// with the code the script gives MainFrame.close, leaving the user's settings as they were. The
+// plane slab's coupling coefficient is computed here: L2D = 1 m / (Rsi + d / λ + Rse).
 
 #include "merge/MergeTestSupport.h"
 
+#include "core/ParameterMap.h"
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "project/LoadProjectValidator.h"
+#include "project/Settings.h"
 
 #include "AppTestSupport.h"
 #include "EarlierWall.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +32,32 @@ using termivo_test::TempFolder;
 
 const double kRsi = 0.13, kRse = 0.04, kThickness = 0.3, kLambda = 1.0;
 
+parameter_map_t& group(parameter_map_t& settings, const char* key)
+{
+    return boost::any_cast<parameter_map_t&>(settings.at(key));
+}
+
+/// Settings of a user who is not the one running the scripts: English, a 10 mm grid, ortho
+/// snapping on.
+Termivo::Settings englishSettings()
+{
+    Termivo::Settings settings;
+    group(settings.parameters, "localization")["language"] = std::string("en_US");
+    group(settings.parameters, "grid_and_axis")["grid_size"] = 0.01f;
+    group(settings.parameters, "snap")["ortho"] = true;
+    return settings;
+}
+
 /// A strip of the slab from x0 to x1, inside air (id 0) below, outside air (id 1) above, with
-/// the program's default scripts; saved at `path`. The cut planes are adiabatic: a strip of
-/// the adiabatic material lies beside each end that `adiabaticLeft` / `adiabaticRight` name.
+/// the program's default scripts and englishSettings() as the settings it carries; saved at
+/// `path`. The cut planes are adiabatic: a strip of the adiabatic material lies beside each end
+/// that `adiabaticLeft` / `adiabaticRight` name.
 void writeSlab(const std::string& path, double x0, double x1, bool adiabaticLeft = true,
                bool adiabaticRight = true, const std::string& ownScript = std::string())
 {
     Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
     project_ptr project = makeProject();
+    project->setApplicationSettings(englishSettings());
     const Material adiabatic = ky::geometry::adiabaticStripMaterial();
     std::vector<std::pair<double, Material>> parts;
     if (adiabaticLeft)
@@ -63,10 +84,10 @@ protected:
     int run(const std::string& name, const std::string& script)
     {
         std::ofstream(folder.path() + "/" + name) << script;
-        const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
-                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 400 '" +
-                                    TERMIVO_BINARY + "' '" + folder.path() + "/" + name + "' > '" +
-                                    folder.path() + "/" + name + ".log' 2>&1";
+        const std::string command = "cd '" + folder.path() + "' && " + environment() +
+                                    " timeout 400 '" + TERMIVO_BINARY + "' '" + folder.path() +
+                                    "/" + name + "' > '" + folder.path() + "/" + name +
+                                    ".log' 2>&1";
         const int status = std::system(command.c_str());
         if (status == -1 || !WIFEXITED(status))
             return -1;
@@ -77,10 +98,9 @@ protected:
     {
         std::ofstream(folder.path() + "/" + name) << script;
         const std::string base = folder.path() + "/" + name;
-        const std::string command = "cd '" + folder.path() + "' && HOME='" + home.path() +
-                                    "' MESA_SHADER_CACHE_DISABLE=true timeout 400 '" +
-                                    TERMIVO_BINARY + "' '" + base + "' > '" + base + ".out' 2> '" +
-                                    base + ".err'";
+        const std::string command = "cd '" + folder.path() + "' && " + environment() +
+                                    " timeout 400 '" + TERMIVO_BINARY + "' '" + base + "' > '" +
+                                    base + ".out' 2> '" + base + ".err'";
         const int status = std::system(command.c_str());
         out = read(name + ".out");
         err = read(name + ".err");
@@ -93,6 +113,19 @@ protected:
         return termivo_test::readFile(folder.path() + "/" + name);
     }
     std::string log(const std::string& name) const { return read(name + ".log"); }
+    /// The program's environment: the home of its own (the runner's per-user roots removed).
+    std::string environment() const
+    {
+        return "env -u TERMIVO_USER_DATA_ROOT -u XDG_DATA_HOME HOME='" + home.path() +
+               "' MESA_SHADER_CACHE_DISABLE=true";
+    }
+    /// The program's settings file under that home.
+    std::wstring settingsFile() const
+    {
+        const std::string path =
+            home.path() + "/.local/share/ZavokInteractive/termivo2/settings.bin";
+        return std::wstring(path.begin(), path.end());
+    }
 
     void SetUp() override
     {
@@ -111,8 +144,16 @@ double expectedL2D()
     return 1.0 / (kRsi + kThickness / kLambda + kRse);
 }
 
-TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
+// The user's own settings (Italian, a 5 mm grid, no ortho snapping) are those of the next start:
+// what the script's load took from the English slab held only while the script ran.
+TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCodeLeavingTheUsersSettings)
 {
+    Termivo::Settings users;
+    group(users.parameters, "localization")["language"] = std::string("it_IT");
+    group(users.parameters, "grid_and_axis")["grid_size"] = 0.005f;
+    group(users.parameters, "snap")["ortho"] = false;
+    std::system(("mkdir -p '" + home.path() + "/.local/share/ZavokInteractive/termivo2'").c_str());
+    ASSERT_TRUE(users.save(settingsFile()));
     writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
     const int code = run("batch_slab.py",
                          "ok = MainFrame.loadProject('slab.svs')\n"
@@ -121,6 +162,11 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
                          "saved = MainFrame.saveProjectAs('out/slab_res.svs')\n"
                          "with open(MainFrame.getScriptFolder() + '/out/result.txt', 'w') as f:\n"
                          "    f.write('%s %s %s %r\\n' % (ok, sim, saved, r.get('lf2d')))\n"
+                         "MainFrame.generateReport()\n"
+                         "MainFrame.saveReport('out/current.html')\n"
+                         "MainFrame.invalidateProject()\n"
+                         "MainFrame.generateReport()\n"
+                         "MainFrame.saveReport('out/stale.html')\n"
                          "MainFrame.close(3)\n");
     EXPECT_EQ(code, 3) << log("batch_slab.py");
     std::istringstream result(read("out/result.txt"));
@@ -135,6 +181,21 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCode)
     const std::string file = read("out/slab_res.svs");
     ASSERT_GE(file.size(), 36u);
     EXPECT_EQ(file.compare(0, 36, "ZAVOKINTERACTIVEQX2PROJECT0000000000"), 0);
+    // The report of current results has no note; made out of date, it starts with one.
+    const std::string current = read("out/current.html"), stale = read("out/stale.html");
+    const std::string figure = wxString::Format("%.4f", expectedL2D()).utf8_string();
+    EXPECT_NE(current.find(figure), std::string::npos) << figure;
+    EXPECT_EQ(current.find("out of date"), std::string::npos);
+    const std::size_t note =
+        stale.find("The results are out of date: the project changed since they were made.");
+    EXPECT_NE(note, std::string::npos) << stale;
+    EXPECT_LT(note, stale.find(figure)) << "the note is not at the report's top";
+    Termivo::Settings stored;
+    ASSERT_TRUE(stored.load(settingsFile()));
+    EXPECT_EQ(getParameterString("language", group(stored.parameters, "localization")), "it_IT");
+    EXPECT_FLOAT_EQ(ky::floatParameter("grid_size", group(stored.parameters, "grid_and_axis")),
+                    0.005f);
+    EXPECT_FALSE(ky::boolParameter("ortho", group(stored.parameters, "snap")));
 
     // A missing project: loadProject gives False, and the script's own code ends the run.
     EXPECT_EQ(run("missing.py", "ok = MainFrame.loadProject('nothing.svs')\n"

@@ -1259,4 +1259,41 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
               L"The results are out of date: the project changed since they were made.");
 }
 
+// A report made from results out of date starts with the note, in the report's language (that
+// of its shipped templates), whatever the interface's; a report of current results has none.
+TEST_F(MainFrameProject, AReportOfResultsOutOfDateStartsWithTheNoteInItsLanguage)
+{
+    if (IsSkipped())
+        return;
+    Answers ok({wxID_OK});
+    ASSERT_TRUE(loadEarlierWall());
+    group("simulation")["auto_on_simulation_tab"] = false;
+    // As the script methods do: generateReport() opens the window, saveReport() writes it.
+    const auto firstLine = [&](const std::string& language)
+    {
+        group("localization")["language"] = language;
+        EXPECT_TRUE(frame->openReport(std::wstring()));
+        const std::wstring path = folder.wide() + L"/report.txt";
+        EXPECT_TRUE(frame->saveReport(path));
+        frame->closeReportWindow();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        const std::string text = termivo_test::readFile(wxString(path).utf8_string());
+        return text.substr(0, text.find('\n'));
+    };
+    EXPECT_EQ(firstLine("en_US"), "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(firstLine("it_IT"),
+              "I risultati non sono aggiornati: li ha prodotti una versione precedente.");
+
+    enterPage(4);
+    wxCommandEvent click(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
+    click.SetEventObject(frame->m_updateSimulationButton);
+    frame->m_updateSimulationButton->GetEventHandler()->ProcessEvent(click);
+    frame->waitForTasks();
+    wxTheApp->Yield(true);
+    ASSERT_TRUE(frame->staleResultsNote().empty());
+    EXPECT_EQ(firstLine("en_US").find("out of date"), std::string::npos);
+    EXPECT_EQ(firstLine("it_IT").find("non sono aggiornati"), std::string::npos);
+}
+
 } // namespace main_frame_project_test

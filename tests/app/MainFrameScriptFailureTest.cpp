@@ -2,7 +2,11 @@
 // real tasks: refusing is never final (entering the "Simulation" page asks again), each run
 // reports its own failure (the refusal, the script's exception with its traceback), never an
 // older one or the unknown error, and the reason stays in the progress row after the task's
-// closing "Done". Also: a boundary a script edits becomes the selected one.
+// closing "Done". A reason among the results leaves the side panel as wide as it was. A run that
+// finds an area without conductivity marks it in red on the section that run read, until other
+// results are shown. Also: a boundary a script edits becomes the selected one.
+
+#include "support/FieldText.h"
 
 #include "merge/MergeTestSupport.h"
 
@@ -11,14 +15,18 @@
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
+#include "editing/Graph2DCyclicGUIManager.h"
+#include "editing/Graph2DGUIManager.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
+#include "results/SimulationResultGUIManager.h"
 #include "scripting/PythonInterpreter.h"
 #include "scripting/ScriptableFrame.h"
 #include "scripting/TaskManager.h"
+#include "views/GLCanvas.h"
 #include "widgets/ZavokBoundaryPanel.h"
 
 #include "AppTestSupport.h"
@@ -34,9 +42,11 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +132,11 @@ protected:
     }
 
     void enterPage(int page) { termivo_test::enterPage(*frame, page); }
+
+    double redShare(double x0, double y0, double x1, double y1)
+    {
+        return termivo_test::redShare(*frame->canvas, x0, y0, x1, y1);
+    }
 
     std::wstring progressRow() const { return termivo_test::progressRow(*frame); }
 
@@ -280,7 +295,8 @@ TEST_F(MainFrameScriptFailure, ARefusedRunKeepsTheStoredResultsOutOfDateAndSaves
 }
 
 // "Compute thermal lag" on a slab between two airs at one temperature: the run succeeds without
-// a lag, and the progress row says why in place of the task's closing "Done".
+// a lag, and the progress row says why in place of the task's closing "Done"; so does a result
+// row, shortened to the side panel's width.
 TEST_F(MainFrameScriptFailure, ARunWithoutItsThermalLagSaysWhyInTheProgressRow)
 {
     if (IsSkipped())
@@ -306,9 +322,33 @@ TEST_F(MainFrameScriptFailure, ARunWithoutItsThermalLagSaysWhyInTheProgressRow)
 
     ASSERT_TRUE(frame->loadProject(path));
     enterPage(3);
+    const int sideWidth = frame->sidePanel->GetSize().x;
     enterPage(4);
     ASSERT_TRUE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
-    EXPECT_EQ(progressRow(), L"No thermal lag: it needs two environments at different temperatures.");
+    const wxString why = L"No thermal lag: it needs two environments at different temperatures.";
+    EXPECT_EQ(progressRow(), why.ToStdWstring());
+
+    // The reason is a result row too, wider than the side panel: the panel stays as wide as
+    // it was, the row shortened to its field with the whole of it in the field's tool tip.
+    EXPECT_EQ(frame->sidePanel->GetSize().x, sideWidth);
+    wxTextCtrl* row = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* w)
+    {
+        for (wxWindow* child : w->GetChildren())
+        {
+            auto* text = dynamic_cast<wxTextCtrl*>(child);
+            if (text && text->IsShown() && text->GetToolTipText() == why)
+                row = text;
+            find(child);
+        }
+    };
+    find(frame->notebook->GetPage(4));
+    ASSERT_TRUE(row) << "no row of the results holds the reason in its tool tip";
+    const wxString shown = row->GetValue();
+    EXPECT_TRUE(shown.EndsWith("...")) << shown;
+    EXPECT_TRUE(why.StartsWith(shown.Left(shown.length() - 3))) << shown;
+    EXPECT_TRUE(termivo_test::showsWhole(row, shown)) << shown;
+    EXPECT_LE(row->GetScreenRect().GetRight(), frame->sidePanel->GetScreenRect().GetRight());
 }
 
 // A boundary that a script updates (MainFrame.updateBoundaryVariant) becomes the selected one:
@@ -345,6 +385,93 @@ TEST_F(MainFrameScriptFailure, UpdatedBoundaryBecomesTheSelectedOne)
               L"Outside, edited");
     EXPECT_EQ(getParameterWString("name", manager->getBoundary(0)), firstName);
     EXPECT_EQ(list->GetString(0), wxString(firstName));
+}
+
+// The slab run, then an area drawn inside its concrete and given a material that does not
+// conduct: the next run fails and keeps the slab's results, and what is red is the new area, on
+// (a copy of) the section the run read. Showing other results drops the marks: another
+// simulation chosen, or the results as they are after a setting changed.
+TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsRunRead)
+{
+    if (IsSkipped())
+        return;
+    frame->verbose = false;
+    const std::wstring path = folder.wide() + L"/slab.svs";
+    ASSERT_TRUE(merge_test::saveSlab(path));
+    ASSERT_TRUE(frame->loadProject(path));
+    enterPage(3);
+    enterPage(4);
+    ASSERT_TRUE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
+    const int simulations = frame->currentResultManager()->getSimulationCount();
+    ASSERT_GE(simulations, 2);
+
+    // The new area's lines, then the concrete around it filled again and the area itself.
+    enterPage(0);
+    ASSERT_TRUE(frame->currentLinesManager()->addRectangle(ky::math::vec2<double>(0.2, 0.1),
+                                                           ky::math::vec2<double>(0.4, 0.2)));
+    enterPage(2);
+    const auto areas = frame->currentAreasManager();
+    ASSERT_TRUE(areas->fillFaceUnrecorded(ky::math::vec2<double>(0.7, 0.15),
+                                          section_fixtures::material(L"Concrete", 1.0)));
+    ASSERT_TRUE(areas->fillFaceUnrecorded(ky::math::vec2<double>(0.3, 0.15),
+                                          section_fixtures::material(L"Hollow", 0.0)));
+    areas->notifyChange();
+
+    const auto runIntoTheHollowArea = [&]
+    {
+        enterPage(3);
+        enterPage(4);
+        ASSERT_FALSE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
+        ASSERT_TRUE(has(progressRow(), L"areas with zero conductivity (shown in red)"))
+            << progressRow();
+        ASSERT_EQ(frame->canvas->getViewMode(), Termivo::GLCanvas::ResultAreas);
+    };
+    runIntoTheHollowArea();
+    EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), simulations) << "kept";
+
+    // One area marked, a cycle of (a copy of) the section the run read: the hollow one.
+    const auto read = merge_test::graphOf<merge_test::BoundaryGraph>(
+        project->getValidatorGraph()->getIncreasedResistanceBoundaryValidator(0, 0, 0));
+    const merge_test::BoundaryGraph* marked = frame->canvas->getMarkedSection();
+    ASSERT_TRUE(marked);
+    ASSERT_EQ(marked->cycles.size(), read->cycles.size());
+    ASSERT_EQ(frame->canvas->getMarkedAreas().size(), 1u);
+    const auto* hollow = static_cast<const merge_test::BoundaryGraph::Cycle*>(
+        *frame->canvas->getMarkedAreas().begin());
+    ASSERT_TRUE(std::count(marked->cycles.begin(), marked->cycles.end(), hollow));
+    EXPECT_EQ(hollow->name, L"Hollow");
+    ky::math::vec2<double> low, high;
+    ky::geometry::extendCycleBounds(*hollow, low, high, true);
+    EXPECT_EQ(low, ky::math::vec2<double>(0.2, 0.1));
+    EXPECT_EQ(high, ky::math::vec2<double>(0.4, 0.2));
+    EXPECT_EQ(read->cycles[hollow->index]->name, L"Hollow");
+    // On the screen: red there, none on the concrete around it.
+    frame->canvas->zoomToExtent(false, 1.0);
+    EXPECT_GT(redShare(0.2, 0.1, 0.4, 0.2), 0.8);
+    EXPECT_EQ(redShare(0.5, 0.0, 1.0, 0.3), 0.0);
+    EXPECT_EQ(redShare(0.2, 0.0, 0.4, 0.1), 0.0);
+
+    // Another simulation chosen: its results, unmarked.
+    frame->m_currentSimulationChoice->SetSelection(1);
+    wxCommandEvent choice(wxEVT_CHOICE, frame->m_currentSimulationChoice->GetId());
+    frame->OnCurrentSimulationChoice(choice);
+    EXPECT_TRUE(frame->canvas->getMarkedAreas().empty());
+    EXPECT_FALSE(frame->canvas->getMarkedSection());
+    EXPECT_EQ(redShare(0.2, 0.1, 0.4, 0.2), 0.0);
+
+    // With the automatic run off a changed setting shows the results as they are.
+    runIntoTheHollowArea();
+    ASSERT_EQ(frame->canvas->getMarkedAreas().size(), 1u);
+    parameter_map_t simulation;
+    simulation["auto_on_simulation_tab"] = false;
+    (*settings)["simulation"] = simulation;
+    frame->onResultsStale();
+    wxTheApp->ProcessPendingEvents();
+    frame->waitForTasks();
+    // A run would have failed again and marked the area again.
+    EXPECT_TRUE(frame->canvas->getMarkedAreas().empty());
+    EXPECT_FALSE(frame->canvas->getMarkedSection());
+    EXPECT_EQ(redShare(0.2, 0.1, 0.4, 0.2), 0.0);
 }
 
 } // namespace main_frame_script_failure_test

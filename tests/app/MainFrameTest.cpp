@@ -12,6 +12,7 @@
 #include "widgets/ZavokGraph2DPrimitivesPanel.h"
 
 #include "AppTestSupport.h"
+#include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 #include "support/ScreenGrab.h"
 
@@ -556,6 +557,39 @@ TEST_F(MainFrameWindow, FailedSimulationKeepsTheEarlierResultsOutOfDate)
     row.Replace("\n", " ");
     EXPECT_EQ(row, L"Insulation panel check failed The results are out of date: the project "
                    L"changed since they were made.");
+}
+
+// A first run that meets an area without conductivity leaves no results to draw: the areas view
+// draws the section the run read, with that area in red.
+TEST_F(MainFrameWindow, ZeroConductivityAreasAreRedWithoutEarlierResults)
+{
+    drawRectangle();
+    runStagesUpTo(2);
+    fillRectangle();
+    enterPage(3);
+    finishTasks();
+    // What the run reads brought up to date, as the run does.
+    ASSERT_TRUE(
+        project->getValidatorGraph()->getIncreasedResistanceBoundaryValidator(0, 0, 0)->validate());
+    ASSERT_EQ(frame->currentResultManager()->getSimulationCount(), 0);
+    frame->verbose = false;
+    frame->notebook->ChangeSelection(4);
+    Termivo::SimulationErrorRecord record;
+    record.code = 1;
+    record.areas = {0};
+    record.group = record.fill = record.variant = 0;
+    frame->errorRecordSource = [record] { return record; };
+    SimulatorEvent failed = finished(7, false);
+    frame->onSimulatorEvent(failed);
+    frame->errorRecordSource = nullptr;
+    EXPECT_EQ(frame->canvas->getViewMode(), 9);
+    ASSERT_TRUE(frame->canvas->getMarkedSection());
+    EXPECT_EQ(frame->canvas->getMarkedAreas().size(), 1u);
+    // The canvas sets GL up at its first paint.
+    for (int i = 0; i < 5 && !frame->canvas->isInitialised(); ++i)
+        wxTheApp->Yield(true);
+    ASSERT_TRUE(frame->canvas->zoomToExtent(false, 1.0));
+    EXPECT_GT(termivo_test::redShare(*frame->canvas, 0.0, 0.0, 0.4, 0.2), 0.8);
 }
 
 TEST_F(MainFrameWindow, SuccessfulSimulationChoosesTheView)

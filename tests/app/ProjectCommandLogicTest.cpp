@@ -167,6 +167,60 @@ TEST(ProjectSettingsMerge, MissingGroupsAndBadValuesKeepTheCurrentOnes)
         0.005f);
 }
 
+// What a load does when it takes the project's settings without asking.
+void takeProjectSettings(ScriptSettings& state, parameter_map_t& settings, const Settings& project)
+{
+    state.takingProjectSettings(settings);
+    settings = mergeProjectSettings(settings, project.parameters);
+}
+
+std::string languageOf(const parameter_map_t& settings)
+{
+    return getParameterString("language", group(settings, "localization"));
+}
+
+TEST(ScriptSettingsTest, WhatAScriptsLoadTakesWithoutAskingGoesWhenTheScriptEnds)
+{
+    Settings users;
+    group(users.parameters, "localization")["language"] = std::string("it_IT");
+    group(users.parameters, "grid_and_axis")["grid_size"] = 0.005f;
+    Settings english;
+    group(english.parameters, "localization")["language"] = std::string("en_US");
+    group(english.parameters, "grid_and_axis")["grid_size"] = 0.01f;
+    Settings noSnap;
+    group(noSnap.parameters, "localization")["language"] = std::string("en_US");
+    group(noSnap.parameters, "snap")["grid"] = false;
+
+    // Outside a script a load's settings are the user's choice (the question's "Yes", or the
+    // question silenced): nothing comes back.
+    {
+        ScriptSettings state;
+        parameter_map_t settings = users.parameters;
+        takeProjectSettings(state, settings, english);
+        EXPECT_FALSE(state.scriptEnded(settings));
+        EXPECT_EQ(languageOf(settings), "en_US");
+    }
+    // A script loading two projects without asking: theirs hold while it runs; at its end the
+    // user's values of the four groups, and nothing else changed meanwhile goes back.
+    {
+        ScriptSettings state;
+        parameter_map_t settings = users.parameters;
+        state.scriptStarted();
+        takeProjectSettings(state, settings, english);
+        takeProjectSettings(state, settings, noSnap);
+        EXPECT_EQ(languageOf(settings), "en_US");
+        EXPECT_FALSE(ky::boolParameter("grid", group(settings, "snap")));
+        group(settings, "warnings")["delete_lines"] = false; // silenced during the script
+        EXPECT_TRUE(state.scriptEnded(settings));
+        EXPECT_FALSE(state.scriptRunning());
+        EXPECT_EQ(languageOf(settings), "it_IT");
+        EXPECT_FLOAT_EQ(ky::floatParameter("grid_size", group(settings, "grid_and_axis")), 0.005f);
+        EXPECT_TRUE(ky::boolParameter("grid", group(settings, "snap")));
+        EXPECT_FALSE(ky::boolParameter("delete_lines", group(settings, "warnings")));
+        EXPECT_FALSE(state.scriptEnded(settings)) << "given back once";
+    }
+}
+
 TEST(LanguageFolders, OnlyTheTwoLanguagesReachAPath)
 {
     Settings settings;

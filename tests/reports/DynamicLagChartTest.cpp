@@ -15,6 +15,7 @@
 #include "reports/ReportTagFactory.h"
 #include "reports_core/DynamicLagGeometry.h"
 #include "widgets/ResultDescriptorGUI.h"
+#include "widgets/ResultsNote.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include <boost/make_shared.hpp>
@@ -23,7 +24,9 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -397,6 +400,44 @@ TEST(DynamicLagDialog, PagesAboveTheReadOnlyFigures)
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(
         termivo_test::testOutputPath("dynamic-lag-results-dialog.png"), wxBITMAP_TYPE_PNG));
     dialog->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+// Results out of date: the note row above the charts. At its smallest size the window still
+// shows the note, the charts at their size and every figure row whole.
+TEST(DynamicLagDialog, AtItsSmallestWithTheNoteEveryRowShows)
+{
+    auto* form = new wxFrame(nullptr, wxID_ANY, "form");
+    setResultsNoteSource(form, [] { return wxString("These results are out of date."); });
+    auto* dialog = new ZavokHC2DDynamicLagResultsDlg(form, sampleRun(),
+                                                     boost::make_shared<ky::UnitsManager>());
+    showResultsNote(*dialog);
+    dialog->Move(0, 0);
+    dialog->Show();
+    settleLag(dialog);
+    dialog->SetSize(dialog->GetSize() / 2);
+    settleLag(dialog);
+    const wxRect client(dialog->GetClientSize());
+    wxWindow* note = dialog->FindWindow(kResultsNoteName);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->IsShown());
+    EXPECT_TRUE(client.Contains(note->GetRect()));
+    int rows = 0;
+    for (wxWindow* w : dialog->m_figures->GetChildren())
+        if (dynamic_cast<wxTextCtrl*>(w))
+        {
+            ++rows;
+            const wxRect row(dialog->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+            EXPECT_TRUE(client.Contains(row)) << "row " << rows << " at " << row.y << "+"
+                                              << row.height << " of " << client.height;
+        }
+    EXPECT_GE(rows, 5);
+    // Nor is the chart squeezed to make room for them.
+    const wxSize chart = dialog->m_charts[0]->GetSize();
+    EXPECT_GE(chart.x, 500);
+    EXPECT_GE(chart.y, 400);
+    dialog->Destroy();
+    form->Destroy();
     wxTheApp->ProcessIdle();
 }
 

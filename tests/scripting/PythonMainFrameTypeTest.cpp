@@ -433,7 +433,7 @@ TEST_F(MainFrameType, BoundaryEditsAndElementKinds)
     EXPECT_EQ(removed, frame.operations());
 }
 
-TEST_F(MainFrameType, AMaterialsVapourFactorBelowAirsIsRefusedNamingIt)
+TEST_F(MainFrameType, AMaterialsVapourFactorBelowAirsOrNoNumberIsRefusedNamingIt)
 {
     struct Case
     {
@@ -448,6 +448,10 @@ TEST_F(MainFrameType, AMaterialsVapourFactorBelowAirsIsRefusedNamingIt)
          false},
         {"-5.0", "ValueError: vapour_diffusion -5.0 is below 1, the vapour diffusion factor of air",
          false},
+        // As the panel refuses "inf": not a number, whatever its sign.
+        {"float('inf')", "ValueError: vapour_diffusion inf is not a number", false},
+        {"float('-inf')", "ValueError: vapour_diffusion -inf is not a number", false},
+        {"float('nan')", "ValueError: vapour_diffusion nan is not a number", false},
         {"1", "True", true},
         {"1.5", "True", true},
         {nullptr, "True", true},

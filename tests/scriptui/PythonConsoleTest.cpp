@@ -124,9 +124,12 @@ TEST_F(PythonConsole, TypedLinesShareNamesAndEachHasItsOwnMainFrame)
     EXPECT_FALSE(frame.verbose);
 
     frame.enableCalls.clear();
+    frame.scriptsStarted = frame.scriptsEnded = 0;
     console->enter("1 / 0");
     EXPECT_NE(wxNOT_FOUND, console->output().Find("ZeroDivisionError")) << console->output();
     EXPECT_EQ((std::vector<int>{6, 5}), frame.enableCalls);
+    EXPECT_EQ(1, frame.scriptsStarted);
+    EXPECT_EQ(1, frame.scriptsEnded) << "a line that raised has ended too";
     console->enter("print('still', x)");
     EXPECT_TRUE(console->output().EndsWith("still 41\n"));
 
@@ -147,7 +150,10 @@ TEST_F(PythonConsole, ScriptFilesShowTheConsoleAndUntrustedFilesAreRefused)
                                                   "kept = MainFrame\n"
                                                   "raise ValueError('late')\n");
     frame.enableCalls.clear();
+    frame.scriptsStarted = frame.scriptsEnded = 0;
     EXPECT_TRUE(console->runScriptFile(path)) << "a failing script has still run";
+    EXPECT_EQ(1, frame.scriptsStarted);
+    EXPECT_EQ(1, frame.scriptsEnded) << "a script that raised has ended too";
     EXPECT_TRUE(console->IsShown());
     EXPECT_EQ("Script: " + path, console->m_statusBar->GetStatusText());
     EXPECT_NE(wxNOT_FOUND, console->output().Find("folder " + scratch.path + "\n"));
@@ -174,11 +180,13 @@ TEST_F(PythonConsole, ScriptFilesShowTheConsoleAndUntrustedFilesAreRefused)
         SCOPED_TRACE(r.name);
         const wxString file = writeScript(r.name, r.bytes);
         frame.enableCalls.clear();
+        frame.scriptsStarted = 0;
         EXPECT_FALSE(console->runScriptFile(file));
         EXPECT_TRUE(
             console->output().EndsWith(wxString(r.message) + " and was not run: " + file + "\n"))
             << console->output();
         EXPECT_TRUE(frame.enableCalls.empty());
+        EXPECT_EQ(0, frame.scriptsStarted);
     }
 }
 

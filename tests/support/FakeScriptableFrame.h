@@ -41,6 +41,8 @@ public:
         record("enableInterface", options);
         enableCalls.push_back(options);
     }
+    void scriptStarted() override { ++scriptsStarted; }
+    void scriptEnded() override { ++scriptsEnded; }
     bool isVerbose() override { return verbose; }
     void setVerbose(bool value) override
     {
@@ -190,6 +192,8 @@ public:
 
     std::vector<std::string> calls;
     std::vector<int> enableCalls;
+    int scriptsStarted = 0;
+    int scriptsEnded = 0;
     std::function<void()> onWait;
     std::map<int, bool> succeededTasks;
     std::set<std::string> acceptedPaths;

@@ -1140,6 +1140,42 @@ int JourneyTest::menuItemId(const wxString& menuTitle, const wxString& itemLabel
     return menuItemIdIn(frame().GetMenuBar(), menuTitle, itemLabel);
 }
 
+namespace
+{
+
+/// The menu of the main window's bar titled `menuTitle`, or null.
+wxMenu* menuTitled(wxMenuBar* bar, const wxString& menuTitle)
+{
+    for (std::size_t m = 0; bar && m < bar->GetMenuCount(); ++m)
+        if (showsText(bar->GetMenuLabelText(m), menuTitle))
+            return bar->GetMenu(m);
+    return nullptr;
+}
+
+} // namespace
+
+bool JourneyTest::menuOpen(const wxString& menuTitle)
+{
+    wxMenu* menu = menuTitled(frame().GetMenuBar(), menuTitle);
+    return menu && menu->m_menu && gtk_widget_get_mapped(menu->m_menu);
+}
+
+bool JourneyTest::openMenu(const wxString& menuTitle)
+{
+    wxMenu* menu = menuTitled(frame().GetMenuBar(), menuTitle);
+    if (!menu || !waitForWindowManager(&frame()))
+        return false;
+    // The title is the bar's item that owns the menu.
+    const wxRect rect = widgetScreenRect(menu->m_owner);
+    if (rect.IsEmpty())
+        return false;
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    settle(3);
+    sim.MouseClick();
+    return waitUntil([&] { return menuOpen(menuTitle); }, 30.0);
+}
+
 void JourneyTest::setAutomaticRun(bool on)
 {
     bool driven = false;

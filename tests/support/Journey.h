@@ -168,6 +168,11 @@ protected:
     void menu(wxFrame& window, const wxString& menuTitle, const wxString& itemLabel);
     /// The id of that item, wxNOT_FOUND when there is none.
     int menuItemId(const wxString& menuTitle, const wxString& itemLabel);
+    /// Clicks the title `menuTitle` in the main window's menu bar, as a user opens a menu;
+    /// whether the menu then stands open on the screen.
+    bool openMenu(const wxString& menuTitle);
+    /// Whether the main window's menu `menuTitle` stands open on the screen.
+    bool menuOpen(const wxString& menuTitle);
     /// View > Settings, its Simulation tab: "Auto-simulate passing on simulation tab" clicked
     /// until it is `on`, then OK; checks that the settings hold it.
     void setAutomaticRun(bool on);

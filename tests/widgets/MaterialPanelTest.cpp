@@ -778,6 +778,7 @@ TEST_F(MaterialPanelTest, AVapourFactorBelowAirIsRefusedInPlace)
         {"-5", "\"-5\" is below 1, the vapour diffusion factor of air", 5, "5.000"},
         {"0,5", "\"0,5\" is below 1, the vapour diffusion factor of air", 5, "5.000"},
         {"abc", "\"abc\" is not a number", 5, "5.000"},
+        {"inf", "\"inf\" is not a number", 5, "5.000"},
         {"1", nullptr, 1, "1.000"},
         {"1,5", nullptr, 1.5, "1.500"},
         {"", nullptr, ky::heat_conduction_2d::vapourDiffusionNotGiven, ""},

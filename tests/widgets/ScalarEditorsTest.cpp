@@ -22,6 +22,8 @@
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include <cfloat>
 #include <limits>
@@ -309,6 +311,48 @@ TEST_F(EditorFixture, StringEditorCommitsWideTextOnce)
     // A value of another type becomes the default as wide text.
     editor->setValue(12);
     EXPECT_EQ(boost::any_cast<std::wstring>(editor->getValue()), L"x");
+}
+
+// A read-only text grows its field to a name, not to a sentence: a sentence shows shortened,
+// whole in the tool tip, and whole once the field is wide enough. Leaving the shortened field
+// stores nothing.
+TEST_F(EditorFixture, ReadOnlyTextGrowsToANameAndShortensASentence)
+{
+    ParamDescriptor d = makeDescriptor("t", "string", L"Note", std::wstring());
+    d["read_only"] = true;
+    d["tooltip"] = std::wstring(L"Why");
+    auto editor = make<StringDescriptorGUI>(d);
+    wxTextCtrl* field = editor->getTextCtrl();
+    const wxString name = "External Wall";
+    editor->setValue(name.ToStdWstring());
+    EXPECT_EQ(field->GetValue(), name);
+    EXPECT_GE(field->GetEffectiveMinSize().x,
+              field->GetSizeFromTextSize(field->GetTextExtent(name).x).x);
+    EXPECT_EQ(field->GetToolTipText(), "Why");
+
+    const wxString sentence =
+        "No thermal lag: it needs two environments at different temperatures.";
+    editor->setValue(sentence.ToStdWstring());
+    const wxString shown = field->GetValue();
+    EXPECT_LT(field->GetMinSize().x, field->GetTextExtent(sentence).x);
+    EXPECT_TRUE(shown.EndsWith("...")) << shown;
+    EXPECT_TRUE(sentence.StartsWith(shown.Left(shown.length() - 3))) << shown;
+    EXPECT_LE(field->GetTextExtent(shown).x, field->GetMinSize().x);
+    EXPECT_EQ(field->GetToolTipText(), sentence);
+    EXPECT_EQ(editor->getShownText(), sentence.ToStdWstring());
+
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, field->GetId());
+    lost.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(boost::any_cast<std::wstring>(editor->getValue()), sentence.ToStdWstring());
+
+    field->SetSize(field->GetSizeFromTextSize(field->GetTextExtent(sentence).x * 2));
+    wxSizeEvent sized(field->GetSize(), field->GetId());
+    sized.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(sized);
+    EXPECT_EQ(field->GetValue(), sentence);
+    EXPECT_EQ(field->GetToolTipText(), "Why");
 }
 
 TEST_F(EditorFixture, MultiLineFieldKeepsTheCaret)

@@ -6,7 +6,8 @@
 //
 // Error codes of the last run (errorCode()):
 //   0 none
-//   1 an area that must conduct has zero conductivity (ids in zeroConductivityAreas())
+//   1 an area that must conduct has zero conductivity (ids in zeroConductivityAreas(), cycle
+//     indices of the boundary graph of lastRunSection())
 //   2 the progress function asked to stop
 //   3 the boundary solver could not be built (errorText() holds why)
 //   4 the insulation-panel check failed (errorText() holds why)
@@ -134,6 +135,15 @@ public:
     /// Empty, or what the last completed run wants the user to know (an unconverged solve).
     const std::wstring& warningText() const { return warningText_; }
     const std::set<int>& zeroConductivityAreas() const { return zeroConductivityAreas_; }
+    /// The construction-lines group, fill and boundary variant of the last run: the section
+    /// whose areas zeroConductivityAreas() names (its cycle indices). -1 each before any run.
+    struct Section
+    {
+        int group = -1;
+        int fill = -1;
+        int variant = -1;
+    };
+    const Section& lastRunSection() const { return lastRunSection_; }
     /// Forgets the last run's error record and warning (while no run is going on).
     void clearErrorRecord()
     {
@@ -141,6 +151,7 @@ public:
         errorText_.clear();
         warningText_.clear();
         zeroConductivityAreas_.clear();
+        lastRunSection_ = Section();
     }
 
     // i_simulator_t
@@ -242,6 +253,7 @@ private:
     std::string errorText_;
     std::wstring warningText_;
     std::set<int> zeroConductivityAreas_;
+    Section lastRunSection_;
     task_progress_function_t progress_;
     int lastStepProgress_ = 0;
     std::vector<ClimaticData> climaticData_;

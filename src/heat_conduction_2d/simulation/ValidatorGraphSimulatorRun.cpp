@@ -196,6 +196,9 @@ bool ValidatorGraphSimulator<T>::simulate(int group, int fill, int variant,
     errorText_.clear();
     warningText_.clear();
     zeroConductivityAreas_.clear();
+    lastRunSection_.group = group;
+    lastRunSection_.fill = fill;
+    lastRunSection_.variant = variant;
     resetBoundaryTables();
     const graph_ptr_t graph = graph_.lock();
     if (!graph)

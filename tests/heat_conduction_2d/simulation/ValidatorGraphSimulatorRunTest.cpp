@@ -315,6 +315,10 @@ TEST(ValidatorGraphSimulatorRun, ZeroConductivityFailsBeforeAnySolve)
                              }));
     EXPECT_EQ(Simulator::error_zero_conductivity, project.simulator->errorCode());
     EXPECT_EQ(1u, project.simulator->zeroConductivityAreas().size());
+    // Areas of the section the run read, which the window draws them on.
+    EXPECT_EQ(0, project.simulator->lastRunSection().group);
+    EXPECT_EQ(0, project.simulator->lastRunSection().fill);
+    EXPECT_EQ(0, project.simulator->lastRunSection().variant);
     EXPECT_EQ(0, steps);
     // The dictionary is still built, from the cleared objects.
     EXPECT_EQ(0, boost::any_cast<int>(results.at("triangles")));

@@ -1,0 +1,90 @@
+#include "project/ResultsState.h"
+
+#include <utility>
+
+namespace Termivo
+{
+
+void ResultsState::markOutOfDate(Cause cause)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (static_cast<int>(cause) <= static_cast<int>(strongest))
+            return;
+        strongest = cause;
+    }
+    changed();
+}
+
+void ResultsState::markFailed(const std::wstring& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        failureReason = reason;
+        if (strongest == Cause::Current)
+            strongest = Cause::ProjectChanged;
+    }
+    changed();
+}
+
+void ResultsState::markCurrent()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        strongest = Cause::Current;
+        failureReason.clear();
+    }
+    changed();
+}
+
+void ResultsState::reset()
+{
+    markCurrent();
+}
+
+ResultsState::Cause ResultsState::cause() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return strongest;
+}
+
+std::wstring ResultsState::failure() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return failureReason;
+}
+
+void ResultsState::setListener(std::function<void()> callback)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    listener = std::move(callback);
+}
+
+void ResultsState::changed()
+{
+    std::function<void()> call;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        call = listener;
+    }
+    if (call)
+        call();
+}
+
+const char* resultsNoteText(ResultsState::Cause cause)
+{
+    switch (cause)
+    {
+    case ResultsState::Cause::SettingChanged:
+        return "The results are out of date: a setting changed.";
+    case ResultsState::Cause::EarlierVersion:
+        return "The results are out of date: an earlier version made them.";
+    case ResultsState::Cause::ProjectChanged:
+        return "The results are out of date: the project changed since they were made.";
+    case ResultsState::Cause::Current:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace Termivo
