@@ -16,6 +16,7 @@
 #include "widgets/ResultsNote.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
@@ -396,6 +397,19 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     EXPECT_EQ(progressRow(), earlier_wall::kOutOfDateNote);
     EXPECT_EQ(advancedNote("journey_stale_advanced"), earlier_wall::kOutOfDateNote);
     EXPECT_EQ(lagNote(), earlier_wall::kOutOfDateNote);
+    // The runs below are read for their steady figures only: the thermal lag the wall asks for
+    // is unticked first. With the automatic run off that is a setting changed, and no run.
+    wxNotebook* settings = notebookWithTab(pageWindow(4), "Dynamic");
+    ASSERT_TRUE(settings && wheelIntoView(settings));
+    tab(settings, "Dynamic");
+    auto* lagBox = dynamic_cast<wxCheckBox*>(fieldAfter(pageWindow(4), "Compute thermal lag"));
+    ASSERT_TRUE(lagBox && wheelIntoView(lagBox));
+    ASSERT_TRUE(lagBox->GetValue());
+    click(lagBox);
+    waitTasks();
+    EXPECT_FALSE(lagBox->GetValue());
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran with it off";
+    EXPECT_EQ(progressRow(), L"The results are out of date: a setting changed.");
 
     // The green button beside "Visualization", clicked where it is on the screen.
     wxWindow* update = findByToolTip(
