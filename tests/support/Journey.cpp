@@ -1035,27 +1035,13 @@ bool JourneyTest::wheelIntoView(wxWindow* control)
          w = w->GetParent())
         if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w))
             page = scrolled;
-    // One notch first, which shows how far a notch scrolls the page; then as many at a time as
-    // the distance left takes, never more, as a user turns the wheel on while the control is
-    // far off.
-    int notches = 1;
     for (int turn = 0; page && turn < 100 && !visibleOnScreen(control); ++turn)
     {
         const wxRect view(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
-        const bool up = control->GetScreenRect().y < view.y;
-        // Pixels the page still has to scroll for the control's far edge to come into view.
-        const auto away = [&]
-        {
-            const wxRect rect = control->GetScreenRect();
-            return up ? view.y - rect.y : rect.GetBottom() - view.GetBottom();
-        };
-        const int before = away();
         const int start = page->GetViewStart().y;
-        wheel(page, up ? -notches : notches);
+        wheel(page, control->GetScreenRect().y < view.y ? -1 : 1);
         if (page->GetViewStart().y == start)
             break;
-        const int perNotch = (before - away()) / notches;
-        notches = perNotch > 0 ? std::clamp(away() / perNotch, 1, 10) : 1;
     }
     return visibleOnScreen(control);
 }
