@@ -1340,43 +1340,12 @@ void JourneyTest::tab(wxWindow* notebook, const wxString& text)
     FAIL() << "no tab " << text.utf8_str().data();
 }
 
-namespace
-{
-
-/// Notes that the main notebook's page change was handled: its stage has run by then, and a
-/// stage that sends the user back to another page (a warning cancelled) has done so.
-struct PageChangeHandled
-{
-    explicit PageChangeHandled(wxNotebook* book) : book(book)
-    {
-        book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &PageChangeHandled::onChanged, this);
-    }
-    ~PageChangeHandled()
-    {
-        book->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, &PageChangeHandled::onChanged, this);
-    }
-    // The flag is read after the whole event is handled, the program's own handler included.
-    void onChanged(wxBookCtrlEvent& event)
-    {
-        // The pages' own notebooks send theirs up through it.
-        if (event.GetEventObject() == book)
-            happened = true;
-        event.Skip();
-    }
-    wxNotebook* book;
-    bool happened = false;
-};
-
-} // namespace
-
 void JourneyTest::page(int index)
 {
     wxNotebook* book = frame().notebook;
-    PageChangeHandled handled(book);
     tab(book, index);
-    // The page change and its stage; a stage may send the user back to another page, and then
-    // the selection never becomes `index`.
-    waitUntil([&] { return handled.happened || book->GetSelection() == index; }, 5.0);
+    // The page change and its stage; a stage may send the user back to another page.
+    waitUntil([&] { return book->GetSelection() == index; }, 5.0);
     waitTasks();
 }
 
