@@ -16,12 +16,14 @@
 #include "widgets/ResultsNote.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
@@ -396,6 +398,38 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     EXPECT_EQ(progressRow(), earlier_wall::kOutOfDateNote);
     EXPECT_EQ(advancedNote("journey_stale_advanced"), earlier_wall::kOutOfDateNote);
     EXPECT_EQ(lagNote(), earlier_wall::kOutOfDateNote);
+    // The runs below are read for their steady figures only: the thermal lag the wall asks for
+    // is unticked first. With the automatic run off that is a setting changed, and no run.
+    wxNotebook* settings = notebookWithTab(pageWindow(4), "Dynamic");
+    ASSERT_TRUE(settings && wheelIntoView(settings));
+    tab(settings, "Dynamic");
+    auto* lagBox = dynamic_cast<wxCheckBox*>(fieldAfter(pageWindow(4), "Compute thermal lag"));
+    ASSERT_TRUE(lagBox && wheelIntoView(lagBox));
+    // Further up than the page's bottom edge, where the overlay scroll bar that the pointer
+    // calls up would take the click.
+    wxScrolledWindow* side = nullptr;
+    for (wxWindow* w = lagBox->GetParent(); w && !side; w = w->GetParent())
+        side = dynamic_cast<wxScrolledWindow*>(w);
+    ASSERT_TRUE(side);
+    for (int turn = 0; turn < 5; ++turn)
+    {
+        const int bottom = side->ClientToScreen(wxPoint(0, side->GetClientSize().y)).y;
+        const int start = side->GetViewStart().y;
+        if (lagBox->GetScreenRect().GetBottom() < bottom - 40)
+            break;
+        wheel(side, 1);
+        settle();
+        if (side->GetViewStart().y == start)
+            break;
+    }
+    ASSERT_TRUE(visibleOnScreen(lagBox));
+    ASSERT_TRUE(lagBox->GetValue());
+    click(lagBox);
+    // The click reaches the box once the X server has passed it on.
+    EXPECT_TRUE(waitUntil([&] { return !lagBox->GetValue(); }, 30.0)) << "the box stays ticked";
+    waitTasks();
+    EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran with it off";
+    EXPECT_EQ(progressRow(), L"The results are out of date: a setting changed.");
 
     // The green button beside "Visualization", clicked where it is on the screen.
     wxWindow* update = findByToolTip(

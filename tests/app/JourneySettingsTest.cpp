@@ -76,7 +76,6 @@ TEST_F(JourneySettings, OkKeepsWhatTheDialogDoesNotShow)
     ASSERT_TRUE(group(saved.parameters, "gui"));
     EXPECT_EQ(getParameterString("from_a_newer_program", *group(saved.parameters, "gui")), "kept");
     ASSERT_TRUE(group(saved.parameters, "newer_group"));
-    startApp(); // the fixture's end closes it again
 }
 
 } // namespace

@@ -181,6 +181,15 @@ protected:
         return frame->loadProject(file("earlier.svs"));
     }
 
+    /// The thermal lag of the settings `node` switched, as the page's settings panel stores it.
+    static void setComputeLag(ky::ParameterMapAlgorithmValidator& node, bool on)
+    {
+        parameter_map_t changed = node.getParameterMap();
+        (*ky::findParameterMap("transient", changed))["compute_lag"] = on;
+        node.setParameterMap(changed, true);
+        node.validate();
+    }
+
     parameter_map_t& group(const char* key)
     {
         return boost::any_cast<parameter_map_t&>(settings->at(key));
@@ -1162,12 +1171,8 @@ TEST_F(MainFrameProject, AnEarlierVersionsSimulatedWallOpensWithItsSettingsAndRe
     EXPECT_NE(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
     earlier_wall::expectSettings(reopenedSettings->getParameterMap(), earlier_wall::kSettings);
 
-    // The thermal lag switched off, as the page's settings panel stores it: stale, and the
-    // next visit runs again, without the lag.
-    parameter_map_t changed = reopenedSettings->getParameterMap();
-    (*ky::findParameterMap("transient", changed))["compute_lag"] = false;
-    reopenedSettings->setParameterMap(changed, true);
-    reopenedSettings->validate();
+    // The thermal lag switched off: stale, and the next visit runs again, without the lag.
+    setComputeLag(*reopenedSettings, false);
     EXPECT_FALSE(reopened->isValid());
     enterPage(3);
     enterPage(4);
@@ -1223,7 +1228,8 @@ TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEvery
 
 // With the automatic run off the update-simulation button runs the earlier version's wall as
 // entering the page does with it on. The earlier version's note goes with that run: results
-// out of date again afterwards (a setting changed behind the page) say so in other words.
+// out of date again afterwards (a setting changed behind the page) say so in other words. The
+// run is read for its state only: the wall's thermal lag is switched off before it.
 TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRun)
 {
     if (IsSkipped())
@@ -1237,6 +1243,7 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
     enterPage(4);
     EXPECT_FALSE(simulator->isValid());
     EXPECT_EQ(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
+    setComputeLag(*settings, false);
 
     wxCommandEvent click(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
     click.SetEventObject(frame->m_updateSimulationButton);
@@ -1247,10 +1254,7 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
     EXPECT_TRUE(frame->staleResultsNote().empty());
     EXPECT_NE(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
 
-    parameter_map_t changed = settings->getParameterMap();
-    (*ky::findParameterMap("transient", changed))["compute_lag"] = false;
-    settings->setParameterMap(changed, true);
-    settings->validate();
+    setComputeLag(*settings, true);
     ASSERT_FALSE(simulator->isValid());
     enterPage(3);
     enterPage(4);
@@ -1261,6 +1265,7 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
 
 // A report made from results out of date starts with the note, in the report's language (that
 // of its shipped templates), whatever the interface's; a report of current results has none.
+// The run that makes them current leaves out the wall's thermal lag, which no report here reads.
 TEST_F(MainFrameProject, AReportOfResultsOutOfDateStartsWithTheNoteInItsLanguage)
 {
     if (IsSkipped())
@@ -1285,6 +1290,9 @@ TEST_F(MainFrameProject, AReportOfResultsOutOfDateStartsWithTheNoteInItsLanguage
     EXPECT_EQ(firstLine("it_IT"),
               "I risultati non sono aggiornati: li ha prodotti una versione precedente.");
 
+    const auto settings = earlier_wall::settingsNode(*project->getValidatorGraph());
+    ASSERT_TRUE(settings);
+    setComputeLag(*settings, false);
     enterPage(4);
     wxCommandEvent click(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
     click.SetEventObject(frame->m_updateSimulationButton);

@@ -196,12 +196,15 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
         return false;
     auto at = [&nodes](unsigned i) { return point2_t(nodes[i].x, nodes[i].y); };
 
-    // 3. Domain elements, one group of the first kind.
+    // 3. Domain elements, one group of the first kind. A continuation step with the kept
+    // transient solver keeps the elements that solver was built with: only the node and element
+    // maps are made again.
     const bool reuse = stepMode == 2 && !sim.transientSolver.empty();
     std::vector<bool> excluded(m.cycles().size(), false);
     std::vector<element_locator_t> locators(triangles.size(), noElementLocator());
     std::vector<bool> active(nodeCount, false);
     typename Family::domain_group1_t group;
+    std::uint32_t elementCount = 0;
     if (!reuse)
         sim.takeMaterials();
     for (std::size_t c = 0; c < m.cycles().size(); ++c)
@@ -222,7 +225,9 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
                     en[3 + j] = midNodes[t][j];
             for (node_index_t n : en)
                 active[n] = true;
-            locators[t] = element_locator_t(0, static_cast<std::uint32_t>(group.elements.size()));
+            locators[t] = element_locator_t(0, elementCount++);
+            if (reuse)
+                continue;
             StepSimulator* owner = &sim;
             sim::fem::conductivity_function_t k = [owner, t]
             {
@@ -233,14 +238,13 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
                                         rhoC);
         }
     }
-    domain_groups_t domain;
-    if (reuse)
-        domain = boost::any_cast<const domain_groups_t&>(sim.domainGroups);
-    else
+    if (!reuse)
     {
-        domain.emplace_back(std::move(group));
-        sim.domainGroups = domain;
+        domain_groups_t built;
+        built.emplace_back(std::move(group));
+        sim.domainGroups = std::move(built);
     }
+    const domain_groups_t& domain = boost::any_cast<const domain_groups_t&>(sim.domainGroups);
 
     // 4. Boundary elements and fixed nodes.
     typename Family::boundary_group1_t fluxes;
