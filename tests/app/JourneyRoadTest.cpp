@@ -23,7 +23,6 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
-#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
@@ -405,24 +404,6 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     tab(settings, "Dynamic");
     auto* lagBox = dynamic_cast<wxCheckBox*>(fieldAfter(pageWindow(4), "Compute thermal lag"));
     ASSERT_TRUE(lagBox && wheelIntoView(lagBox));
-    // Further up than the page's bottom edge, where the overlay scroll bar that the pointer
-    // calls up would take the click.
-    wxScrolledWindow* side = nullptr;
-    for (wxWindow* w = lagBox->GetParent(); w && !side; w = w->GetParent())
-        side = dynamic_cast<wxScrolledWindow*>(w);
-    ASSERT_TRUE(side);
-    for (int turn = 0; turn < 5; ++turn)
-    {
-        const int bottom = side->ClientToScreen(wxPoint(0, side->GetClientSize().y)).y;
-        const int start = side->GetViewStart().y;
-        if (lagBox->GetScreenRect().GetBottom() < bottom - 40)
-            break;
-        wheel(side, 1);
-        settle();
-        if (side->GetViewStart().y == start)
-            break;
-    }
-    ASSERT_TRUE(visibleOnScreen(lagBox));
     ASSERT_TRUE(lagBox->GetValue());
     click(lagBox);
     // The click reaches the box once the X server has passed it on.

@@ -1035,7 +1035,16 @@ bool JourneyTest::wheelIntoView(wxWindow* control)
          w = w->GetParent())
         if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w))
             page = scrolled;
-    for (int turn = 0; page && turn < 100 && !visibleOnScreen(control); ++turn)
+    // Clear of the page's bottom edge too where the page scrolls that far: the overlay scroll
+    // bar that the pointer calls up there would take a click.
+    const int overlayBand = 40;
+    const auto clear = [&]
+    {
+        const wxRect view(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+        return visibleOnScreen(control) &&
+               control->GetScreenRect().GetBottom() < view.GetBottom() - overlayBand;
+    };
+    for (int turn = 0; page && turn < 100 && !clear(); ++turn)
     {
         const wxRect view(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
         const int start = page->GetViewStart().y;

@@ -150,7 +150,8 @@ protected:
     /// positive towards the user (what moves a page's content up), negative away.
     void wheel(wxWindow* window, int notches);
     /// Turns the wheel over the scrolled page that holds `control` until the control lies
-    /// wholly in view; whether it does then (a control the page cannot show stays out).
+    /// wholly in view, clear of the page's bottom edge where the page scrolls that far; whether
+    /// it is in view then (a control the page cannot show stays out).
     bool wheelIntoView(wxWindow* control);
     /// One key stroke to the window that has the focus.
     void key(int keyCode, int modifiers = 0);
