@@ -92,7 +92,7 @@ endfunction()
 set(TERMIVO_TEST_SHARDS 0 CACHE STRING "Processes per test executable (0: one per test)")
 function(termivo_test name)
   cmake_parse_arguments(ARG "PROCESS_PER_TEST;NO_LEAK_CHECK"
-                        "WORKING_DIRECTORY;OUTPUT;RUN_WITH;COST"
+                        "WORKING_DIRECTORY;OUTPUT;RUN_WITH;COST;SHARDS;TIMEOUT"
                         "SOURCES;DEPS;LABELS" ${ARGN})
   # COST: a long test's weight, so that a parallel ctest starts it early and short tests fill
   # the gaps instead of waiting for it at the end.
@@ -100,6 +100,13 @@ function(termivo_test name)
   if(ARG_COST)
     set(_props COST ${ARG_COST})
   endif()
+  # TIMEOUT: the hang guard of each process, sized by what it runs. It must stay out of reach of
+  # a sanitizer build on two busy CPUs (about three times an idle run) and still end a real hang
+  # well inside CI's time.
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  list(APPEND _props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   endif()
@@ -140,7 +147,12 @@ function(termivo_test name)
   endif()
   # PROCESS_PER_TEST: every test in a process of its own in every tree, for tests that start
   # what can start only once per process (the embedded interpreter of the whole program).
+  # SHARDS: an executable whose tests start the whole program takes more processes in a sharded
+  # tree, so that no one process runs long.
   set(_shards ${TERMIVO_TEST_SHARDS})
+  if(_shards GREATER 0 AND ARG_SHARDS)
+    set(_shards ${ARG_SHARDS})
+  endif()
   if(ARG_PROCESS_PER_TEST)
     set(_shards 0)
   endif()

@@ -55,13 +55,14 @@ t1=$(now)
 source_state() { git status --porcelain --ignored --untracked-files=all -- . ':!build' ':!build-*'; }
 sources_before=$(source_state)
 
-# One X server for all window tests; the tests exit by themselves.
+# One X server for all window tests; the tests exit by themselves. Each test process carries its
+# own hang guard, sized by what it runs (termivo_test's TIMEOUT).
 run_ctest() { # DIR [JOBS]
   local t0 rc
   t0=$(now)
   set +e
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$1" --output-on-failure -j "${2:-$jobs}" --timeout 600 --no-tests=error \
+    ctest --test-dir "$1" --output-on-failure -j "${2:-$jobs}" --no-tests=error \
     > "$1/ctest.log" 2>&1
   rc=$?
   set -e
