@@ -250,6 +250,7 @@ public:
 
     // Layout controls the frame's tests and scripts reach.
     using MainFrameBase::m_areasParamsPanel;
+    using MainFrameBase::m_autoAdiabaticCheck;
     using MainFrameBase::m_boundaryPanel;
     using MainFrameBase::m_currentSimulationChoice;
     using MainFrameBase::m_elementsPrimitivesPanel;
@@ -258,6 +259,7 @@ public:
     using MainFrameBase::m_legendRightText;
     using MainFrameBase::m_progressGauge;
     using MainFrameBase::m_progressText;
+    using MainFrameBase::m_resultsParamsPanel;
     using MainFrameBase::m_sidePanelWidth;
     using MainFrameBase::m_statusBar;
     using MainFrameBase::m_stopButton;
@@ -270,6 +272,8 @@ public:
     boost::shared_ptr<InterfaceLock> interfaceLock;
     boost::shared_ptr<DisplayFreezer> displayFreezer;
     std::map<int, bool> finishedTasks;
+    /// The task whose end came last: its closing "Done" follows it.
+    int lastFinishedTask = -1;
     /// Above 0 while a script waits for tasks: the window must not go meanwhile.
     int scriptWaitDepth = 0;
     boost::shared_ptr<GLCanvasReportCanvas> reportCanvas;
@@ -309,6 +313,8 @@ public:
     wxString staleResultsNote(const wxString& language) const;
     /// The same note untranslated (the catalogues' key); null when there is none.
     const char* staleResultsNoteText() const;
+    /// Whether the project holds the results of a run, current or not.
+    bool holdsResults() const;
     /// Shows the results' state wherever it shows: the progress row (a failure's reason and
     /// the note, in place of a closing "Done"), the top of the Results panel, and every
     /// result window open.

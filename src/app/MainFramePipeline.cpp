@@ -251,17 +251,18 @@ wxString MainFrame::staleResultsNote(const wxString& language) const
     return english;
 }
 
-const char* MainFrame::staleResultsNoteText() const
+bool MainFrame::holdsResults() const
 {
     const auto graph = project ? project->getValidatorGraph() : nullptr;
     const auto simulator = graph ? graph->getSimulatorValidator() : nullptr;
-    if (!simulator || simulator->getParameterMap().empty())
+    return simulator && !simulator->getParameterMap().empty();
+}
+
+const char* MainFrame::staleResultsNoteText() const
+{
+    if (!holdsResults())
         return nullptr;
-    ResultsState::Cause cause = project->getResultsState().cause();
-    // A stale simulation node means the same, whatever made it so.
-    if (cause == ResultsState::Cause::Current && !simulator->isValid())
-        cause = ResultsState::Cause::ProjectChanged;
-    return resultsNoteText(cause);
+    return resultsNoteText(project->getResultsState().cause());
 }
 
 void MainFrame::showResultsState()
@@ -566,6 +567,13 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
                 showResultsState();
                 break;
             }
+            // A project just opened without results: nothing is done that the row could
+            // speak of.
+            if (lastFinishedTask == TaskLoad && !holdsResults())
+            {
+                clearProgress();
+                break;
+            }
         }
         showProgress(event.message);
         break;
@@ -580,6 +588,7 @@ void MainFrame::onTaskFinished(SimulatorEvent& event)
     if (sceneUpdates)
         sceneUpdates->run();
     finishedTasks[event.value] = event.success;
+    lastFinishedTask = event.value;
     switch (event.value)
     {
     case 0:

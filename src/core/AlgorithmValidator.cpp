@@ -70,6 +70,27 @@ void AlgorithmValidator::invalidate()
 {
     valid = false;
     changed = true;
+    if (outValidators.empty())
+    {
+        if (staleListener)
+            staleListener();
+        return;
+    }
+    // Depth first downstream, each node once: the graph has many diamonds.
+    std::set<const AlgorithmValidator*> seen;
+    std::vector<AlgorithmValidator*> pending{this};
+    while (!pending.empty())
+    {
+        AlgorithmValidator* node = pending.back();
+        pending.pop_back();
+        if (!seen.insert(node).second)
+            continue;
+        if (node->staleListener)
+            node->staleListener();
+        for (const AlgorithmValidatorPtr& out : node->outValidators)
+            if (out)
+                pending.push_back(out.get());
+    }
 }
 
 void AlgorithmValidator::setChanged(bool value)

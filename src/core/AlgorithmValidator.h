@@ -19,6 +19,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ky
@@ -61,8 +62,13 @@ public:
     /// The number of progress steps this node reports during its next validate().
     virtual int progressWeight() = 0;
 
-    /// Marks this node only stale; call after editing its data.
+    /// Marks this node only stale; call after editing its data. Tells the stale listener of
+    /// this node and of every node downstream, on the calling thread: what they compute from
+    /// it is out of date, although they become stale only when it is validated again.
     void invalidate();
+    /// Called by invalidate() here or upstream (linking and unlinking invalidate too); empty
+    /// to call nothing. Never copied with the node.
+    void setStaleListener(boost::function<void()> listener) { staleListener = std::move(listener); }
     /// Sets changed here and, depth first, on every node downstream.
     void setChanged(bool value);
 
@@ -110,6 +116,8 @@ protected:
     ProgressCallback progressCallback;
 
 private:
+    boost::function<void()> staleListener;
+
     friend bool linkValidators(AlgorithmValidatorPtr source, AlgorithmValidatorPtr target);
     friend void bindValidators(AlgorithmValidatorPtr source, AlgorithmValidatorPtr target,
                                const std::string& inputName, const std::string& outputName);

@@ -127,6 +127,10 @@ template <class G> void Graph2DBoundaryGUIManager<G>::reset()
 
 template <class G> void Graph2DBoundaryGUIManager<G>::undo()
 {
+    // With nothing to undo nothing changes: no listener may take the results for stale. The
+    // contacts' snapshot is taken before the record is applied.
+    if (!history.canUndo())
+        return;
     markContactsDirty(true);
     history.undo(false);
     notifyChange();
@@ -134,6 +138,8 @@ template <class G> void Graph2DBoundaryGUIManager<G>::undo()
 
 template <class G> void Graph2DBoundaryGUIManager<G>::redo()
 {
+    if (!history.canRedo())
+        return;
     markContactsDirty(true);
     history.redo();
     notifyChange();

@@ -91,6 +91,7 @@ ProjectData::ProjectData(const std::vector<ky::heat_conduction_2d::ClimaticData>
     simulationContext->setValidatorGraph(validatorGraph);
     simulationContext->setImageLibrary(imageLibrary);
     fillViewsParams();
+    watchSimulator();
 }
 
 ProjectData::~ProjectData() = default;
@@ -114,6 +115,7 @@ void ProjectData::reset(bool newProject)
     setDefaultScripts();
     scriptsAllowed = true;
     resultsOfEarlierScripts = false;
+    watchSimulator();
     resultsState.reset();
     modified = false;
     if (newProject)
@@ -128,8 +130,24 @@ void ProjectData::markResultsOutOfDate(ResultsState::Cause cause)
     resultsState.markOutOfDate(cause);
 }
 
+void ProjectData::watchSimulator()
+{
+    const auto simulator = validatorGraph ? validatorGraph->getSimulatorValidator() : nullptr;
+    if (!simulator)
+        return;
+    const std::weak_ptr<char> alive = aliveToken;
+    simulator->setStaleListener(
+        [this, alive]
+        {
+            if (alive.lock())
+                resultsState.markOutOfDate(ResultsState::Cause::ProjectChanged);
+        });
+}
+
 void ProjectData::takeResultsStateFromGraph()
 {
+    // Reading may have replaced the simulation node.
+    watchSimulator();
     resultsState.reset();
     const auto simulator = validatorGraph ? validatorGraph->getSimulatorValidator() : nullptr;
     if (!simulator || simulator->getParameterMap().empty())

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,6 +179,9 @@ public:
 
 private:
     void fillViewsParams();
+    /// Whatever invalidates the simulation node or a stage before it puts the results out of
+    /// date: installed on the simulation node the graph holds now.
+    void watchSimulator();
 
     validator_graph_ptr_t validatorGraph;
     boost::shared_ptr<SimulationContext> simulationContext;
@@ -198,6 +202,8 @@ private:
     std::atomic<bool> modified{false};
     std::atomic<bool> scriptsAllowed{true};
     bool resultsOfEarlierScripts = false;
+    /// Lives as long as this project: a node the graph lent out may outlive it.
+    std::shared_ptr<char> aliveToken = std::make_shared<char>();
     ResultsState resultsState;
 
     template <class Archive>

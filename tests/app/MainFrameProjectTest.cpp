@@ -22,6 +22,7 @@
 #include "scripting/TaskManager.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
+#include "widgets/ResultsNote.h"
 
 #include <boost/make_shared.hpp>
 
@@ -36,6 +37,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include "AppTestSupport.h"
@@ -52,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -1261,6 +1264,111 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
     EXPECT_FALSE(simulator->isValid()) << "ran with the automatic run off";
     EXPECT_EQ(termivo_test::progressRow(*frame),
               L"The results are out of date: the project changed since they were made.");
+}
+
+// Whatever makes the simulation node stale, through a stage before it or behind a panel, says at
+// once that the results are out of date: in the progress row and at the top of the Results
+// panel, without the Simulation page being entered. Undo with nothing to undo changes nothing.
+TEST_F(MainFrameProject, EveryChangeTheRunReadsShowsTheNoteAtOnceAndAnEmptyUndoNone)
+{
+    if (IsSkipped())
+        return;
+    Answers ok({wxID_OK});
+    ASSERT_TRUE(loadEarlierWall());
+    const auto graph = project->getValidatorGraph();
+    const auto simulator = graph->getSimulatorValidator();
+    const auto settings = earlier_wall::settingsNode(*graph);
+    ASSERT_TRUE(simulator && settings);
+    group("simulation")["auto_on_simulation_tab"] = false;
+    setComputeLag(*settings, false);
+    enterPage(4);
+    wxCommandEvent update(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
+    update.SetEventObject(frame->m_updateSimulationButton);
+    frame->m_updateSimulationButton->GetEventHandler()->ProcessEvent(update);
+    frame->waitForTasks();
+    wxTheApp->Yield(true);
+    ASSERT_TRUE(simulator->isValid());
+    ASSERT_TRUE(frame->staleResultsNote().empty());
+
+    const std::wstring note =
+        L"The results are out of date: the project changed since they were made.";
+    auto panelNote = [&]
+    {
+        auto* text = dynamic_cast<wxStaticText*>(
+            frame->m_resultsParamsPanel->FindWindow(ZavokInteractiveWidgets::kResultsNoteName));
+        if (!text || !text->IsShown())
+            return std::wstring();
+        wxString label = text->GetLabel();
+        label.Replace("\n", " ");
+        return label.ToStdWstring();
+    };
+    auto undo = [&]
+    {
+        wxCommandEvent command(wxEVT_MENU, 1014);
+        frame->GetEventHandler()->ProcessEvent(command);
+    };
+
+    // Every page's undo history is empty after the run: no note and no run.
+    for (int page = 3; page >= 0; --page)
+    {
+        SCOPED_TRACE(page);
+        enterPage(page);
+        undo();
+        wxTheApp->Yield(true);
+        EXPECT_TRUE(simulator->isValid());
+        EXPECT_FALSE(project->getResultsState().isOutOfDate());
+        EXPECT_TRUE(panelNote().empty());
+    }
+
+    wxCommandEvent command;
+    struct Cause
+    {
+        const char* name;
+        int page;
+        std::function<void()> make;
+    };
+    const Cause causes[] = {
+        {"a flow hint", 0, [&] { frame->OnFlowHintBottomToTop(command); }},
+        {"a cavity's flow", 0, [&] { frame->OnCavityFlowUpwards(command); }},
+        {"the automatic adiabatic areas", 0,
+         [&]
+         {
+             frame->m_autoAdiabaticCheck->SetValue(!frame->m_autoAdiabaticCheck->GetValue());
+             frame->OnAutoAdiabatic(command);
+         }},
+        {"a transform", 0,
+         [&]
+         {
+             parameter_map_t move;
+             move["__descriptor_name__"] = std::string("__traslation__");
+             move["traslation"] = ky::math::vec2<float>(0.1f, 0.0f);
+             parameter_map_t transformation;
+             transformation["transformation"] = move;
+             frame->transformProject(transformation);
+         }},
+        {"an elements group added", 1, [&] { frame->OnAddElementsGroup(command); }},
+        {"an elements group removed", 1,
+         [&]
+         {
+             Answers yes({wxID_YES});
+             frame->OnRemoveElementsGroup(command);
+         }},
+        {"a setting changed behind its panel", 2, [&] { setComputeLag(*settings, true); }},
+    };
+    for (const Cause& cause : causes)
+    {
+        SCOPED_TRACE(cause.name);
+        enterPage(cause.page);
+        // What the run made stands as current before each cause.
+        project->getResultsState().markCurrent();
+        wxTheApp->Yield(true);
+        ASSERT_TRUE(panelNote().empty());
+        cause.make();
+        wxTheApp->Yield(true);
+        EXPECT_EQ(termivo_test::progressRow(*frame), note);
+        EXPECT_EQ(panelNote(), note);
+        EXPECT_EQ(frame->notebook->GetSelection(), cause.page);
+    }
 }
 
 // A report made from results out of date starts with the note, in the report's language (that
