@@ -462,7 +462,9 @@ TEST_F(ReportFrameCore, AnEarlierDefaultTemplateIsTodaysOfItsLanguage)
             EXPECT_NE(text.find(wxString::FromUTF8(title).ToStdWstring()), std::wstring::npos);
             EXPECT_EQ(text.find(L"(mine)") != std::wstring::npos, bool(mine));
             if (!mine)
+            {
                 EXPECT_NE(text.find(L"<s1|u>"), std::wstring::npos);
+            }
         }
     };
     setLanguage("it_IT");
