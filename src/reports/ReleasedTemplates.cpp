@@ -52,31 +52,48 @@ std::string comparable(const wxRichTextBuffer& buffer)
 wxString releasedTemplateLanguage(const wxRichTextBuffer& stored, const wxString& programFolder,
                                   const std::vector<wxString>& languages)
 {
-    wxLogNull quiet;
+    // Read once: every project opened asks.
+    struct Released
+    {
+        wxString language, text;
+        std::string form;
+    };
+    static wxString readFrom;
+    static std::vector<Released> released;
+    if (readFrom != programFolder || released.empty())
+    {
+        wxLogNull quiet;
+        readFrom = programFolder;
+        released.clear();
+        for (const wxString& language : languages)
+        {
+            const wxString folder = programFolder + releasedTemplatesFolder + "/" + language;
+            wxArrayString files;
+            if (wxDir::Exists(folder))
+                wxDir::GetAllFiles(folder, &files, "*.xml", wxDIR_FILES);
+            for (const wxString& path : files)
+            {
+                const wxULongLong size = wxFileName::GetSize(path);
+                if (size == wxInvalidSize || size.GetValue() > maxReleasedBytes)
+                    continue;
+                wxRichTextBuffer shipped;
+                shipped.SetHandlerFlags(0);
+                if (shipped.LoadFile(path, wxRICHTEXT_TYPE_XML))
+                    released.push_back({language, shipped.GetText(), comparable(shipped)});
+            }
+        }
+    }
     const wxString text = stored.GetText();
     std::string storedForm;
-    for (const wxString& language : languages)
+    for (const Released& known : released)
     {
-        const wxString folder = programFolder + releasedTemplatesFolder + "/" + language;
-        if (!wxDir::Exists(folder))
+        // Most templates differ in their text already: the whole form only for the rest.
+        if (known.text != text || known.form.empty())
             continue;
-        wxArrayString files;
-        wxDir::GetAllFiles(folder, &files, "*.xml", wxDIR_FILES);
-        for (const wxString& path : files)
-        {
-            const wxULongLong size = wxFileName::GetSize(path);
-            if (size == wxInvalidSize || size.GetValue() > maxReleasedBytes)
-                continue;
-            wxRichTextBuffer shipped;
-            shipped.SetHandlerFlags(0);
-            // Most templates differ in their text already: the whole form only for the rest.
-            if (!shipped.LoadFile(path, wxRICHTEXT_TYPE_XML) || shipped.GetText() != text)
-                continue;
-            if (storedForm.empty())
-                storedForm = comparable(stored);
-            if (!storedForm.empty() && comparable(shipped) == storedForm)
-                return language;
-        }
+        if (storedForm.empty())
+            storedForm = comparable(stored);
+        if (storedForm == known.form)
+            return known.language;
     }
     return wxString();
 }

@@ -17,7 +17,8 @@ extern const wchar_t* const releasedTemplatesFolder;
 
 /// The language of `languages` whose shipped default templates include `stored` unchanged, or
 /// empty when the template is the user's own. Texts, styles and layout count; the style sheet
-/// and the text colour the report window gives every container do not.
+/// and the text colour the report window gives every container do not. The shipped ones are
+/// read once per program folder; GUI thread only.
 wxString releasedTemplateLanguage(const wxRichTextBuffer& stored, const wxString& programFolder,
                                   const std::vector<wxString>& languages);
 
