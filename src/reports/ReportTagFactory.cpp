@@ -195,6 +195,9 @@ ReportTagPtr ReportTagFactory::findTag(const std::wstring& text, ReportTagArgume
     std::wstring name;
     parseTagText(text, name, arguments);
     ReportTagPtr tag = findInTree(name, tags);
+    // The first versions' templates name the first run's entries without the run's key.
+    if (!tag && name.find(L'|') != std::wstring::npos)
+        tag = findInTree(L"s1|" + name, tags);
     if (tag)
         cache[text] = std::make_pair(tag, arguments);
     return tag;

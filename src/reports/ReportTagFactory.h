@@ -41,7 +41,9 @@ public:
     void addTagsFromDescriptors(parameter_map_t& values, const ky::DescriptorList& descriptors,
                                 std::vector<ReportTagPtr>& list, const std::wstring& parentPath);
 
-    /// The tag a text names, or empty; `arguments` gets the text's arguments.
+    /// The tag a text names, or empty; `arguments` gets the text's arguments. A path without
+    /// the run's key, as the first versions' templates wrote it ("adv|bc|list"), names the
+    /// first run's entry ("s1|adv|bc|list").
     ReportTagPtr findTag(const std::wstring& text, ReportTagArguments& arguments);
     /// Depth first in tree order; children of a renamed tag are also found under its old key.
     static ReportTagPtr findInTree(const std::wstring& name, const std::vector<ReportTagPtr>& list);

@@ -4,6 +4,7 @@
 #include "reports/RichTextReportFrame.h"
 
 #include "core/FileExtension.h"
+#include "reports/ReleasedTemplates.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrinting.h"
 #include "reports/ReportTagFactory.h"
@@ -315,8 +316,13 @@ bool RichTextReportFrame::loadTemplateFile(const wxString& path, int type)
 
 void RichTextReportFrame::loadDefaultTemplate()
 {
+    loadDefaultTemplate(language());
+}
+
+void RichTextReportFrame::loadDefaultTemplate(const wxString& languageFolder)
+{
     const wxString path =
-        wxString(programFolder) + "/Reports/Sporvex/" + language() + "/report1.xml";
+        wxString(programFolder) + "/Reports/Sporvex/" + languageFolder + "/report1.xml";
     loadTemplateFile(path, wxRICHTEXT_TYPE_XML);
     m_templateText->SetFilename(wxEmptyString);
     resetTextColours();
@@ -455,8 +461,16 @@ bool RichTextReportFrame::loadTemplateFromStream(wxInputStream& stream)
             ok = false;
         }
     }
+    const wxString shipped =
+        ok ? releasedTemplateLanguage(loaded, programFolder,
+                                      {std::begin(reportLanguages), std::end(reportLanguages)})
+           : wxString();
     if (!ok || loaded.GetOwnRange().GetEnd() <= 0)
         loadDefaultTemplate();
+    else if (!shipped.empty())
+        // The tags of an earlier default template may name nothing today; the user never
+        // changed it, so today's default of its language takes its place.
+        loadDefaultTemplate(shipped);
     else
     {
         wxRichTextBuffer& buffer = m_templateText->GetBuffer();

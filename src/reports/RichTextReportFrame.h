@@ -78,7 +78,8 @@ public:
     /// The template as rich-text XML, for the project file.
     bool saveTemplateToStream(wxOutputStream& stream);
     /// The template from the project file; a stream that does not parse, or an empty
-    /// template, gives the default template.
+    /// template, gives the default template. A default template that an earlier version
+    /// shipped, unchanged, gives today's default template of its language.
     bool loadTemplateFromStream(wxInputStream& stream);
 
     bool Show(bool show = true) override;
@@ -87,6 +88,8 @@ public:
 
     void generate();
     void loadDefaultTemplate();
+    /// The default template of `languageFolder` ("en_US", "it_IT").
+    void loadDefaultTemplate(const wxString& languageFolder);
     void resetTextColours();
     static void collectContainers(wxRichTextCompositeObject* container, RichTextContainers& set);
     void updateMenus();

@@ -327,8 +327,8 @@ const parameter_map_t& mapAt(const parameter_map_t& map, std::initializer_list<c
 const std::map<std::string, std::set<std::wstring>> kTemplateTags = {
     {"report1",
      {L"project_name", L"date", L"Areas_and_isotherms_view", L"Temperatures_view",
-      L"s1|adv|bc|simulation_time", L"s1|fe", L"s1|nt", L"lf2d", L"uf", L"bf", L"bp", L"dp",
-      L"s1|adv|bc|boundary_groups", L"s1|adv|bc|monthly_couplings"}},
+      L"s1|adv|bc|simulation_time", L"s1|fe", L"s1|nt", L"s1|u", L"lf2d", L"uf", L"bf", L"bp",
+      L"dp", L"s2|dl", L"s3|ml", L"s1|adv|bc|boundary_groups", L"s1|adv|bc|monthly_couplings"}},
     {"areas",
      {L"project_name", L"date", L"Areas_view", L"s1|adv|ar|list", L"s1|adv|ar|materials_list"}},
     {"boundary",
@@ -712,10 +712,8 @@ TEST_F(JourneyReports, ReportAndPrintCommandsShowTheFramesFigures)
     ASSERT_TRUE(ky::getWStringParameter(
         "simulation_time_readable", mapAt(first, {"advanced_results", "boundary"}), time));
     EXPECT_TRUE(hasCell(time)) << narrow(time);
-    // U of the first run is a tag too (not in the template).
-    std::wstring u;
-    EXPECT_TRUE(report().getReportTagFactory()->getTagText(L"s1|u", u));
-    EXPECT_EQ(u, wxString::Format("%.4f W/m\u00b2K", number("u", first)).ToStdWstring());
+    // U of the first run, as the Results panel shows it.
+    EXPECT_TRUE(hasCell(wxString::Format("%.4f W/m\u00b2K", number("u", first)).ToStdWstring()));
     // The figures stand at the end: scrolled to as a user scrolls the report.
     report().reportViewer()->ShowPosition(report().reportViewer()->GetLastPosition());
     settle();

@@ -43,6 +43,7 @@
 #include "AppTestSupport.h"
 #include "EarlierWall.h"
 #include "TestMainFrame.h"
+#include "support/HtmlCells.h"
 #include "WxSuiteSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,16 @@ protected:
         node.validate();
     }
 
+    /// The update-simulation button clicked, and the run it starts waited for.
+    void clickUpdateSimulation()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
+        click.SetEventObject(frame->m_updateSimulationButton);
+        frame->m_updateSimulationButton->GetEventHandler()->ProcessEvent(click);
+        frame->waitForTasks();
+        wxTheApp->Yield(true);
+    }
+
     parameter_map_t& group(const char* key)
     {
         return boost::any_cast<parameter_map_t&>(settings->at(key));
@@ -254,6 +265,83 @@ TEST_F(MainFrameProject, OpenSetsTitleHistoryAndOlderWriterNote)
     chosen.clear();
     frame->OnOpen(open);
     EXPECT_EQ(title(), frame->baseTitle + L" - old.svs (v1.9.3)");
+}
+
+// fixtures/wall-04fb865/wall.svs, saved by the program of 04fb865, stores that version's
+// default template, whose tags name the first run's entries without its key ("adv|bc|...")
+// and which has neither U nor the dew and mould lengths. Its report after a run carries the
+// figures of the Results panel; a template the user changed stays, and its tags of that form
+// name the first run's entries.
+TEST_F(MainFrameProject, AnEarlierVersionsDefaultTemplateReportsTheResultsPanelsFigures)
+{
+    if (IsSkipped())
+        return;
+    Answers ok({wxID_OK});
+    termivo_test::writeFile(
+        narrow(file("earlier.svs")),
+        termivo_test::readFile(std::string(TERMIVO_TEST_DATA_DIR) +
+                               "/../tests/app/fixtures/wall-04fb865/wall.svs"));
+    ASSERT_TRUE(frame->loadProject(file("earlier.svs")));
+    wxRichTextCtrl* editor = frame->reportFrame->templateEditor();
+    EXPECT_NE(editor->GetValue().Find("<s1|u>"), wxNOT_FOUND) << "not today's default";
+
+    // The run (without the wall's thermal lag, which no figure here reads).
+    const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
+    const auto settings = earlier_wall::settingsNode(*project->getValidatorGraph());
+    ASSERT_TRUE(simulator && settings);
+    group("simulation")["auto_on_simulation_tab"] = false;
+    setComputeLag(*settings, false);
+    enterPage(4);
+    clickUpdateSimulation();
+    ASSERT_TRUE(simulator->isValid());
+    const parameter_map_t& results = simulator->getParameterMap();
+    const auto figure = [&](const char* run, const char* key)
+    {
+        const parameter_map_t* map = run ? ky::findParameterMap(run, results) : &results;
+        double value = std::nan("");
+        EXPECT_TRUE(map && ky::getDoubleParameter(key, *map, value)) << key;
+        return value;
+    };
+    const auto report = [&]
+    {
+        EXPECT_TRUE(frame->openReport(std::wstring()));
+        const std::wstring path = folder.wide() + L"/report.html";
+        EXPECT_TRUE(frame->saveReport(path));
+        frame->closeReportWindow();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        // Label cell, value cell.
+        std::map<std::string, std::string> rows;
+        const std::vector<std::string> cells =
+            test::htmlTableCells(termivo_test::readFile(wxString(path).utf8_string()));
+        for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
+            rows[cells[i]] = cells[i + 1];
+        return rows;
+    };
+    std::map<std::string, std::string> rows = report();
+    EXPECT_EQ(rows["Thermal transmittance U"],
+              wxString::Format("%.4f W/m\u00b2K", figure("simulation_1", "u")).utf8_string());
+    EXPECT_EQ(rows["Thermal coupling coefficient L2D"],
+              wxString::Format("%.4f W/mK", figure(nullptr, "lf2d")).utf8_string());
+    EXPECT_EQ(rows["Dew length"],
+              wxString::Format("%.0f mm", 1000 * figure("simulation_2", "dew_length")).utf8_string());
+    EXPECT_EQ(rows["Mold length"],
+              wxString::Format("%.0f mm", 1000 * figure("simulation_3", "mold_length")).utf8_string());
+    EXPECT_NE(rows["Simulation time"], "-");
+    EXPECT_FALSE(rows["Simulation time"].empty());
+
+    // The user's own template, in the earlier form, saved and opened again: kept, its tags
+    // resolved.
+    editor->SetValue("Mine: <adv|bc|simulation_time> <s1|nt>");
+    ASSERT_TRUE(frame->saveProjectAs(file("mine.svs")));
+    ASSERT_TRUE(frame->loadProject(file("mine.svs")));
+    EXPECT_EQ(editor->GetValue(), "Mine: <adv|bc|simulation_time> <s1|nt>");
+    ASSERT_TRUE(frame->openReport(std::wstring()));
+    const wxString mine = frame->reportFrame->reportViewer()->GetValue();
+    frame->closeReportWindow();
+    EXPECT_TRUE(mine.StartsWith("Mine: ")) << mine;
+    EXPECT_EQ(mine.Find("<"), wxNOT_FOUND) << mine;
+    EXPECT_EQ(mine.Find(" - "), wxNOT_FOUND) << mine;
 }
 
 TEST_F(MainFrameProject, MissingRecentEntryIsReportedAndRemovedTvtIsRefused)
@@ -1252,11 +1340,7 @@ TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRu
     EXPECT_EQ(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
     setComputeLag(*settings, false);
 
-    wxCommandEvent click(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
-    click.SetEventObject(frame->m_updateSimulationButton);
-    frame->m_updateSimulationButton->GetEventHandler()->ProcessEvent(click);
-    frame->waitForTasks();
-    wxTheApp->Yield(true);
+    clickUpdateSimulation();
     EXPECT_TRUE(simulator->isValid()) << "the button ran nothing";
     EXPECT_TRUE(frame->staleResultsNote().empty());
     EXPECT_NE(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);

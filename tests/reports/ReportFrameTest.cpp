@@ -25,6 +25,7 @@
 
 #include <wx/gtk/print.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -428,6 +429,85 @@ TEST_F(ReportFrameCore, TemplateTravelsWithTheProject)
         EXPECT_NE(allText(editor()->GetBuffer()).find(L"<s1|adv|bc|monthly_couplings>"),
                   std::wstring::npos);
     }
+}
+
+// A project stores the default template of the version that saved it: unchanged, it is
+// today's default of its language, whatever the session's; a template the user changed, even
+// by one word, stays as it is.
+TEST_F(ReportFrameCore, AnEarlierDefaultTemplateIsTodaysOfItsLanguage)
+{
+    const std::string titles[] = {"Thermal analysis report", "Relazione di analisi termica"};
+    const char* languages[] = {"en_US", "it_IT"};
+    const auto setLanguage = [&](const char* language)
+    {
+        parameter_map_t localization;
+        localization["language"] = std::string(language);
+        (*settings)["localization"] = localization;
+    };
+    // The template a project stores, and the same with its title edited; loaded, the first
+    // gives today's default (which has U), the second stays as stored.
+    const auto expectLoaded = [&](const std::string& bytes, const std::string& title)
+    {
+        std::string edited = bytes;
+        const std::size_t at = edited.find(title);
+        ASSERT_NE(at, std::string::npos);
+        edited.insert(at + title.size(), " (mine)");
+        for (int mine = 0; mine < 2; ++mine)
+        {
+            setTemplate("before");
+            const std::string& b = mine ? edited : bytes;
+            wxMemoryInputStream in(b.data(), b.size());
+            EXPECT_TRUE(frame->loadTemplateFromStream(in));
+            const std::wstring text = allText(editor()->GetBuffer());
+            EXPECT_NE(text.find(wxString::FromUTF8(title).ToStdWstring()), std::wstring::npos);
+            EXPECT_EQ(text.find(L"(mine)") != std::wstring::npos, bool(mine));
+            if (!mine)
+            {
+                EXPECT_NE(text.find(L"<s1|u>"), std::wstring::npos);
+            }
+        }
+    };
+    setLanguage("it_IT");
+    for (int l = 0; l < 2; ++l)
+    {
+        // Today's default carries the figures of the Results panel: U of the first run, L2D,
+        // the frame's Uf, bf, bp, dp, the dew length of the dew run and the mould length of
+        // the mould run. Fails after a change until tools/released-templates.sh ran.
+        frame->loadDefaultTemplate(languages[l]);
+        const std::wstring today = allText(editor()->GetBuffer());
+        for (const wchar_t* tag : {L"<s1|u>", L"<lf2d>", L"<uf>", L"<bf>", L"<bp>", L"<dp>",
+                                   L"<s2|dl>", L"<s3|ml>"})
+            EXPECT_NE(today.find(tag), std::wstring::npos) << languages[l];
+        const wxString shipped = readAll(dataFolder() + "/Reports/Sporvex/" + languages[l] +
+                                         "/report1.xml");
+        wxArrayString files;
+        wxDir::GetAllFiles(dataFolder() + "/Reports/Released/" + languages[l], &files, "*.xml");
+        EXPECT_GE(files.size(), 3u) << languages[l];
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                                [&](const wxString& file) { return readAll(file) == shipped; }))
+            << languages[l] << ": run tools/released-templates.sh";
+        for (const wxString& file : files)
+        {
+            SCOPED_TRACE(file.utf8_string());
+            wxRichTextBuffer earlier;
+            ASSERT_TRUE(earlier.LoadFile(file, wxRICHTEXT_TYPE_XML));
+            wxMemoryOutputStream out;
+            wxRichTextXMLHandler handler;
+            ASSERT_TRUE(handler.SaveFile(&earlier, out));
+            std::string bytes(out.GetSize(), '\0');
+            out.CopyTo(&bytes[0], bytes.size());
+            expectLoaded(bytes, titles[l]);
+        }
+    }
+    // Today's default as the window stores it in a project (with its style sheet and the
+    // colours it gives) is known too: in an English session the Italian one stays Italian.
+    setLanguage("en_US");
+    frame->loadDefaultTemplate(languages[1]);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(frame->saveTemplateToStream(out));
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    expectLoaded(bytes, titles[1]);
 }
 
 TEST_F(ReportFrameCore, LanguageChoosesTheDefaultTemplate)

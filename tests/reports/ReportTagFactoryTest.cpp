@@ -185,6 +185,38 @@ TEST_F(FactoryTest, RenamedTagFindsChildrenUnderTheOldKey)
     EXPECT_FALSE(factory.findTag(L"old_layer", arguments));
 }
 
+// The first versions' templates wrote the first run's entries without its key "s1".
+TEST_F(FactoryTest, APathWithoutTheRunsKeyNamesTheFirstRun)
+{
+    for (int run = 1; run <= 2; ++run)
+    {
+        const std::string key = "s" + std::to_string(run);
+        parameter_map_t simulation = tagged("simulation_" + std::to_string(run), "parameter_map",
+                                            std::wstring(key.begin(), key.end()), L"Run");
+        parameter_map_t advanced = tagged("adv", "parameter_map", L"adv", L"Advanced");
+        advanced["parameter_map"] = ParameterVector{tagged("time", "double", L"time", L"Time")};
+        simulation["parameter_map"] = ParameterVector{
+            tagged("fe", "double", L"fe", L"Flow error"), advanced};
+        descriptors.push_back(simulation);
+        parameter_map_t values, advancedValues;
+        advancedValues["time"] = 10.0 * run;
+        values["fe"] = 0.5 * run;
+        values["adv"] = advancedValues;
+        results["simulation_" + std::to_string(run)] = values;
+    }
+    build();
+    std::wstring text;
+    ASSERT_TRUE(factory.getTagText(L"adv|time?f=0", text));
+    EXPECT_EQ(text, L"10");
+    ASSERT_TRUE(factory.getTagText(L"s2|adv|time?f=0", text));
+    EXPECT_EQ(text, L"20");
+    ReportTagArguments arguments;
+    EXPECT_EQ(factory.findTag(L"adv|time", arguments), factory.findTag(L"s1|adv|time", arguments));
+    // A key alone stays what it names: "fe" is no tag of the top level.
+    EXPECT_FALSE(factory.findTag(L"fe", arguments));
+    EXPECT_FALSE(factory.findTag(L"adv|none", arguments));
+}
+
 TEST_F(FactoryTest, CacheKeepsTagAndArgumentsUntilARebuild)
 {
     build();
