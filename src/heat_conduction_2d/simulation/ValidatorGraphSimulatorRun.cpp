@@ -238,8 +238,12 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     const auto dictionary = graph.getDictionaryValidator(group, fill, variant);
     const auto pslgBoundary = graph.getPslgBoundaryValidator(group, fill, variant);
     const auto boundaryNode = graph.getIncreasedResistanceBoundaryValidator(group, fill, variant);
+    // The run works on a copy of the section: the published results keep it, while the node
+    // rebuilds its own graph in place on every later validation, and the cavity update below
+    // writes into the graph of this run only.
     if (boundaryNode)
-        run.graph = boost::dynamic_pointer_cast<boundary_graph_t>(boundaryNode->graph);
+        if (const auto section = boost::dynamic_pointer_cast<boundary_graph_t>(boundaryNode->graph))
+            run.graph = boost::make_shared<boundary_graph_t>(*section);
     if (!dictionary || !run.graph)
     {
         errorCode_ = error_no_section;
