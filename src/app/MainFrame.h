@@ -250,12 +250,14 @@ public:
 
     // Layout controls the frame's tests and scripts reach.
     using MainFrameBase::m_areasParamsPanel;
+    using MainFrameBase::m_autoAdiabaticCheck;
     using MainFrameBase::m_boundaryPanel;
     using MainFrameBase::m_currentSimulationChoice;
     using MainFrameBase::m_elementsPrimitivesPanel;
     using MainFrameBase::m_groupChoice;
     using MainFrameBase::m_legendLeftText;
     using MainFrameBase::m_legendRightText;
+    using MainFrameBase::m_materialsPanel;
     using MainFrameBase::m_progressGauge;
     using MainFrameBase::m_progressText;
     using MainFrameBase::m_sidePanelWidth;
