@@ -102,7 +102,7 @@ std::vector<parameter_map_t> airBoundaries(const wchar_t* prefix, double inside)
             air_boundaries::airBoundary(2, 10.0, 0.1, (p + L" sides").c_str())};
 }
 
-/// A coloured material of conductivity `lambda`.
+/// `m` in the colour (r, g, b).
 ky::heat_conduction_2d::Material paint(ky::heat_conduction_2d::Material m, float r, float g,
                                        float b)
 {
