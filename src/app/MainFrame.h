@@ -257,6 +257,7 @@ public:
     using MainFrameBase::m_groupChoice;
     using MainFrameBase::m_legendLeftText;
     using MainFrameBase::m_legendRightText;
+    using MainFrameBase::m_materialsPanel;
     using MainFrameBase::m_progressGauge;
     using MainFrameBase::m_progressText;
     using MainFrameBase::m_resultsParamsPanel;

@@ -243,6 +243,8 @@ void MainFrame::setBoundary(int id, const parameter_map_t& parameters)
     // so the page never shows its values under another boundary's name.
     manager->currentBoundary = id;
     manager->setBoundary(id, parameters);
+    // As the panel's edit does: the boundary's stage and what follows it run again.
+    manager->notifyChange();
     project->setModified();
     if (boundaryBridge)
         boundaryBridge->refreshBoundaryNames(id);

@@ -77,13 +77,22 @@ boost::function<void()> resultsEditMarker(const boost::shared_ptr<ProjectData>& 
     };
 }
 
-/// Every edit of a drawing manager reaches the project's modified flag: the recorded steps
-/// (done, undone, redone) through the history, the unrecorded ones through the change
-/// listeners.
+/// Every edit of a drawing manager invalidates `node`, the stage that owns the edited graph,
+/// and reaches the project's flags: the recorded steps (done, undone, redone) through the
+/// history, whoever made them and whether or not they announced themselves, the unrecorded
+/// ones through the change listeners. The manager's listeners are emptied first.
 template <class M>
-void markEditsOf(M& manager, const boost::function<void()>& marker)
+void wireEdits(M& manager, const boost::shared_ptr<ky::AlgorithmValidator>& node,
+               const boost::function<void()>& marker)
 {
-    manager.history.setEditListener(marker);
+    const boost::function<void()> stage = invalidator(node);
+    manager.history.setEditListener(
+        [stage, marker]
+        {
+            stage();
+            marker();
+        });
+    manager.addChangeListener(stage);
     manager.addChangeListener(marker);
 }
 
@@ -226,8 +235,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
         const auto linesGraph = graphOf<lines_graph_t>(linesNode);
         const auto C = getConstructionGUIManager(units, constructionManagers, linesGraph);
         C->changeListeners.clear();
-        C->addChangeListener(invalidator(linesNode));
-        markEditsOf(*C, reshaped);
+        wireEdits(*C, linesNode, reshaped);
         newConstruction.push_back(C);
 
         newElements.emplace_back();
@@ -239,8 +247,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
             const auto E = getElementsManager(units, rowOr(elementsManagers, g, noElements),
                                               linesGraph, graphOf<elements_graph_t>(elementsNode));
             E->changeListeners.clear();
-            E->addChangeListener(invalidator(elementsNode));
-            markEditsOf(*E, reshaped);
+            wireEdits(*E, elementsNode, reshaped);
             // Edits of the lines happen on the GUI thread: refresh at once.
             C->addChangeListener(managerCall<scene_elements_manager_t>(
                 E, &scene_elements_manager_t::invalidateRenderingData));
@@ -296,8 +303,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
                 { SceneUpdates::raise(replaced); };
             }
             A->changeListeners.clear();
-            A->addChangeListener(invalidator(fill));
-            markEditsOf(*A, reshaped);
+            wireEdits(*A, fill, reshaped);
 
             newBoundary.back().emplace_back();
             newResults.back().emplace_back();
@@ -320,8 +326,7 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
                     pslgBoundary->setValidateCallback([p] { SceneUpdates::raise(p); });
                 }
                 B->clearChangeListeners();
-                B->addChangeListener(invalidator(boundaryNode));
-                markEditsOf(*B, reshaped);
+                wireEdits(*B, boundaryNode, reshaped);
 
                 const auto R = boost::make_shared<scene_results_manager_t>(
                     units, graph->getSimulatorValidator(), dictionary);

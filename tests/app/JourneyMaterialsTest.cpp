@@ -7,6 +7,8 @@
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "reports/RichTextReportFrame.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokConstructionMaterials.h"
@@ -486,6 +488,41 @@ TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
                                            worldRectInShot(0.0, 0.0, kThickness, kHeight, 4));
     EXPECT_GT(result.red, 20);
     EXPECT_GT(result.blue, 20);
+
+    // After the run, the area's material given to every area of its name from the panel: the
+    // next run computes the section as it is now, as the project saved and opened afresh does.
+    page(2);
+    click(findByToolTip(areasPage, "Modify material"));
+    clickWorld(kThickness / 2, kHeight / 2);
+    type(fieldAfter(areasPage, "Conductivity:"), "1.0");
+    auto* sameName = dynamic_cast<wxCheckBox*>(
+        findLabelled(areasPage, "Apply to materials with the same name"));
+    ASSERT_TRUE(sameName && sameName->IsShownOnScreen()) << "no apply-to option";
+    click(sameName);
+    EXPECT_TRUE(waitUntil([&] { return sameName->GetValue(); }, 30.0));
+    click(findLabelled(areasPage, "OK"));
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    const auto u = [&]
+    {
+        double value = std::nan("");
+        const auto simulator = f.project->getValidatorGraph()->getSimulatorValidator();
+        if (const parameter_map_t* run =
+                ky::findParameterMap("simulation_1", simulator->getParameterMap()))
+            ky::getDoubleParameter("u", *run, value);
+        return value;
+    };
+    const double edited = u();
+    EXPECT_NEAR(edited, 1.0 / (kRsi + kThickness / 1.0 + kRse), 0.005);
+    const std::string saved = tempPath("same_name.svs");
+    ASSERT_TRUE(f.saveProject(wxString::FromUTF8(saved).ToStdWstring(), 0));
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    ASSERT_TRUE(f.loadProject(wxString::FromUTF8(saved).ToStdWstring()));
+    f.invalidateProject();
+    page(3);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    EXPECT_NEAR(u(), edited, 1e-9 * edited) << "the saved project gives another figure";
 }
 
 TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)

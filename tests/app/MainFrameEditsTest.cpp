@@ -8,20 +8,24 @@
 #include "app/MainFrame.h"
 #include "app/ProjectCommandState.h"
 #include "bridges/ZavokBoundaryBridge.h"
+#include "bridges/ZavokConstructionMaterialsBridge.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "project/LoadProjectValidator.h"
 #include "scripting/TaskManager.h"
 #include "views/LabelGUIManager.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include "merge/MergeTestSupport.h"
 
 #include <boost/make_shared.hpp>
 
+#include <wx/app.h>
 #include <wx/filehistory.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -34,9 +38,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -96,6 +102,51 @@ std::vector<parameter_map_t> airBoundaries(const wchar_t* prefix, double inside)
             air_boundaries::airBoundary(2, 10.0, 0.1, (p + L" sides").c_str())};
 }
 
+/// `m` in the colour (r, g, b).
+ky::heat_conduction_2d::Material paint(ky::heat_conduction_2d::Material m, float r, float g,
+                                       float b)
+{
+    m.color = ky::math::vec4<float>(r, g, b, 1.f);
+    return m;
+}
+
+/// A wall 1 m wide and 0.3 m thick between adiabatic strips, inside air below and outside air
+/// above: Brick (0.5, red) from 0 to 0.4, an air cavity to 0.45, Brick again to 0.9 and Block
+/// (1.0, red as Brick) to 1.0. Its scripts are the program's, its runs the quick preview.
+boost::shared_ptr<ProjectData> cavityWall()
+{
+    using section_fixtures::material;
+    auto project = merge_test::makeProject();
+    project->reset(true);
+    const auto adiabatic = ky::geometry::adiabaticStripMaterial();
+    const auto brick = paint(material(L"Brick", 0.5), 1.f, 0.f, 0.f);
+    merge_test::draw(
+        *project,
+        merge_test::strip(-0.1, 0.3,
+                          {{0.0, adiabatic},
+                           {0.4, brick},
+                           {0.45, paint(material(L"Air", 0.025,
+                                                 ky::heat_conduction_2d::Material::cavity),
+                                        0.f, 0.f, 1.f)},
+                           {0.9, brick},
+                           {1.0, paint(material(L"Block", 1.0), 1.f, 0.f, 0.f)},
+                           {1.1, adiabatic}}),
+        merge_test::bottomTop(0.3, 0, 1, -1),
+        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)},
+        1);
+    auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+        project->getValidatorGraph()
+            ->getDictionaryValidator(0, 0, 0)
+            ->get("algorithm_parameters", "simulation")
+            .lock());
+    EXPECT_TRUE(settings);
+    if (settings)
+        if (auto* basic = ky::findParameterMap("simulation_settings", settings->getParameterMap()))
+            (*basic)["quality"] = std::string("low");
+    project->setDefaultScripts();
+    return project;
+}
+
 std::string narrowPath(const std::wstring& path)
 {
     return std::string(wxString(path).ToUTF8());
@@ -132,6 +183,35 @@ protected:
         };
     }
     void TearDown() override { termivo_test::closeTestFrame(frame); }
+
+    /// What a script's page change does: the page shown, its step run and joined.
+    void showPage(int page)
+    {
+        if (frame->currentPage() == page)
+            return;
+        frame->selectPageSilently(page);
+        frame->waitForTasks();
+        frame->handlePageChanged(page);
+        frame->waitForTasks();
+        frame->enableInterface(1);
+    }
+
+    /// What a script's simulate() does; the run's L2D, NaN when it failed.
+    double run()
+    {
+        frame->setVerbose(false);
+        frame->setSimulationRequest(true);
+        frame->runPageStep(Termivo::ScriptableFrame::PageSimulation);
+        frame->waitForTasks();
+        showPage(Termivo::ScriptableFrame::PageSimulation);
+        frame->setVerbose(true);
+        double l2d = std::nan("");
+        if (frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation))
+            ky::getDoubleParameter(
+                "lf2d", project->getValidatorGraph()->getSimulatorValidator()->getParameterMap(),
+                l2d);
+        return l2d;
+    }
 
     std::wstring file(const char* name) const
     {
@@ -352,6 +432,234 @@ TEST_F(MainFrameEdits, SavingCarriesOutAHeldMergeFirst)
     Termivo::LoadProjectValidator undoneLoader(file("undone.svs"), undone);
     ASSERT_TRUE(undoneLoader.validate()) << undoneLoader.getError();
     EXPECT_FALSE(merge_test::boundaryNamed(*undone, L"Right inside"));
+}
+
+// Every kind of edit made after a run reaches the next run: its figure is the one the edited
+// project gives saved and opened afresh, and undo and redo bring back the figures before and
+// after. A bulk material assignment (setMaterialByName, the material panel's "same name" and
+// "same appearance") used to leave the areas' stage as it was, so the run gave the old figure.
+TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
+{
+    if (IsSkipped())
+        return;
+    using Material = ky::heat_conduction_2d::Material;
+    using Page = Termivo::ScriptableFrame::Page;
+    std::string error;
+    ASSERT_TRUE(cavityWall()->save(file("wall.svs"), 0, &error)) << error;
+    ASSERT_TRUE(frame->loadProject(file("wall.svs")));
+    const double first = run();
+    ASSERT_TRUE(std::isfinite(first));
+    ASSERT_TRUE(frame->saveProject(file("run.svs"), 0));
+    section_fixtures::Section beside = merge_test::strip(
+        0.0, 0.3, {{0.5, paint(section_fixtures::material(L"Stone", 2.0), 0.5f, 0.5f, 0.5f)}});
+    auto source = merge_test::makeProject();
+    source->reset(true);
+    merge_test::draw(*source, beside, merge_test::bottomTop(0.3, 0, 1, -1),
+                     {air_boundaries::airBoundary(0, 20.0, 0.13),
+                      air_boundaries::airBoundary(1, 0.0, 0.04)});
+    ASSERT_TRUE(source->save(file("beside.svs"), 0, &error)) << error;
+
+    MainFrame& f = *frame;
+    wxCommandEvent command(wxEVT_BUTTON, wxID_ANY);
+    const auto steel = paint(section_fixtures::material(L"Steel", 50.0), 0.3f, 0.3f, 0.3f);
+    // What undo can do with the edit: nothing (not recorded), take it back after the next run,
+    // or only before it (a run that refills the areas empties their page's history).
+    enum Undo
+    {
+        None,
+        AfterRun,
+        BeforeRun
+    };
+    // Whether the figure moves: a changed mesh may move it a little.
+    enum Figure
+    {
+        Same,
+        Differs,
+        Either
+    };
+    struct Edit
+    {
+        const char* name;
+        int page;
+        Undo undo;
+        Figure figure;
+        std::function<bool()> make;
+    };
+    const std::vector<Edit> edits = {
+        {"a line splitting an area", Page::PageLines, AfterRun, Either,
+         [&] { return f.currentLinesManager()->addLineSegment(vec2(0.2, 0.0), vec2(0.2, 0.3)); }},
+        {"an area drawn", Page::PageAreas, BeforeRun, Either,
+         [&]
+         {
+             auto areas = f.currentAreasManager();
+             areas->setMaterial(steel, false);
+             areas->setMode(8);
+             for (const vec2& p : {vec2(0.1, 0.1), vec2(0.3, 0.1), vec2(0.3, 0.2), vec2(0.1, 0.2),
+                                   vec2(0.1, 0.1)})
+                 if (!areas->onLeftDown(p, 0.001))
+                     return false;
+             return true;
+         }},
+        {"area nodes moved", Page::PageAreas, BeforeRun, Either,
+         [&]
+         {
+             auto areas = f.currentAreasManager();
+             std::list<merge_test::AreasGraph::Node*> nodes;
+             for (auto* node : areas->cyclicGraph->nodes)
+                 if (node && std::fabs(node->position.x - 0.9) < 1e-9)
+                     nodes.push_back(node);
+             return nodes.size() == 2 && areas->nodeSelection.select(nodes, 0, areas) &&
+                    areas->nodeSelection.translate(vec2(-0.2, 0.0), *areas);
+         }},
+        {"an area deleted", Page::PageAreas, BeforeRun, Differs,
+         [&]
+         {
+             auto areas = f.currentAreasManager();
+             areas->setMode(2);
+             return areas->onLeftDown(vec2(0.95, 0.15), 0.01);
+         }},
+        {"a material by click", Page::PageAreas, BeforeRun, Differs,
+         [&]
+         {
+             auto areas = f.currentAreasManager();
+             areas->setMaterial(steel, false);
+             areas->setMode(1);
+             return areas->onLeftDown(vec2(0.95, 0.15), 0.001);
+         }},
+        {"a material to the same name", Page::PageAreas, BeforeRun, Differs,
+         [&]
+         {
+             f.materialsBridge->applyToMaterialsWithSameName(
+                 paint(section_fixtures::material(L"Brick", 1.0), 1.f, 0.f, 0.f));
+             return true;
+         }},
+        {"a material to the same appearance", Page::PageAreas, BeforeRun, Differs,
+         [&]
+         {
+             f.materialsBridge->applyToMaterialsWithSameAppearance(
+                 paint(section_fixtures::material(L"Red", 2.0), 1.f, 0.f, 0.f));
+             return true;
+         }},
+        {"thickness to all", Page::PageAreas, None, Same,
+         [&]
+         {
+             Material m = f.m_materialsPanel->currentMaterialRef();
+             m.thickness = 0.5;
+             f.m_materialsPanel->setMaterial(m);
+             f.materialsBridge->applyThicknessToAll();
+             return true;
+         }},
+        {"setMaterialByName", Page::PageAreas, BeforeRun, Differs,
+         [&]
+         {
+             parameter_map_t brick;
+             brick["name"] = std::wstring(L"Brick");
+             brick["conductivity_x"] = 1.0;
+             brick["conductivity_y"] = 1.0;
+             f.assignMaterial(brick);
+             return true;
+         }},
+        {"a boundary assigned", Page::PageBoundary, AfterRun, Differs,
+         [&] { return f.assignBoundaryAt(0.95, 0.0, 0.01, 1, true); }},
+        {"a boundary's values", Page::PageBoundary, None, Differs,
+         [&]
+         {
+             f.setBoundary(0, air_boundaries::airBoundary(0, 20.0, 0.25));
+             return true;
+         }},
+        {"a transform", Page::PageLines, None, Differs,
+         [&]
+         {
+             parameter_map_t scale;
+             scale["__descriptor_name__"] = std::string("__scale__");
+             scale["scale"] = ky::math::vec2<float>(2.f, 2.f);
+             scale["center"] = ky::math::vec2<float>(0.f, 0.f);
+             parameter_map_t transformation;
+             transformation["transformation"] = scale;
+             f.transformProject(transformation);
+             return true;
+         }},
+        {"an elements group added", Page::PageElements, None, Same,
+         [&]
+         {
+             f.OnAddElementsGroup(command);
+             return true;
+         }},
+        {"an elements group removed", Page::PageElements, None, Same,
+         [&]
+         {
+             f.setVerbose(false);
+             f.OnRemoveElementsGroup(command);
+             f.setVerbose(true);
+             return true;
+         }},
+        {"the flow hint", Page::PageLines, None, Either,
+         [&]
+         {
+             f.OnFlowHintRightToLeft(command);
+             return true;
+         }},
+        {"the cavities' flow", Page::PageLines, None, Either,
+         [&]
+         {
+             f.OnCavityFlowUpwards(command);
+             return true;
+         }},
+        {"automatic adiabatic areas", Page::PageLines, None, Either,
+         [&]
+         {
+             f.m_autoAdiabaticCheck->SetValue(!f.m_autoAdiabaticCheck->GetValue());
+             f.OnAutoAdiabatic(command);
+             return true;
+         }},
+        {"a merge", Page::PageLines, None, Differs,
+         [&]
+         {
+             parameter_map_t move;
+             move["__descriptor_name__"] = std::string("__traslation__");
+             move["traslation"] = ky::math::vec2<float>(1.1f, 0.0f);
+             parameter_map_t transformation;
+             transformation["transformation"] = move;
+             return f.mergeProject(file("beside.svs"), transformation, 0, false) &&
+                    (f.waitForTasks(), f.taskSucceeded(Termivo::ScriptableFrame::TaskMerge));
+         }},
+    };
+    auto differs = [](double a, double b) { return std::fabs(a - b) > 1e-6 * std::fabs(b); };
+    for (const Edit& edit : edits)
+    {
+        SCOPED_TRACE(edit.name);
+        ASSERT_TRUE(frame->loadProject(file("run.svs")));
+        showPage(edit.page);
+        ASSERT_TRUE(edit.make()) << "not made";
+        // The event loop turns between a user's edit and the next command.
+        wxTheApp->Yield(true);
+        const double edited = run();
+        ASSERT_TRUE(std::isfinite(edited));
+        if (edit.figure != Either)
+            EXPECT_EQ(differs(edited, first), edit.figure == Differs)
+                << edited << " after " << first;
+        if (edit.undo == AfterRun)
+        {
+            showPage(edit.page);
+            frame->OnUndo(command);
+            EXPECT_DOUBLE_EQ(run(), first) << "undone";
+            showPage(edit.page);
+            frame->OnRedo(command);
+            EXPECT_DOUBLE_EQ(run(), edited) << "redone";
+        }
+        ASSERT_TRUE(frame->saveProject(file("edited.svs"), 0));
+        ASSERT_TRUE(frame->loadProject(file("edited.svs")));
+        frame->invalidateProject();
+        EXPECT_NEAR(run(), edited, 1e-9 * std::fabs(edited)) << "saved and opened afresh";
+        if (edit.undo == BeforeRun)
+        {
+            ASSERT_TRUE(frame->loadProject(file("run.svs")));
+            showPage(edit.page);
+            ASSERT_TRUE(edit.make());
+            frame->OnUndo(command);
+            EXPECT_DOUBLE_EQ(run(), first) << "undone";
+        }
+    }
 }
 
 } // namespace main_frame_edits_test
