@@ -268,7 +268,9 @@ void MainFrame::showResultsState()
 {
     if (!project || rebuilding)
         return;
-    const std::wstring failure = project->getResultsState().failure();
+    std::wstring failure = project->getResultsState().failure();
+    if (!canvas || !canvas->getMarkedSection())
+        failure = failureWithoutMarks(failure);
     const wxString note = staleResultsNote();
     wxString text = failure;
     if (!note.empty())
@@ -774,6 +776,8 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             selectVisualizationOfMode(9);
             canvas->setViewMode(9, true);
             highlightAreas(record);
+            // Now that they are red, the row may say so.
+            showResultsState();
             break;
         }
         case SimulationErrorAction::Stopped:
