@@ -355,6 +355,17 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     canvas->setProgramFolder(programFolder);
     canvas->setImageLibrary(projectImages);
     canvas->setStatusTarget(this);
+    // A failure's words about red areas go when the areas are no longer red.
+    canvas->setMarksDroppedCallback(
+        [this]
+        {
+            CallAfter(
+                [this]
+                {
+                    if (project && !project->getResultsState().failure().empty())
+                        showResultsState();
+                });
+        });
     // What tasks left to refresh runs before the view draws (never while a task runs).
     canvas->Bind(wxEVT_PAINT,
                  [this](wxPaintEvent& event)
@@ -516,6 +527,8 @@ MainFrame::~MainFrame()
         taskManager->waitAll();
     if (project)
         project->getResultsState().setListener(nullptr);
+    if (canvas)
+        canvas->setMarksDroppedCallback({});
     // Callbacks that the project's nodes and the shared managers keep must not reach a frame
     // that is gone.
     if (const auto graph = project ? project->getValidatorGraph() : nullptr)

@@ -105,6 +105,15 @@ SimulationError simulationErrorMessage(int code, const std::string& text)
     }
 }
 
+std::wstring failureWithoutMarks(const std::wstring& message)
+{
+    if (message != simulationErrorMessage(1, std::string()).message)
+        return message;
+    return wxGetTranslation(wxString::FromUTF8("There are areas with zero conductivity; "
+                                               "simulation cannot be performed."))
+        .ToStdWstring();
+}
+
 std::wstring lastLines(const std::wstring& text, std::size_t maxLines)
 {
     std::wstring kept = text;

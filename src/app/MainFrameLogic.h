@@ -83,6 +83,10 @@ struct SimulationError
 /// The message and follow-up of the simulator's error code `code` with its text `text` (UTF-8).
 SimulationError simulationErrorMessage(int code, const std::string& text);
 
+/// A failure's message (translated) once the areas it shows in red are no longer marked: the
+/// zero-conductivity message without its pointer to the marks; any other message as it is.
+std::wstring failureWithoutMarks(const std::wstring& message);
+
 /// What the simulator left of its last run.
 struct SimulationErrorRecord
 {

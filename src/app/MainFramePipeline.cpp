@@ -41,6 +41,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -132,6 +133,12 @@ void MainFrame::OnNotebookPageChanged(wxBookCtrlEvent& event)
     case PageSimulation:
         if (!enterSimulationPage())
             return;
+        // Entered from another page, it opens at its top, where the simulation's choices and
+        // the button that runs it are: a position a focused field scrolled it to could hide
+        // them, and the overlay scroll bar does not show that it did. A run again from the page
+        // itself (a setting changed) leaves it where the user is.
+        if (previousPage != PageSimulation)
+            m_simulationPage->Scroll(0, 0);
         break;
     default:
         break;
@@ -269,7 +276,9 @@ void MainFrame::showResultsState()
 {
     if (!project || rebuilding)
         return;
-    const std::wstring failure = project->getResultsState().failure();
+    std::wstring failure = project->getResultsState().failure();
+    if (!canvas || !canvas->getMarkedSection())
+        failure = failureWithoutMarks(failure);
     const wxString note = staleResultsNote();
     wxString text = failure;
     if (!note.empty())
@@ -783,6 +792,8 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             selectVisualizationOfMode(9);
             canvas->setViewMode(9, true);
             highlightAreas(record);
+            // Now that they are red, the row may say so.
+            showResultsState();
             break;
         }
         case SimulationErrorAction::Stopped:

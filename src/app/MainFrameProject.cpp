@@ -49,6 +49,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -579,6 +580,10 @@ void MainFrame::clearProject()
         m_currentSimulationChoice->SetSelection(wxNOT_FOUND);
     if (m_visualizationChoice && m_visualizationChoice->GetCount() > 0)
         m_visualizationChoice->SetSelection(0);
+    // Another project's page starts at its top: the earlier one's scroll position would hide
+    // the simulation's choices and its button.
+    if (m_simulationPage)
+        m_simulationPage->Scroll(0, 0);
     refreshPageControls();
     // The Simulation page is refreshed only when shown: the old project's results go now,
     // and their note with them.

@@ -70,9 +70,12 @@ void GLCanvas::setHighlightedAreas(const ky::heat_conduction_2d::boundary_graph_
 
 void GLCanvas::clearMarks()
 {
+    const bool dropped = !markedAreas.empty();
     markedAreas.clear();
     markedFills.reset();
     markedSection.reset();
+    if (dropped && marksDropped)
+        marksDropped();
 }
 
 void GLCanvas::drawAreaFill(const ky::geometry::RenderMesh& mesh, const Material& material,

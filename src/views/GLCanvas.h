@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/imaglist.h>
@@ -241,6 +242,11 @@ public:
     /// Drops the marks and the section they belong to (also done by every view mode change and
     /// a new project).
     void clearMarks();
+    /// Called when marks that were drawn are dropped: what speaks of them goes with them.
+    void setMarksDroppedCallback(boost::function<void()> callback)
+    {
+        marksDropped = std::move(callback);
+    }
     /// The copy of the section the marks belong to; null when none is marked.
     const ky::heat_conduction_2d::boundary_graph_t* getMarkedSection() const
     {
@@ -477,6 +483,7 @@ protected:
     /// The copy of the section `markedAreas` belongs to, and the render cache of its areas.
     boost::shared_ptr<ky::heat_conduction_2d::boundary_graph_t> markedSection;
     std::shared_ptr<boundary_areas_cache_t> markedFills;
+    boost::function<void()> marksDropped;
     wxImageList colorScaleImages;
     int rulerState = 0;
     ky::math::vec3<double> rulerStart;

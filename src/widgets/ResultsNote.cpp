@@ -108,9 +108,17 @@ bool showResultsNote(wxWindow& window, int wrapWidth)
     if (row.note == note && !rewrap && text->IsShown() == !note.empty())
         return false;
     row.note = note;
+    int width = wrapWidth;
+    if (width <= 0 && !note.empty())
+    {
+        // A window of its own: the note breaks at the width of what is below it, or of the
+        // window when that is wider. It never widens the window, so at its smallest it is whole.
+        sizer->Show(text, false);
+        width = std::max(sizer->CalcMin().x, window.GetClientSize().x);
+    }
     text->SetLabel(note);
-    if (wrapWidth > 0)
-        text->Wrap(std::max(1, wrapWidth - 16));
+    if (width > 0)
+        text->Wrap(std::max(1, width - 16));
     sizer->Show(text, !note.empty());
     window.Layout();
     if (wrapWidth > 0)

@@ -20,8 +20,9 @@ void setResultsNoteSource(wxWindow* form, std::function<wxString()> source);
 wxString resultsNoteFor(const wxWindow* window);
 
 /// Shows the note of `window` (resultsNoteFor) as the first row of its sizer, or hides the
-/// row when the note is empty; the window grows to take it, and so does a smallest size set
-/// on it. Nothing when it has no sizer.
+/// row when the note is empty; the note breaks at the width of the window's other rows (or of
+/// the window, when wider) and the window grows in height to take it, and so does a smallest
+/// size set on it. Nothing when it has no sizer.
 /// With `wrapWidth` > 0 the note breaks into lines of that width and the window is only laid
 /// out: its owner fits it (a panel inside a side panel of fixed width). True when the row
 /// changed. The window is shown the note again by every refreshResultsNotes.

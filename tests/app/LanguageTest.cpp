@@ -95,6 +95,9 @@ TEST(Language, BoundaryNamesInTheScriptsTitlesStayAsTypedInEitherLanguage)
          L"Thermal lag: Heat flows (1, 1, 1), daily wave on Frame"},
         {lagOn + L"Telaio", lagOn + L"Telaio",
          L"Thermal lag: Heat flows (1, 1, 1), daily wave on Telaio"},
+        // The Advanced window's tab of an elements group.
+        {L"Elements 1", L"Elementi 1", L"Elements 1"},
+        {L"Elementi 12", L"Elementi 12", L"Elements 12"},
     };
     for (const bool italian : {true, false})
     {

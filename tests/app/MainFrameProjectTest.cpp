@@ -36,7 +36,9 @@
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -1324,18 +1326,41 @@ TEST_F(MainFrameProject, AnEarlierVersionsWallSavedAfterASettingChangeKeepsEvery
 // With the automatic run off the update-simulation button runs the earlier version's wall as
 // entering the page does with it on. The earlier version's note goes with that run: results
 // out of date again afterwards (a setting changed behind the page) say so in other words. The
-// run is read for its state only: the wall's thermal lag is switched off before it.
+// run is read for its state only: the wall's thermal lag is switched off before it. The page
+// shows the button whatever its scroll position was before the project was opened.
 TEST_F(MainFrameProject, TheUpdateButtonRunsAnEarlierWallAndItsNoteGoesWithTheRun)
 {
     if (IsSkipped())
         return;
     Answers ok({wxID_OK});
+    group("simulation")["auto_on_simulation_tab"] = false;
     ASSERT_TRUE(loadEarlierWall());
+    enterPage(4);
+    auto* page = dynamic_cast<wxScrolledWindow*>(frame->notebook->GetPage(4));
+    ASSERT_TRUE(page);
+    page->Scroll(0, 100000);
+    int x = 0, y = 0;
+    page->GetViewStart(&x, &y);
+    ASSERT_GT(y, 0) << "the page does not scroll";
+    wxWindow* button = frame->m_updateSimulationButton;
+    const auto expectButtonShown = [&](const char* after)
+    {
+        EXPECT_TRUE(button->IsShownOnScreen()) << after;
+        EXPECT_TRUE(wxRect(page->GetClientSize()).Contains(button->GetRect()))
+            << after << ": the button at " << button->GetPosition().y << " of "
+            << page->GetClientSize().y;
+    };
+    ASSERT_TRUE(loadEarlierWall());
+    enterPage(4);
+    expectButtonShown("another open");
+    // Left scrolled down (as a focused field scrolls it), then entered from another page.
+    enterPage(3);
+    page->Scroll(0, 100000);
+    enterPage(4);
+    expectButtonShown("entered again");
     const auto simulator = project->getValidatorGraph()->getSimulatorValidator();
     const auto settings = earlier_wall::settingsNode(*project->getValidatorGraph());
     ASSERT_TRUE(simulator && settings);
-    group("simulation")["auto_on_simulation_tab"] = false;
-    enterPage(4);
     EXPECT_FALSE(simulator->isValid());
     EXPECT_EQ(termivo_test::progressRow(*frame), earlier_wall::kOutOfDateNote);
     setComputeLag(*settings, false);

@@ -390,7 +390,8 @@ TEST_F(MainFrameScriptFailure, UpdatedBoundaryBecomesTheSelectedOne)
 // The slab run, then an area drawn inside its concrete and given a material that does not
 // conduct: the next run fails and keeps the slab's results, and what is red is the new area, on
 // (a copy of) the section the run read. Showing other results drops the marks: another
-// simulation chosen, or the results as they are after a setting changed.
+// simulation chosen, or the results as they are after a setting changed. The progress row's
+// "(shown in red)" goes with the marks; the reason stays.
 TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsRunRead)
 {
     if (IsSkipped())
@@ -426,6 +427,14 @@ TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsR
             << progressRow();
         ASSERT_EQ(frame->canvas->getViewMode(), Termivo::GLCanvas::ResultAreas);
     };
+    const auto expectUnmarkedReason = [&]
+    {
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(has(progressRow(), L"There are areas with zero conductivity; simulation "
+                                       L"cannot be performed."))
+            << progressRow();
+        EXPECT_FALSE(has(progressRow(), L"shown in red")) << progressRow();
+    };
     runIntoTheHollowArea();
     EXPECT_EQ(frame->currentResultManager()->getSimulationCount(), simulations) << "kept";
 
@@ -458,6 +467,7 @@ TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsR
     EXPECT_TRUE(frame->canvas->getMarkedAreas().empty());
     EXPECT_FALSE(frame->canvas->getMarkedSection());
     EXPECT_EQ(redShare(0.2, 0.1, 0.4, 0.2), 0.0);
+    expectUnmarkedReason();
 
     // With the automatic run off a changed setting shows the results as they are.
     runIntoTheHollowArea();
@@ -472,6 +482,7 @@ TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsR
     EXPECT_TRUE(frame->canvas->getMarkedAreas().empty());
     EXPECT_FALSE(frame->canvas->getMarkedSection());
     EXPECT_EQ(redShare(0.2, 0.1, 0.4, 0.2), 0.0);
+    expectUnmarkedReason();
 }
 
 } // namespace main_frame_script_failure_test

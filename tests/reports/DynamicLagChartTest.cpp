@@ -22,10 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -404,41 +406,65 @@ TEST(DynamicLagDialog, PagesAboveTheReadOnlyFigures)
 }
 
 // Results out of date: the note row above the charts. At its smallest size the window still
-// shows the note, the charts at their size and every figure row whole.
+// shows the note, the charts at their size and every figure row whole. A note longer than the
+// charts are wide breaks into lines there: it neither widens the window nor is cut.
 TEST(DynamicLagDialog, AtItsSmallestWithTheNoteEveryRowShows)
 {
-    auto* form = new wxFrame(nullptr, wxID_ANY, "form");
-    setResultsNoteSource(form, [] { return wxString("These results are out of date."); });
-    auto* dialog = new ZavokHC2DDynamicLagResultsDlg(form, sampleRun(),
-                                                     boost::make_shared<ky::UnitsManager>());
-    showResultsNote(*dialog);
-    dialog->Move(0, 0);
-    dialog->Show();
-    settleLag(dialog);
-    dialog->SetSize(dialog->GetSize() / 2);
-    settleLag(dialog);
-    const wxRect client(dialog->GetClientSize());
-    wxWindow* note = dialog->FindWindow(kResultsNoteName);
-    ASSERT_TRUE(note);
-    EXPECT_TRUE(note->IsShown());
-    EXPECT_TRUE(client.Contains(note->GetRect()));
-    int rows = 0;
-    for (wxWindow* w : dialog->m_figures->GetChildren())
-        if (dynamic_cast<wxTextCtrl*>(w))
-        {
-            ++rows;
-            const wxRect row(dialog->ScreenToClient(w->GetScreenPosition()), w->GetSize());
-            EXPECT_TRUE(client.Contains(row)) << "row " << rows << " at " << row.y << "+"
-                                              << row.height << " of " << client.height;
-        }
-    EXPECT_GE(rows, 5);
-    // Nor is the chart squeezed to make room for them.
-    const wxSize chart = dialog->m_charts[0]->GetSize();
-    EXPECT_GE(chart.x, 500);
-    EXPECT_GE(chart.y, 400);
-    dialog->Destroy();
-    form->Destroy();
-    wxTheApp->ProcessIdle();
+    // The window's smallest size without a note.
+    const auto smallest = [](wxWindow* parent)
+    {
+        auto* dialog = new ZavokHC2DDynamicLagResultsDlg(parent, sampleRun(),
+                                                         boost::make_shared<ky::UnitsManager>());
+        showResultsNote(*dialog);
+        dialog->Move(0, 0);
+        dialog->Show();
+        settleLag(dialog);
+        dialog->SetSize(dialog->GetSize() / 2);
+        settleLag(dialog);
+        return dialog;
+    };
+    wxDialog* plain = smallest(nullptr);
+    const int plainWidth = plain->GetSize().x;
+    plain->Destroy();
+    const char* const notes[] = {
+        "These results are out of date.",
+        "I risultati non sono aggiornati: il progetto \xC3\xA8 cambiato da quando sono stati "
+        "calcolati, e per vederli di nuovo aggiornati occorre eseguire la simulazione."};
+    for (const char* shown : notes)
+    {
+        const wxString text = wxString::FromUTF8(shown);
+        auto* form = new wxFrame(nullptr, wxID_ANY, "form");
+        setResultsNoteSource(form, [text] { return text; });
+        auto* dialog = smallest(form);
+        EXPECT_EQ(dialog->GetSize().x, plainWidth) << text;
+        const wxRect client(dialog->GetClientSize());
+        auto* note = dynamic_cast<wxStaticText*>(dialog->FindWindow(kResultsNoteName));
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->IsShown());
+        EXPECT_TRUE(client.Contains(note->GetRect())) << text;
+        wxString joined = note->GetLabel();
+        joined.Replace("\n", " ");
+        EXPECT_EQ(joined, text);
+        for (const wxString& line : wxSplit(note->GetLabel(), '\n'))
+            EXPECT_LE(note->GetTextExtent(line).x, note->GetSize().x) << line;
+        int rows = 0;
+        for (wxWindow* w : dialog->m_figures->GetChildren())
+            if (dynamic_cast<wxTextCtrl*>(w))
+            {
+                ++rows;
+                const wxRect row(dialog->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+                EXPECT_TRUE(client.Contains(row)) << "row " << rows << " at " << row.y << "+"
+                                                  << row.height << " of " << client.height;
+            }
+        EXPECT_GE(rows, 5);
+        // Nor is the chart squeezed to make room for them.
+        const wxSize chart = dialog->m_charts[0]->GetSize();
+        EXPECT_GE(chart.x, 500);
+        EXPECT_GE(chart.y, 400);
+        dialog->Destroy();
+        form->Destroy();
+        wxTheApp->ProcessIdle();
+    }
 }
 
 TEST(DynamicLagDialog, OpensWithoutResults)

@@ -325,7 +325,12 @@ bool buildSectionElementResults(const boost::shared_ptr<boundary_graph_t>& bound
     const std::string n = std::to_string(groupIndex + 1);
     const std::string bind = "elements_" + n;
     ParamDescriptor group;
-    group["name"] = translate("Elements") + L" " + std::wstring(n.begin(), n.end());
+    // One text with its number, so that a stored name is read back in the other language.
+    std::wstring name = translate("Elements %d");
+    const std::size_t number = name.find(L"%d");
+    if (number != std::wstring::npos)
+        name.replace(number, 2, std::wstring(n.begin(), n.end()));
+    group["name"] = name;
     group["bind"] = bind;
     group["__tag__"] = bind;
     group["__descriptor_name__"] = "__" + bind + "__";
