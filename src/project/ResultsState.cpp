@@ -1,5 +1,7 @@
 #include "project/ResultsState.h"
 
+#include <wx/translation.h>
+
 #include <utility>
 
 namespace Termivo
@@ -76,11 +78,12 @@ const char* resultsNoteText(ResultsState::Cause cause)
     switch (cause)
     {
     case ResultsState::Cause::SettingChanged:
-        return "The results are out of date: a setting changed.";
+        return wxTRANSLATE("The results are out of date: a setting changed.");
     case ResultsState::Cause::EarlierVersion:
-        return "The results are out of date: an earlier version made them.";
+        return wxTRANSLATE("The results are out of date: an earlier version made them.");
     case ResultsState::Cause::ProjectChanged:
-        return "The results are out of date: the project changed since they were made.";
+        return wxTRANSLATE(
+            "The results are out of date: the project changed since they were made.");
     case ResultsState::Cause::Current:
         break;
     }

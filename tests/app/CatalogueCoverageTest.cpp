@@ -7,6 +7,7 @@
 #include "app/ProjectCommandLogic.h"
 #include "core/StoredLabels.h"
 #include "core/Translate.h"
+#include "project/ResultsState.h"
 #include "support/PoCatalogue.h"
 #include "support/SourceTexts.h"
 #include "widgets_core/MaterialCatalogue.h"
@@ -111,6 +112,12 @@ TEST(CatalogueCoverage, EveryInterfaceTextOfTheSourcesHasAnItalianEntry)
             missing[t.text].insert(fs::relative(t.file, sourceRoot).string());
     }
     EXPECT_GT(scriptTexts, 10u);
+    // Texts that the code hands on to be translated later are marked where they are written.
+    using Cause = Termivo::ResultsState::Cause;
+    for (const Cause cause : {Cause::ProjectChanged, Cause::EarlierVersion, Cause::SettingChanged})
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const SourceText& t)
+                                { return t.text == Termivo::resultsNoteText(cause); }))
+            << Termivo::resultsNoteText(cause);
     // The scan must see the program's texts at all, or it proves nothing.
     EXPECT_GT(texts.size(), 1000u);
     std::string report;
