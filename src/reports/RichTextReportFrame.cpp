@@ -9,6 +9,7 @@
 #include "reports/ReportPrinting.h"
 #include "reports/ReportTagFactory.h"
 #include "reports/RichTextInsertion.h"
+#include "reports_core/TemplateLanguage.h"
 #include "reports_core/TemplateScanner.h"
 #include "widgets/FramedWindow.h"
 #include "widgets/IconLoader.h"
@@ -20,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/cmdproc.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -44,6 +46,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <map>
 
 namespace Termivo
 {
@@ -270,6 +273,29 @@ wxString RichTextReportFrame::language()
         if (wxString::FromUTF8(value) == known)
             return known;
     return "en_US";
+}
+
+wxString RichTextReportFrame::templateLanguage()
+{
+    std::map<std::wstring, std::wstring> shipped;
+    for (const wchar_t* known : reportLanguages)
+        for (const ShippedTemplate& file : shippedTemplates)
+        {
+            wxString xml;
+            wxLogNull quiet;
+            wxFFile in(wxString(programFolder) + "/Reports/Sporvex/" + known + "/" + file.name +
+                           ".xml",
+                       "rb");
+            // The shipped templates are small; anything else is not one of them.
+            if (in.IsOpened() && in.Length() < 1024 * 1024 && in.ReadAll(&xml, wxConvUTF8))
+                shipped[known] += templateXmlText(xml.ToStdWstring()) + L"\n";
+        }
+    RichTextContainers containers{&m_templateText->GetBuffer()};
+    collectContainers(&m_templateText->GetBuffer(), containers);
+    std::wstring text;
+    for (wxRichTextParagraphLayoutBox* container : containers)
+        text += container->GetText().ToStdWstring() + L"\n";
+    return Termivo::templateLanguage(text, shipped, language().ToStdWstring());
 }
 
 bool RichTextReportFrame::loadTemplateFile(const wxString& path, int type)
@@ -613,8 +639,9 @@ void RichTextReportFrame::generate()
     for (wxRichTextParagraphLayoutBox* container : containers)
         if (!container->IsEmpty())
             scanContainer(container);
-    // Figures of results out of date never pass for current ones: the report says so first.
-    const wxString note = resultsNote ? resultsNote(language()) : wxString();
+    // Figures of results out of date never pass for current ones: the report says so first,
+    // in the words of the template, whichever language the interface speaks.
+    const wxString note = resultsNote ? resultsNote(templateLanguage()) : wxString();
     if (!note.empty())
     {
         wxRichTextAttr paragraphStyle;

@@ -118,15 +118,18 @@ public:
     /// folder for a project without a file.
     void setDialogFolder(std::function<std::wstring()> folder) { dialogFolder = std::move(folder); }
     const std::wstring& getProjectName() const { return projectName; }
-    /// The note that the results are out of date, in the report's language ("en_US",
+    /// The note that the results are out of date, in the template's language ("en_US",
     /// "it_IT"), asked at each generation; empty when they are current. A report made from
     /// results out of date starts with it.
     void setResultsNote(std::function<wxString(const wxString& language)> note)
     {
         resultsNote = std::move(note);
     }
-    /// The language of the report: of the templates the window ships and of its note.
+    /// The interface's language: that of the templates the window ships.
     wxString language();
+    /// The language the template is written in (its words against the shipped templates'),
+    /// the interface's when they do not tell: that of the report's note.
+    wxString templateLanguage();
     boost::shared_ptr<parameter_map_t> getSettings() const { return settings; }
 
     wxRichTextCtrl* templateEditor() const { return m_templateText; }

@@ -181,14 +181,18 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCodeLeavingTheUsersSet
     const std::string file = read("out/slab_res.svs");
     ASSERT_GE(file.size(), 36u);
     EXPECT_EQ(file.compare(0, 36, "ZAVOKINTERACTIVEQX2PROJECT0000000000"), 0);
-    // The report of current results has no note; made out of date, it starts with one.
+    // The report of current results has no note; made out of date, it starts with one in the
+    // words of its template. The slab stores none: it took the default template of the session's
+    // language, Italian, before the script took the slab's English settings.
     const std::string current = read("out/current.html"), stale = read("out/stale.html");
     const std::string figure = wxString::Format("%.4f", expectedL2D()).utf8_string();
     EXPECT_NE(current.find(figure), std::string::npos) << figure;
-    EXPECT_EQ(current.find("out of date"), std::string::npos);
-    const std::size_t note =
-        stale.find("The results are out of date: the project changed since they were made.");
+    EXPECT_NE(current.find("Relazione di analisi termica"), std::string::npos);
+    EXPECT_EQ(current.find("I risultati non sono aggiornati"), std::string::npos);
+    const std::size_t note = stale.find("I risultati non sono aggiornati: il progetto \xC3\xA8 "
+                                        "cambiato da quando sono stati calcolati.");
     EXPECT_NE(note, std::string::npos) << stale;
+    EXPECT_EQ(stale.find("out of date"), std::string::npos);
     EXPECT_LT(note, stale.find(figure)) << "the note is not at the report's top";
     Termivo::Settings stored;
     ASSERT_TRUE(stored.load(settingsFile()));

@@ -1507,7 +1507,11 @@ TEST_F(MainFrameProject, AReportOfResultsOutOfDateStartsWithTheNoteInItsLanguage
         const std::string text = termivo_test::readFile(wxString(path).utf8_string());
         return text.substr(0, text.find('\n'));
     };
+    // In the template's language, whatever the session's: the wall's English template keeps
+    // it English in an Italian session, the Italian default template makes it Italian.
     EXPECT_EQ(firstLine("en_US"), "The results are out of date: an earlier version made them.");
+    EXPECT_EQ(firstLine("it_IT"), "The results are out of date: an earlier version made them.");
+    frame->reportFrame->newReport();
     EXPECT_EQ(firstLine("it_IT"),
               "I risultati non sono aggiornati: li ha prodotti una versione precedente.");
 

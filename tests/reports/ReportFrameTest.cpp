@@ -531,6 +531,35 @@ TEST_F(ReportFrameCore, LanguageChoosesTheDefaultTemplate)
     }
 }
 
+TEST_F(ReportFrameCore, TheResultsNoteSpeaksTheTemplatesLanguage)
+{
+    // An English project's template in an Italian session gets the English note, and so on.
+    frame->setResultsNote([](const wxString& language) { return "NOTE " + language; });
+    const struct
+    {
+        const char* interface;
+        const char* folder;
+    } cases[] = {{"it_IT", "en_US"}, {"en_US", "it_IT"}, {"it_IT", "it_IT"}, {"en_US", "en_US"}};
+    for (const auto& c : cases)
+    {
+        parameter_map_t localization;
+        localization["language"] = std::string(c.interface);
+        (*settings)["localization"] = localization;
+        for (const char* name : {"report1", "areas"})
+        {
+            ASSERT_TRUE(frame->loadReport(dataFolder() + "/Reports/Sporvex/" + c.folder + "/" +
+                                          name + ".xml"));
+            EXPECT_EQ(report()->GetValue().BeforeFirst('\n'), wxString("NOTE ") + c.folder)
+                << c.interface << " " << name;
+            frame->Show(false);
+        }
+        // Tags and numbers alone tell no language: the interface's.
+        setTemplate("<project_name> L2D <date>");
+        frame->generate();
+        EXPECT_EQ(report()->GetValue().BeforeFirst('\n'), wxString("NOTE ") + c.interface);
+    }
+}
+
 TEST_F(ReportFrameCore, EveryShippedTemplateGeneratesWithoutKnownTagsLeft)
 {
     wxArrayString files;
