@@ -54,6 +54,7 @@
 #include <wx/weakref.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace Termivo
 {
@@ -104,6 +105,14 @@ wxFileHistory* recentFilesOf(MainFrame::ProjectCommandState& state)
         if (auto* app = dynamic_cast<ZavokInteractiveWidgets::ZavokSoftware1App*>(wxTheApp))
             state.fileHistory = app->getFileHistory();
     return state.fileHistory.get();
+}
+
+std::vector<wxString> recentFileList(const wxFileHistory& history)
+{
+    std::vector<wxString> files;
+    for (std::size_t i = 0; i < history.GetCount(); ++i)
+        files.push_back(history.GetHistoryFile(i));
+    return files;
 }
 
 } // namespace
@@ -862,13 +871,28 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
 
 void MainFrame::scriptStarted()
 {
-    projectCommandState().scriptSettings.scriptStarted();
+    ProjectCommandState& state = projectCommandState();
+    state.scriptSettings.scriptStarted();
+    // What a script opens or saves is not the user's choice: the list comes back as it was.
+    const wxFileHistory* history = recentFilesOf(state);
+    state.scriptRecentFiles = history ? recentFileList(*history) : std::vector<wxString>();
 }
 
 void MainFrame::scriptEnded()
 {
+    ProjectCommandState& state = projectCommandState();
+    wxFileHistory* history = recentFilesOf(state);
+    if (history && recentFileList(*history) != state.scriptRecentFiles)
+    {
+        while (history->GetCount() > 0)
+            history->RemoveFileFromHistory(0);
+        for (auto file = state.scriptRecentFiles.rbegin(); file != state.scriptRecentFiles.rend();
+             ++file)
+            history->AddFileToHistory(*file);
+    }
+    state.scriptRecentFiles.clear();
     const parameter_map_t previous = *settings;
-    if (!projectCommandState().scriptSettings.scriptEnded(*settings))
+    if (!state.scriptSettings.scriptEnded(*settings))
         return;
     applySettings(previous);
     // The user's colours at once, as after the settings dialog.

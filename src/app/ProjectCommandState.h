@@ -10,6 +10,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
 namespace Termivo
 {
 
@@ -21,6 +23,8 @@ struct MainFrame::ProjectCommandState
     boost::shared_ptr<ImportLinesValidator> importNode;
     /// The user's settings while a script runs.
     ScriptSettings scriptSettings;
+    /// The recent-files list as the running script found it, most recent first.
+    std::vector<wxString> scriptRecentFiles;
 };
 
 } // namespace Termivo

@@ -1,10 +1,12 @@
 // The program run on batch scripts under Xvfb: a slab project written by the test is loaded
 // relative to the script's folder, simulated, saved, reloaded and merged, and the process ends
-// with the code the script gives MainFrame.close, leaving the user's settings as they were. The
-// plane slab's coupling coefficient is computed here: L2D = 1 m / (Rsi + d / λ + Rse).
+// with the code the script gives MainFrame.close, leaving the user's settings and recent-files
+// list as they were. The plane slab's coupling coefficient is computed here:
+// L2D = 1 m / (Rsi + d / λ + Rse).
 
 #include "merge/MergeTestSupport.h"
 
+#include "app/AppFiles.h"
 #include "core/ParameterMap.h"
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "project/LoadProjectValidator.h"
@@ -14,6 +16,7 @@
 #include "EarlierWall.h"
 
 #include <gtest/gtest.h>
+#include <wx/filehistory.h>
 #include <wx/string.h>
 
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace main_frame_project_scripts_test
@@ -144,8 +148,9 @@ double expectedL2D()
     return 1.0 / (kRsi + kThickness / kLambda + kRse);
 }
 
-// The user's own settings (Italian, a 5 mm grid, no ortho snapping) are those of the next start:
-// what the script's load took from the English slab held only while the script ran.
+// The user's own settings (Italian, a 5 mm grid, no ortho snapping) and recent projects are those
+// of the next start: what the script's load took from the English slab held only while the script
+// ran, and the slab never joins the list.
 TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCodeLeavingTheUsersSettings)
 {
     Termivo::Settings users;
@@ -154,6 +159,20 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCodeLeavingTheUsersSet
     group(users.parameters, "snap")["ortho"] = false;
     std::system(("mkdir -p '" + home.path() + "/.local/share/ZavokInteractive/termivo2'").c_str());
     ASSERT_TRUE(users.save(settingsFile()));
+    // The user's recent projects lie in a folder of their own; the script's are none of them.
+    const std::string projects = home.path() + "/projects";
+    ::mkdir(projects.c_str(), 0755);
+    wxFileHistory recent(ZavokInteractiveWidgets::kFileHistoryEntries);
+    for (const char* name : {"/b.svs", "/a.svs"})
+    {
+        termivo_test::writeFile(projects + name, "");
+        recent.AddFileToHistory(wxString::FromUTF8(projects + name));
+    }
+    const std::string historyFile =
+        home.path() + "/.local/share/ZavokInteractive/termivo2/fileHistory.bin";
+    ASSERT_TRUE(ZavokInteractiveWidgets::saveFileHistory(recent, wxString::FromUTF8(historyFile)
+                                                                     .ToStdWstring()));
+    const std::string history = termivo_test::readFile(historyFile);
     writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
     const int code = run("batch_slab.py",
                          "ok = MainFrame.loadProject('slab.svs')\n"
@@ -200,6 +219,7 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCodeLeavingTheUsersSet
     EXPECT_FLOAT_EQ(ky::floatParameter("grid_size", group(stored.parameters, "grid_and_axis")),
                     0.005f);
     EXPECT_FALSE(ky::boolParameter("ortho", group(stored.parameters, "snap")));
+    EXPECT_EQ(termivo_test::readFile(historyFile), history);
 
     // A missing project: loadProject gives False, and the script's own code ends the run.
     EXPECT_EQ(run("missing.py", "ok = MainFrame.loadProject('nothing.svs')\n"
