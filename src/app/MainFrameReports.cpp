@@ -5,6 +5,7 @@
 #include "app/ProjectCommandLogic.h"
 #include "project/ProjectData.h"
 #include "scriptui/PythonConsoleFrame.h"
+#include "wxbase/Platform.h"
 
 #include <boost/make_shared.hpp>
 
@@ -18,6 +19,7 @@
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 namespace Termivo
@@ -80,8 +82,16 @@ protected:
 void MainFrame::OnRunBatchScript(wxCommandEvent& event)
 {
     event.Skip();
+    // Beside the script run last, else among the user's documents; never the folder the
+    // program runs from.
+    std::wstring documents = wxStandardPaths::Get().GetDocumentsDir().ToStdWstring();
+    if (!ky::platform::dirExists(documents))
+        documents = wxGetHomeDir().ToStdWstring();
+    const std::wstring folder = Termivo::projectDialogFolder(
+        pythonConsole ? pythonConsole->lastScriptPath().ToStdWstring() : std::wstring(), L"",
+        documents);
     std::wstring path;
-    if (!chooseFile(wxGetTranslation("Select a file"), L"",
+    if (!chooseFile(wxGetTranslation("Select a file"), folder,
                     wxGetTranslation("Python files (*.py)|*.py"), wxFD_OPEN, path))
         return;
     if (pythonConsole)

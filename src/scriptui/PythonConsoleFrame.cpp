@@ -182,6 +182,7 @@ bool PythonConsoleFrame::runScriptFile(const wxString& path)
                                     path));
         return false;
     }
+    lastScript = path;
     m_statusBar->SetStatusText(layout::tr("Script") + ": " + path);
     // Drawn now: the script holds the GUI thread while it runs.
     Refresh();

@@ -45,6 +45,8 @@ public:
     /// How the script file (or typed line) run last ended; failed is false when it ran to its
     /// end or did not run at all.
     const PythonContext::RunFailure& lastScriptFailure() const { return lastFailure; }
+    /// The path of the script file run last (from any of its roads); empty when none ran.
+    const wxString& lastScriptPath() const { return lastScript; }
 
     /// Shows `text` in the output pane as script output (`error`: as error output), echoed
     /// like it to the process's standard output or standard error.
@@ -74,6 +76,7 @@ private:
     /// Set while the lock is taken and the context is being built.
     bool starting = false;
     PythonContext::RunFailure lastFailure;
+    wxString lastScript;
 };
 
 } // namespace Termivo

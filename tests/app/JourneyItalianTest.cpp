@@ -584,9 +584,27 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
                       });
     EXPECT_TRUE(simulator->getParameterMap().count("not_run_again")) << "ran again";
 
-    // File > Run batch script...: a script loads that wall, taking its settings without asking
-    // as scripts do, and closes the program. The session's settings and those written at exit
-    // are still the user's: Italian, with the user's grid.
+    // File > Run batch script... opens its chooser among the user's documents (a fresh account
+    // has no such folder: its home), never in the program's folder; then beside the script run
+    // last.
+    const auto chooserFolder = [&]
+    {
+        for (auto text = dialogs().shown.rbegin(); text != dialogs().shown.rend(); ++text)
+            if (text->rfind(L"(file dialog) ", 0) == 0)
+                return text->substr(text->rfind(L" in ") + 4);
+        return std::wstring();
+    };
+    const fs::path first = tempPath("first.py");
+    const fs::path ran = tempPath("first.txt");
+    std::ofstream(first) << "open('" << ran.string() << "', 'w').write('ran')\n";
+    dialogs().file(first.string());
+    menu("File", "Run batch script...");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(ran); })) << "the first script did not run";
+    EXPECT_EQ(chooserFolder(), wxString::FromUTF8(home()).ToStdWstring());
+
+    // A script loads that wall, taking its settings without asking as scripts do, and closes
+    // the program. The session's settings and those written at exit are still the user's:
+    // Italian, with the user's grid.
     const fs::path script = tempPath("load_english.py");
     const fs::path loaded = tempPath("loaded.txt");
     std::ofstream(script) << "MainFrame.setVerbose(0)\n"
@@ -595,6 +613,7 @@ TEST_F(JourneyItalian, WallRoadReportAndHelpShowOnlyItalian)
                           << "', 'w').write(str(ok))\nMainFrame.close(0)\n";
     dialogs().file(script.string());
     menu("File", "Run batch script...");
+    EXPECT_EQ(chooserFolder(), first.parent_path().wstring());
     ASSERT_TRUE(waitUntil([&] { return !running(); }, 60.0)) << "the script did not close it";
     std::string outcome;
     std::getline(std::ifstream(loaded), outcome);
