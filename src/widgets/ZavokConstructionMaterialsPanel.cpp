@@ -696,6 +696,14 @@ void ZavokConstructionMaterialsPanel::storeConductivity(wxTextCtrl* text, bool y
         refuse(_("The conductivity must be a positive number. Operation aborted."));
         return;
     }
+    // The run fails on an area whose conductivity is not above this, as on zero: refused now,
+    // with its reason, rather than shown as "0.00000" and failing later.
+    if (v <= 1e-6)
+    {
+        refuse(_("The conductivity must be above 0.000001 W/mK: the simulation takes one up to "
+                 "that as zero. Operation aborted."));
+        return;
+    }
     (yDirection ? material->conductivity.y : material->conductivity.x) = v;
 }
 

@@ -259,6 +259,8 @@ TEST_F(MaterialPanelTest, NonPhysicalValuesAreRefusedAndTheFieldRestored)
         {"negative conductivity", [&] { return panel->conductivityText(); }, "-1", true, lx, 0.5},
         {"zero conductivity", [&] { return panel->conductivityText(); }, "0", true, lx, 0.5},
         {"zero conductivity y", [&] { return panel->conductivityYText(); }, "0", true, ly, 0.5},
+        {"conductivity the run takes as zero", [&] { return panel->conductivityText(); },
+         "0,000001", true, lx, 0.5},
         {"negative screw conductivity", [&] { return panel->eqConductivityText(); }, "-3", true, lx,
          0.5},
         {"no number", [&] { return panel->conductivityText(); }, "abc", false, lx, 0.5},
