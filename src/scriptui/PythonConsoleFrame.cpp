@@ -5,6 +5,7 @@
 #include "scripting/PythonOutputSink.h"
 #include "scripting/ScriptableFrame.h"
 #include "scriptui/ScriptFiles.h"
+#include "widgets/FramedWindow.h"
 #include "widgets/LayoutSupport.h"
 
 #include <boost/make_shared.hpp>
@@ -116,6 +117,8 @@ PythonConsoleFrame::PythonConsoleFrame(wxWindow* parent, ScriptableFrame* frame_
     : PythonConsoleBaseFrame(parent), frame(frame_),
       sink(boost::make_shared<ConsoleOutputSink>(m_outputText))
 {
+    // Shown by the first script, under a window manager too, without its tool bar squeezed.
+    ZavokInteractiveWidgets::keepClientSize(*this);
 }
 
 PythonConsoleFrame::~PythonConsoleFrame()
