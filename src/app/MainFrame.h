@@ -220,6 +220,8 @@ public:
     std::map<int, int> choiceToViewMode;
     std::map<int, int> viewModeToChoice;
     boost::shared_ptr<wxHtmlHelpController> helpController;
+    /// The documentation folder whose books helpController read.
+    std::wstring helpFolder;
     ScriptEditor::ScriptEditorMainFrame* scriptEditor = nullptr;
     PythonConsoleFrame* pythonConsole = nullptr;
     bool playViewsOnResults = false;

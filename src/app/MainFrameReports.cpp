@@ -147,15 +147,21 @@ void MainFrame::OnDocumentation(wxCommandEvent& event)
 
 void MainFrame::initHelp()
 {
-    auto help = boost::make_shared<HelpController>(
-        wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH | wxHF_PRINT, this);
     std::wstring folder;
     getDocFolder(folder);
+    // The books are read again only for another language's folder: reading shows a busy
+    // cursor on every window, which GTK's text views may not take while a script refills
+    // their panels.
+    if (helpController && folder == helpFolder)
+        return;
+    auto help = boost::make_shared<HelpController>(
+        wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH | wxHF_PRINT, this);
     // A missing book is not worth a message at every start; the help window shows what loaded.
     wxLogNull quiet;
     for (const wchar_t* book : {L"sporvex.hhp", L"sporvex_reference.hhp"})
         help->AddBook(wxFileName(wxString(folder + book)), false);
     helpController = help;
+    helpFolder = folder;
 }
 
 void MainFrame::onHtmlLinkClicked(wxHtmlLinkEvent& event)

@@ -352,6 +352,30 @@ TEST_F(ScriptRuns, MergingTheRightHalfGivesTheWholeSlab)
     EXPECT_NEAR(l2d, expectedL2D(), 0.001 * expectedL2D()) << log("merge.py");
 }
 
+// A boundary's value changed by a script reaches the next run, and the program then ends
+// cleanly: the settings put back at the script's end once rebuilt the help, whose busy cursor
+// GTK could not take in the refilled boundary panel.
+TEST_F(ScriptRuns, ABoundaryValueAScriptSetsReachesTheRunAndTheProgramEndsCleanly)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0, true, true);
+    const int code =
+        run("rsi.py", "assert MainFrame.loadProject('slab.svs')\n"
+                      "MainFrame.updateBoundaryVariant({'surface_resistance': 0.25}, 'flows', 0)\n"
+                      "sim = MainFrame.simulate()\n"
+                      "r = MainFrame.getResults()\n"
+                      "with open(MainFrame.getScriptFolder() + '/out/rsi.txt', 'w') as f:\n"
+                      "    f.write('%s %r\\n' % (sim, r.get('lf2d')))\n"
+                      "MainFrame.close(0)\n");
+    EXPECT_EQ(code, 0) << log("rsi.py");
+    std::istringstream result(read("out/rsi.txt"));
+    std::string sim;
+    double l2d = 0.0;
+    result >> sim >> l2d;
+    EXPECT_EQ(sim, "True") << log("rsi.py");
+    const double expected = 1.0 / (0.25 + kThickness / kLambda + kRse);
+    EXPECT_NEAR(l2d, expected, 0.001 * expected) << log("rsi.py");
+}
+
 // A batch job is heard on the terminal: what it prints on standard output, tracebacks on
 // standard error. One that raises or calls sys.exit ends the program (1, or its exit code)
 // instead of leaving a window open that nobody watches; a script that cannot be read too.
