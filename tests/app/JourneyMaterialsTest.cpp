@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
 #include "reports/RichTextReportFrame.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokConstructionMaterials.h"

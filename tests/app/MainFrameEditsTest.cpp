@@ -26,6 +26,7 @@
 #include <boost/make_shared.hpp>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/filehistory.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -636,8 +637,10 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
         const double edited = run();
         ASSERT_TRUE(std::isfinite(edited));
         if (edit.figure != Either)
+        {
             EXPECT_EQ(differs(edited, first), edit.figure == Differs)
                 << edited << " after " << first;
+        }
         if (edit.undo == AfterRun)
         {
             showPage(edit.page);

@@ -23,6 +23,7 @@
 #include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
 #include "widgets/ResultsNote.h"
+#include "widgets/ZavokParamsPanel.h"
 
 #include <boost/make_shared.hpp>
 
