@@ -309,12 +309,7 @@ TEST_F(MainFrameEdits, EveryKindOfEditMarksTheProjectModified)
         {"a transform",
          [&]
          {
-             parameter_map_t move;
-             move["__descriptor_name__"] = std::string("__traslation__");
-             move["traslation"] = ky::math::vec2<float>(0.1f, 0.0f);
-             parameter_map_t transformation;
-             transformation["transformation"] = move;
-             f.transformProject(transformation);
+             f.transformProject(termivo_test::translation(0.1f, 0.0f));
              return true;
          }},
         {"a hint button",
@@ -616,12 +611,8 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
         {"a merge", Page::PageLines, None, Differs,
          [&]
          {
-             parameter_map_t move;
-             move["__descriptor_name__"] = std::string("__traslation__");
-             move["traslation"] = ky::math::vec2<float>(1.1f, 0.0f);
-             parameter_map_t transformation;
-             transformation["transformation"] = move;
-             return f.mergeProject(file("beside.svs"), transformation, 0, false) &&
+             return f.mergeProject(file("beside.svs"), termivo_test::translation(1.1f, 0.0f), 0,
+                                   false) &&
                     (f.waitForTasks(), f.taskSucceeded(Termivo::ScriptableFrame::TaskMerge));
          }},
     };

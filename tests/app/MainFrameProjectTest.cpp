@@ -1396,11 +1396,7 @@ TEST_F(MainFrameProject, EveryChangeTheRunReadsShowsTheNoteAtOnceAndAnEmptyUndoN
     group("simulation")["auto_on_simulation_tab"] = false;
     setComputeLag(*settings, false);
     enterPage(4);
-    wxCommandEvent update(wxEVT_BUTTON, frame->m_updateSimulationButton->GetId());
-    update.SetEventObject(frame->m_updateSimulationButton);
-    frame->m_updateSimulationButton->GetEventHandler()->ProcessEvent(update);
-    frame->waitForTasks();
-    wxTheApp->Yield(true);
+    clickUpdateSimulation();
     ASSERT_TRUE(simulator->isValid());
     ASSERT_TRUE(frame->staleResultsNote().empty());
 
@@ -1451,15 +1447,7 @@ TEST_F(MainFrameProject, EveryChangeTheRunReadsShowsTheNoteAtOnceAndAnEmptyUndoN
              frame->OnAutoAdiabatic(command);
          }},
         {"a transform", 0,
-         [&]
-         {
-             parameter_map_t move;
-             move["__descriptor_name__"] = std::string("__traslation__");
-             move["traslation"] = ky::math::vec2<float>(0.1f, 0.0f);
-             parameter_map_t transformation;
-             transformation["transformation"] = move;
-             frame->transformProject(transformation);
-         }},
+         [&] { frame->transformProject(termivo_test::translation(0.1f, 0.0f)); }},
         {"an elements group added", 1, [&] { frame->OnAddElementsGroup(command); }},
         {"an elements group removed", 1,
          [&]

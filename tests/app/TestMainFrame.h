@@ -3,6 +3,8 @@
 // and closed again once its tasks have ended; what its canvas shows in red.
 
 #include "app/MainFrame.h"
+#include "core/ParameterMap.h"
+#include "core/Vec.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "scripting/TaskManager.h"
 #include "views/GLCanvas.h"
@@ -34,6 +36,17 @@ inline Termivo::MainFrame* showTestFrame(boost::shared_ptr<Termivo::ProjectData>
     for (int i = 0; i < 5; ++i)
         wxTheApp->Yield(true);
     return frame;
+}
+
+/// The transformation dialog's values for a translation by (dx, dy) metres.
+inline parameter_map_t translation(float dx, float dy)
+{
+    parameter_map_t move;
+    move["__descriptor_name__"] = std::string("__traslation__");
+    move["traslation"] = ky::math::vec2<float>(dx, dy);
+    parameter_map_t values;
+    values["transformation"] = move;
+    return values;
 }
 
 /// The notebook changes to `page` as a click on its tab does; the page's step is let finish.
