@@ -46,7 +46,6 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
-#include <map>
 
 namespace Termivo
 {
@@ -277,25 +276,25 @@ wxString RichTextReportFrame::language()
 
 wxString RichTextReportFrame::templateLanguage()
 {
-    std::map<std::wstring, std::wstring> shipped;
-    for (const wchar_t* known : reportLanguages)
-        for (const ShippedTemplate& file : shippedTemplates)
-        {
-            wxString xml;
-            wxLogNull quiet;
-            wxFFile in(wxString(programFolder) + "/Reports/Sporvex/" + known + "/" + file.name +
-                           ".xml",
-                       "rb");
-            // The shipped templates are small; anything else is not one of them.
-            if (in.IsOpened() && in.Length() < 1024 * 1024 && in.ReadAll(&xml, wxConvUTF8))
-                shipped[known] += templateXmlText(xml.ToStdWstring()) + L"\n";
-        }
+    if (shippedTexts.empty())
+        for (const wchar_t* known : reportLanguages)
+            for (const ShippedTemplate& file : shippedTemplates)
+            {
+                wxString xml;
+                wxLogNull quiet;
+                wxFFile in(wxString(programFolder) + "/Reports/Sporvex/" + known + "/" +
+                               file.name + ".xml",
+                           "rb");
+                // The shipped templates are small; anything else is not one of them.
+                if (in.IsOpened() && in.Length() < 1024 * 1024 && in.ReadAll(&xml, wxConvUTF8))
+                    shippedTexts[known] += templateXmlText(xml.ToStdWstring()) + L"\n";
+            }
     RichTextContainers containers{&m_templateText->GetBuffer()};
     collectContainers(&m_templateText->GetBuffer(), containers);
     std::wstring text;
     for (wxRichTextParagraphLayoutBox* container : containers)
         text += container->GetText().ToStdWstring() + L"\n";
-    return Termivo::templateLanguage(text, shipped, language().ToStdWstring());
+    return Termivo::templateLanguage(text, shippedTexts, language().ToStdWstring());
 }
 
 bool RichTextReportFrame::loadTemplateFile(const wxString& path, int type)

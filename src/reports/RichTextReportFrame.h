@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -106,7 +107,11 @@ public:
     void storePageMargins();
 
     /// Defaults to the working directory, which is the program folder when the program runs.
-    void setProgramFolder(const std::wstring& folder) { programFolder = folder; }
+    void setProgramFolder(const std::wstring& folder)
+    {
+        programFolder = folder;
+        shippedTexts.clear();
+    }
     const std::wstring& getProgramFolder() const { return programFolder; }
     RichTextReportFrameServices& services() { return frameServices; }
     boost::shared_ptr<ReportTagFactory> getReportTagFactory() const { return factory; }
@@ -256,6 +261,8 @@ private:
     std::wstring projectName;
     std::function<std::wstring()> dialogFolder;
     std::function<wxString(const wxString&)> resultsNote;
+    /// The text of the templates shipped in each language, read once: every report asks.
+    std::map<std::wstring, std::wstring> shippedTexts;
     RichTextReportFrameServices frameServices;
     std::unique_ptr<wxWindowDisabler> modalDisabler;
     bool generating = false;

@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/VapourFactor.h"
+#include "heat_conduction_2d/ZeroConductivity.h"
 #include "widgets/LayoutSupport.h"
 #include "widgets/RefusedText.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
@@ -696,9 +697,9 @@ void ZavokConstructionMaterialsPanel::storeConductivity(wxTextCtrl* text, bool y
         refuse(_("The conductivity must be a positive number. Operation aborted."));
         return;
     }
-    // The run fails on an area whose conductivity is not above this, as on zero: refused now,
-    // with its reason, rather than shown as "0.00000" and failing later.
-    if (v <= 1e-6)
+    // The run fails on such an area as on zero: refused now, with its reason, rather than shown
+    // as "0.00000" and failing later.
+    if (v <= ky::heat_conduction_2d::zeroConductivity)
     {
         refuse(_("The conductivity must be above 0.000001 W/mK: the simulation takes one up to "
                  "that as zero. Operation aborted."));

@@ -3,6 +3,7 @@
 #include "geometry/GraphQueries.h"
 #include "heat_conduction_2d/Material.h"
 #include "heat_conduction_2d/SurfaceFormulas.h"
+#include "heat_conduction_2d/ZeroConductivity.h"
 #include "heat_conduction_2d/simulation/SimulationAnalysis.h"
 #include "sim/fem/SimulationData.h"
 
@@ -29,8 +30,6 @@ constexpr double eps = DBL_EPSILON;
 // negative limit is -0.9 as a float, as the classification has always used.
 constexpr double face_limit = 0.9;
 constexpr double face_limit_negative = -0.8999999761581421;
-// Below this an equivalent conductivity is taken for zero, as by the run's conductivity test.
-constexpr double zero_conductivity = 1e-6;
 // Convective coefficient of a cavity whose heat transmission has no convection (W/(m²K)).
 constexpr double no_convection_coefficient = 0.0001;
 constexpr double screw_min_shared_length = 0.002;
@@ -79,8 +78,8 @@ double transmissionFrameCavityConductivity(const Material& m, double b, double d
 
 bool isZero(const Material& m)
 {
-    return !(m.conductivity.x > zero_conductivity) ||
-           (!m.isotropic && !(m.conductivity.y > zero_conductivity));
+    return !(m.conductivity.x > zeroConductivity) ||
+           (!m.isotropic && !(m.conductivity.y > zeroConductivity));
 }
 
 void appendArches(const cycle_t& cycle, std::vector<const arch_t*>& arches)

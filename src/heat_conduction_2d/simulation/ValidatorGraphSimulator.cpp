@@ -8,6 +8,7 @@
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/BoundarySolver.h"
+#include "heat_conduction_2d/ZeroConductivity.h"
 #include "heat_conduction_2d/simulation/BoundaryAdjacency.h"
 #include "heat_conduction_2d/simulation/FieldSampling.h"
 #include "heat_conduction_2d/simulation/LinearStepSimulator.h"
@@ -426,7 +427,7 @@ bool ValidatorGraphSimulator<T>::findZeroConductivityAreas(const boundary_graph_
         default:
             continue;
         }
-        if (cycle->conductivity.x <= 1e-6 || cycle->conductivity.y <= 1e-6)
+        if (cycle->conductivity.x <= zeroConductivity || cycle->conductivity.y <= zeroConductivity)
         {
             ids.insert(static_cast<int>(cycle->index));
             found = true;
