@@ -479,6 +479,19 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos);
     EXPECT_EQ(advancedNote("journey_stale_advanced_current"), "");
 
+    // Ctrl+Z on the Boundary page with nothing to undo changes nothing. A flow hint clicked on
+    // the Lines page says at once that the results are out of date, without the Simulation page.
+    page(3);
+    key('Z', wxMOD_CONTROL);
+    waitTasks();
+    EXPECT_TRUE(simulator->isValid()) << "an empty undo ran";
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos);
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from bottom to top"));
+    EXPECT_TRUE(waitUntil([&] { return progressRow() == changed; })) << progressRow().size();
+    page(4);
+    EXPECT_EQ(resultsPanelNote(), changed);
+
     // A quality changed with the automatic run off: out of date, not run.
     simulator->getParameterMap()["not_run_again"] = true;
     wxChoice* quality = qualityChoice();
