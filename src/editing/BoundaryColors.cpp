@@ -36,5 +36,17 @@ void readBoundaryColors(const DictionaryAlgorithmValidator* dictionary,
     }
 }
 
+void readBoundaryColors(const ParameterVector& boundaries,
+                        std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known)
+{
+    colors.assign(boundaries.size(), ky::math::vec4<float>(1, 1, 1, 1));
+    known.assign(boundaries.size(), false);
+    for (std::size_t id = 0; id < boundaries.size(); ++id)
+    {
+        known[id] = !boundaries[id].empty();
+        getColorParameter("color", boundaries[id], colors[id]);
+    }
+}
+
 } // namespace geometry
 } // namespace ky
