@@ -27,8 +27,11 @@ void readBoundaryColors(const DictionaryAlgorithmValidator* dictionary,
 
 /// Colours of the boundary conditions a simulation run used: entry i of `boundaries` (the
 /// run's boundary list, which the arches' boundary ids index) gives the "color" of id i (white
-/// when it has none); `known[i]` tells whether entry i holds a boundary at all.
+/// when it has none); `known[i]` tells whether entry i holds a boundary at all. The list may
+/// hold its maps as any values, as one that went through a script does.
 void readBoundaryColors(const ParameterVector& boundaries,
+                        std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known);
+void readBoundaryColors(const std::vector<boost::any>& boundaries,
                         std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known);
 
 template <class G> class BoundaryRenderingDataManager : public CyclicRenderingDataManager<G>

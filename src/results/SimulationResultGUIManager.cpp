@@ -162,18 +162,22 @@ SimulationResultGUIManager::boundariesCacheOf(int simulation,
     const parameter_map_t* advanced = map ? findParameterMap("advanced_results", *map) : nullptr;
     const parameter_map_t* boundary =
         advanced ? findParameterMap("boundary", *advanced) : nullptr;
-    const ParameterVector* used = nullptr;
+    const boost::any* list = nullptr;
     if (boundary)
     {
         const auto it = boundary->find("boundaries_complete");
         if (it != boundary->end())
-            used = boost::any_cast<ParameterVector>(&it->second);
+            list = &it->second;
     }
-    if (!used)
-        return boost::make_shared<boundaries_cache_t>(graph, dictionaryNode);
+    // A list that went through the scripts holds its maps as any values.
     std::vector<math::vec4<float>> colors;
     std::vector<bool> known;
-    geometry::readBoundaryColors(*used, colors, known);
+    if (const auto* maps = list ? boost::any_cast<ParameterVector>(list) : nullptr)
+        geometry::readBoundaryColors(*maps, colors, known);
+    else if (const auto* values = list ? boost::any_cast<std::vector<boost::any>>(list) : nullptr)
+        geometry::readBoundaryColors(*values, colors, known);
+    else
+        return boost::make_shared<boundaries_cache_t>(graph, dictionaryNode);
     return boost::make_shared<boundaries_cache_t>(graph, std::move(colors), std::move(known));
 }
 

@@ -272,7 +272,7 @@ TEST(SimulationResultGUIManager, RenderCachesFollowTheSimulations)
 
 // The faces of a kept result take the colours of the boundaries its run used, whatever the
 // project's boundaries have become since (recoloured, removed, or another boundary now under
-// the id).
+// the id), also when the scripts handed the run's list back.
 TEST(SimulationResultGUIManager, BoundaryFacesTakeTheColoursOfTheirRun)
 {
     typedef ky::math::vec4<float> colour_t;
@@ -290,11 +290,13 @@ TEST(SimulationResultGUIManager, BoundaryFacesTakeTheColoursOfTheirRun)
         const char* name;
         bool runColour;          // the run's boundary 0 has a colour
         bool projectHasBoundary; // the project still has a boundary 0
+        bool scripted;           // the run's list holds its maps as a script hands them back
         colour_t expected;
     } cases[] = {
-        {"boundary 0 recoloured since", true, true, ran},
-        {"boundary 0 removed since", true, false, ran},
-        {"the run's boundary 0 had no colour", false, true, white},
+        {"boundary 0 recoloured since", true, true, false, ran},
+        {"boundary 0 removed since", true, false, false, ran},
+        {"the run's boundary 0 had no colour", false, true, false, white},
+        {"boundary 0 recoloured since, the list from a script", true, true, true, ran},
     };
     for (const auto& c : cases)
     {
@@ -306,7 +308,11 @@ TEST(SimulationResultGUIManager, BoundaryFacesTakeTheColoursOfTheirRun)
             dictionary->add(node, "boundaries", "boundary0");
         LinearField field;
         parameter_map_t lists, advanced;
-        lists["boundaries_complete"] = ParameterVector{boundary(0, c.runColour ? &ran : nullptr)};
+        const parameter_map_t ranBoundary = boundary(0, c.runColour ? &ran : nullptr);
+        if (c.scripted)
+            lists["boundaries_complete"] = std::vector<boost::any>{boost::any(ranBoundary)};
+        else
+            lists["boundaries_complete"] = ParameterVector{ranBoundary};
         advanced["boundary"] = lists;
         boost::any_cast<parameter_map_t&>(field.sim->getParameterMap()["simulation_1"])
             ["advanced_results"] = advanced;
