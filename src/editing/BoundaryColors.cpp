@@ -39,7 +39,10 @@ void readBoundaryColors(const DictionaryAlgorithmValidator* dictionary,
 namespace
 {
 
-const parameter_map_t* boundaryMapOf(const parameter_map_t& map) { return &map; }
+const parameter_map_t* boundaryMapOf(const parameter_map_t& map)
+{
+    return &map;
+}
 const parameter_map_t* boundaryMapOf(const boost::any& value)
 {
     return boost::any_cast<parameter_map_t>(&value);

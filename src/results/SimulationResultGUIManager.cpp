@@ -152,16 +152,15 @@ void SimulationResultGUIManager::invalidateRenderingData()
 }
 
 boost::shared_ptr<SimulationResultGUIManager::boundaries_cache_t>
-SimulationResultGUIManager::boundariesCacheOf(int simulation,
-                                              const boost::shared_ptr<boundary_graph_t>& graph) const
+SimulationResultGUIManager::boundariesCacheOf(
+    int simulation, const boost::shared_ptr<boundary_graph_t>& graph) const
 {
     // The faces take the colours of the boundaries the run used, which later edits of the
     // boundaries leave alone, as they leave its section; a result without that list (a map
     // a script made itself) falls back on the dictionary.
     const parameter_map_t* map = getSimulationMap(simulation, -1);
     const parameter_map_t* advanced = map ? findParameterMap("advanced_results", *map) : nullptr;
-    const parameter_map_t* boundary =
-        advanced ? findParameterMap("boundary", *advanced) : nullptr;
+    const parameter_map_t* boundary = advanced ? findParameterMap("boundary", *advanced) : nullptr;
     const boost::any* list = nullptr;
     if (boundary)
     {

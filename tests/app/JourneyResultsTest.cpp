@@ -130,8 +130,7 @@ protected:
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
             {
-                const int r = image.GetRed(x, y), g = image.GetGreen(x, y),
-                          b = image.GetBlue(x, y);
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
                 if (r > 200 && g < 60 && b < 60)
                     red += 1, redY += y;
                 else if (b > 200 && r < 60 && g < 60)
@@ -140,8 +139,8 @@ protected:
         if (red < 20 || blue < 20)
             return testing::AssertionFailure() << red << " red and " << blue << " blue pixels";
         if (redY / red >= blueY / blue)
-            return testing::AssertionFailure() << "red at " << redY / red << ", blue at "
-                                               << blueY / blue << " (image rows)";
+            return testing::AssertionFailure()
+                   << "red at " << redY / red << ", blue at " << blueY / blue << " (image rows)";
         return testing::AssertionSuccess();
     }
 

@@ -314,8 +314,8 @@ TEST(SimulationResultGUIManager, BoundaryFacesTakeTheColoursOfTheirRun)
         else
             lists["boundaries_complete"] = ParameterVector{ranBoundary};
         advanced["boundary"] = lists;
-        boost::any_cast<parameter_map_t&>(field.sim->getParameterMap()["simulation_1"])
-            ["advanced_results"] = advanced;
+        boost::any_cast<parameter_map_t&>(
+            field.sim->getParameterMap()["simulation_1"])["advanced_results"] = advanced;
         SimulationResultGUIManager manager(nullptr, field.sim, dictionary);
         const auto& quads = manager.getBoundaryRenderingData().getBoundaryQuads();
         ASSERT_FALSE(quads.empty());
