@@ -36,5 +36,46 @@ void readBoundaryColors(const DictionaryAlgorithmValidator* dictionary,
     }
 }
 
+namespace
+{
+
+const parameter_map_t* boundaryMapOf(const parameter_map_t& map)
+{
+    return &map;
+}
+const parameter_map_t* boundaryMapOf(const boost::any& value)
+{
+    return boost::any_cast<parameter_map_t>(&value);
+}
+
+/// The position in the list is the boundary id: an element that is no map is no boundary.
+template <class List>
+void readListColors(const List& boundaries, std::vector<ky::math::vec4<float>>& colors,
+                    std::vector<bool>& known)
+{
+    colors.assign(boundaries.size(), ky::math::vec4<float>(1, 1, 1, 1));
+    known.assign(boundaries.size(), false);
+    for (std::size_t id = 0; id < boundaries.size(); ++id)
+        if (const parameter_map_t* map = boundaryMapOf(boundaries[id]))
+        {
+            known[id] = !map->empty();
+            getColorParameter("color", *map, colors[id]);
+        }
+}
+
+} // namespace
+
+void readBoundaryColors(const ParameterVector& boundaries,
+                        std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known)
+{
+    readListColors(boundaries, colors, known);
+}
+
+void readBoundaryColors(const std::vector<boost::any>& boundaries,
+                        std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known)
+{
+    readListColors(boundaries, colors, known);
+}
+
 } // namespace geometry
 } // namespace ky

@@ -3,6 +3,7 @@
 // one quad per exposed arch (an arch between one solid area and the outside), coloured by the
 // boundary condition the arch carries. Also used by the result views.
 
+#include "core/ParameterMap.h"
 #include "editing/CyclicRenderingDataManager.h"
 
 #include <boost/shared_ptr.hpp>
@@ -24,6 +25,15 @@ namespace geometry
 void readBoundaryColors(const DictionaryAlgorithmValidator* dictionary,
                         std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known);
 
+/// Colours of the boundary conditions a simulation run used: entry i of `boundaries` (the
+/// run's boundary list, which the arches' boundary ids index) gives the "color" of id i (white
+/// when it has none); `known[i]` tells whether entry i holds a boundary at all. The list may
+/// hold its maps as any values, as one that went through a script does.
+void readBoundaryColors(const ParameterVector& boundaries,
+                        std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known);
+void readBoundaryColors(const std::vector<boost::any>& boundaries,
+                        std::vector<ky::math::vec4<float>>& colors, std::vector<bool>& known);
+
 template <class G> class BoundaryRenderingDataManager : public CyclicRenderingDataManager<G>
 {
 public:
@@ -37,6 +47,13 @@ public:
     BoundaryRenderingDataManager(boost::shared_ptr<G> graph_,
                                  boost::shared_ptr<DictionaryAlgorithmValidator> dictionary)
         : base_t(std::move(graph_)), boundaryDictionary(std::move(dictionary))
+    {
+    }
+    /// Colours fixed at construction (those of a simulation run) instead of a dictionary's.
+    BoundaryRenderingDataManager(boost::shared_ptr<G> graph_, std::vector<color_t> colors_,
+                                 std::vector<bool> known_)
+        : base_t(std::move(graph_)), colors(std::move(colors_)), known(std::move(known_)),
+          fixedColors(true)
     {
     }
     /// Copies the arrays and maps, shares the graph and the dictionary.
@@ -104,7 +121,11 @@ public:
 
 protected:
     /// The colours are read once per update, not per arch.
-    void beginBatch() override { readBoundaryColors(boundaryDictionary.get(), colors, known); }
+    void beginBatch() override
+    {
+        if (!fixedColors)
+            readBoundaryColors(boundaryDictionary.get(), colors, known);
+    }
 
     void removeArchQuads(const Arch* arch) override
     {
@@ -114,6 +135,7 @@ protected:
 
     std::vector<color_t> colors;
     std::vector<bool> known;
+    bool fixedColors = false;
 };
 
 } // namespace geometry

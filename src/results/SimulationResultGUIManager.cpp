@@ -145,10 +145,39 @@ void SimulationResultGUIManager::invalidateRenderingData()
         contexts[static_cast<std::size_t>(i)].resize(static_cast<std::size_t>(getStepCount(i)) + 1);
         boost::shared_ptr<boundary_graph_t> graph = getBoundaryGraph(i);
         areaCaches.push_back(boost::make_shared<areas_cache_t>(graph));
-        boundaryCaches.push_back(boost::make_shared<boundaries_cache_t>(graph, dictionaryNode));
+        boundaryCaches.push_back(boundariesCacheOf(i, graph));
         areaCaches.back()->dirty = true;
         boundaryCaches.back()->dirty = true;
     }
+}
+
+boost::shared_ptr<SimulationResultGUIManager::boundaries_cache_t>
+SimulationResultGUIManager::boundariesCacheOf(
+    int simulation, const boost::shared_ptr<boundary_graph_t>& graph) const
+{
+    // The faces take the colours of the boundaries the run used, which later edits of the
+    // boundaries leave alone, as they leave its section; a result without that list (a map
+    // a script made itself) falls back on the dictionary.
+    const parameter_map_t* map = getSimulationMap(simulation, -1);
+    const parameter_map_t* advanced = map ? findParameterMap("advanced_results", *map) : nullptr;
+    const parameter_map_t* boundary = advanced ? findParameterMap("boundary", *advanced) : nullptr;
+    const boost::any* list = nullptr;
+    if (boundary)
+    {
+        const auto it = boundary->find("boundaries_complete");
+        if (it != boundary->end())
+            list = &it->second;
+    }
+    // A list that went through the scripts holds its maps as any values.
+    std::vector<math::vec4<float>> colors;
+    std::vector<bool> known;
+    if (const auto* maps = list ? boost::any_cast<ParameterVector>(list) : nullptr)
+        geometry::readBoundaryColors(*maps, colors, known);
+    else if (const auto* values = list ? boost::any_cast<std::vector<boost::any>>(list) : nullptr)
+        geometry::readBoundaryColors(*values, colors, known);
+    else
+        return boost::make_shared<boundaries_cache_t>(graph, dictionaryNode);
+    return boost::make_shared<boundaries_cache_t>(graph, std::move(colors), std::move(known));
 }
 
 SimulationResultGUIManager::areas_cache_t& SimulationResultGUIManager::getAreasRenderingData()

@@ -216,6 +216,9 @@ private:
     std::vector<std::pair<long, const parameter_map_t*>> simulations() const;
     std::vector<std::string> simulationKeys() const;
     const parameter_map_t* descriptorOf(int simulation) const;
+    /// The render cache of the simulation's boundary faces, coloured as its run coloured them.
+    boost::shared_ptr<boundaries_cache_t>
+    boundariesCacheOf(int simulation, const boost::shared_ptr<boundary_graph_t>& graph) const;
 
     /// The rendering-settings map; an empty map when the node holds none.
     const parameter_map_t& renderingSettingsMap() const;

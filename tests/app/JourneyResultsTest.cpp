@@ -12,6 +12,7 @@
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "reports/RichTextReportFrame.h"
+#include "views/GLCanvas.h"
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -25,6 +26,9 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+
+#include <boost/shared_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +120,28 @@ protected:
             if (image.GetHeight() > 64)
                 out.push_back(image);
         return out;
+    }
+
+    /// The slab's faces as `image` draws them: its red (the inside air's) pixels lie above
+    /// its blue (the outside air's) ones.
+    static testing::AssertionResult insideOnTop(const wxImage& image)
+    {
+        double red = 0, blue = 0, redY = 0, blueY = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+            {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                if (r > 200 && g < 60 && b < 60)
+                    red += 1, redY += y;
+                else if (b > 200 && r < 60 && g < 60)
+                    blue += 1, blueY += y;
+            }
+        if (red < 20 || blue < 20)
+            return testing::AssertionFailure() << red << " red and " << blue << " blue pixels";
+        if (redY / red >= blueY / blue)
+            return testing::AssertionFailure()
+                   << "red at " << redY / red << ", blue at " << blueY / blue << " (image rows)";
+        return testing::AssertionSuccess();
     }
 
     /// The temperatures written "<number> °C" in `text`, in order.
@@ -372,6 +398,51 @@ TEST_F(JourneyResults, PrintedPicturesShowTheWholeSectionWithTheirScales)
         EXPECT_NEAR(ends[2 * view], q * 0.04, 0.05);
         EXPECT_NEAR(ends[2 * view + 1], 20.0 - q * 0.13, 0.05);
     }
+    closeReport();
+}
+
+// A kept result is drawn in the colours of its run: after a run, "External Wall" moved up the
+// list takes id 0 from "Internal Wall", yet the Boundary view and its printed picture still
+// show the inside face at the top in the inside air's red and the outside face in blue.
+TEST_F(JourneyResults, KeptBoundaryViewKeepsTheColoursOfItsRun)
+{
+    drawSlab();
+    simulate();
+    auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    const parameter_map_t* run = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(run);
+    const boost::any section = run->at("boundary_graph");
+    setAutomaticRun(false);
+
+    page(3);
+    wxWindow* boundaryPage = pageWindow(3);
+    pick(findKind(boundaryPage, wxCLASSINFO(wxListBox)), "External Wall");
+    click(findByToolTip(boundaryPage, "Move boundary up"));
+    settle();
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    choose(frame().m_visualizationChoice, "Boundary");
+    settle();
+    screenshot("journey_results_kept_boundary");
+    run = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(run);
+    ASSERT_EQ(boost::any_cast<boost::shared_ptr<ky::heat_conduction_2d::boundary_graph_t>>(
+                  run->at("boundary_graph")),
+              boost::any_cast<boost::shared_ptr<ky::heat_conduction_2d::boundary_graph_t>>(
+                  section))
+        << "the edit ran the section again";
+
+    wxImage view;
+    ASSERT_TRUE(frame().canvas->makeCurrent());
+    ASSERT_TRUE(frame().canvas->renderToImage(view, frame().canvas->getWidth(),
+                                              frame().canvas->getHeight()));
+    EXPECT_TRUE(insideOnTop(view)) << "the canvas";
+
+    wxRichTextCtrl* printed = print("Boundary...", "journey_results_kept_boundary_report");
+    const std::vector<wxImage> pictures =
+        views(reportPictures(printed, "journey_results_kept_boundary_picture"));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(insideOnTop(pictures[0])) << "the printed picture";
     closeReport();
 }
 

@@ -3,6 +3,8 @@
 
 #include "results/SimulationResultGUIManager.h"
 
+#include "core/DictionaryAlgorithmValidator.h"
+#include "core/ParameterMapAlgorithmValidator.h"
 #include "core/UnitsManager.h"
 #include "editing/DrawingRenderCaches.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
@@ -266,6 +268,64 @@ TEST(SimulationResultGUIManager, RenderCachesFollowTheSimulations)
     // A current simulation outside the list gets the empty cache.
     manager.setCurrentSimulation(-1, -1);
     EXPECT_FALSE(manager.getAreasRenderingData().graph);
+}
+
+// The faces of a kept result take the colours of the boundaries its run used, whatever the
+// project's boundaries have become since (recoloured, removed, or another boundary now under
+// the id), also when the scripts handed the run's list back.
+TEST(SimulationResultGUIManager, BoundaryFacesTakeTheColoursOfTheirRun)
+{
+    typedef ky::math::vec4<float> colour_t;
+    const colour_t ran(0, 1, 0, 1), now(0, 0, 1, 1), white(1, 1, 1, 1);
+    const auto boundary = [](int id, const colour_t* colour)
+    {
+        parameter_map_t b;
+        b["id"] = id;
+        if (colour)
+            b["color"] = *colour;
+        return b;
+    };
+    const struct
+    {
+        const char* name;
+        bool runColour;          // the run's boundary 0 has a colour
+        bool projectHasBoundary; // the project still has a boundary 0
+        bool scripted;           // the run's list holds its maps as a script hands them back
+        colour_t expected;
+    } cases[] = {
+        {"boundary 0 recoloured since", true, true, false, ran},
+        {"boundary 0 removed since", true, false, false, ran},
+        {"the run's boundary 0 had no colour", false, true, false, white},
+        {"boundary 0 recoloured since, the list from a script", true, true, true, ran},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto dictionary = boost::make_shared<ky::DictionaryAlgorithmValidator>("dictionary");
+        auto node = boost::make_shared<ky::ParameterMapAlgorithmValidator>();
+        node->getParameterMap() = boundary(0, &now);
+        if (c.projectHasBoundary)
+            dictionary->add(node, "boundaries", "boundary0");
+        LinearField field;
+        parameter_map_t lists, advanced;
+        const parameter_map_t ranBoundary = boundary(0, c.runColour ? &ran : nullptr);
+        if (c.scripted)
+            lists["boundaries_complete"] = std::vector<boost::any>{boost::any(ranBoundary)};
+        else
+            lists["boundaries_complete"] = ParameterVector{ranBoundary};
+        advanced["boundary"] = lists;
+        boost::any_cast<parameter_map_t&>(
+            field.sim->getParameterMap()["simulation_1"])["advanced_results"] = advanced;
+        SimulationResultGUIManager manager(nullptr, field.sim, dictionary);
+        const auto& quads = manager.getBoundaryRenderingData().getBoundaryQuads();
+        ASSERT_FALSE(quads.empty());
+        int others = 0;
+        for (const auto& quad : quads)
+            for (const colour_t& colour : quad.colors)
+                others += colour.x != c.expected.x || colour.y != c.expected.y ||
+                          colour.z != c.expected.z || colour.w != c.expected.w;
+        EXPECT_EQ(others, 0) << "vertices of another colour";
+    }
 }
 
 } // namespace

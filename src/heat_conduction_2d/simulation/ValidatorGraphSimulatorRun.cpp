@@ -238,19 +238,16 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     const auto dictionary = graph.getDictionaryValidator(group, fill, variant);
     const auto pslgBoundary = graph.getPslgBoundaryValidator(group, fill, variant);
     const auto boundaryNode = graph.getIncreasedResistanceBoundaryValidator(group, fill, variant);
-    // The run works on a copy of the section: the published results keep it, while the node
-    // rebuilds its own graph in place on every later validation, and the cavity update below
-    // writes into the graph of this run only.
+    boost::shared_ptr<boundary_graph_t> section;
     if (boundaryNode)
-        if (const auto section = boost::dynamic_pointer_cast<boundary_graph_t>(boundaryNode->graph))
-            run.graph = boost::make_shared<boundary_graph_t>(*section);
-    if (!dictionary || !run.graph)
+        section = boost::dynamic_pointer_cast<boundary_graph_t>(boundaryNode->graph);
+    if (!dictionary || !section)
     {
         errorCode_ = error_no_section;
         return false;
     }
     // Without an area the solver has no equation to solve and would only refuse the step.
-    if (!hasConductingArea(*run.graph))
+    if (!hasConductingArea(*section))
     {
         errorCode_ = error_no_section;
         errorText_ = "There is nothing to simulate: the section has no area. Draw it on the "
@@ -273,12 +270,17 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
         return false;
     }
     // A transient step continues the stored field of an earlier run.
-    if (s.dynamic && (!mesh_ || !result_))
+    if (s.dynamic && (!mesh_ || !result_ || !boundaryGraph_))
     {
         errorCode_ = error_no_previous_run;
         errorText_ = "A transient step needs a previous simulation run.";
         return false;
     }
+    // A steady run works on a copy of the section: the published results keep it, while the
+    // node rebuilds its own graph in place on every later validation, and the cavity update
+    // below writes into the graph of this run only. A transient step meshes nothing: it goes
+    // on with the section of the run whose mesh it steps on, cavity conductivities included.
+    run.graph = s.dynamic ? boundaryGraph_ : boost::make_shared<boundary_graph_t>(*section);
 
     // 6. Boundary solver.
     bool newBoundaryConditions = true;

@@ -12,6 +12,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -477,6 +479,78 @@ TEST(ValidatorGraphSimulatorRun, TransientStepContinuesTheStoredField)
     EXPECT_FALSE(slab.project.run(colder, results, descriptors, input));
     EXPECT_EQ(Simulator::error_step_refused, slab.project.simulator->errorCode());
     EXPECT_EQ(after, slab.project.simulator->sampleTemperature(0.5, 0.15));
+}
+
+/// The conductivity in x of the area named `name` in `section`.
+double areaConductivityX(const boundary_graph_t& section, const wchar_t* name)
+{
+    for (const auto* cycle : section.cycles)
+        if (!cycle->parent && cycle->name == name)
+            return cycle->conductivity.x;
+    ADD_FAILURE() << "no area of that name";
+    return std::nan("");
+}
+
+boost::shared_ptr<boundary_graph_t> publishedSection(const parameter_map_t& results)
+{
+    return boost::any_cast<boost::shared_ptr<boundary_graph_t>>(results.at("boundary_graph"));
+}
+
+// Transient steps mesh nothing: they go on with the section of the steady run they continue,
+// one copy for the whole series, whose cavity carries the conductivity that run gave it. A
+// periodic series publishes its last step's results: they keep the section of its own steady
+// start, which a further step goes on with.
+TEST(ValidatorGraphSimulatorRun, TransientStepsGoOnWithTheSectionOfTheirSteadyStart)
+{
+    section_fixtures::Section s;
+    s.name = "wall with a cavity";
+    s.min = vec2(0, 0);
+    s.max = vec2(0.3, 0.3);
+    const std::list<vec2> cavity = section_fixtures::rectangle(0.1, 0.1, 0.2, 0.15);
+    s.regions.push_back(
+        {"wall", material(L"Wall", 1.0), section_fixtures::rectangle(0, 0, 0.3, 0.3), {cavity}});
+    s.regions.push_back({"cavity", material(L"Cavity", 0.1, Material::cavity), cavity, {}});
+    Project project(s, sim_test::sides(0.3, 0.3, -1, -1, 0, 1));
+    project.setAdvanced("linear", 1);
+    const ParameterVector boundaries{sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)};
+    const double drawn = areaConductivityX(*project.boundary, L"Cavity");
+
+    parameter_map_t results;
+    ParameterVector descriptors;
+    ASSERT_TRUE(project.run(boundaries, results, descriptors));
+    const auto steady = publishedSection(results);
+    ASSERT_NE(steady, project.boundary);
+    const double equivalent = areaConductivityX(*steady, L"Cavity");
+    ASSERT_NE(equivalent, drawn) << "the run gave the cavity no conductivity of its own";
+
+    parameter_map_t input;
+    input["dynamic"] = true;
+    input["dynamic_time_step"] = 600.0;
+    input["dynamic_sub_steps"] = 2;
+    std::set<boost::shared_ptr<boundary_graph_t>> published{steady};
+    for (bool newConditions : {false, true, false})
+    {
+        input["new_boundary_conditions"] = newConditions;
+        ASSERT_TRUE(project.run(boundaries, results, descriptors, input));
+        published.insert(publishedSection(results));
+    }
+    EXPECT_EQ(published.size(), 1u) << "the steps copied the section";
+    EXPECT_EQ(areaConductivityX(*steady, L"Cavity"), equivalent);
+
+    parameter_map_t wave;
+    wave["wave_ids"] = std::vector<boost::any>{boost::any(1)};
+    wave["steps"] = 8;
+    wave["max_periods"] = 1;
+    ASSERT_TRUE(project.simulator->periodicRun(0, 0, 0, boundaries, wave, results, descriptors,
+                                               task_progress_function_t()));
+    ASSERT_TRUE(results.count("periodic_response"));
+    const auto kept = publishedSection(results);
+    EXPECT_NE(kept, steady);
+    EXPECT_NE(areaConductivityX(*kept, L"Cavity"), drawn);
+    parameter_map_t after;
+    input["new_boundary_conditions"] = false;
+    ASSERT_TRUE(project.run(boundaries, after, descriptors, input));
+    EXPECT_EQ(publishedSection(after), kept);
 }
 
 } // namespace
