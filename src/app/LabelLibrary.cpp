@@ -90,17 +90,7 @@ bool LabelToolFrame::saveLabelLibrary(bool report)
     if (!libraryWindow)
         return true;
     auto* tree = libraryWindow->getPanel()->getTree();
-    if (tree->saveRoot(0))
-        return true;
-    if (report)
-    {
-        const auto& files = tree->files();
-        const wxString path = files.roots.empty() ? wxString() : wxString(files.roots[0].path);
-        ZavokInteractiveWidgets::libraryMessageBox(_("Error saving file.") + "\n" + path + "\n" +
-                                                       wxString(files.lastMessage()),
-                                                   _("Error"), wxOK | wxICON_ERROR, this);
-    }
-    return false;
+    return report ? tree->writeRootOrTell(0, this) : tree->saveRoot(0);
 }
 
 void LabelToolFrame::onLibraryClosed()

@@ -415,6 +415,12 @@ void MainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // Written while the user can still be told that a library could not be saved; the
+    // windows' own writes when they go are then silent.
+    if (m_materialsPanel)
+        m_materialsPanel->saveLibrary(true);
+    if (m_boundaryPanel)
+        m_boundaryPanel->saveUserBoundaries(true);
     event.Skip();
 }
 

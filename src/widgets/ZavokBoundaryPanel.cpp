@@ -590,7 +590,7 @@ void ZavokBoundaryPanel::openLibrary()
     // material library does. The old one writes its user boundaries to its own file first.
     if (library)
     {
-        saveUserBoundaries();
+        saveUserBoundaries(true);
         wxFrame* old = library;
         library = nullptr;
         old->Hide();
@@ -680,15 +680,17 @@ void ZavokBoundaryPanel::collectLibraryItems(std::vector<LibraryBoundary>& items
         items[i].parameterMap = all[i];
 }
 
-void ZavokBoundaryPanel::saveUserBoundaries()
+bool ZavokBoundaryPanel::saveUserBoundaries(bool tell)
 {
-    if (library)
-        library->getPanel()->getTree()->saveRoot(1);
+    if (!library)
+        return true;
+    auto* tree = library->getPanel()->getTree();
+    return tell ? tree->writeRootOrTell(1, library) : tree->saveRoot(1);
 }
 
 void ZavokBoundaryPanel::onLibraryClosed()
 {
-    saveUserBoundaries();
+    saveUserBoundaries(true);
     library = nullptr;
 }
 

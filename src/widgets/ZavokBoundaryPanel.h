@@ -108,8 +108,9 @@ public:
     bool copyToLibraryItem(LibraryBoundary& item);
     void collectLibraryItems(std::vector<LibraryBoundary>& items);
     void onLibraryClosed();
-    /// Writes the library's "User boundaries" when a window exists.
-    void saveUserBoundaries();
+    /// Writes the library's "User boundaries" when a window exists; a failure is told when
+    /// `tell` is set. False when the write failed.
+    bool saveUserBoundaries(bool tell = false);
     wxFrame* getLibraryWindow() const;
 
     const std::vector<std::pair<std::string, BoundaryPropertiesPanel*>>& getPages() const

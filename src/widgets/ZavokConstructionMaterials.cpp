@@ -195,8 +195,14 @@ bool ZavokConstructionMaterials::toolkitSelection(wxListBox* list, const wxComma
 
 ZavokConstructionMaterials::~ZavokConstructionMaterials()
 {
+    saveUserMaterials(false);
+}
+
+bool ZavokConstructionMaterials::saveUserMaterials(bool tell)
+{
     // Root 1 is "User materials"; the default root is never written.
-    m_treeLibraryPanel->getTree()->saveRoot(1);
+    auto* tree = m_treeLibraryPanel->getTree();
+    return tell ? tree->writeRootOrTell(1, this) : tree->saveRoot(1);
 }
 
 void ZavokConstructionMaterials::setSendOnSelect(bool send)

@@ -37,6 +37,10 @@ public:
     /// Writes "User materials" (kept unchanged when its file could not be read).
     ~ZavokConstructionMaterials() override;
 
+    /// Writes "User materials" now; a failure is told when `tell` is set. False when the
+    /// write failed.
+    bool saveUserMaterials(bool tell);
+
     /// The computation of the selected standard page; without `force` unchanged inputs send
     /// nothing.
     void recompute(bool force);

@@ -1226,6 +1226,7 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
 {
     if (libraryWindow)
     {
+        saveLibrary(true);
         libraryWindow->Hide();
         delete libraryWindow.get();
     }
@@ -1260,6 +1261,11 @@ void ZavokConstructionMaterialsPanel::hideLibrary()
 {
     if (libraryWindow)
         libraryWindow->Hide();
+}
+
+bool ZavokConstructionMaterialsPanel::saveLibrary(bool tell)
+{
+    return !libraryWindow || libraryWindow->saveUserMaterials(tell);
 }
 
 void ZavokConstructionMaterialsPanel::setLibraryOption(int sendOnSelect)

@@ -76,6 +76,9 @@ public:
     // Textures and the material library.
     void openLibrary(const std::vector<ImageLibraryEntry>& libraries, int currentLibrary);
     void hideLibrary();
+    /// Writes the library window's "User materials" when the window exists; a failure is
+    /// told when `tell` is set. False when the write failed.
+    bool saveLibrary(bool tell);
     void setLibraryOption(int sendOnSelect);
     ZavokConstructionMaterials* getLibraryWindow() const { return libraryWindow.get(); }
     void setImageLibraries(const std::vector<ImageLibraryEntry>& libraries, int currentLibrary);

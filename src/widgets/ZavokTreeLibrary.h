@@ -81,6 +81,23 @@ public:
                 libraryFiles.saveRoot(static_cast<int>(i));
     }
 
+    /// Writes the root to its own file; a failure is told ("Error saving file.", the file and
+    /// the reason), as a failed project save is, since the edits would otherwise be lost
+    /// unseen. The old file stays as it was.
+    bool writeRootOrTell(int index, wxWindow* parent = nullptr)
+    {
+        if (libraryFiles.saveRoot(index))
+            return true;
+        const std::size_t i = static_cast<std::size_t>(index);
+        const wxString path = index >= 0 && i < libraryFiles.roots.size()
+                                  ? wxString(libraryFiles.roots[i].path)
+                                  : wxString();
+        libraryMessageBox(_("Error saving file.") + "\n" + path + "\n" +
+                              wxString(libraryFiles.lastMessage()),
+                          _("Error"), wxOK | wxICON_ERROR, parent);
+        return false;
+    }
+
     NodePtr getNode(const wxTreeItemId& item) const
     {
         if (!item.IsOk())

@@ -64,6 +64,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -626,6 +629,61 @@ TEST_F(MainFrameProject, FailedSaveKeepsTitleFlagAndOldFile)
     }
 }
 
+TEST_F(MainFrameProject, ALibraryThatCannotBeWrittenIsToldAndKeepsItsFile)
+{
+    if (IsSkipped())
+        return;
+    auto closeAsked = [this]
+    {
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        close.SetCanVeto(true);
+        frame->OnClose(close);
+        return !close.GetVeto();
+    };
+    // The user's library folder, as the program makes it at its start.
+    std::filesystem::create_directories(folder.path() + "/Data/en_US");
+    {
+        Answers none({wxID_OK});
+        ASSERT_TRUE(closeAsked());
+        EXPECT_TRUE(none.messages.empty()) << (none.messages.empty() ? "" : none.messages[0]);
+    }
+    // The user roots the close wrote: the materials' and the boundaries' files.
+    std::map<std::string, std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.is_regular_file() && (entry.path().filename() == "customMaterials.bin" ||
+                                        entry.path().filename() == "boundaries.bin"))
+            written[entry.path().string()] = termivo_test::readFile(entry.path().string());
+    ASSERT_EQ(written.size(), 2u);
+
+    // A folder that takes no more bytes: a size limit holds for root too, where permissions
+    // would not.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    Answers answers({wxID_OK});
+    const bool closed = closeAsked();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(answers.messages.size(), 2u);
+    std::set<std::string> told;
+    for (const std::string& message : answers.messages)
+    {
+        EXPECT_EQ(message.find("Error saving file.\n"), 0u) << message;
+        for (const auto& file : written)
+            if (message.find(std::filesystem::path(file.first).replace_extension().string()) !=
+                std::string::npos)
+                told.insert(file.first);
+    }
+    EXPECT_EQ(told.size(), 2u) << "each message names its file";
+    for (const auto& file : written)
+        EXPECT_EQ(termivo_test::readFile(file.first), file.second) << file.first;
+}
+
 TEST_F(MainFrameProject, ModifiedProjectAsksBeforeNewAndCancelKeepsIt)
 {
     if (IsSkipped())
@@ -911,7 +969,7 @@ TEST_F(MainFrameProject, ClosingAsksForAModifiedProjectOnlyWhenItMayRefuse)
         frame->OnClose(close);
         EXPECT_FALSE(close.GetVeto());
         EXPECT_TRUE(close.GetSkipped());
-        EXPECT_TRUE(none.messages.empty());
+        EXPECT_TRUE(none.messages.empty()) << (none.messages.empty() ? "" : none.messages[0]);
     }
     {
         Answers no({wxID_NO});
@@ -1048,7 +1106,7 @@ TEST_F(MainFrameProject, ClosingWhileATaskRunsAsksAndMayRefuse)
         close.SetCanVeto(false);
         frame->OnClose(close);
         EXPECT_FALSE(close.GetVeto());
-        EXPECT_TRUE(none.messages.empty());
+        EXPECT_TRUE(none.messages.empty()) << (none.messages.empty() ? "" : none.messages[0]);
     }
     EXPECT_FALSE(frame->taskManager->isRunning());
     EXPECT_TRUE(task->stopped.load());
