@@ -184,12 +184,33 @@ public:
     }
 
     /// A new writable node with the value, first in the selected folder (or in the selected
-    /// item's folder).
+    /// item's folder). Where that folder takes nothing (the library's top folder, a read-only
+    /// root or nothing selected) it goes first into the first writable root, the user's.
     void addNode(const T& value, bool subtree)
     {
         NodePtr node(new Node(subtree, false));
         node->value = value;
-        insertNode(GetSelection(), node, 0);
+        wxTreeItemId target = GetSelection();
+        NodePtr folder = getNode(target);
+        if (folder && !folder->subtree)
+            folder = getNode(GetItemParent(target));
+        if (!folder || folder->ReadOnly)
+        {
+            target = wxTreeItemId();
+            for (const NodePtr& root : libraryFiles.rootNodes)
+                if (root && !root->ReadOnly && root->treeItem)
+                {
+                    target = wxTreeItemId(root->treeItem);
+                    break;
+                }
+            if (!target.IsOk())
+            {
+                libraryMessageBox(_("This library has no folder that can take new items."),
+                                  _("Error"), wxOK | wxICON_ERROR);
+                return;
+            }
+        }
+        insertNode(target, node, 0);
     }
 
     void removeItem(const wxTreeItemId& item)

@@ -209,6 +209,34 @@ TEST_F(TreeLibraryTest, AddUpdateAndSubtreeGoThroughTheOwnersCallbacks)
     EXPECT_EQ(user()->children.size(), count);
 }
 
+TEST_F(TreeLibraryTest, WhatIsAddedWhereNothingCanBeTakenGoesToTheUsersRoot)
+{
+    panel->setCallbacks({},
+                        [&](Material& m)
+                        {
+                            m = named(L"Added");
+                            return true;
+                        },
+                        {}, {}, {}, {}, {}, {});
+    // The library's top folder, the read-only root, an item of it, and no selection at all.
+    const std::size_t defaultCount = defaults()->children.size();
+    for (const wxTreeItemId& where : {tree->GetRootItem(), itemOf(defaults()),
+                                      itemOf(defaults()->children.front()), wxTreeItemId()})
+    {
+        if (where.IsOk())
+            tree->SelectItem(where);
+        else
+            tree->UnselectAll();
+        const std::size_t before = user()->children.size();
+        click(TreeLibraryButton::add);
+        ASSERT_EQ(user()->children.size(), before + 1);
+        EXPECT_EQ(names(user()).front(), L"Added");
+        EXPECT_EQ(shown(user()).front(), L"Added");
+        EXPECT_EQ(tree->GetSelection(), itemOf(user()->children.front()));
+    }
+    EXPECT_EQ(defaults()->children.size(), defaultCount);
+}
+
 TEST_F(TreeLibraryTest, DropsReorderMoveIntoFoldersAndNeverIntoTheDraggedSubtree)
 {
     // The first of three items dropped on the third becomes the last.
