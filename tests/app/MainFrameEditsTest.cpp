@@ -9,11 +9,13 @@
 #include "app/ProjectCommandState.h"
 #include "bridges/ZavokBoundaryBridge.h"
 #include "bridges/ZavokConstructionMaterialsBridge.h"
+#include "core/ParameterMap.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
+#include "editing/OperationHistory.h"
 #include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "project/LoadProjectValidator.h"
@@ -122,9 +124,10 @@ ky::heat_conduction_2d::Material unventilated(ky::heat_conduction_2d::Material m
 }
 
 /// A wall 1 m wide and 0.3 m thick between adiabatic strips, inside air below and outside air
-/// above: Brick (0.5, red) from 0 to 0.4, an air cavity to 0.45, Brick again to 0.9 and Block
-/// (1.0, red as Brick) to 1.0. Its elements group holds one section element along the inside
-/// face of the first Brick. Its scripts are the program's, its runs the quick preview.
+/// above: Brick (0.5, red) from 0 to 0.4, an unventilated air layer to 0.45, Brick again to 0.9
+/// and Block (1.0, red as Brick) to 1.0. Its first elements group holds one section element
+/// along the inside face of the first Brick. Its scripts are the program's, its runs the quick
+/// preview.
 boost::shared_ptr<ProjectData> cavityWall()
 {
     using section_fixtures::material;
@@ -134,18 +137,18 @@ boost::shared_ptr<ProjectData> cavityWall()
     const auto brick = paint(material(L"Brick", 0.5), 1.f, 0.f, 0.f);
     merge_test::draw(
         *project,
-        merge_test::strip(-0.1, 0.3,
-                          {{0.0, adiabatic},
-                           {0.4, brick},
-                           {0.45, unventilated(paint(material(L"Air", 0.025,
-                                                              ky::heat_conduction_2d::Material::cavity),
-                                                     0.f, 0.f, 1.f))},
-                           {0.9, brick},
-                           {1.0, paint(material(L"Block", 1.0), 1.f, 0.f, 0.f)},
-                           {1.1, adiabatic}}),
+        merge_test::strip(
+            -0.1, 0.3,
+            {{0.0, adiabatic},
+             {0.4, brick},
+             {0.45,
+              unventilated(paint(material(L"Air", 0.025, ky::heat_conduction_2d::Material::cavity),
+                                 0.f, 0.f, 1.f))},
+             {0.9, brick},
+             {1.0, paint(material(L"Block", 1.0), 1.f, 0.f, 0.f)},
+             {1.1, adiabatic}}),
         merge_test::bottomTop(0.3, 0, 1, -1),
-        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)},
-        1);
+        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)}, 1);
     auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
     element->v1 = vec2(0.0, 0.0);
     element->v2 = vec2(0.4, 0.0);
@@ -454,7 +457,7 @@ TEST_F(MainFrameEdits, SavingCarriesOutAHeldMergeFirst)
 
 /// What a run reports that the edits below change: its L2D, and of its first simulation the
 /// areas of the section it ran on, their summed thickness, the width its U refers to and the
-/// pages of its section elements.
+/// elements groups it gives section-element pages for.
 struct RunReport
 {
     double figure = std::nan("");
@@ -513,9 +516,9 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
         0.0, 0.3, {{0.5, paint(section_fixtures::material(L"Stone", 2.0), 0.5f, 0.5f, 0.5f)}});
     auto source = merge_test::makeProject();
     source->reset(true);
-    merge_test::draw(*source, beside, merge_test::bottomTop(0.3, 0, 1, -1),
-                     {air_boundaries::airBoundary(0, 20.0, 0.13),
-                      air_boundaries::airBoundary(1, 0.0, 0.04)});
+    merge_test::draw(
+        *source, beside, merge_test::bottomTop(0.3, 0, 1, -1),
+        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)});
     ASSERT_TRUE(source->save(file("beside.svs"), 0, &error)) << error;
 
     MainFrame& f = *frame;
@@ -547,10 +550,9 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
          [&]
          {
              auto areas = f.currentAreasManager();
-             areas->setMaterial(steel, false);
              areas->setMode(8);
-             for (const vec2& p : {vec2(0.1, 0.1), vec2(0.3, 0.1), vec2(0.3, 0.2), vec2(0.1, 0.2),
-                                   vec2(0.1, 0.1)})
+             for (const vec2& p :
+                  {vec2(0.1, 0.1), vec2(0.3, 0.1), vec2(0.3, 0.2), vec2(0.1, 0.2), vec2(0.1, 0.1)})
                  if (!areas->onLeftDown(p, 0.001))
                      return false;
              return true;
@@ -629,9 +631,8 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
          {
              f.OnAddElementsGroup(command);
              const auto manager = f.currentElementsGroupManager();
-             return manager &&
-                    manager->addSectionElement(vec2(0.45, 0.0), vec2(0.9, 0.0), 0, 0.4, 0.15,
-                                               parameter_map_t());
+             return manager && manager->addSectionElement(vec2(0.45, 0.0), vec2(0.9, 0.0), 0, 0.4,
+                                                          0.15, parameter_map_t());
          }},
         {"an elements group removed", Page::PageElements, None, &RunReport::elementGroups,
          [&]
@@ -742,8 +743,7 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
         const RunReport reopened = reportOf(*project);
         EXPECT_NEAR(reopened.figure, edited.figure, 1e-9 * std::fabs(edited.figure))
             << "saved and opened afresh";
-        EXPECT_NEAR(reopened.*edit.moves, edited.*edit.moves,
-                    1e-9 * std::fabs(edited.*edit.moves))
+        EXPECT_NEAR(reopened.*edit.moves, edited.*edit.moves, 1e-9 * std::fabs(edited.*edit.moves))
             << "saved and opened afresh";
     }
 }
