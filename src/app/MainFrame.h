@@ -275,8 +275,6 @@ public:
     boost::shared_ptr<InterfaceLock> interfaceLock;
     boost::shared_ptr<DisplayFreezer> displayFreezer;
     std::map<int, bool> finishedTasks;
-    /// The task whose end came last: its closing "Done" follows it.
-    int lastFinishedTask = -1;
     /// Above 0 while a script waits for tasks: the window must not go meanwhile.
     int scriptWaitDepth = 0;
     boost::shared_ptr<GLCanvasReportCanvas> reportCanvas;

@@ -576,13 +576,6 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
                 showResultsState();
                 break;
             }
-            // A project just opened without results: nothing is done that the row could
-            // speak of.
-            if (lastFinishedTask == TaskLoad && !holdsResults())
-            {
-                clearProgress();
-                break;
-            }
         }
         showProgress(event.message);
         break;
@@ -597,7 +590,6 @@ void MainFrame::onTaskFinished(SimulatorEvent& event)
     if (sceneUpdates)
         sceneUpdates->run();
     finishedTasks[event.value] = event.success;
-    lastFinishedTask = event.value;
     switch (event.value)
     {
     case 0:

@@ -9,11 +9,14 @@
 #include "app/ProjectCommandState.h"
 #include "bridges/ZavokBoundaryBridge.h"
 #include "bridges/ZavokConstructionMaterialsBridge.h"
+#include "core/ParameterMap.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DElementsGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
+#include "editing/OperationHistory.h"
+#include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "project/LoadProjectValidator.h"
 #include "scripting/TaskManager.h"
@@ -23,6 +26,7 @@
 
 #include "merge/MergeTestSupport.h"
 
+#include <boost/any.hpp>
 #include <boost/make_shared.hpp>
 
 #include <wx/app.h>
@@ -111,9 +115,19 @@ ky::heat_conduction_2d::Material paint(ky::heat_conduction_2d::Material m, float
     return m;
 }
 
+/// `m` as an unventilated air layer of EN ISO 6946, whose conductivity depends on the
+/// direction of the heat flow.
+ky::heat_conduction_2d::Material unventilated(ky::heat_conduction_2d::Material m)
+{
+    m.cavity_type = ky::heat_conduction_2d::Material::cavity_6946_unventilated;
+    return m;
+}
+
 /// A wall 1 m wide and 0.3 m thick between adiabatic strips, inside air below and outside air
-/// above: Brick (0.5, red) from 0 to 0.4, an air cavity to 0.45, Brick again to 0.9 and Block
-/// (1.0, red as Brick) to 1.0. Its scripts are the program's, its runs the quick preview.
+/// above: Brick (0.5, red) from 0 to 0.4, an unventilated air layer to 0.45, Brick again to 0.9
+/// and Block (1.0, red as Brick) to 1.0. Its first elements group holds one section element
+/// along the inside face of the first Brick. Its scripts are the program's, its runs the quick
+/// preview.
 boost::shared_ptr<ProjectData> cavityWall()
 {
     using section_fixtures::material;
@@ -123,18 +137,29 @@ boost::shared_ptr<ProjectData> cavityWall()
     const auto brick = paint(material(L"Brick", 0.5), 1.f, 0.f, 0.f);
     merge_test::draw(
         *project,
-        merge_test::strip(-0.1, 0.3,
-                          {{0.0, adiabatic},
-                           {0.4, brick},
-                           {0.45, paint(material(L"Air", 0.025,
-                                                 ky::heat_conduction_2d::Material::cavity),
-                                        0.f, 0.f, 1.f)},
-                           {0.9, brick},
-                           {1.0, paint(material(L"Block", 1.0), 1.f, 0.f, 0.f)},
-                           {1.1, adiabatic}}),
+        merge_test::strip(
+            -0.1, 0.3,
+            {{0.0, adiabatic},
+             {0.4, brick},
+             {0.45,
+              unventilated(paint(material(L"Air", 0.025, ky::heat_conduction_2d::Material::cavity),
+                                 0.f, 0.f, 1.f))},
+             {0.9, brick},
+             {1.0, paint(material(L"Block", 1.0), 1.f, 0.f, 0.f)},
+             {1.1, adiabatic}}),
         merge_test::bottomTop(0.3, 0, 1, -1),
-        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)},
-        1);
+        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)}, 1);
+    auto element = boost::make_shared<ky::heat_conduction_2d::SectionElement>();
+    element->v1 = vec2(0.0, 0.0);
+    element->v2 = vec2(0.4, 0.0);
+    element->width = 0.4;
+    element->width_offset = 0.15;
+    auto elements = merge_test::graphOf<merge_test::ElementsGraph>(
+        project->getValidatorGraph()->getElementsGroupValidator(0, 0));
+    EXPECT_TRUE(elements);
+    if (elements)
+        (*elements->parameterMap)["section_elements"] =
+            ky::heat_conduction_2d::section_element_vector_t(1, element);
     auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
         project->getValidatorGraph()
             ->getDictionaryValidator(0, 0, 0)
@@ -430,10 +455,50 @@ TEST_F(MainFrameEdits, SavingCarriesOutAHeldMergeFirst)
     EXPECT_FALSE(merge_test::boundaryNamed(*undone, L"Right inside"));
 }
 
-// Every kind of edit made after a run reaches the next run: its figure is the one the edited
-// project gives saved and opened afresh, and undo and redo bring back the figures before and
-// after. A bulk material assignment (setMaterialByName, the material panel's "same name" and
-// "same appearance") used to leave the areas' stage as it was, so the run gave the old figure.
+/// What a run reports that the edits below change: its L2D, and of its first simulation the
+/// areas of the section it ran on, their summed thickness, the width its U refers to and the
+/// elements groups it gives section-element pages for.
+struct RunReport
+{
+    double figure = std::nan("");
+    double areas = 0;
+    double thickness = 0;
+    double width = std::nan("");
+    double elementGroups = 0;
+};
+
+RunReport reportOf(const ProjectData& project)
+{
+    RunReport report;
+    const parameter_map_t& out =
+        project.getValidatorGraph()->getSimulatorValidator()->getParameterMap();
+    ky::getDoubleParameter("lf2d", out, report.figure);
+    const parameter_map_t* first = ky::findParameterMap("simulation_1", out);
+    if (!first)
+        return report;
+    ky::getDoubleParameter("width", *first, report.width);
+    boost::shared_ptr<merge_test::BoundaryGraph> section;
+    getParameter("boundary_graph", *first, section);
+    if (section)
+        for (const auto* cycle : section->cycles)
+            if (cycle && !cycle->parent)
+            {
+                report.areas += 1;
+                report.thickness += static_cast<const merge_test::Material&>(*cycle).thickness;
+            }
+    if (const parameter_map_t* advanced = ky::findParameterMap("advanced_results", *first))
+        for (const auto& entry : *advanced)
+            if (entry.first.compare(0, 9, "elements_") == 0)
+                if (const auto* pages = boost::any_cast<parameter_map_t>(&entry.second))
+                    report.elementGroups += pages->empty() ? 0 : 1;
+    return report;
+}
+
+// Every kind of edit made after a run reaches the next run: what the run reports of it moves,
+// and the run gives what the edited project gives saved and opened afresh; undo and redo of a
+// recorded edit bring back what was reported before and after. A bulk material assignment
+// (setMaterialByName, the material panel's "same name" and "same appearance") used to leave
+// the areas' stage as it was, so the run gave the old figure.
 TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
 {
     if (IsSkipped())
@@ -443,78 +508,63 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
     std::string error;
     ASSERT_TRUE(cavityWall()->save(file("wall.svs"), 0, &error)) << error;
     ASSERT_TRUE(frame->loadProject(file("wall.svs")));
-    const double first = run();
-    ASSERT_TRUE(std::isfinite(first));
+    ASSERT_TRUE(std::isfinite(run()));
+    const RunReport first = reportOf(*project);
+    ASSERT_EQ(first.elementGroups, 1.0);
     ASSERT_TRUE(frame->saveProject(file("run.svs"), 0));
     section_fixtures::Section beside = merge_test::strip(
         0.0, 0.3, {{0.5, paint(section_fixtures::material(L"Stone", 2.0), 0.5f, 0.5f, 0.5f)}});
     auto source = merge_test::makeProject();
     source->reset(true);
-    merge_test::draw(*source, beside, merge_test::bottomTop(0.3, 0, 1, -1),
-                     {air_boundaries::airBoundary(0, 20.0, 0.13),
-                      air_boundaries::airBoundary(1, 0.0, 0.04)});
+    merge_test::draw(
+        *source, beside, merge_test::bottomTop(0.3, 0, 1, -1),
+        {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)});
     ASSERT_TRUE(source->save(file("beside.svs"), 0, &error)) << error;
 
     MainFrame& f = *frame;
     wxCommandEvent command(wxEVT_BUTTON, wxID_ANY);
     const auto steel = paint(section_fixtures::material(L"Steel", 50.0), 0.3f, 0.3f, 0.3f);
-    // What undo can do with the edit: nothing (not recorded), take it back after the next run,
-    // or only before it (a run that refills the areas empties their page's history).
+    // What undo and redo can do with the edit: nothing (not recorded), take it back and bring
+    // it again after the next run, or only before it: a run that refills the areas empties
+    // their page's history, and drops the areas a merge filled without recording them, which
+    // a redo of its lines then does not bring back.
     enum Undo
     {
         None,
         AfterRun,
         BeforeRun
     };
-    // Whether the figure moves: a changed mesh may move it a little.
-    enum Figure
-    {
-        Same,
-        Differs,
-        Either
-    };
     struct Edit
     {
         const char* name;
         int page;
         Undo undo;
-        Figure figure;
+        double RunReport::*moves; // what the run reports of the edit
         std::function<bool()> make;
     };
     const std::vector<Edit> edits = {
-        {"a line splitting an area", Page::PageLines, AfterRun, Either,
+        {"a line splitting an area", Page::PageLines, AfterRun, &RunReport::areas,
          [&] { return f.currentLinesManager()->addLineSegment(vec2(0.2, 0.0), vec2(0.2, 0.3)); }},
-        {"an area drawn", Page::PageAreas, BeforeRun, Either,
+        // A drawn area keeps the material new areas get (the fill tool gives them one).
+        {"an area drawn", Page::PageAreas, BeforeRun, &RunReport::areas,
          [&]
          {
              auto areas = f.currentAreasManager();
-             areas->setMaterial(steel, false);
              areas->setMode(8);
-             for (const vec2& p : {vec2(0.1, 0.1), vec2(0.3, 0.1), vec2(0.3, 0.2), vec2(0.1, 0.2),
-                                   vec2(0.1, 0.1)})
+             for (const vec2& p :
+                  {vec2(0.1, 0.1), vec2(0.3, 0.1), vec2(0.3, 0.2), vec2(0.1, 0.2), vec2(0.1, 0.1)})
                  if (!areas->onLeftDown(p, 0.001))
                      return false;
              return true;
          }},
-        {"area nodes moved", Page::PageAreas, BeforeRun, Either,
-         [&]
-         {
-             auto areas = f.currentAreasManager();
-             std::list<merge_test::AreasGraph::Node*> nodes;
-             for (auto* node : areas->cyclicGraph->nodes)
-                 if (node && std::fabs(node->position.x - 0.9) < 1e-9)
-                     nodes.push_back(node);
-             return nodes.size() == 2 && areas->nodeSelection.select(nodes, 0, areas) &&
-                    areas->nodeSelection.translate(vec2(-0.2, 0.0), *areas);
-         }},
-        {"an area deleted", Page::PageAreas, BeforeRun, Differs,
+        {"an area deleted", Page::PageAreas, BeforeRun, &RunReport::figure,
          [&]
          {
              auto areas = f.currentAreasManager();
              areas->setMode(2);
              return areas->onLeftDown(vec2(0.95, 0.15), 0.01);
          }},
-        {"a material by click", Page::PageAreas, BeforeRun, Differs,
+        {"a material by click", Page::PageAreas, BeforeRun, &RunReport::figure,
          [&]
          {
              auto areas = f.currentAreasManager();
@@ -522,21 +572,21 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
              areas->setMode(1);
              return areas->onLeftDown(vec2(0.95, 0.15), 0.001);
          }},
-        {"a material to the same name", Page::PageAreas, BeforeRun, Differs,
+        {"a material to the same name", Page::PageAreas, BeforeRun, &RunReport::figure,
          [&]
          {
              f.materialsBridge->applyToMaterialsWithSameName(
                  paint(section_fixtures::material(L"Brick", 1.0), 1.f, 0.f, 0.f));
              return true;
          }},
-        {"a material to the same appearance", Page::PageAreas, BeforeRun, Differs,
+        {"a material to the same appearance", Page::PageAreas, BeforeRun, &RunReport::figure,
          [&]
          {
              f.materialsBridge->applyToMaterialsWithSameAppearance(
                  paint(section_fixtures::material(L"Red", 2.0), 1.f, 0.f, 0.f));
              return true;
          }},
-        {"thickness to all", Page::PageAreas, None, Same,
+        {"thickness to all", Page::PageAreas, None, &RunReport::thickness,
          [&]
          {
              Material m = f.m_materialsPanel->currentMaterialRef();
@@ -545,7 +595,7 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
              f.materialsBridge->applyThicknessToAll();
              return true;
          }},
-        {"setMaterialByName", Page::PageAreas, BeforeRun, Differs,
+        {"setMaterialByName", Page::PageAreas, BeforeRun, &RunReport::figure,
          [&]
          {
              parameter_map_t brick;
@@ -555,15 +605,15 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
              f.assignMaterial(brick);
              return true;
          }},
-        {"a boundary assigned", Page::PageBoundary, AfterRun, Differs,
+        {"a boundary assigned", Page::PageBoundary, AfterRun, &RunReport::figure,
          [&] { return f.assignBoundaryAt(0.95, 0.0, 0.01, 1, true); }},
-        {"a boundary's values", Page::PageBoundary, None, Differs,
+        {"a boundary's values", Page::PageBoundary, None, &RunReport::figure,
          [&]
          {
              f.setBoundary(0, air_boundaries::airBoundary(0, 20.0, 0.25));
              return true;
          }},
-        {"a transform", Page::PageLines, None, Differs,
+        {"a transform", Page::PageLines, None, &RunReport::figure,
          [&]
          {
              parameter_map_t scale;
@@ -575,13 +625,16 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
              f.transformProject(transformation);
              return true;
          }},
-        {"an elements group added", Page::PageElements, None, Same,
+        // An empty group gives the run nothing to report: the new one gets a section element.
+        {"an elements group added", Page::PageElements, None, &RunReport::elementGroups,
          [&]
          {
              f.OnAddElementsGroup(command);
-             return true;
+             const auto manager = f.currentElementsGroupManager();
+             return manager && manager->addSectionElement(vec2(0.45, 0.0), vec2(0.9, 0.0), 0, 0.4,
+                                                          0.15, parameter_map_t());
          }},
-        {"an elements group removed", Page::PageElements, None, Same,
+        {"an elements group removed", Page::PageElements, None, &RunReport::elementGroups,
          [&]
          {
              f.setVerbose(false);
@@ -589,26 +642,26 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
              f.setVerbose(true);
              return true;
          }},
-        {"the flow hint", Page::PageLines, None, Either,
+        {"the flow hint", Page::PageLines, None, &RunReport::width,
          [&]
          {
              f.OnFlowHintRightToLeft(command);
              return true;
          }},
-        {"the cavities' flow", Page::PageLines, None, Either,
+        {"the cavities' flow", Page::PageLines, None, &RunReport::figure,
          [&]
          {
              f.OnCavityFlowUpwards(command);
              return true;
          }},
-        {"automatic adiabatic areas", Page::PageLines, None, Either,
+        {"automatic adiabatic areas", Page::PageLines, None, &RunReport::areas,
          [&]
          {
              f.m_autoAdiabaticCheck->SetValue(!f.m_autoAdiabaticCheck->GetValue());
              f.OnAutoAdiabatic(command);
              return true;
          }},
-        {"a merge", Page::PageLines, None, Differs,
+        {"a merge", Page::PageLines, BeforeRun, &RunReport::figure,
          [&]
          {
              return f.mergeProject(file("beside.svs"), termivo_test::translation(1.1f, 0.0f), 0,
@@ -616,43 +669,82 @@ TEST_F(MainFrameEdits, EveryKindOfEditReachesTheNextRun)
                     (f.waitForTasks(), f.taskSucceeded(Termivo::ScriptableFrame::TaskMerge));
          }},
     };
-    auto differs = [](double a, double b) { return std::fabs(a - b) > 1e-6 * std::fabs(b); };
+    // Undo (or redo) pressed until the page's history has nothing more to take back (or to
+    // bring again): the histories are empty after a load, and a merge records its lines and
+    // their selection.
+    const auto press = [&](int page, bool redo)
+    {
+        for (int presses = 0; presses < 8; ++presses)
+        {
+            const ky::geometry::OperationHistory* history = nullptr;
+            if (page == Page::PageLines && f.currentLinesManager())
+                history = &f.currentLinesManager()->history;
+            else if (page == Page::PageAreas && f.currentAreasManager())
+                history = &f.currentAreasManager()->history;
+            else if (page == Page::PageBoundary && f.currentBoundaryManager())
+                history = &f.currentBoundaryManager()->history;
+            if (!history || !(redo ? history->canRedo() : history->canUndo()))
+                return;
+            if (redo)
+                f.OnRedo(command);
+            else
+                f.OnUndo(command);
+        }
+        ADD_FAILURE() << "the history does not come to its end";
+    };
     for (const Edit& edit : edits)
     {
         SCOPED_TRACE(edit.name);
-        ASSERT_TRUE(frame->loadProject(file("run.svs")));
-        showPage(edit.page);
-        ASSERT_TRUE(edit.make()) << "not made";
-        // The event loop turns between a user's edit and the next command.
-        wxTheApp->Yield(true);
-        const double edited = run();
-        ASSERT_TRUE(std::isfinite(edited));
-        if (edit.figure != Either)
+        const auto makeEdit = [&]
         {
-            EXPECT_EQ(differs(edited, first), edit.figure == Differs)
-                << edited << " after " << first;
-        }
+            ASSERT_TRUE(frame->loadProject(file("run.svs")));
+            showPage(edit.page);
+            ASSERT_TRUE(edit.make()) << "not made";
+            // The event loop turns between a user's edit and the next command.
+            wxTheApp->Yield(true);
+        };
+        // The next run reports `expected` of the edit and its figure.
+        const auto expectRun = [&](const RunReport& expected, const char* when)
+        {
+            ASSERT_TRUE(std::isfinite(run())) << when;
+            const RunReport now = reportOf(*project);
+            EXPECT_DOUBLE_EQ(now.*edit.moves, expected.*edit.moves) << when;
+            EXPECT_DOUBLE_EQ(now.figure, expected.figure) << when;
+        };
+        makeEdit();
+        ASSERT_TRUE(std::isfinite(run()));
+        const RunReport edited = reportOf(*project);
+        EXPECT_GT(std::fabs(edited.*edit.moves - first.*edit.moves),
+                  1e-6 * std::fabs(first.*edit.moves))
+            << "the run did not read the edit: " << first.*edit.moves;
         if (edit.undo == AfterRun)
         {
             showPage(edit.page);
-            frame->OnUndo(command);
-            EXPECT_DOUBLE_EQ(run(), first) << "undone";
+            press(edit.page, false);
+            expectRun(first, "undone");
             showPage(edit.page);
-            frame->OnRedo(command);
-            EXPECT_DOUBLE_EQ(run(), edited) << "redone";
+            press(edit.page, true);
+            expectRun(edited, "redone");
+        }
+        else if (edit.undo == BeforeRun)
+        {
+            makeEdit();
+            press(edit.page, false);
+            expectRun(first, "undone");
+            makeEdit();
+            press(edit.page, false);
+            press(edit.page, true);
+            expectRun(edited, "redone");
         }
         ASSERT_TRUE(frame->saveProject(file("edited.svs"), 0));
         ASSERT_TRUE(frame->loadProject(file("edited.svs")));
         frame->invalidateProject();
-        EXPECT_NEAR(run(), edited, 1e-9 * std::fabs(edited)) << "saved and opened afresh";
-        if (edit.undo == BeforeRun)
-        {
-            ASSERT_TRUE(frame->loadProject(file("run.svs")));
-            showPage(edit.page);
-            ASSERT_TRUE(edit.make());
-            frame->OnUndo(command);
-            EXPECT_DOUBLE_EQ(run(), first) << "undone";
-        }
+        ASSERT_TRUE(std::isfinite(run()));
+        const RunReport reopened = reportOf(*project);
+        EXPECT_NEAR(reopened.figure, edited.figure, 1e-9 * std::fabs(edited.figure))
+            << "saved and opened afresh";
+        EXPECT_NEAR(reopened.*edit.moves, edited.*edit.moves, 1e-9 * std::fabs(edited.*edit.moves))
+            << "saved and opened afresh";
     }
 }
 

@@ -539,10 +539,6 @@ TEST_F(MainFrameProject, SaveAndReopenKeepTheDrawing)
         return;
     rectangleProject(0.25, 0.125)->save(file("in.svs"), 0);
     ASSERT_TRUE(frame->loadProject(file("in.svs")));
-    frame->waitForTasks();
-    wxTheApp->Yield(true);
-    // Nothing was run: the progress row has nothing to say of a project without results.
-    EXPECT_EQ(termivo_test::progressRow(*frame), L"");
     project->setModified();
 
     // "Save as..." to a text file, then "Save" writes it again in place.
