@@ -18,9 +18,12 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -180,7 +183,15 @@ void ZavokBoundaryBridge::showUsedBoundaries()
     style.fixedWidthTabs = false;
     ZavokParamsScrolledDlg dialog(p->GetParent(), validator.getDescriptors(),
                                   validator.getParameterMap(), style, std::wstring(), unitsManager);
-    dialog.SetSize(900, 400);
+    // Wide enough for the whole table (a cut column shows no scroll bar under GTK's overlay
+    // bars until the pointer finds it), never below 900 x 400 nor beyond the screen.
+    wxScrolledWindow* form = dialog.getScrolledWindow();
+    dialog.Layout();
+    const wxSize fitted = form->GetVirtualSize() + dialog.GetSize() - form->GetClientSize();
+    const wxRect screen = wxDisplay(&dialog).GetClientArea();
+    dialog.SetSize(std::min(std::max(fitted.x, 900), screen.width),
+                   std::min(std::max(fitted.y, 400), screen.height));
+    dialog.CentreOnParent();
     dialog.SetTitle(_("Used Boundaries"));
     dialog.ShowModal();
 }

@@ -9,6 +9,7 @@
 
 #include "bridges/ZavokBoundaryBridge.h"
 #include "widgets/BoundaryGroupGenerationDlg.h"
+#include "widgets/ZavokParamsDlg.h"
 #include "widgets/ZavokBoundaryPanel.h"
 #include "widgets_core/BoundaryReferenceRules.h"
 
@@ -18,10 +19,12 @@
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ZavokInteractiveWidgets;
 
@@ -645,6 +648,32 @@ TEST_F(BoundaryBridgeTest, UsedBoundariesAreShownInAWideForm)
         {
             title = dialog->GetTitle().utf8_string();
             size = dialog->GetSize();
+            // Every column can be seen: the form lies whole within the dialog.
+            auto* form = dynamic_cast<ZavokParamsScrolledDlg*>(dialog);
+            EXPECT_TRUE(form);
+            if (form)
+            {
+                dialog->Layout();
+                wxScrolledWindow* scrolled = form->getScrolledWindow();
+                const wxRect area = scrolled->GetRect();
+                EXPECT_LE(area.GetRight(), dialog->GetClientSize().x);
+                // The form's widest window, whose right edge must be reachable.
+                int right = 0;
+                std::function<void(wxWindow*)> widest = [&](wxWindow* w)
+                {
+                    if (!w->IsShown())
+                        return;
+                    right = std::max(right, scrolled->ScreenToClient(w->GetScreenPosition()).x +
+                                                w->GetSize().x);
+                    for (wxWindow* child : w->GetChildren())
+                        widest(child);
+                };
+                for (wxWindow* child : scrolled->GetChildren())
+                    widest(child);
+                // A screen wide enough shows the whole table at the first size: GTK's
+                // overlay scroll bars show nothing until the pointer moves over them.
+                EXPECT_LE(right, scrolled->GetClientSize().x);
+            }
             return wxID_CANCEL;
         }
         void Exit(wxDialog*) override {}
@@ -653,7 +682,8 @@ TEST_F(BoundaryBridgeTest, UsedBoundariesAreShownInAWideForm)
     } hook(title, shown);
     bridge->showUsedBoundaries();
     EXPECT_EQ(title, "Used Boundaries");
-    EXPECT_EQ(shown, wxSize(900, 400));
+    EXPECT_GE(shown.x, 900);
+    EXPECT_GE(shown.y, 400);
 }
 
 TEST_F(BoundaryBridgeTest, DetectedGroupsWithoutNamesAreNumbered)
