@@ -12,6 +12,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
+
 namespace
 {
 
