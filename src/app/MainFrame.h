@@ -423,8 +423,9 @@ public:
     /// current project, the newest recent file and the home folder.
     std::wstring projectDialogFolder();
     /// A project file name to save to, ".svs" added when missing; asks before overwriting.
-    /// `path` comes in as the name to propose.
-    bool chooseSavePath(std::wstring& path);
+    /// `path` comes in as the name to propose; `title` heads the dialog, "Save project as"
+    /// when empty.
+    bool chooseSavePath(std::wstring& path, const wxString& title = wxString());
     /// Saves to a newly chosen `path` ("Save as...", or "Save" of a project without a file)
     /// and puts it at the top of the recent-files list; false when the save failed.
     bool saveProjectAs(const std::wstring& path);

@@ -170,9 +170,10 @@ bool MainFrame::enterSimulationPage(bool run)
                 {
                     stage->validate();
                 }
-                catch (const std::exception&)
+                catch (...)
                 {
-                    // The simulation stage meets the same fault and reports it.
+                    // The simulation stage meets the same fault and reports it; whatever a
+                    // node throws must not leave the page change.
                 }
             }
     if (graph && currentGroup < graph->getGroupCount())

@@ -148,10 +148,10 @@ std::wstring MainFrame::projectDialogFolder()
     return Termivo::projectDialogFolder(projectFilePath, recent, wxGetHomeDir().ToStdWstring());
 }
 
-bool MainFrame::chooseSavePath(std::wstring& path)
+bool MainFrame::chooseSavePath(std::wstring& path, const wxString& title)
 {
-    if (!chooseFile(projectText("Save project as"), projectDialogFolder(), ownProjectFilter(),
-                    wxFD_SAVE, path))
+    if (!chooseFile(title.empty() ? projectText("Save project as") : title, projectDialogFolder(),
+                    ownProjectFilter(), wxFD_SAVE, path))
         return false;
     path = withProjectExtension(path);
     if (verbose && wxFileName::FileExists(wxString(path)))
@@ -269,14 +269,18 @@ void MainFrame::OnSaveCompact(wxCommandEvent& event)
     std::wstring path;
     if (chooseSavePath(path))
     {
-        // The compact copy is another file: the project keeps its own name.
+        // The compact copy is another file: the project keeps its own name, its title (with
+        // the version note of the file it came from) and the version it was saved by.
         const std::wstring keptPath = projectFilePath;
+        const wxString keptTitle = GetTitle();
+        const parameter_map_t keptReport = project->getReportParams();
         const bool modified = project->isModified();
         const bool saved = saveProject(path, ResetSimulationFlag | saveTargetFor(path).flags);
         if (saved)
         {
             projectFilePath = keptPath;
-            SetTitle(projectTitle(baseTitle, keptPath, L""));
+            SetTitle(keptTitle);
+            project->getReportParams() = keptReport;
             if (reportFrame)
                 reportFrame->setProjectName(fileNameOf(keptPath));
             if (modified)
@@ -301,7 +305,7 @@ void MainFrame::OnExport(wxCommandEvent& event)
 {
     event.Skip();
     std::wstring path;
-    if (!chooseSavePath(path))
+    if (!chooseSavePath(path, projectText("Export")))
         return;
     if (taskManager)
         taskManager->waitAll();
@@ -348,7 +352,25 @@ void MainFrame::OnMerge(wxCommandEvent& event)
             return;
         transformation = dialog.getValues();
     }
-    mergeProject(path, transformation, 0, notebook && notebook->GetSelection() == 0);
+    // A placement that cannot be made (a refused transformation) stops the merge while it is
+    // prepared, before anything reaches the open project.
+    wxString reason;
+    try
+    {
+        mergeProject(path, transformation, 0, notebook && notebook->GetSelection() == 0);
+        return;
+    }
+    catch (const std::exception& e)
+    {
+        reason = wxString::FromUTF8(e.what());
+    }
+    catch (...)
+    {
+    }
+    if (verbose)
+        wxMessageBox(projectText("Unable to merge. Operation aborted.") +
+                         (reason.empty() ? wxString() : "\n" + reason),
+                     projectText("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void MainFrame::OnSettings(wxCommandEvent& event)

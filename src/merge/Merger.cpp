@@ -357,6 +357,25 @@ bool Merger::mergeSection(int tg, int /*te*/, int tf, int tv, int sg, int /*se*/
     return false;
 }
 
+std::vector<vec2> Merger::automaticAreaPositions(const Sections& s) const
+{
+    // The source's areas are brought up to date with its lines as they lie now (moved and
+    // placed), which also puts its strips where its own stage makes them for that drawing.
+    auto& src = *source->getValidatorGraph();
+    const auto fill = src.getPslgFillValidator(s.sg, s.sf);
+    if (!fill)
+        throw std::runtime_error("the merged section has no areas stage");
+    if (const auto lines = src.getConstructionLinesValidator(s.sg))
+        lines->invalidate();
+    if (!fill->validate())
+        throw std::runtime_error("the areas of the merged section could not be built");
+    std::vector<vec2> positions;
+    if (const auto results = boost::dynamic_pointer_cast<ParameterMapAlgorithmValidator>(
+            fill->getInput("additional_fill_parameters").lock()))
+        getParameter("fill_positions", results->getParameterMap(), positions);
+    return positions;
+}
+
 void Merger::mergeSteps(Sections& s)
 {
     auto& t = *target->getValidatorGraph();
@@ -407,12 +426,21 @@ void Merger::mergeSteps(Sections& s)
     if (!s.targetFill->validate())
         throw std::runtime_error("the areas of the merged lines could not be built");
 
-    // Areas: each top-level source area is filled at one of its inner points.
+    // Areas: each top-level source area is filled at one of its inner points, but for the
+    // strips the source's own automatic stage made: no user drew them, and beside the source
+    // they lie where the target has its own drawing. The target's stage makes its strips
+    // for the merged drawing.
+    const std::vector<vec2> automatic = automaticAreaPositions(s);
+    const auto isAutomatic = [&automatic](const areas_graph_t::Cycle& cycle)
+    {
+        return std::any_of(automatic.begin(), automatic.end(), [&cycle](const vec2& p)
+                           { return ky::geometry::containsPoint(cycle, p, 0.0, true, true); });
+    };
     auto sourceImages = source->getImageLibrary();
     auto targetImages = target->getImageLibrary();
     for (auto* cycle : s.sourceAreas->cycles)
     {
-        if (cycle->parent || cycle->contained_points.empty())
+        if (cycle->parent || cycle->contained_points.empty() || isAutomatic(*cycle))
             continue;
         if (static_cast<std::int32_t>(cycle->type) == Material::adiabatic &&
             removeAdiabaticOutlines)

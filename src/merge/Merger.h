@@ -36,6 +36,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ky
 {
@@ -117,6 +118,9 @@ private:
     bool findSections(int tg, int tf, int tv, int sg, int sf, int sv, Sections& s,
                       std::string& why) const;
     void mergeSteps(Sections& s);
+    /// Where the source's own automatic stage fills its adiabatic strips, once the source's
+    /// areas are rebuilt for its lines as they lie now; throws when they cannot be.
+    std::vector<ky::math::vec2<double>> automaticAreaPositions(const Sections& s) const;
 
     boost::shared_ptr<ProjectData> target;
     boost::shared_ptr<ProjectData> source;

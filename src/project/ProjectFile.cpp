@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <vector>
 
 
@@ -198,14 +199,12 @@ void writeProjectStream(ProjectData& project, std::ostream& out, int flags)
     out.write(kProjectMagic, kProjectMagicSize);
     writeHeader(project, out);
 
+    // The file goes without the results; the open project keeps them, and their state.
+    std::unique_ptr<ky::heat_conduction_2d::SimulatorValidator::ResultsSetAside> withoutResults;
     if (flags & ResetSimulationFlag)
-    {
         if (auto node = project.getValidatorGraph()->getSimulatorValidator())
-        {
-            node->reset();
-            node->invalidate();
-        }
-    }
+            withoutResults.reset(
+                new ky::heat_conduction_2d::SimulatorValidator::ResultsSetAside(*node));
 
     const ProjectData& stored = project;
     if (flags & TextFormFlag)

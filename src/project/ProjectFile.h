@@ -42,7 +42,8 @@ enum ProjectFileKind
 /// Flag bits of saveProjectFile and loadProjectFile.
 enum ProjectFileFlags
 {
-    /// Save only: the simulation node returns to its defaults first, so results are not stored.
+    /// Save only: the file holds the simulation node at its defaults and stale, without
+    /// results; the project keeps its results and their state.
     ResetSimulationFlag = 1,
     /// Text form; loading also uses it for a name whose last letter is 'p' or 'P'.
     TextFormFlag = 2

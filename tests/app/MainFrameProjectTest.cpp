@@ -164,10 +164,11 @@ protected:
         frame = termivo_test::showTestFrame(project, settings, units, programFolder, folder.wide());
         history = boost::make_shared<wxFileHistory>(9, 5051);
         frame->projectCommandState().fileHistory = history;
-        frame->fileChooser = [this](const wxString&, const std::wstring& folder, const wxString&,
-                                    long, std::wstring& path)
+        frame->fileChooser = [this](const wxString& message, const std::wstring& folder,
+                                    const wxString&, long, std::wstring& path)
         {
             ++chooserCalls;
+            chooserTitles.push_back(message.utf8_string());
             chooserFolders.push_back(folder);
             chooserNames.push_back(path);
             if (chosen.empty())
@@ -236,6 +237,7 @@ protected:
     std::vector<std::wstring> chooserFolders;
     /// The file name each dialog proposed.
     std::vector<std::wstring> chooserNames;
+    std::vector<std::string> chooserTitles;
     std::vector<std::string> opened;
 };
 
@@ -1048,6 +1050,7 @@ TEST_F(MainFrameProject, ImportAddsTheLinesSelectedAndExportWritesThem)
     chosen = file("exported.svs");
     wxCommandEvent exportLines(wxEVT_MENU, 1034);
     frame->OnExport(exportLines);
+    EXPECT_EQ(chooserTitles.back(), "Export");
     auto read =
         boost::make_shared<ProjectData>(std::vector<ky::heat_conduction_2d::ClimaticData>(),
                                         Termivo::Settings(), ky::math::vec2<double>(2.0, 2.0));

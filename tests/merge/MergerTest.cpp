@@ -12,6 +12,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
+
 namespace
 {
 
@@ -464,5 +466,99 @@ TEST_F(TexturedMerge, OneImageForOneTextureAndSegmentMaterialsOnTheMatchingArch)
     }
     EXPECT_EQ(1, sealed);
 }
+
+/// A one-layer wall, 992 x 320 mm of lambda 1, inside air (20 degC, Rsi 0.13) below and outside
+/// air (0 degC, Rse 0.04) above, heat flowing across it: its side strips are the automatic
+/// adiabatic areas of its own project, not drawn.
+class AutoAdiabaticWall : public ::testing::TestWithParam<bool>
+{
+protected:
+    static constexpr double kWidth = 0.992, kHeight = 0.32;
+
+    /// The wall from x0, drawn, its automatic strips made, its long faces assigned.
+    static void drawWall(Termivo::ProjectData& project, double x0)
+    {
+        const double x1 = x0 + kWidth;
+        draw(project, strip(x0, kHeight, {{x1, material(L"Concrete", 1.0)}}),
+             bottomTop(kHeight, 0, 1, -1),
+             {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)});
+        auto graph = project.getValidatorGraph();
+        auto global = graph->getGlobalParametersValidator(0);
+        global->setParameter("adiabatic_areas_autogeneration", true);
+        global->setParameter("flow_direction_hint", 0);
+        auto last = graph->getIncreasedResistanceBoundaryValidator(0, 0, 0);
+        ASSERT_TRUE(last->validate());
+        const auto areas = graphOf<AreasGraph>(graph->getAreasValidator(0, 0));
+        const auto* side = areaAt(*areas, vec2(x0 - 0.01, kHeight / 2));
+        ASSERT_TRUE(side && side->type == Material::adiabatic) << "the automatic strip";
+        auto boundaryNode = graph->getBoundaryValidator(0, 0, 0);
+        auto boundary = graphOf<BoundaryGraph>(boundaryNode);
+        for (auto* arch : boundary->arches)
+        {
+            if (boundary->adjacencyOf(arch)->pairs.size() != 1)
+                continue;
+            const vec2 m = (arch->v1 + arch->v2) * 0.5;
+            const bool face = m.x > x0 && m.x < x1;
+            arch->boundaryID = !face ? -1 : std::fabs(m.y) < 1e-12 ? 0
+                               : std::fabs(m.y - kHeight) < 1e-12 ? 1 : -1;
+        }
+        boundaryNode->invalidate();
+        ASSERT_TRUE(last->validate());
+    }
+
+    /// L2D of the project's section: the flow through the inside face per kelvin.
+    static double l2d(Termivo::ProjectData& project)
+    {
+        auto graph = project.getValidatorGraph();
+        EXPECT_TRUE(graph->getIncreasedResistanceBoundaryValidator(0, 0, 0)->validate());
+        vgs_test::Simulator simulator{std::vector<ky::heat_conduction_2d::ClimaticData>()};
+        simulator.setValidatorGraph(graph);
+        parameter_map_t results;
+        ParameterVector descriptors;
+        EXPECT_TRUE(simulator.simulate(0, 0, 0, {},
+                                       {sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)},
+                                       parameter_map_t(), results, descriptors, {}))
+            << simulator.errorCode();
+        if (!results.count("simulation_analysis"))
+            return 0.0;
+        const auto analysis =
+            boost::any_cast<boost::shared_ptr<ky::heat_conduction_2d::SimulationAnalysis>>(
+                results.at("simulation_analysis"));
+        return std::fabs(analysis->boundary_analysis.at(0).q) / 20.0;
+    }
+};
+
+// The copy lies beside the wall as one wall twice as long: the copy's own strip on the side it
+// shares lies inside the first wall, and neither its area nor its outline may reach the
+// target. With and without the adiabatic-outline flag.
+TEST_P(AutoAdiabaticWall, ACopyMergedBesideItGivesTheWallTwiceAsLong)
+{
+    const double single = kWidth / (0.13 + kHeight / 1.0 + 0.04);
+    Target target;
+    drawWall(*target.project, 0.0);
+    EXPECT_NEAR(single, l2d(*target.project), 0.001 * single);
+    target.makeManagers();
+
+    const project_ptr copy = makeProject();
+    drawWall(*copy, kWidth);
+    Services services;
+    Merger merger(target.project, copy, nullptr, target.lines, target.areas, GetParam(),
+                  [](const std::wstring&, const std::string&) {}, services.make());
+    ASSERT_TRUE(merger.mergeSection(0, 0, 0, 0, 0, 0, 0, 0)) << merger.failureReason();
+
+    const auto areas = target.areasGraph();
+    for (const double x : {0.05, 0.5, kWidth - 0.05, kWidth + 0.05, 1.5 * kWidth})
+    {
+        const auto* area = areaAt(*areas, vec2(x, kHeight / 2));
+        ASSERT_TRUE(area) << x;
+        EXPECT_EQ(L"Concrete", area->name) << x;
+    }
+    for (const double x : {0.5 * kWidth, 1.5 * kWidth})
+        for (const double y : {0.0, kHeight})
+            EXPECT_TRUE(hasLineAt(*target.lines->graph, vec2(x, y))) << x << ", " << y;
+    EXPECT_NEAR(2 * single, l2d(*target.project), 0.001 * single);
+}
+
+INSTANTIATE_TEST_SUITE_P(Merge, AutoAdiabaticWall, ::testing::Bool());
 
 } // namespace

@@ -421,22 +421,32 @@ TEST_F(ProjectFile, SaveSyncsEveryScriptFirst)
     EXPECT_EQ(loaded->getScripts(), project->getScripts());
 }
 
-TEST_F(ProjectFile, ResetSimulationFlagDropsTheResults)
+// The file goes without the results; the project keeps them, current, and hears of nothing.
+TEST_F(ProjectFile, ResetSimulationFlagDropsTheResultsFromTheFileOnly)
 {
     auto node = project->getValidatorGraph()->getSimulatorValidator();
     node->setParameter("lf2d", 0.5);
+    // As a run that succeeded leaves them.
+    node->ky::AlgorithmValidator::validate();
+    project->getResultsState().markCurrent();
+    int heard = 0;
+    project->getResultsState().setListener([&heard] { ++heard; });
     save(*project, "kept.svs", 0);
     save(*project, "dropped.svs", Termivo::ResetSimulationFlag);
-    EXPECT_EQ(node->getParameterMap().count("lf2d"), 0u);
-    EXPECT_FALSE(node->isValid());
+    project->getResultsState().setListener(nullptr);
+    EXPECT_EQ(node->getParameterMap().count("lf2d"), 1u);
+    EXPECT_TRUE(node->isValid());
+    EXPECT_FALSE(project->getResultsState().isOutOfDate());
+    EXPECT_EQ(heard, 0);
 
     for (const char* name : {"kept.svs", "dropped.svs"})
     {
+        const bool kept = std::strcmp(name, "kept.svs") == 0;
         auto loaded = test::makeProject();
         ASSERT_EQ(loadError(*loaded, name, 8), "");
-        const auto& results =
-            loaded->getValidatorGraph()->getSimulatorValidator()->getParameterMap();
-        EXPECT_EQ(results.count("lf2d"), std::strcmp(name, "kept.svs") == 0 ? 1u : 0u) << name;
+        const auto simulator = loaded->getValidatorGraph()->getSimulatorValidator();
+        EXPECT_EQ(simulator->getParameterMap().count("lf2d"), kept ? 1u : 0u) << name;
+        EXPECT_EQ(simulator->isValid(), kept) << name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 
+#include "core/Descriptor.h"
 #include "core/DescriptorList.h"
 #include "core/DescriptorWalk.h"
 #include "heat_conduction_2d/simulation/DynamicLagResults.h"
@@ -80,6 +81,24 @@ SimulatorValidator::SimulatorValidator(const std::string& name)
 }
 
 SimulatorValidator::~SimulatorValidator() = default;
+
+SimulatorValidator::ResultsSetAside::ResultsSetAside(SimulatorValidator& node_)
+    : node(node_), wasValid(node_.valid), wasChanged(node_.changed)
+{
+    parameter_map_t defaults;
+    applyDescriptorDefaults(defaults, DescriptorList(node.descriptors), false, true);
+    results.swap(node.parameter_map);
+    node.parameter_map.swap(defaults);
+    node.valid = false;
+    node.changed = true;
+}
+
+SimulatorValidator::ResultsSetAside::~ResultsSetAside()
+{
+    node.parameter_map.swap(results);
+    node.valid = wasValid;
+    node.changed = wasChanged;
+}
 
 bool SimulatorValidator::validate()
 {

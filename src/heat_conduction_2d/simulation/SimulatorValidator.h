@@ -63,6 +63,25 @@ public:
     /// another kind.
     boost::shared_ptr<ParameterMapAlgorithmValidator> getGlobalParametersInput();
 
+    /// While it lives, the node stands as reset() and invalidate() leave it (no results, the
+    /// defaults of its descriptors, stale), without telling its stale listener; then the
+    /// results and their state come back as they were. For writing a project without its
+    /// results while the open project keeps them.
+    class ResultsSetAside
+    {
+    public:
+        explicit ResultsSetAside(SimulatorValidator& node);
+        ~ResultsSetAside();
+        ResultsSetAside(const ResultsSetAside&) = delete;
+        ResultsSetAside& operator=(const ResultsSetAside&) = delete;
+
+    private:
+        SimulatorValidator& node;
+        parameter_map_t results;
+        bool wasValid;
+        bool wasChanged;
+    };
+
     /// Visitor of the bound results: a parameter map under a descriptor of type
     /// "hc2d_dynamic_lag_result_dlg" becomes a shared DynamicLagResults; anything else
     /// stays.
