@@ -828,7 +828,7 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
     current.parameters = *settings;
     project->setApplicationSettings(current);
     invalidateAllLabels();
-    initHelp();
+    // The help takes the language's books when next shown (initHelp).
 
     const LibraryFolders folders = libraryFolders(*settings, programFolder, userDataFolder);
     if (auto* materials = m_materialsPanel)
