@@ -264,10 +264,12 @@ void MainFrame::OnSaveAs(wxCommandEvent& event)
 void MainFrame::OnSaveCompact(wxCommandEvent& event)
 {
     event.Skip();
-    if (notebook)
-        notebook->SetSelection(0);
     std::wstring path;
-    if (chooseSavePath(path))
+    // A cancelled chooser changes nothing, the page neither.
+    const bool chosen = chooseSavePath(path);
+    if (chosen && notebook)
+        notebook->SetSelection(0);
+    if (chosen)
     {
         // The compact copy is another file: the project keeps its own name.
         const std::wstring keptPath = projectFilePath;
