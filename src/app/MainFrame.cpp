@@ -433,8 +433,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     Bind(wxEVT_HTML_LINK_CLICKED, &MainFrame::onHtmlLinkClicked, this);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::onCharHook, this);
 
-    // 28. Help books.
-    initHelp();
+    // 28. The help books are read when the help is first shown (initHelp).
 
     // 29-31. The script editor shows the project's scripts, and the project reads them back.
     scriptEditor = new ScriptEditor::ScriptEditorMainFrame(

@@ -264,10 +264,12 @@ void MainFrame::OnSaveAs(wxCommandEvent& event)
 void MainFrame::OnSaveCompact(wxCommandEvent& event)
 {
     event.Skip();
-    if (notebook)
-        notebook->SetSelection(0);
     std::wstring path;
-    if (chooseSavePath(path))
+    // A cancelled chooser changes nothing, the page neither.
+    const bool chosen = chooseSavePath(path);
+    if (chosen && notebook)
+        notebook->SetSelection(0);
+    if (chosen)
     {
         // The compact copy is another file: the project keeps its own name, its title (with
         // the version note of the file it came from) and the version it was saved by.
@@ -856,7 +858,7 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
     current.parameters = *settings;
     project->setApplicationSettings(current);
     invalidateAllLabels();
-    initHelp();
+    // The help takes the language's books when next shown (initHelp).
 
     const LibraryFolders folders = libraryFolders(*settings, programFolder, userDataFolder);
     if (auto* materials = m_materialsPanel)

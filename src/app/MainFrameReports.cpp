@@ -139,21 +139,27 @@ void MainFrame::OnPrintViewport(wxCommandEvent& event)
 void MainFrame::OnDocumentation(wxCommandEvent& event)
 {
     event.Skip();
-    if (!helpController)
-        initHelp();
+    initHelp();
     if (helpController)
         helpController->DisplayContents();
 }
 
+// The books of the settings' language, read when the help is shown and kept until the
+// language changes; never while the settings are applied, where the busy cursor that reading
+// shows on every window would reach GTK's text views inside the display's freeze.
 void MainFrame::initHelp()
 {
     std::wstring folder;
     getDocFolder(folder);
-    // The books are read again only for another language's folder: reading shows a busy
-    // cursor on every window, which GTK's text views may not take while a script refills
-    // their panels.
     if (helpController && folder == helpFolder)
         return;
+    // The books of another language replace the old ones. Their window is closed as its user
+    // closes it, which parts it from its controller, before the new ones are read: reading
+    // shows a busy cursor on every window.
+    if (helpController && helpController->GetFrame())
+        helpController->GetFrame()->Close(true);
+    helpController.reset();
+    helpFolder.clear();
     auto help = boost::make_shared<HelpController>(
         wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH | wxHF_PRINT, this);
     // A missing book is not worth a message at every start; the help window shows what loaded.

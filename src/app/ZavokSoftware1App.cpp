@@ -46,6 +46,9 @@ ZavokSoftware1App::ZavokSoftware1App(const std::wstring& instanceSuffix)
       fileHistory(new wxFileHistory(kFileHistoryEntries, kFileHistoryFirstId))
 {
     ky::setTranslator(&translateCallback);
+    // Whole paths always: the toolkit's default shows bare names only for entries added in this
+    // run, so the same file would read differently after a restart.
+    fileHistory->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
 
     const std::wstring exe = executablePath();
     programFolder = ky::platform::programFolder(exe);

@@ -10,6 +10,7 @@
 
 #include <boost/make_shared.hpp>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/thread.h>
@@ -185,7 +186,10 @@ bool PythonConsoleFrame::runScriptFile(const wxString& path)
                                     path));
         return false;
     }
-    lastScript = path;
+    // Kept whole: the next chooser opens beside it, whatever the working folder is then.
+    wxFileName whole(path);
+    whole.MakeAbsolute();
+    lastScript = whole.GetFullPath();
     m_statusBar->SetStatusText(layout::tr("Script") + ": " + path);
     // Drawn now: the script holds the GUI thread while it runs.
     Refresh();

@@ -678,8 +678,10 @@ void ZavokConstructionMaterialsPanel::moveTextureToCurrentLibrary(Material& m) c
 
 void ZavokConstructionMaterialsPanel::refuse(const wxString& message)
 {
-    wxMessageBox(message, _("Error"), wxOK | wxCENTRE);
+    // The fields hold the material's values again before the box takes the focus: the focus
+    // loss it brings finds nothing left to refuse, and the refusal shows one window.
     writeControls();
+    wxMessageBox(message, _("Error"), wxOK | wxCENTRE);
 }
 
 bool ZavokConstructionMaterialsPanel::unitValue(wxTextCtrl* text, double& value)

@@ -1,7 +1,9 @@
 // A project that brings its own simulation script, opened with File > Open and simulated
 // through the real program with real input: a script that raises is named in the error box,
 // whose details show its traceback; scripts refused at opening are asked for again on the
-// "Simulation" page, and a run after the user allowed them no longer reports the refusal.
+// "Simulation" page, and a run after the user allowed them no longer reports the refusal. A
+// batch script run from File > "Run batch script..." on a project of the other language ends
+// the program with its code.
 
 #include "merge/MergeTestSupport.h"
 
@@ -10,11 +12,13 @@
 #include "app/MainFrame.h"
 #include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
+#include "project/Settings.h"
 
 #include "EarlierWall.h"
 
 #include <wx/stattext.h>
 
+#include <fstream>
 #include <string>
 
 namespace journey_scripts_test
@@ -30,10 +34,19 @@ class JourneyScripts : public JourneyTest
 {
 protected:
     /// A concrete slab, inside air below and outside air on every other face, whose own
-    /// simulation script is `script` (empty: today's scripts).
-    static void writeProject(const std::string& path, const std::string& script)
+    /// simulation script is `script` (empty: today's scripts); saved in `language` (empty: the
+    /// default settings' language).
+    static void writeProject(const std::string& path, const std::string& script,
+                             const std::string& language = std::string())
     {
         auto project = merge_test::makeProject();
+        if (!language.empty())
+        {
+            Termivo::Settings carried;
+            boost::any_cast<parameter_map_t&>(carried.parameters.at("localization"))["language"] =
+                language;
+            project->setApplicationSettings(carried);
+        }
         merge_test::draw(
             *project,
             merge_test::strip(0.0, 0.3, {{1.0, section_fixtures::material(L"Concrete", 1.0)}}),
@@ -158,6 +171,26 @@ TEST_F(JourneyScripts, ARefusedRunsReasonAndNoteGoWithTheirProject)
     EXPECT_FALSE(has(progressRow(), L"carries its own scripts")) << progressRow().c_str();
     EXPECT_FALSE(has(progressRow(), L"out of date")) << progressRow().c_str();
     EXPECT_TRUE(frame().staleResultsNote().empty());
+}
+
+// The user's settings come back at a script's end: on a project saved in the other language
+// they change the help's folder, after the script set a boundary value that refilled the
+// Boundary page. The program ends with the script's code.
+TEST_F(JourneyScripts, AScriptRunFromTheMenuOnAProjectOfTheOtherLanguageEndsWithItsCode)
+{
+    const std::string project = tempPath("italian.svs");
+    writeProject(project, std::string(), "it_IT");
+    const std::string script = tempPath("other_language.py");
+    std::ofstream(script) << "assert MainFrame.loadProject('" << project << "')\n"
+                          << "MainFrame.updateBoundaryVariant({'surface_resistance': 0.25}, "
+                             "'flows', 0)\n"
+                          << "MainFrame.close(0)\n";
+    // The help was shown in the user's language before.
+    ASSERT_TRUE(openHelp()) << "the help window did not appear";
+    dialogs().file(script);
+    menu("File", "Run batch script...");
+    EXPECT_TRUE(waitUntil([&] { return !running(); }, 60.0)) << "the script did not close it";
+    EXPECT_EQ(exitApp(), 0);
 }
 
 } // namespace journey_scripts_test

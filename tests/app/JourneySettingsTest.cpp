@@ -1,12 +1,17 @@
 // The settings dialog as a user meets it: accepting it keeps what a newer program stored in the
 // settings file and the dialog does not show, across the restart; right after it Ctrl+Q quits.
+// A language chosen there reaches the help's books the next time the help is shown.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
 #include "project/Settings.h"
 
+#include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
 #include <wx/string.h>
 
@@ -76,6 +81,42 @@ TEST_F(JourneySettings, OkKeepsWhatTheDialogDoesNotShow)
     ASSERT_TRUE(group(saved.parameters, "gui"));
     EXPECT_EQ(getParameterString("from_a_newer_program", *group(saved.parameters, "gui")), "kept");
     ASSERT_TRUE(group(saved.parameters, "newer_group"));
+}
+
+// The help window stays open while the user picks Italian in the settings; shown again, it has
+// the Italian books and opens an Italian page.
+TEST_F(JourneySettings, ALanguageChosenReachesTheHelpShownAfterIt)
+{
+    ASSERT_TRUE(openHelp()) << "the help window did not appear";
+    const auto books = [&]() -> const wxHtmlBookRecArray&
+    { return frame().helpController->GetHelpData()->GetBookRecArray(); };
+    ASSERT_FALSE(books().empty());
+    EXPECT_EQ(books()[0].GetTitle(), "Sporvex user guide");
+
+    dialogs().drive(L"Settings",
+                    [&](wxDialog& dialog)
+                    {
+                        auto* language = dynamic_cast<wxChoice*>(fieldAfter(&dialog, "Language"));
+                        ASSERT_TRUE(language);
+                        choose(language, "Italiano");
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    dialogs().answer(L"The new selected language will be fully applied", wxID_OK);
+    menu("View", "Settings");
+    EXPECT_TRUE(dialogs().saw(L"The new selected language will be fully applied at next program "
+                              L"run."));
+
+    wxFrame* help = openHelp();
+    ASSERT_TRUE(help) << "the help window did not appear";
+    ASSERT_EQ(books().size(), 2u);
+    EXPECT_EQ(books()[0].GetTitle(), "Guida di Sporvex");
+    EXPECT_EQ(books()[1].GetTitle(), "Riferimento di Sporvex");
+    for (std::size_t b = 0; b < books().size(); ++b)
+        EXPECT_TRUE(books()[b].GetBasePath().Contains("/Doc/it_IT/")) << books()[b].GetBasePath();
+    auto* page = dynamic_cast<wxHtmlWindow*>(findKind(help, wxCLASSINFO(wxHtmlWindow)));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->GetOpenedPage().Contains("/Doc/it_IT/")) << page->GetOpenedPage();
+    EXPECT_EQ(exitApp(), 0);
 }
 
 } // namespace

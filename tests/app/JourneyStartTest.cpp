@@ -1,7 +1,8 @@
 // The start of the road, driven as a user drives it: a new account starts, opens the help and
 // leaves the program; a project named on the command line comes up as File > Open shows it, and
 // the keys reach its window after a menu closed with Esc; files that are not (readable)
-// projects are named for what they are.
+// projects are named for what they are; cancelling File > "Save compact version..." leaves the
+// page as it was; the recent-files menu names a project alike before and after a restart.
 
 #include "support/Journey.h"
 
@@ -19,6 +20,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -241,6 +243,42 @@ TEST_F(JourneyStart, FilesThatAreNoReadableProjectSaySo)
         EXPECT_EQ(shown.find(L"input stream"), std::wstring::npos);
         EXPECT_EQ(frame().GetTitle(), "Sporvex");
     }
+}
+
+TEST_F(JourneyStart, CancellingTheCompactSaveKeepsThePage)
+{
+    const std::string path = wallProject("wall.svs");
+    dialogs().file(path);
+    dialogs().answer(L"load setting from project", wxID_NO);
+    menu("File", "Open...");
+    waitTasks();
+    page(1);
+    ASSERT_EQ(frame().notebook->GetSelection(), 1);
+    dialogs().takeShown();
+    // No path queued: the chooser is cancelled.
+    menu("File", "Save compact version...");
+    waitTasks();
+    EXPECT_NE(dialogs().takeShown().find(L"(file dialog)"), std::wstring::npos);
+    EXPECT_EQ(frame().notebook->GetSelection(), 1);
+}
+
+TEST_F(JourneyStart, TheRecentFilesMenuNamesAProjectAlikeAfterARestart)
+{
+    const std::string path = wallProject("recent.svs");
+    dialogs().file(path);
+    dialogs().answer(L"load setting from project", wxID_NO);
+    menu("File", "Open...");
+    waitTasks();
+    const auto firstEntry = [&]
+    {
+        const wxMenuItem* item = frame().GetMenuBar()->FindItem(5051);
+        return item ? item->GetItemLabelText() : wxString();
+    };
+    const wxString opened = firstEntry();
+    EXPECT_TRUE(opened.Contains(wxString::FromUTF8(path))) << opened;
+    ASSERT_EQ(exitApp(), 0);
+    startApp();
+    EXPECT_EQ(firstEntry().ToStdString(), opened.ToStdString());
 }
 
 } // namespace

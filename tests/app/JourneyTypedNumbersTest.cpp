@@ -1,7 +1,7 @@
 // Numbers as users type them, through real input: a decimal comma, blanks and an exponent are
 // read as numbers, letters (and a vapour factor below air's) are refused where they are typed,
-// with the field marked and the reason shown, a conductivity the run takes as zero with a message
-// that says why, and the run uses what the fields show: a rectangle typed by its size, a
+// with the field marked and the reason shown, a conductivity the run takes as zero (or a negative
+// one) with one window that says why, and the run uses what the fields show: a rectangle typed by its size, a
 // conductivity and a surface resistance. On the way, the unassigned-edges warning names the
 // forgotten cut ends and is gone once they are adiabatic.
 
@@ -111,11 +111,24 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
     double shown = 0;
     EXPECT_TRUE(comma.ToCDouble(&shown)) << comma;
     EXPECT_DOUBLE_EQ(shown, 0.5);
-    // A conductivity the run would take as zero is refused, saying why, as zero is.
+    // A conductivity the run would take as zero is refused, saying why, as zero is: in one
+    // window, really shown (it takes the focus from the field), and a negative one too.
+    const auto windowsSaying = [&](const std::wstring& text)
+    {
+        int windows = 0;
+        for (const std::wstring& shownText : dialogs().shown)
+            windows += shownText.find(text) != std::wstring::npos;
+        return windows;
+    };
+    dialogs().screenshotNext("journey_conductivity_refused");
     EXPECT_EQ(typed(conductivity, "0,000001"), comma);
     EXPECT_TRUE(dialogs().saw(L"The conductivity must be above 0.000001 W/mK: the simulation "
                               L"takes one up to that as zero."))
         << dialogs().takeShown();
+    EXPECT_EQ(windowsSaying(L"The conductivity must be above 0.000001 W/mK"), 1);
+    dialogs().screenshotNext("journey_conductivity_negative");
+    EXPECT_EQ(typed(conductivity, "-0,5"), comma);
+    EXPECT_EQ(windowsSaying(L"The conductivity must be a positive number"), 1);
     EXPECT_EQ(materials[0]->getMaterial(false).conductivity.x, 0.5);
     // The vapour factor: "0,5" is a number, but below air's 1; it is refused where it was typed
     // and the factor held stays.

@@ -53,15 +53,18 @@ Termivo::Settings englishSettings()
 }
 
 /// A strip of the slab from x0 to x1, inside air (id 0) below, outside air (id 1) above, with
-/// the program's default scripts and englishSettings() as the settings it carries; saved at
-/// `path`. The cut planes are adiabatic: a strip of the adiabatic material lies beside each end
-/// that `adiabaticLeft` / `adiabaticRight` name.
+/// the program's default scripts and englishSettings() as the settings it carries (in
+/// `language`); saved at `path`. The cut planes are adiabatic: a strip of the adiabatic
+/// material lies beside each end that `adiabaticLeft` / `adiabaticRight` name.
 void writeSlab(const std::string& path, double x0, double x1, bool adiabaticLeft = true,
-               bool adiabaticRight = true, const std::string& ownScript = std::string())
+               bool adiabaticRight = true, const std::string& ownScript = std::string(),
+               const std::string& language = "en_US")
 {
     Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
     project_ptr project = makeProject();
-    project->setApplicationSettings(englishSettings());
+    Termivo::Settings carried = englishSettings();
+    group(carried.parameters, "localization")["language"] = language;
+    project->setApplicationSettings(carried);
     const Material adiabatic = ky::geometry::adiabaticStripMaterial();
     std::vector<std::pair<double, Material>> parts;
     if (adiabaticLeft)
@@ -374,6 +377,36 @@ TEST_F(ScriptRuns, ABoundaryValueAScriptSetsReachesTheRunAndTheProgramEndsCleanl
     EXPECT_EQ(sim, "True") << log("rsi.py");
     const double expected = 1.0 / (0.25 + kThickness / kLambda + kRse);
     EXPECT_NEAR(l2d, expected, 0.001 * expected) << log("rsi.py");
+}
+
+// The same on a project saved in the other language: the user's settings put back at the
+// script's end change the help's folder, and the program still ends with the script's code.
+TEST_F(ScriptRuns, AScriptOnAProjectOfTheOtherLanguageEndsWithItsCode)
+{
+    struct Case
+    {
+        const char* user;
+        const char* project;
+    };
+    for (const Case& c : {Case{"it_IT", "en_US"}, Case{"en_US", "it_IT"}})
+    {
+        SCOPED_TRACE(std::string(c.user) + " user, " + c.project + " project");
+        Termivo::Settings users;
+        group(users.parameters, "localization")["language"] = std::string(c.user);
+        std::system(
+            ("mkdir -p '" + home.path() + "/.local/share/ZavokInteractive/termivo2'").c_str());
+        ASSERT_TRUE(users.save(settingsFile()));
+        writeSlab(folder.path() + "/other.svs", 0.0, 1.0, true, true, std::string(), c.project);
+        const int code =
+            run("other.py",
+                "assert MainFrame.loadProject('other.svs')\n"
+                "MainFrame.updateBoundaryVariant({'surface_resistance': 0.25}, 'flows', 0)\n"
+                "MainFrame.close(0)\n");
+        EXPECT_EQ(code, 0) << log("other.py");
+        Termivo::Settings stored;
+        ASSERT_TRUE(stored.load(settingsFile()));
+        EXPECT_EQ(getParameterString("language", group(stored.parameters, "localization")), c.user);
+    }
 }
 
 // A batch job is heard on the terminal: what it prints on standard output, tracebacks on

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/statusbr.h>
@@ -188,6 +189,19 @@ TEST_F(PythonConsole, ScriptFilesShowTheConsoleAndUntrustedFilesAreRefused)
         EXPECT_TRUE(frame.enableCalls.empty());
         EXPECT_EQ(0, frame.scriptsStarted);
     }
+}
+
+// A script named relative to the working folder (as on the command line) is remembered by its
+// whole path, where the next "Run batch script..." chooser opens.
+TEST_F(PythonConsole, AScriptRunByARelativePathIsRememberedWhole)
+{
+    const wxString path = writeScript("relative.py", "pass\n");
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(scratch.path));
+    const bool ran = console->runScriptFile("relative.py");
+    wxSetWorkingDirectory(before);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(console->lastScriptPath().ToStdString(), path.ToStdString());
 }
 
 TEST_F(PythonConsole, StopDuringAWaitAndNothingNewStartsMeanwhile)
