@@ -491,6 +491,20 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     EXPECT_TRUE(waitUntil([&] { return progressRow() == changed; })) << progressRow().size();
     page(4);
     EXPECT_EQ(resultsPanelNote(), changed);
+    // Saved so and opened again (after another project): still out of date, and the next run
+    // makes them again.
+    const std::string hinted = tempPath("hinted.svs");
+    dialogs().file(hinted);
+    menu(Termivo::MainFrameBase::ID_SAVE_AS);
+    open(earlier);
+    open(hinted);
+    simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator);
+    EXPECT_EQ(progressRow(), changed);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    EXPECT_EQ(resultsPanelNote(), changed);
+    EXPECT_TRUE(simulator->wouldRecompute()) << "the file holds them as current";
 
     // A quality changed with the automatic run off: out of date, not run.
     simulator->getParameterMap()["not_run_again"] = true;
