@@ -100,7 +100,8 @@ namespace
 {
 
 // Memoised: the graph has many diamonds.
-bool recomputesFrom(const AlgorithmValidator& node, std::map<const AlgorithmValidator*, bool>& known)
+bool recomputesFrom(const AlgorithmValidator& node,
+                    std::map<const AlgorithmValidator*, bool>& known)
 {
     const auto found = known.find(&node);
     if (found != known.end())
