@@ -9,6 +9,7 @@
 #include "app/Transformation.h"
 #include "bridges/ZavokGraph2DClosedPathsBridge.h"
 #include "bridges/ZavokGraph2DPrimitivesBridge.h"
+#include "core/ParameterMap.h"
 #include "core/Text.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
@@ -34,6 +35,8 @@
 #include <wx/textentry.h>
 #include <wx/toolbar.h>
 
+#include <boost/any.hpp>
+
 #include <stdexcept>
 
 namespace Termivo
@@ -54,6 +57,20 @@ bool focusInTextEntry()
 {
     wxWindow* focus = wxWindow::FindFocus();
     return focus && dynamic_cast<wxTextEntry*>(focus) != nullptr;
+}
+
+/// Whether `map` holds `value` (an int or a bool, as the hint buttons and the check box
+/// write them) under `key`, with the same type.
+bool holdsValue(const parameter_map_t& map, const char* key, const boost::any& value)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.type() != value.type())
+        return false;
+    if (const int* wanted = boost::any_cast<int>(&value))
+        return *boost::any_cast<int>(&found->second) == *wanted;
+    if (const bool* wanted = boost::any_cast<bool>(&value))
+        return *boost::any_cast<bool>(&found->second) == *wanted;
+    return false;
 }
 
 } // namespace main_frame_drawing
@@ -201,6 +218,10 @@ void MainFrame::setGlobalParameter(const char* key, const boost::any& value)
         return;
     if (const auto node = project->getValidatorGraph()->getGlobalParametersValidator(currentGroup))
     {
+        // The value the group holds already (its button clicked again): the geometry reads
+        // nothing new, so nothing is stale and the results stay current.
+        if (main_frame_drawing::holdsValue(node->getParameterMap(), key, value))
+            return;
         node->setParameter(key, value);
         project->setModified();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
 #include <set>
 
 namespace ky
@@ -70,7 +71,7 @@ void AlgorithmValidator::invalidate()
 {
     valid = false;
     changed = true;
-    if (outValidators.empty())
+    if (outValidators.empty() || !marksOutputs())
     {
         if (staleListener)
             staleListener();
@@ -87,10 +88,43 @@ void AlgorithmValidator::invalidate()
             continue;
         if (node->staleListener)
             node->staleListener();
+        if (!node->marksOutputs())
+            continue;
         for (const AlgorithmValidatorPtr& out : node->outValidators)
             if (out)
                 pending.push_back(out.get());
     }
+}
+
+namespace
+{
+
+// Memoised: the graph has many diamonds.
+bool recomputesFrom(const AlgorithmValidator& node,
+                    std::map<const AlgorithmValidator*, bool>& known)
+{
+    const auto found = known.find(&node);
+    if (found != known.end())
+        return found->second;
+    bool result = !node.isValid();
+    known[&node] = result;
+    for (const auto& in : node.getInValidators())
+    {
+        if (result)
+            break;
+        const AlgorithmValidatorPtr input = in.lock();
+        result = input && input->marksOutputs() && recomputesFrom(*input, known);
+    }
+    known[&node] = result;
+    return result;
+}
+
+} // namespace
+
+bool AlgorithmValidator::wouldRecompute() const
+{
+    std::map<const AlgorithmValidator*, bool> known;
+    return recomputesFrom(*this, known);
 }
 
 void AlgorithmValidator::setChanged(bool value)

@@ -64,8 +64,16 @@ public:
 
     /// Marks this node only stale; call after editing its data. Tells the stale listener of
     /// this node and of every node downstream, on the calling thread: what they compute from
-    /// it is out of date, although they become stale only when it is validated again.
+    /// it is out of date, although they become stale only when it is validated again. The
+    /// walk does not pass a node whose validate() marks no output.
     void invalidate();
+    /// Whether validate() would recompute this node: it is stale, or an input would
+    /// recompute and then mark it stale. Reads the flags only; an expired input counts as
+    /// nothing.
+    bool wouldRecompute() const;
+    /// Whether validate() marks the direct outputs stale when it recomputes; staleness
+    /// travels downstream only through such nodes.
+    virtual bool marksOutputs() const { return true; }
     /// Called by invalidate() here or upstream (linking and unlinking invalidate too); empty
     /// to call nothing. Never copied with the node.
     void setStaleListener(boost::function<void()> listener) { staleListener = std::move(listener); }

@@ -25,6 +25,8 @@ public:
     /// When stale, runs the validate callbacks and becomes valid. Validates no input
     /// and marks no output: registered nodes never go stale through it.
     bool validate() override;
+    /// False: adding or removing an entry changes nothing that a registered node computes.
+    bool marksOutputs() const override { return false; }
     int progressWeight() override;
 
     /// Registers `node` under (group, name), replacing an entry of that name (the node

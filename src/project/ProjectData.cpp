@@ -154,8 +154,18 @@ void ProjectData::takeResultsStateFromGraph()
         return;
     if (resultsOfEarlierScripts)
         resultsState.markOutOfDate(ResultsState::Cause::EarlierVersion);
-    else if (!simulator->isValid())
+    // An edit upstream leaves the simulation node valid until a run reaches it: the flags of
+    // the whole graph decide, as they decide whether the next run makes the results again.
+    if (simulator->wouldRecompute())
         resultsState.markOutOfDate(ResultsState::Cause::ProjectChanged);
+}
+
+void ProjectData::recordResultsState()
+{
+    const ResultsState::Cause cause = resultsState.cause();
+    const auto simulator = validatorGraph ? validatorGraph->getSimulatorValidator() : nullptr;
+    if (simulator && cause != ResultsState::Cause::Current && !simulator->wouldRecompute())
+        simulator->invalidate();
 }
 
 void ProjectData::setBoxDimension(const BoxDimension& box, unsigned index)

@@ -122,9 +122,13 @@ public:
     /// Something the simulation reads changed: the results are out of date and the simulation
     /// node is stale, so that the next run makes them again and a save stores them as such.
     void markResultsOutOfDate(ResultsState::Cause cause);
-    /// After reading a file: its results are current unless it stored them stale or an
-    /// earlier release of the scripts made them.
+    /// After reading a file: its results are out of date exactly when the next run would make
+    /// them again (the simulation node or a node it pulls is stale), or when an earlier
+    /// release of the scripts made them.
     void takeResultsStateFromGraph();
+    /// Before writing: results out of date leave the simulation node stale, so that the file
+    /// cannot hold them as current and the next run makes them again.
+    void recordResultsState();
     bool isModified() const { return modified; }
     /// Only saving and loading clear the flag besides reset.
     void clearModified() { modified = false; }

@@ -355,6 +355,7 @@ bool saveProjectFile(ProjectData& project, const std::wstring& path, int flags, 
                 (temporary.failure().empty() ? reason : temporary.failure());
         return false;
     };
+    project.recordResultsState();
     std::ostream& out = temporary.stream();
     try
     {

@@ -489,6 +489,16 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     page(0);
     click(findByToolTip(pageWindow(0), "Set heat flow direction hint from bottom to top"));
     EXPECT_TRUE(waitUntil([&] { return progressRow() == changed; })) << progressRow().size();
+    // Saved so at once and opened again, after another project: still out of date.
+    const std::string hinted = tempPath("hinted.svs");
+    dialogs().file(hinted);
+    menu(Termivo::MainFrameBase::ID_SAVE_AS);
+    open(earlier);
+    open(hinted);
+    simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator);
+    EXPECT_EQ(progressRow(), changed);
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     page(4);
     EXPECT_EQ(resultsPanelNote(), changed);
 

@@ -4,6 +4,7 @@
 // the node left stale.
 #include "core/AlgorithmValidator.h"
 #include "core/AlgorithmValidatorProgress.h"
+#include "core/DictionaryAlgorithmValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,46 @@ const WiringCase wiringCases[] = {
          EXPECT_TRUE(c->validate());
          EXPECT_EQ(c->recomputes, 1);
          EXPECT_EQ(b->recomputes, 1);
+     }},
+    {"WouldRecomputeAnswersWhatThePullWillDo",
+     []
+     {
+         NodePtr a = node("a"), b = node("b"), c = node("c"), side = node("side");
+         ky::linkValidators(a, b);
+         ky::linkValidators(b, c);
+         ky::linkValidators(a, side);
+         ky::linkValidators(side, c);
+         settle({a, b, c, side});
+         EXPECT_FALSE(c->wouldRecompute());
+         a->invalidate();
+         EXPECT_TRUE(c->isValid());
+         EXPECT_TRUE(c->wouldRecompute());
+         EXPECT_TRUE(c->validate());
+         EXPECT_EQ(c->recomputes, 1);
+         EXPECT_FALSE(c->wouldRecompute());
+     }},
+    {"ADictionaryPassesNoStalenessToWhatItNames",
+     []
+     {
+         // A dictionary names an entry that feeds the root, as a variant's names its settings.
+         auto names = boost::make_shared<ky::DictionaryAlgorithmValidator>("names");
+         NodePtr entry = node("entry"), root = node("root");
+         names->add(entry, "settings", "entry");
+         ky::linkValidators(entry, root);
+         names->reset();
+         settle({entry, root});
+         int heard = 0;
+         root->setStaleListener([&] { ++heard; });
+         NodePtr label = node("label");
+         names->add(label, "labels", "label");
+         names->removeValidator("labels", label);
+         EXPECT_EQ(heard, 0);
+         EXPECT_FALSE(root->wouldRecompute());
+         EXPECT_TRUE(root->validate());
+         EXPECT_EQ(root->recomputes, 0);
+         entry->invalidate();
+         EXPECT_EQ(heard, 1);
+         EXPECT_TRUE(root->wouldRecompute());
      }},
     {"SetValidateCallbackReplacesTheList",
      []

@@ -1,0 +1,260 @@
+// Whether a project's results are current outlives saving and opening: each change the run
+// reads, made after a run and saved, opens out of date with its note, and the next run makes
+// the edited project's figures; results saved current open current, and the next run keeps
+// them. A change the run does not read (a label on a result view, the hint button already
+// chosen) leaves them current.
+
+#include "app/MainFrame.h"
+#include "bridges/ZavokConstructionMaterialsBridge.h"
+#include "core/ParameterMap.h"
+#include "core/UnitsManager.h"
+#include "editing/Graph2DCyclicGUIManager.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
+#include "views/LabelGUIManager.h"
+
+#include "merge/MergeTestSupport.h"
+
+#include <boost/make_shared.hpp>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+
+#include "AppTestSupport.h"
+#include "TestMainFrame.h"
+#include "WxSuiteSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace main_frame_results_state_test
+{
+
+using merge_test::vec2;
+using Termivo::MainFrame;
+using Termivo::ProjectData;
+using Page = Termivo::ScriptableFrame::Page;
+
+const wchar_t* const kChangedNote =
+    L"The results are out of date: the project changed since they were made.";
+
+class MainFrameResultsState : public termivo_test::MainWindowSuite
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowSuite::SetUp();
+        if (IsSkipped())
+            return;
+        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        project = merge_test::makeProject();
+        project->reset(true);
+        Termivo::Settings defaults;
+        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
+        boost::any_cast<parameter_map_t&>(settings->at("localization"))["language"] =
+            std::string("en_US");
+        boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
+            false;
+        units = boost::make_shared<ky::UnitsManager>();
+        units->setUnitSystem(L"SI");
+        frame = termivo_test::showTestFrame(project, settings, units, L"" TERMIVO_PROGRAM_FOLDER,
+                                            folder.wide());
+    }
+    void TearDown() override { termivo_test::closeTestFrame(frame); }
+
+    /// What a script's page change does: the page shown, its step run and joined.
+    void showPage(int page)
+    {
+        if (frame->currentPage() == page)
+            return;
+        frame->selectPageSilently(page);
+        frame->waitForTasks();
+        frame->handlePageChanged(page);
+        frame->waitForTasks();
+        frame->enableInterface(1);
+    }
+
+    /// What a script's simulate() does; the run's L2D, NaN when it failed.
+    double run()
+    {
+        frame->setVerbose(false);
+        frame->setSimulationRequest(true);
+        frame->runPageStep(Page::PageSimulation);
+        frame->waitForTasks();
+        showPage(Page::PageSimulation);
+        frame->setVerbose(true);
+        double l2d = std::nan("");
+        if (frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation))
+            ky::getDoubleParameter("lf2d", simulator()->getParameterMap(), l2d);
+        return l2d;
+    }
+
+    boost::shared_ptr<ky::heat_conduction_2d::SimulatorValidator> simulator() const
+    {
+        return project->getValidatorGraph()->getSimulatorValidator();
+    }
+
+    /// Marks the results a run replaces: gone after the next run, kept when nothing ran.
+    void markResults() { simulator()->getParameterMap()["not_run_again"] = true; }
+    bool ranSinceMarked() const { return !simulator()->getParameterMap().count("not_run_again"); }
+
+    std::wstring file(const char* name) const
+    {
+        return folder.wide() + L"/" + std::wstring(name, name + strlen(name));
+    }
+
+    termivo_test::TempFolder folder;
+    boost::shared_ptr<ProjectData> project;
+    boost::shared_ptr<parameter_map_t> settings;
+    boost::shared_ptr<ky::UnitsManager> units;
+    MainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameResultsState, ResultsOpenInTheStateTheyWereSavedIn)
+{
+    if (IsSkipped())
+        return;
+    std::string error;
+    ASSERT_TRUE(merge_test::saveSlab(file("slab.svs"), &error)) << error;
+    ASSERT_TRUE(frame->loadProject(file("slab.svs")));
+    const double first = run();
+    ASSERT_TRUE(std::isfinite(first));
+    // Saved current: opened current, and the next run has nothing to make again.
+    markResults();
+    ASSERT_TRUE(frame->saveProject(file("run.svs"), 0));
+    ASSERT_TRUE(frame->loadProject(file("run.svs")));
+    EXPECT_FALSE(project->getResultsState().isOutOfDate());
+    EXPECT_TRUE(frame->staleResultsNote().empty());
+    EXPECT_DOUBLE_EQ(run(), first);
+    EXPECT_FALSE(ranSinceMarked()) << "results opened current were made again";
+
+    MainFrame& f = *frame;
+    wxCommandEvent command(wxEVT_BUTTON, wxID_ANY);
+    const auto steel = section_fixtures::material(L"Steel", 50.0);
+    struct Cause
+    {
+        const char* name;
+        int page;
+        std::function<void()> make;
+    };
+    const Cause causes[] = {
+        {"an area's material", Page::PageAreas,
+         [&]
+         {
+             auto areas = f.currentAreasManager();
+             areas->setMaterial(steel, false);
+             areas->setMode(1);
+             EXPECT_TRUE(areas->onLeftDown(vec2(0.5, 0.15), 0.001));
+         }},
+        {"a material to the same name", Page::PageAreas,
+         [&]
+         {
+             f.materialsBridge->applyToMaterialsWithSameName(
+                 section_fixtures::material(L"Concrete", 2.0));
+         }},
+        {"a boundary's values", Page::PageBoundary,
+         [&] { f.setBoundary(0, air_boundaries::airBoundary(0, 20.0, 0.25)); }},
+        {"a transform", Page::PageLines,
+         [&]
+         {
+             parameter_map_t scale;
+             scale["__descriptor_name__"] = std::string("__scale__");
+             scale["scale"] = ky::math::vec2<float>(1.f, 2.f);
+             scale["center"] = ky::math::vec2<float>(0.f, 0.f);
+             parameter_map_t transformation;
+             transformation["transformation"] = scale;
+             f.transformProject(transformation);
+         }},
+        {"the flow hint", Page::PageLines, [&] { f.OnFlowHintBottomToTop(command); }},
+        {"the cavities' flow", Page::PageLines, [&] { f.OnCavityFlowUpwards(command); }},
+        {"automatic adiabatic areas", Page::PageLines,
+         [&]
+         {
+             f.m_autoAdiabaticCheck->SetValue(!f.m_autoAdiabaticCheck->GetValue());
+             f.OnAutoAdiabatic(command);
+         }},
+        {"an elements group added", Page::PageElements, [&] { f.OnAddElementsGroup(command); }},
+        {"a setting behind its panel", Page::PageBoundary,
+         [&]
+         {
+             auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+                 project->getValidatorGraph()
+                     ->getDictionaryValidator(0, 0, 0)
+                     ->get("algorithm_parameters", "simulation")
+                     .lock());
+             ASSERT_TRUE(node);
+             parameter_map_t changed = node->getParameterMap();
+             parameter_map_t* basic = ky::findParameterMap("simulation_settings", changed);
+             ASSERT_TRUE(basic);
+             (*basic)["quality"] = std::string("low");
+             node->setParameterMap(changed, true);
+         }},
+    };
+    for (const Cause& cause : causes)
+    {
+        SCOPED_TRACE(cause.name);
+        ASSERT_TRUE(frame->loadProject(file("run.svs")));
+        showPage(cause.page);
+        cause.make();
+        wxTheApp->Yield(true);
+        ASSERT_EQ(frame->staleResultsNote().ToStdWstring(), kChangedNote) << "not out of date";
+        ASSERT_TRUE(frame->saveProject(file("edited.svs"), 0));
+        // The figure of the edited project, made from it as it is in the window.
+        const double edited = run();
+        ASSERT_TRUE(std::isfinite(edited));
+
+        ASSERT_TRUE(frame->loadProject(file("edited.svs")));
+        EXPECT_EQ(frame->staleResultsNote().ToStdWstring(), kChangedNote);
+        double shown = 0.0;
+        EXPECT_TRUE(ky::getDoubleParameter("lf2d", simulator()->getParameterMap(), shown));
+        EXPECT_DOUBLE_EQ(shown, first);
+        EXPECT_NEAR(run(), edited, 1e-9 * std::fabs(edited));
+        EXPECT_TRUE(ranSinceMarked()) << "the stored results were taken as the run's";
+        EXPECT_TRUE(frame->staleResultsNote().empty());
+    }
+}
+
+TEST_F(MainFrameResultsState, ALabelAndTheChosenHintLeaveTheResultsCurrent)
+{
+    if (IsSkipped())
+        return;
+    std::string error;
+    ASSERT_TRUE(merge_test::saveSlab(file("slab.svs"), &error)) << error;
+    ASSERT_TRUE(frame->loadProject(file("slab.svs")));
+    ASSERT_TRUE(std::isfinite(run()));
+    ASSERT_FALSE(project->getResultsState().isOutOfDate());
+    markResults();
+
+    const auto labels = frame->currentLabelManager();
+    ASSERT_TRUE(labels);
+    ASSERT_TRUE(labels->createLabel("__screen__"));
+    labels->cloneSelectedLabels();
+    ASSERT_TRUE(labels->createLabel("__screen__"));
+    labels->deleteSelectedLabels();
+    EXPECT_EQ(labels->getLabels().size(), 2u);
+    wxTheApp->Yield(true);
+    EXPECT_FALSE(project->getResultsState().isOutOfDate()) << "a label";
+    EXPECT_TRUE(frame->staleResultsNote().empty());
+
+    showPage(Page::PageLines);
+    const auto globals = project->getValidatorGraph()->getGlobalParametersValidator(0);
+    int hint = -1;
+    ASSERT_TRUE(getParameterInt("flow_direction_hint", globals->getParameterMap(), hint));
+    ASSERT_EQ(hint, 0);
+    wxCommandEvent command(wxEVT_BUTTON, wxID_ANY);
+    frame->OnFlowHintTopToBottom(command);
+    wxTheApp->Yield(true);
+    EXPECT_FALSE(project->getResultsState().isOutOfDate()) << "the chosen hint";
+    EXPECT_FALSE(simulator()->wouldRecompute());
+
+    ASSERT_TRUE(frame->saveProject(file("labelled.svs"), 0));
+    ASSERT_TRUE(frame->loadProject(file("labelled.svs")));
+    EXPECT_FALSE(project->getResultsState().isOutOfDate());
+    EXPECT_TRUE(std::isfinite(run()));
+    EXPECT_FALSE(ranSinceMarked()) << "the next run made them again";
+}
+
+} // namespace main_frame_results_state_test
