@@ -207,12 +207,12 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
             folder.wide() + L"/" + wxString(section.name).ToStdWstring() + L".svs";
         section.make()->save(path, 0);
         ASSERT_TRUE(window->loadProject(path)) << section.name;
-        const assignments_t first = assignments();
         const double l2d = run();
         ASSERT_TRUE(std::isfinite(l2d)) << section.name;
         if (std::isfinite(section.l2d))
             EXPECT_NEAR(l2d, section.l2d, 1e-4 * section.l2d) << section.name;
-        ASSERT_EQ(assignments(), first) << section.name << ": a run alone";
+        // The file was written before the strips were added: the cut ends are hidden now.
+        const assignments_t first = assignments();
         int assigned = 0;
         for (const auto& a : first)
             assigned += std::get<4>(a) != -1;
@@ -237,12 +237,14 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
                 const std::string row = std::string(section.name) + ", " + change.name +
                                         (visit ? ", the Boundary page" : ", a run") + " between";
                 ASSERT_TRUE(window->loadProject(path)) << row;
-                ASSERT_EQ(assignments(), first) << row << ": loaded";
+                // The hint buttons and the box are on the Lines page.
+                showPage(Termivo::ScriptableFrame::PageLines);
                 change.there();
                 if (visit)
                     showPage(Termivo::ScriptableFrame::PageBoundary);
                 else
                     run();
+                showPage(Termivo::ScriptableFrame::PageLines);
                 change.back();
                 showPage(Termivo::ScriptableFrame::PageBoundary);
                 EXPECT_EQ(assignments(), first) << row;
