@@ -1,8 +1,9 @@
 // A face that a heat-flow hint or the automatic adiabatic areas hide for a while takes its
 // boundary condition back when it is a face again: on a wall and on a window frame, the hint
-// changed to each other direction and back, and the box turned off and on, each with a run or
-// a visit to the Boundary page between, leave every assignment and the run's figure as they
-// were first. The wall's figure is its one-dimensional L2D, b / (Rsi + d / lambda + Rse).
+// changed to each other direction and back, and the box turned off and on (on and off for a
+// wall whose cut ends have a condition), each with a run or a visit to the Boundary page
+// between, leave every assignment and the run's figure as they were first. The wall's figure
+// is its one-dimensional L2D, b / (Rsi + d / lambda + Rse).
 
 #include "app/MainFrame.h"
 #include "core/UnitsManager.h"
@@ -38,8 +39,8 @@ using Termivo::ProjectData;
 using termivo_test::TempFolder;
 
 /// The program's scripts, the quick preview, the heat-flow hint `hint` and the automatic
-/// adiabatic areas on.
-void finish(ProjectData& project, int hint)
+/// adiabatic areas on or off.
+void finish(ProjectData& project, int hint, bool adiabaticAreas = true)
 {
     auto graph = project.getValidatorGraph();
     auto settings = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
@@ -48,7 +49,8 @@ void finish(ProjectData& project, int hint)
     (*ky::findParameterMap("simulation_settings", settings->getParameterMap()))["quality"] =
         std::string("low");
     graph->getGlobalParametersValidator(0)->setParameter("flow_direction_hint", hint);
-    graph->getGlobalParametersValidator(0)->setParameter("adiabatic_areas_autogeneration", true);
+    graph->getGlobalParametersValidator(0)->setParameter("adiabatic_areas_autogeneration",
+                                                          adiabaticAreas);
     project.setDefaultScripts();
 }
 
@@ -66,6 +68,22 @@ boost::shared_ptr<ProjectData> wall()
                       air_boundaries::airBoundary(1, 0.0, 0.04)},
                      1);
     finish(*project, 0);
+    return project;
+}
+
+/// The same wall without the automatic adiabatic areas, its cut ends given the inside air.
+boost::shared_ptr<ProjectData> wallWithAssignedEnds()
+{
+    auto project = merge_test::makeProject();
+    project->reset(true);
+    merge_test::draw(*project,
+                     merge_test::strip(0.0, 0.32,
+                                       {{0.992, section_fixtures::material(L"Wall", 1.0)}}),
+                     merge_test::bottomTop(0.32, 0, 1, 0),
+                     {air_boundaries::airBoundary(0, 20.0, 0.13),
+                      air_boundaries::airBoundary(1, 0.0, 0.04)},
+                     1);
+    finish(*project, 0, false);
     return project;
 }
 
@@ -195,16 +213,18 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
         const char* name;
         std::function<boost::shared_ptr<ProjectData>()> make;
         int hint;
+        bool adiabaticAreas;
         double l2d; ///< the first run's, NaN when only that run tells it
     };
     const Section sections[] = {
-        {"wall", wall, 0, 0.992 / (0.13 + 0.32 / 1.0 + 0.04)},
-        {"frame", frame, 1, std::nan("")},
+        {"wall", wall, 0, true, 0.992 / (0.13 + 0.32 / 1.0 + 0.04)},
+        {"frame", frame, 1, true, std::nan("")},
+        {"wall with assigned ends", wallWithAssignedEnds, 0, false, std::nan("")},
     };
     for (const Section& section : sections)
     {
         const std::wstring path =
-            folder.wide() + L"/" + wxString(section.name).ToStdWstring() + L".svs";
+            folder.wide() + L"/" + std::to_wstring(&section - sections) + L".svs";
         section.make()->save(path, 0);
         ASSERT_TRUE(window->loadProject(path)) << section.name;
         const double l2d = run();
@@ -224,13 +244,18 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
             std::function<void()> there, back;
         };
         std::vector<Change> changes;
-        for (int hint = 0; hint < 4; ++hint)
-            if (hint != section.hint)
-                changes.push_back({"hint " + std::to_string(hint),
-                                   [this, hint] { window->setFlowDirectionHint(hint); },
-                                   [this, &section] { window->setFlowDirectionHint(section.hint); }});
-        changes.push_back({"the box off", [this] { setAdiabaticAreas(false); },
-                           [this] { setAdiabaticAreas(true); }});
+        // Without the box a hint hides nothing.
+        if (section.adiabaticAreas)
+            for (int hint = 0; hint < 4; ++hint)
+                if (hint != section.hint)
+                    changes.push_back(
+                        {"hint " + std::to_string(hint),
+                         [this, hint] { window->setFlowDirectionHint(hint); },
+                         [this, &section] { window->setFlowDirectionHint(section.hint); }});
+        const bool box = section.adiabaticAreas;
+        changes.push_back({box ? "the box off" : "the box on",
+                           [this, box] { setAdiabaticAreas(!box); },
+                           [this, box] { setAdiabaticAreas(box); }});
         for (const Change& change : changes)
             for (const bool visit : {false, true})
             {
