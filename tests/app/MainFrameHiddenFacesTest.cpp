@@ -28,6 +28,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace main_frame_hidden_faces_test
