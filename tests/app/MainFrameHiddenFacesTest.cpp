@@ -231,8 +231,10 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
         const double l2d = run();
         ASSERT_TRUE(std::isfinite(l2d)) << section.name;
         if (std::isfinite(section.l2d))
+        {
             EXPECT_NEAR(l2d, section.l2d, 1e-4 * section.l2d) << section.name;
-        // The file was written before the strips were added: the cut ends are hidden now.
+        }
+        // Taken after the first run: the file holds the boundary graph from before the strips.
         const assignments_t first = assignments();
         int assigned = 0;
         for (const auto& a : first)
