@@ -337,7 +337,12 @@ bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int grou
             {
                 // The cycles' contained points stay: the boundary stage computes them anew.
                 if (moveNodes(*boundary, step))
+                {
                     boundary->updateCycles();
+                    // The faces hidden for now move with the drawing they belong to.
+                    for (auto& hidden : boundary->hiddenAssignments)
+                        hidden.setPoints(step.apply(hidden.v1), step.apply(hidden.v2));
+                }
                 else
                     complete = false;
             }

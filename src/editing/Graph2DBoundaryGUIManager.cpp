@@ -508,6 +508,15 @@ template <class G> void Graph2DBoundaryGUIManager<G>::removeBoundary(int a)
         reassign(*arch, old, arch->boundaryID);
         renderingData.updateArch(arch);
     }
+    // The same for the faces hidden for now; one of the removed boundary is forgotten.
+    auto& hidden = graph->hiddenAssignments;
+    hidden.erase(std::remove_if(hidden.begin(), hidden.end(),
+                                [a](const typename record_t::segment_t& s)
+                                { return s.boundaryID == a; }),
+                 hidden.end());
+    for (auto& s : hidden)
+        if (s.boundaryID > a)
+            --s.boundaryID;
     // The records hold ids of the old numbering.
     history.clear();
     notifyChange();
@@ -555,6 +564,9 @@ template <class G> void Graph2DBoundaryGUIManager<G>::swapBoundaries(int a, int 
         arch->boundaryID = old == a ? b : a;
         reassign(*arch, old, arch->boundaryID);
     }
+    for (auto& s : graph->hiddenAssignments)
+        if (s.boundaryID == a || s.boundaryID == b)
+            s.boundaryID = s.boundaryID == a ? b : a;
     history.clear();
     notifyChange();
 }

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace ky
 {
@@ -37,14 +38,32 @@ public:
         Graph2DBoundary::initialize(point_t(1, 1), true, dynamicQuadtrees_);
     }
 
-    /// A copy with dynamic trees, initialised only when `other` is.
-    Graph2DBoundary(const Graph2DBoundary& other) : cyclic_t(true) { assign(other); }
+    /// A copy with dynamic trees, initialised only when `other` is; its hidden assignments
+    /// too.
+    Graph2DBoundary(const Graph2DBoundary& other) : cyclic_t(true) { *this = other; }
 
-    Graph2DBoundary& operator=(const Graph2DBoundary& other) { return assign(other); }
+    Graph2DBoundary& operator=(const Graph2DBoundary& other)
+    {
+        if (&other == this)
+            return *this;
+        assign(other);
+        hiddenAssignments = other.hiddenAssignments;
+        return *this;
+    }
 
     ~Graph2DBoundary() override = default;
 
-    void clear() override { cyclic_t::clear(); }
+    void clear() override
+    {
+        cyclic_t::clear();
+        hiddenAssignments.clear();
+    }
+
+    /// The user's boundary assignments that the last rebuild of this graph found no boundary
+    /// edge for (a face that an adiabatic strip covers for a while): copies of the assigned
+    /// arches as they were, so that a later rebuild that makes them boundary edges again gives
+    /// them their ids back. Not stored with the graph.
+    std::vector<S> hiddenAssignments;
 
     void initialize(const point_t& startSize_, bool allowArchesOverlap_,
                     bool dynamicQuadtrees_) override
@@ -57,13 +76,15 @@ public:
     /// included). Materials are shared with the source arches, cycles get copies of the source
     /// cycles' values; node, arch and cycle positions are the source's. The node and arch
     /// trees become dynamic with the source's start size; the cycle tree keeps its first
-    /// parameters. An uninitialised `g` leaves this graph empty and uninitialised.
+    /// parameters. An uninitialised `g` leaves this graph empty and uninitialised. No hidden
+    /// assignments are kept (the assignment operator copies a boundary graph's).
     template <class OS> Graph2DBoundary& assign(const Graph2DCyclic<V, OS, M>& g)
     {
         static_assert(std::is_base_of<OS, S>::value, "the source arches must be boundary "
                                                      "segments or a base of them");
         if (static_cast<const void*>(&g) == static_cast<const void*>(this))
             return *this;
+        hiddenAssignments.clear();
         if (this->initialized)
         {
             this->clear();

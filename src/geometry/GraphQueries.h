@@ -122,57 +122,64 @@ template <class Graph> bool isOuterArch(const Graph& graph, const typename Graph
     return isBoundaryArch(graph, arch);
 }
 
-/// Carries the boundary ids of `source`'s assigned arches to the arches of `target` that lie
-/// on the same line within `tol` and meet its box grown by `tol`, when they border one area,
-/// or a transparent area and one other. An arch whose own area is adiabatic, fixed
-/// temperature or transparent takes an id only in the second case. With `onlyUnassigned` an
-/// arch that has an id keeps it (the first match wins); otherwise the last match in source
-/// arch order wins. With `withinSource`, a target arch whose middle lies beyond the ends of a
-/// source arch takes nothing from it: a collinear neighbour that only touches the grown box at
-/// a shared end is another stretch of the edge, which may carry another id. Only ids change.
-template <class Graph>
-void copyBoundaryAssignments(const Graph& source, Graph& target, double tol, bool onlyUnassigned,
-                             bool withinSource = false)
+/// Carries the boundary id of the segment `a` (an arch of another boundary graph, or a copy of
+/// one) to the arches of `target` that lie on its line within `tol` and meet its box grown by
+/// `tol`, when they border one area, or a transparent area and one other. An arch whose own
+/// area is adiabatic, fixed temperature or transparent takes an id only in the second case.
+/// With `onlyUnassigned` an arch that has an id keeps it. With `withinSource`, a target arch
+/// whose middle lies beyond the ends of `a` takes nothing from it: a collinear neighbour that
+/// only touches the grown box at a shared end is another stretch of the edge, which may carry
+/// another id. Only ids change; an unassigned `a` changes nothing.
+template <class Segment, class Graph>
+void copyBoundaryAssignment(const Segment& a, Graph& target, double tol, bool onlyUnassigned,
+                            bool withinSource = false)
 {
     typedef typename Graph::point_t point_t;
     typedef typename Graph::Arch Arch;
     typedef typename Graph::Cycle Cycle;
-    for (const Arch* a : source.arches)
+    if (a.boundaryID == -1)
+        return;
+    const point_t min(std::min(a.v1.x, a.v2.x) - tol, std::min(a.v1.y, a.v2.y) - tol);
+    const point_t max(std::max(a.v1.x, a.v2.x) + tol, std::max(a.v1.y, a.v2.y) + tol);
+    std::list<Arch*> found;
+    target.queryArches(min, max, found, true);
+    for (Arch* u : found)
     {
-        if (a->boundaryID == -1)
+        if (onlyUnassigned && u->boundaryID != -1)
             continue;
-        const point_t min(std::min(a->v1.x, a->v2.x) - tol, std::min(a->v1.y, a->v2.y) - tol);
-        const point_t max(std::max(a->v1.x, a->v2.x) + tol, std::max(a->v1.y, a->v2.y) + tol);
-        std::list<Arch*> found;
-        target.queryArches(min, max, found, true);
-        for (Arch* u : found)
+        std::list<Cycle*> around;
+        collectArchCycles(target, u, around);
+        const std::size_t n = around.size();
+        const std::size_t t = std::count_if(
+            around.begin(), around.end(),
+            [](const Cycle* c) { return detail::cellType(*c) == cell_type::transparent; });
+        const bool besideTransparent = n == 2 && t == 1;
+        if (n != 1 && !besideTransparent)
+            continue;
+        const Cycle* own = findArchCycle(target, u, true);
+        if (!own || (detail::isPassiveCell(*own) && !besideTransparent))
+            continue;
+        const double d1 = (a.a * u->v1.x + a.b * u->v1.y + a.c) / a.sqrtA2B2;
+        const double d2 = (a.a * u->v2.x + a.b * u->v2.y + a.c) / a.sqrtA2B2;
+        if (withinSource)
         {
-            if (onlyUnassigned && u->boundaryID != -1)
+            const double middle = ((u->v1 + u->v2) * 0.5 - a.v1).dot(a.dir);
+            if (middle < -tol || middle > a.length + tol)
                 continue;
-            std::list<Cycle*> around;
-            collectArchCycles(target, u, around);
-            const std::size_t n = around.size();
-            const std::size_t t = std::count_if(
-                around.begin(), around.end(),
-                [](const Cycle* c) { return detail::cellType(*c) == cell_type::transparent; });
-            const bool besideTransparent = n == 2 && t == 1;
-            if (n != 1 && !besideTransparent)
-                continue;
-            const Cycle* own = findArchCycle(target, u, true);
-            if (!own || (detail::isPassiveCell(*own) && !besideTransparent))
-                continue;
-            const double d1 = (a->a * u->v1.x + a->b * u->v1.y + a->c) / a->sqrtA2B2;
-            const double d2 = (a->a * u->v2.x + a->b * u->v2.y + a->c) / a->sqrtA2B2;
-            if (withinSource)
-            {
-                const double middle = ((u->v1 + u->v2) * 0.5 - a->v1).dot(a->dir);
-                if (middle < -tol || middle > a->length + tol)
-                    continue;
-            }
-            if (std::fabs(d1) <= tol && std::fabs(d2) <= tol)
-                u->boundaryID = a->boundaryID;
         }
+        if (std::fabs(d1) <= tol && std::fabs(d2) <= tol)
+            u->boundaryID = a.boundaryID;
     }
+}
+
+/// copyBoundaryAssignment for every arch of `source`, in arch order: with `onlyUnassigned`
+/// the first match wins, otherwise the last.
+template <class Graph>
+void copyBoundaryAssignments(const Graph& source, Graph& target, double tol, bool onlyUnassigned,
+                             bool withinSource = false)
+{
+    for (const auto* a : source.arches)
+        copyBoundaryAssignment(*a, target, tol, onlyUnassigned, withinSource);
 }
 
 /// Gives the segment its own copy of `material`; the segment's previous material object loses

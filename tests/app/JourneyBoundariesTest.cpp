@@ -4,7 +4,8 @@
 // rectangle typed into the keyboard form has the typed size, and a coordinate field refuses
 // letters where they are typed, one typed out of sight comes into view and Ctrl+Q quits right
 // after its form has closed; an empty project offers no result tools; the section-element
-// notice names the key the tool takes.
+// notice names the key the tool takes; faces that a heat-flow hint hid for a while get their
+// conditions back.
 
 #include "support/Journey.h"
 
@@ -120,6 +121,33 @@ TEST_F(JourneyBoundaries, ATypeChosenInThePanelIsKeptSavedReopenedAndSimulated)
     screenshot("journey_boundary_type_results");
     const double expected = 20.0 / (0.13 + 0.3 / 0.5);
     EXPECT_NEAR(insideFlow("journey_boundary_type_flows"), expected, 0.005 * expected);
+}
+
+// The help's wall, its faces hidden for a while: the hint "from top to bottom" puts the
+// adiabatic strips on its inside and outside faces, the Boundary page shows it so, and the hint
+// "from left to right" again gives both faces their conditions back, as they were assigned:
+// nothing is left unassigned, and the run gives U = 1 / (Rsi + d / lambda + Rse).
+TEST_F(JourneyBoundaries, FacesAHintHidForAWhileGetTheirConditionsBack)
+{
+    drawWall();
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));
+    page(3);
+    screenshot("journey_boundary_faces_hidden");
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+    dialogs().takeShown();
+    dialogs().answer(L"There are unassigned boundaries", wxID_CANCEL);
+    page(4);
+    waitTasks();
+    const std::wstring shown = dialogs().takeShown();
+    EXPECT_EQ(shown.find(L"unassigned"), std::wstring::npos) << wxString(shown).utf8_str().data();
+    screenshot("journey_boundary_faces_back");
+    wxWindow* u = fieldAfter(pageWindow(4), "U");
+    ASSERT_TRUE(u);
+    double shownU = 0;
+    EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
+    EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
 }
 
 class JourneyTypedShapes : public JourneyTest

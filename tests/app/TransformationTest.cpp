@@ -1,6 +1,7 @@
 // Transformations of a small project: construction lines, one elements group with a triangle
-// cycle and a section element, the fill's areas with a square cycle, a boundary node, a world
-// label registered twice and a screen label. Expected positions are worked out by hand.
+// cycle and a section element, the fill's areas with a square cycle, a boundary node and a face
+// hidden beside it, a world label registered twice and a screen label. Expected positions are
+// worked out by hand.
 
 #include "app/Transformation.h"
 #include "core/DictionaryAlgorithmValidator.h"
@@ -160,6 +161,11 @@ protected:
         square->contained_points.push_back(P(1, 1));
 
         ASSERT_TRUE(boundary->addNode(P(3, 2), false, 0));
+        // A face hidden for now keeps its id beside the graph: it moves with the drawing.
+        ky::heat_conduction_2d::boundary_segment_t hidden;
+        hidden.setPoints(P(3, 2), P(3, 3));
+        hidden.boundaryID = 0;
+        boundary->hiddenAssignments.push_back(hidden);
 
         worldLabel = boost::make_shared<Termivo::WorldLabelValidator>(L"world");
         worldLabel->setPoint(0, V3f(3.0f, 2.0f, 0.5f));
@@ -186,6 +192,11 @@ protected:
             all.insert(all.end(), v.begin(), v.end());
         all.push_back(element->v1);
         all.push_back(element->v2);
+        for (const auto& hidden : boundary->hiddenAssignments)
+        {
+            all.push_back(hidden.v1);
+            all.push_back(hidden.v2);
+        }
         const V3f l = labelPoint();
         all.push_back(P(l.x, l.y));
         return all;

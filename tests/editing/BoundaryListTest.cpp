@@ -1,5 +1,6 @@
 // The boundary list kept by the boundary manager: nodes "boundary<id>" in the dictionary whose
-// ids stay 0 to count - 1, and the segment ids that follow every renumbering.
+// ids stay 0 to count - 1, and the segment ids (those of faces hidden for now too) that follow
+// every renumbering.
 
 #include "editing/Graph2DBoundaryGUIManager.h"
 
@@ -90,6 +91,33 @@ TEST_F(BoundaryListTest, RemovingTheFirstBoundaryLeavesNoSegmentWithAStaleId)
     manager->removeBoundary(0);
     EXPECT_EQ(manager->getBoundaryCount(), 0);
     EXPECT_EQ(loopIds(), std::vector<int>(6, -1));
+}
+
+// Faces hidden for now (an adiabatic strip covers them) keep their ids beside the graph: they
+// follow the renumbering as the segments do, and one of a removed boundary is forgotten.
+TEST_F(BoundaryListTest, HiddenFacesFollowTheRenumbering)
+{
+    auto& hidden = manager->graph->hiddenAssignments;
+    for (int id : {2, 1, 0})
+    {
+        ky::heat_conduction_2d::boundary_segment_t face;
+        face.setPoints(ky::math::vec2<double>(id, -1), ky::math::vec2<double>(id + 1, -1));
+        face.boundaryID = id;
+        hidden.push_back(face);
+    }
+    auto hiddenIds = [&hidden]
+    {
+        std::vector<int> ids;
+        for (const auto& face : hidden)
+            ids.push_back(face.boundaryID);
+        return ids;
+    };
+    manager->removeBoundary(1);
+    EXPECT_EQ(hiddenIds(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(hidden.front().v1.x, 2.0);
+    manager->swapBoundaries(0, 1);
+    EXPECT_EQ(hiddenIds(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(loopIds(), (std::vector<int>{1, -1, 0, 1, -1, 0}));
 }
 
 TEST(BoundaryListAddTest, AddToAnEmptyListAndDuplicate)

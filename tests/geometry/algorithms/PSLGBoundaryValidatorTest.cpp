@@ -246,6 +246,66 @@ TEST(PSLGBoundaryValidator, BoundaryIdsSurviveASplitWithinThreshold)
         EXPECT_EQ(a->boundaryID, -1);
 }
 
+// A face that an adiabatic area covers for a while (the strips of another heat-flow hint) is
+// no boundary edge then, and takes its ids back when it is one again: the two zones a user
+// gave it too, although the rebuilt face is one edge. The face's ids are kept hidden meanwhile;
+// the other faces keep theirs throughout.
+TEST(PSLGBoundaryValidator, AFaceCoveredForAWhileGetsItsIdsBack)
+{
+    Rig rig;
+    section_fixtures::Section zoned;
+    zoned.regions.push_back(
+        {"block", solid(), {vec2(0, 0), vec2(0.4, 0), vec2(1, 0), vec2(1, 0.5), vec2(0, 0.5)}, {}});
+    rig.build(zoned);
+    ASSERT_TRUE(rig.validator->validate());
+    for (auto* a : rig.boundary->arches)
+        if (a->v1.y == 0 && a->v2.y == 0)
+            a->boundaryID = std::max(a->v1.x, a->v2.x) <= 0.4 ? 3 : 4;
+        else if (a->v1.y == 0.5 && a->v2.y == 0.5)
+            a->boundaryID = 5;
+    // "Edges of y, x from, x to, id" of the assigned boundary edges.
+    auto assigned = [&rig]
+    {
+        std::vector<std::vector<double>> out;
+        for (const auto* a : rig.boundary->arches)
+            if (a->boundaryID != -1 && ky::geometry::isBoundaryArch(*rig.boundary, a))
+                out.push_back({a->v1.y, std::min(a->v1.x, a->v2.x), std::max(a->v1.x, a->v2.x),
+                               double(a->boundaryID)});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::vector<double>> first = {{0, 0, 0.4, 3}, {0, 0.4, 1, 4}, {0.5, 0, 1, 5}};
+    ASSERT_EQ(assigned(), first);
+
+    // An adiabatic strip below: the bottom face is inside the section, twice rebuilt.
+    section_fixtures::Section covered;
+    covered.regions.push_back(
+        {"block", solid(), section_fixtures::rectangle(0, 0, 1, 0.5), {}});
+    covered.regions.push_back({"strip",
+                               section_fixtures::material(L"Strip", 0, Material::adiabatic),
+                               section_fixtures::rectangle(0, -0.1, 1, 0),
+                               {}});
+    for (int run = 0; run < 2; ++run)
+    {
+        rig.areas->clear();
+        rig.build(covered);
+        rig.touch();
+        ASSERT_TRUE(rig.validator->validate());
+        EXPECT_EQ(assigned(), (std::vector<std::vector<double>>{{0.5, 0, 1, 5}})) << run;
+        EXPECT_EQ(rig.boundary->hiddenAssignments.size(), 2u) << run;
+    }
+
+    // The strip gone: the bottom face is one edge of the areas again.
+    rig.areas->clear();
+    section_fixtures::Section plain;
+    plain.regions.push_back({"block", solid(), section_fixtures::rectangle(0, 0, 1, 0.5), {}});
+    rig.build(plain);
+    rig.touch();
+    ASSERT_TRUE(rig.validator->validate());
+    EXPECT_EQ(assigned(), first);
+    EXPECT_TRUE(rig.boundary->hiddenAssignments.empty());
+}
+
 /// A PVC frame 80 x 100 mm: a 1 mm slit 10 mm deep in its top face, a 5 mm slit 20 mm deep in
 /// its bottom face, a closed void, and a second void reached from the left face through a screw
 /// 5 mm thick (its exposed head and its contact with the void are 5 mm each).
