@@ -126,6 +126,9 @@ template <class F> void clampFloating(const ParamDescriptor& descriptor, F& valu
         value = min;
     if (numericParameter("max", descriptor, max) && max < value)
         value = max;
+    // -0 equals 0 and would print as "-0.00".
+    if (value == 0)
+        value = 0;
 }
 
 // The float and the double editors differ only in the precision they clamp and convert in.

@@ -491,6 +491,33 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
         }
     }
 
+    // Figures that are no solution are not published as one: a field with a value that is not
+    // finite, or a converged steady solve whose flows in and out do not balance (a matrix whose
+    // conductances differ beyond what its rounding resolves).
+    if (success && run.solved)
+    {
+        bool finite = std::isfinite(run.flowError);
+        for (double t : resultList.back()->temperatures)
+            finite = finite && std::isfinite(t);
+        for (const PrimitiveAnalysis& b : analyses.back()->boundary_analysis)
+            finite = finite && std::isfinite(b.q);
+        if (!finite)
+        {
+            errorCode_ = error_not_a_solution;
+            errorText_ = "The simulation gave values that are not numbers: check the materials "
+                         "and the boundary conditions.";
+            success = false;
+        }
+        else if (!s.dynamic && run.solveConverged &&
+                 run.flowError > std::max(s.maxError, flowErrorOfRounding))
+        {
+            errorCode_ = error_not_a_solution;
+            errorText_ = "The heat flows of the simulation do not balance: the solver cannot take "
+                         "the conductivities of its materials side by side.";
+            success = false;
+        }
+    }
+
     // 12. Descriptors.
     resultsDescriptor(descriptors, s.boundaryVariant, s.dynamic);
     ParameterVector* advancedDescriptors = nullptr;
