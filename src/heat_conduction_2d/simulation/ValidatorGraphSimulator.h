@@ -254,6 +254,8 @@ private:
                        const std::vector<parameter_map_t>& boundaries, const parameter_map_t& input,
                        parameter_map_t& results, ParameterVector& descriptors);
     void publishResults(const SimulationRunState& run, parameter_map_t& results);
+    /// Whether the run's conditions make heat flow at all (a balance of no flows means nothing).
+    bool conditionsDriveHeat(const SimulationRunState& run, const SimulationAnalysis& analysis);
 
     graph_weak_ptr_t graph_;
     image_library_ptr_t imageLibrary_;

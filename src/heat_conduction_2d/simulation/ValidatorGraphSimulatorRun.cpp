@@ -509,7 +509,8 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
             success = false;
         }
         else if (!s.dynamic && run.solveConverged &&
-                 run.flowError > std::max(s.maxError, flowErrorOfRounding))
+                 run.flowError > std::max(s.maxError, flowErrorOfRounding) &&
+                 conditionsDriveHeat(run, *analyses.back()))
         {
             errorCode_ = error_not_a_solution;
             errorText_ = "The heat flows of the simulation do not balance: the solver cannot take "
@@ -583,6 +584,33 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     if (success && !voidWarning.empty())
         warningText_ += (warningText_.empty() ? L"" : L"\n") + voidWarning;
     return success;
+}
+
+template <class T>
+bool ValidatorGraphSimulator<T>::conditionsDriveHeat(const SimulationRunState& run,
+                                                     const SimulationAnalysis& analysis)
+{
+    // Two used conditions at different temperatures, or one giving a flow rate: without either,
+    // every flow is rounding and their balance says nothing.
+    const BoundarySolver& solver = *run.solver;
+    const std::size_t count =
+        std::min(analysis.boundary_analysis.size(), solver.getBoundaries().size());
+    bool first = true;
+    double temperature = 0.0;
+    for (std::size_t j = 0; j < count; ++j)
+    {
+        const int id = static_cast<int>(j);
+        if (!isBoundaryUsed(*run.graph, id))
+            continue;
+        if (solver.flowRateAtSimulationTime(id) != 0.0)
+            return true;
+        const double t = solver.temperatureAtSimulationTime(id);
+        if (!first && t != temperature)
+            return true;
+        first = false;
+        temperature = t;
+    }
+    return false;
 }
 
 template <class T>
