@@ -31,6 +31,8 @@ ParameterVector lambdaEqDescriptors()
         d["default"] = def;
         if (readOnly)
             d["read_only"] = true;
+        else
+            d["min"] = 0.0; // no transmittance, resistance or thickness is negative
         return d;
     };
     const std::wstring resistance = ky::translate("m\xC2\xB2K/W");

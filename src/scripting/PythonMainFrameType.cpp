@@ -4,7 +4,9 @@
 
 #include "core/ParameterMap.h"
 #include "core/Text.h"
+#include "heat_conduction_2d/BoundaryValueCheck.h"
 #include "heat_conduction_2d/VapourFactor.h"
+#include "heat_conduction_2d/ZeroConductivity.h"
 #include "scripting/PythonConversion.h"
 #include "scripting/PythonInterpreter.h"
 #include "scripting/PythonModule.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -574,9 +577,28 @@ PyObject* PyMainFrame::updateBoundaryVariant(PyObject* args)
     int index = 0;
     if (!PyArg_ParseTuple(args, "O!si", &PyDict_Type, &dict, &variant, &index))
         return nullptr;
-    parameter_map_t update;
-    if (!dictArgument(dict, update))
+    parameter_map_t given, update;
+    if (!dictArgument(dict, given))
         return nullptr;
+    // Kept to the rule of the boundary page's fields; a value no field could hold is refused
+    // before anything is stored.
+    const ky::heat_conduction_2d::BoundaryValueRefusal refusal =
+        ky::heat_conduction_2d::checkBoundaryValues(given, update);
+    if (refusal.kind != refusal.none)
+    {
+        typedef ky::heat_conduction_2d::BoundaryValueRefusal R;
+        PyObject* value = PyDict_GetItemString(dict, refusal.key.c_str());
+        PyObject* shown = value ? value : Py_None;
+        if (refusal.kind == R::notFinite)
+            PyErr_Format(PyExc_ValueError, "%s %R is not finite", refusal.key.c_str(), shown);
+        else if (refusal.kind == R::badTable)
+            PyErr_Format(PyExc_TypeError, "%s %R is not a list of twelve numbers",
+                         refusal.key.c_str(), shown);
+        else
+            PyErr_Format(PyExc_TypeError, "%s %R is not %s", refusal.key.c_str(), shown,
+                         refusal.wantsText ? "a text" : "a number");
+        return nullptr;
+    }
     return TERMIVO_MAINFRAME_CALL("updateBoundaryVariant", {
         call.frame.closeReportWindow();
         call.showPage(ScriptableFrame::PageBoundary);
@@ -652,6 +674,54 @@ PyObject* PyMainFrame::setMaterialByName(PyObject* args)
                                            : "is not a number");
         Py_XDECREF(read);
         return nullptr;
+    }
+    // λ by the material panel's rule: a number, finite, above what the run takes as zero and
+    // not beyond what the solver can take.
+    for (const char* key : {"conductivity_x", "conductivity_y"})
+    {
+        const auto found = material.find(key);
+        if (found == material.end())
+            continue;
+        PyObject* given = PyDict_GetItemString(dict, key);
+        PyObject* shown = given ? given : Py_None;
+        double lambda = 0;
+        if (found->second.type() == typeid(bool) || !ky::anyToDouble(found->second, lambda))
+        {
+            PyErr_Format(PyExc_TypeError, "%s %R is not a number", key, shown);
+            return nullptr;
+        }
+        using ky::heat_conduction_2d::ConductivityCheck;
+        const char* why = nullptr;
+        switch (ky::heat_conduction_2d::checkConductivity(lambda))
+        {
+        case ConductivityCheck::notFinite:
+            why = "is not finite";
+            break;
+        case ConductivityCheck::negative:
+            why = "is negative";
+            break;
+        case ConductivityCheck::zero:
+            why = "is not above 0.000001 W/mK, which the simulation takes as zero";
+            break;
+        case ConductivityCheck::tooLarge:
+        {
+            // The interpreter's own formatting has no floating conversion.
+            char largest[32];
+            std::snprintf(largest, sizeof largest, "%g",
+                          ky::heat_conduction_2d::largestConductivity);
+            PyErr_Format(PyExc_ValueError,
+                         "%s %R is above %s W/mK, the largest conductivity the solver can take",
+                         key, shown, largest);
+            return nullptr;
+        }
+        case ConductivityCheck::usable:
+            break;
+        }
+        if (why)
+        {
+            PyErr_Format(PyExc_ValueError, "%s %R %s", key, shown, why);
+            return nullptr;
+        }
     }
     return TERMIVO_MAINFRAME_CALL("setMaterialByName", {
         call.frame.closeReportWindow();

@@ -12,6 +12,7 @@
 #include "widgets_core/BoundaryPanelRules.h"
 #include "widgets_core/UnitFieldText.h"
 
+#include "core/DescriptorNumber.h"
 #include "core/DescriptorWalk.h"
 #include "core/InterpolationCurveBuilder.h"
 #include "core/UnitsManager.h"
@@ -45,6 +46,14 @@ double numberOf(const parameter_map_t& values, const char* key)
     double value = 0;
     ky::getDoubleParameter(key, values, value);
     return value;
+}
+
+// A committed number kept to the range of its key, as every numeric field keeps it.
+double withinRange(const char* key, double value)
+{
+    const ParamDescriptor* descriptor =
+        ky::findBoundDescriptor(ky::heat_conduction_2d::boundaryParametersDescriptor(), key);
+    return descriptor ? ky::clampToDescriptor(*descriptor, value) : value;
 }
 
 int intOf(const parameter_map_t& values, const std::string& key, int fallback)
@@ -360,6 +369,7 @@ void BoundaryPropertiesPanel::storeUnitValue(wxTextCtrl* text, const char* key)
     double value = 0;
     if (!unitsManager->getValue(text, value))
         return;
+    value = withinRange(key, value);
     unitsManager->setValue(text, value);
     setParameter(key, values, value);
     notify(false);
@@ -375,6 +385,7 @@ void BoundaryPropertiesPanel::storeFactor(wxTextCtrl* text, const char* key)
         refuseInPlace(text, printNumber(L"%.3f", numberOf(values, key)));
         return;
     }
+    value = withinRange(key, value);
     showFieldText(text, printNumber(L"%.3f", value));
     setParameter(key, values, value);
     notify(false);
@@ -550,7 +561,9 @@ bool BoundaryPropertiesPanel::editTemperatureSource(const std::string& prefix)
         SurroundingEnvironmentDlg dialog(this);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        setParameter((prefix + "_factor").c_str(), values, static_cast<double>(dialog.getFactor()));
+        const std::string key = prefix + "_factor";
+        setParameter(key.c_str(), values,
+                     withinRange(key.c_str(), static_cast<double>(dialog.getFactor())));
         return true;
     }
     return false;
@@ -655,7 +668,7 @@ void BoundaryPropertiesPanel::OnResistanceButtonClick(wxCommandEvent& event)
     }
     else
         return;
-    setParameter("surface_resistance", values, resistance);
+    setParameter("surface_resistance", values, withinRange("surface_resistance", resistance));
     setParameter("surface_resistance_computation", values, chosen);
     notify(false);
 }

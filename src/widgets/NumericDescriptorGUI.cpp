@@ -7,6 +7,7 @@
 #include "widgets/RefusedText.h"
 
 #include <wx/gbsizer.h>
+#include <wx/intl.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
@@ -105,10 +106,15 @@ bool NumericDescriptorGUI::refuseTyped()
     const wxString typed = textCtrl->GetValue();
     if (typed.ToStdWstring() == shownText || isNumberOfType(descriptor, typed.ToStdWstring()))
         return false;
-    // Refused in place: the field shows the held value again, marked with the reason.
+    // Refused in place: the field shows the held value again, marked with the reason. A
+    // number beyond what the type can hold is a number all the same.
+    double number = 0;
+    const wxString reason = ky::readNumberText(typed.ToStdWstring(), number)
+                                ? wxString::Format(_("\"%s\" is out of range"), typed)
+                                : wxString();
     textCtrl->ChangeValue(shownText);
     markRefused(textCtrl, typed,
-                refusalName.empty() ? descriptorText(descriptor, "name") : refusalName);
+                refusalName.empty() ? descriptorText(descriptor, "name") : refusalName, reason);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/NumericFormat.h"
 
+#include "core/DescriptorNumber.h"
 #include "core/NumberText.h"
 #include "core/ParameterMap.h"
 #include "core/PrintfFormatCheck.h"
@@ -122,10 +123,11 @@ template <class F> void clampFloating(const ParamDescriptor& descriptor, F& valu
 {
     min = 0;
     max = 0;
-    if (numericParameter("min", descriptor, min) && min > value)
-        value = min;
-    if (numericParameter("max", descriptor, max) && max < value)
-        value = max;
+    numericParameter("min", descriptor, min);
+    numericParameter("max", descriptor, max);
+    // The rule every road into a value follows; NaN passes for the caller to show as it is.
+    if (value == value)
+        value = static_cast<F>(ky::clampToDescriptor(descriptor, value));
 }
 
 // The float and the double editors differ only in the precision they clamp and convert in.

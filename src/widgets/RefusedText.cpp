@@ -93,7 +93,12 @@ void markRefused(wxTextCtrl* field, const wxString& typed, const wxString& name,
     }
     refusal->typed = typed;
     refusal->told = false;
-    refusal->name = name.empty() ? labelBefore(field) : name;
+    // A descriptor's name may carry the colon of its label: the message adds its own.
+    wxString named = name;
+    named.Trim();
+    if (named.EndsWith(":"))
+        named.RemoveLast();
+    refusal->name = named.empty() ? labelBefore(field) : named;
     refusal->ownReason = !reason.empty();
     refusal->message = refusal->ownReason ? reason : refusalText(typed);
     field->SetBackgroundColour(refusedColour);

@@ -701,10 +701,20 @@ void ZavokConstructionMaterialsPanel::storeConductivity(wxTextCtrl* text, bool y
     }
     // The run fails on such an area as on zero: refused now, with its reason, rather than shown
     // as "0.00000" and failing later.
-    if (v <= ky::heat_conduction_2d::zeroConductivity)
+    using ky::heat_conduction_2d::ConductivityCheck;
+    const ConductivityCheck check = ky::heat_conduction_2d::checkConductivity(v);
+    if (check == ConductivityCheck::zero)
     {
         refuse(_("The conductivity must be above 0.000001 W/mK: the simulation takes one up to "
                  "that as zero. Operation aborted."));
+        return;
+    }
+    if (check == ConductivityCheck::tooLarge)
+    {
+        refuse(wxString::Format(_("The conductivity must not be above %g W/mK: the solver cannot "
+                                  "balance the flows beside a material that conducts more. "
+                                  "Operation aborted."),
+                                ky::heat_conduction_2d::largestConductivity));
         return;
     }
     (yDirection ? material->conductivity.y : material->conductivity.x) = v;

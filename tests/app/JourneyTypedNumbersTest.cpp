@@ -1,9 +1,10 @@
 // Numbers as users type them, through real input: a decimal comma, blanks and an exponent are
 // read as numbers, letters (and a vapour factor below air's) are refused where they are typed,
 // with the field marked and the reason shown, a conductivity the run takes as zero (or a negative
-// one) with one window that says why, and the run uses what the fields show: a rectangle typed by its size, a
-// conductivity and a surface resistance. On the way, the unassigned-edges warning names the
-// forgotten cut ends and is gone once they are adiabatic.
+// one) with one window that says why, a boundary value beyond its range kept to it, and the run
+// uses what the fields show: a rectangle typed by its size, a conductivity and a surface
+// resistance. On the way, the unassigned-edges warning names the forgotten cut ends and is gone
+// once they are adiabatic.
 
 #include "support/Journey.h"
 
@@ -158,6 +159,9 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
     click(findByToolTip(boundaryPage, "Assign boundary condition to line"));
     clickWorld(0.0, 0.5);
     pick(list, "External Wall");
+    // Beyond the condition's range a value is kept to it, as every numeric field keeps it.
+    EXPECT_EQ(typed(fieldAfter(boundaryPage, "Air temperature:"), "1e30"), "1000.000");
+    EXPECT_EQ(typed(fieldAfter(boundaryPage, "Resistance:"), "-1"), "0.000");
     type(fieldAfter(boundaryPage, "Air temperature:"), "0");
     type(fieldAfter(boundaryPage, "Resistance:"), " 0,04");
     clickWorld(0.3, 0.5);

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <sys/wait.h>
 
 namespace main_frame_project_scripts_test
@@ -406,6 +407,85 @@ TEST_F(ScriptRuns, AScriptOnAProjectOfTheOtherLanguageEndsWithItsCode)
         Termivo::Settings stored;
         ASSERT_TRUE(stored.load(settingsFile()));
         EXPECT_EQ(getParameterString("language", group(stored.parameters, "localization")), c.user);
+    }
+}
+
+// Values no run can use never reach one: a boundary value that is not a number of the right kind
+// fails the script's call and stores nothing, a finite one beyond its range is kept to it as the
+// boundary page keeps it, and the run after each gives the figure of what is stored. A λ the
+// solver cannot take is refused with its reason.
+TEST_F(ScriptRuns, BadBoundaryValuesAndConductivitiesFromAScriptNeverReachTheRun)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0, true, true);
+    const int code = run(
+        "bad.py",
+        "assert MainFrame.loadProject('slab.svs')\n"
+        "out = open(MainFrame.getScriptFolder() + '/out/bad.txt', 'w')\n"
+        "cases = [('nan', 1, 'surface_resistance', float('nan')),\n"
+        "         ('inf', 1, 'surface_resistance', float('inf')),\n"
+        "         ('text', 1, 'surface_resistance', 'abc'),\n"
+        "         ('list', 1, 'surface_resistance', [1, 2]),\n"
+        "         ('negative', 1, 'surface_resistance', -1.0),\n"
+        "         ('hot', 0, 'air_temperature', 1e30),\n"
+        "         ('cold', 1, 'air_temperature', -5000.0)]\n"
+        "for name, index, key, value in cases:\n"
+        "    try:\n"
+        "        result = str(MainFrame.updateBoundaryVariant({key: value}, 'flows', index))\n"
+        "    except Exception as e:\n"
+        "        result = type(e).__name__\n"
+        "    stored = MainFrame.getBoundary(index)['flows'].get(key)\n"
+        "    MainFrame.simulate()\n"
+        "    out.write('%s %s %r %r\\n' % (name, result, stored, MainFrame.getResults().get('lf2d')))\n"
+        "for name, value in [('text', 'abc'), ('nan', float('nan')), ('negative', -1.0),\n"
+        "                    ('huge', 1e15)]:\n"
+        "    try:\n"
+        "        result = str(MainFrame.setMaterialByName({'name': 'X', 'conductivity_x': value,\n"
+        "                                                  'conductivity_y': 1.0}))\n"
+        "    except Exception as e:\n"
+        "        result = type(e).__name__ + ':' + str(e).replace(' ', '_')\n"
+        "    out.write('lambda_%s %s\\n' % (name, result))\n"
+        "out.close()\n"
+        "MainFrame.close(0)\n");
+    EXPECT_EQ(code, 0) << log("bad.py");
+    struct Case
+    {
+        const char* name;
+        const char* result;
+        double stored;
+        double rse; ///< of the run after it
+        double rsi;
+    };
+    const std::vector<Case> cases = {
+        {"nan", "ValueError", kRse, kRse, kRsi},    {"inf", "ValueError", kRse, kRse, kRsi},
+        {"text", "TypeError", kRse, kRse, kRsi},    {"list", "TypeError", kRse, kRse, kRsi},
+        {"negative", "True", 0.0, 0.0, kRsi},       {"hot", "True", 1000.0, 0.0, kRsi},
+        {"cold", "True", -1000.0, 0.0, kRsi},
+    };
+    std::istringstream lines(read("out/bad.txt"));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string name, result;
+        double stored = -1, l2d = 0;
+        lines >> name >> result >> stored >> l2d;
+        EXPECT_EQ(name, c.name) << log("bad.py");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(stored, c.stored);
+        const double expected = 1.0 / (c.rsi + kThickness / kLambda + c.rse);
+        EXPECT_NEAR(l2d, expected, 0.001 * expected);
+    }
+    const std::vector<std::pair<std::string, std::string>> lambdas = {
+        {"lambda_text", "TypeError:conductivity_x_'abc'_is_not_a_number"},
+        {"lambda_nan", "ValueError:conductivity_x_nan_is_not_finite"},
+        {"lambda_negative", "ValueError:conductivity_x_-1.0_is_negative"},
+        {"lambda_huge", "ValueError:conductivity_x_1000000000000000.0_is_above_1e+06_W/mK,_the_"
+                        "largest_conductivity_the_solver_can_take"}};
+    for (const auto& [name, result] : lambdas)
+    {
+        std::string readName, readResult;
+        lines >> readName >> readResult;
+        EXPECT_EQ(readName, name);
+        EXPECT_EQ(readResult, result);
     }
 }
 

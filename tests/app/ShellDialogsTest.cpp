@@ -5,6 +5,8 @@
 #include "app/ShellDialogs.h"
 #include "app/MessageDlg.h"
 #include "app/ZavokAboutDlg.h"
+#include "widgets/NumericDescriptorGUI.h"
+#include "widgets/ZavokParamsPanel.h"
 
 #include <boost/make_shared.hpp>
 
@@ -337,6 +339,23 @@ TEST_F(ShellDialogs, LambdaCalculatorFollowsItsInputs)
     EXPECT_EQ(lambda, 0.0);
     dialog.Show();
     settleWindows();
+
+    // No resistance is negative: "-1" typed as Rsi is kept to 0, and the results follow it.
+    setParameter("u", edited, 0.5);
+    dialog.setValues(edited);
+    dialog.update();
+    auto* rsi = dynamic_cast<ZavokInteractiveWidgets::DoubleDescriptorGUI*>(
+        dialog.getParamsPanel()->getEditors().at("Rsi").get());
+    ASSERT_TRUE(rsi);
+    rsi->getTextCtrl()->ChangeValue("-1");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, rsi->getTextCtrl()->GetId());
+    lost.SetEventObject(rsi->getTextCtrl());
+    rsi->onTextKillFocus(lost);
+    EXPECT_EQ(rsi->getTextCtrl()->GetValue(), "0.0000");
+    getParameter("Rt", dialog.getValues(), Rt);
+    getParameter("lambda", dialog.getValues(), lambda);
+    EXPECT_NEAR(Rt, 2.0 - 0.04, 1e-12);
+    EXPECT_NEAR(lambda, 0.3 / 1.96, 1e-12);
     saveScreenshot(&dialog, "termivo_lambda_eq_dialog.png");
     dialog.Hide();
 }

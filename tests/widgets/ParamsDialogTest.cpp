@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <boost/make_shared.hpp>
 
 #include <wx/button.h>
@@ -188,6 +190,31 @@ TEST(ParamsDialog, OkJudgesATextTypedWithoutCommitAndNamesARefusalOnce)
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(boost::any_cast<int>(dialog->getValues().at("n")), 7);
+}
+
+// A number beyond what a float holds is refused as out of range, not as no number; a label's own
+// colon is not doubled in the message; "-0" where the minimum is 0 is 0.
+TEST(ParamsDialog, OutOfRangeNamedOnceWithOneColonAndMinusZeroIsZero)
+{
+    ParamDescriptor size = makeDescriptor("f", "float", L"Size:", 1.0f);
+    size["min"] = 0.0f;
+    auto dialog = makeDialog<ZavokParamsDlg>({size}, parameter_map_t{{"f", 2.0f}});
+    auto* field = dynamic_cast<FloatDescriptorGUI*>(
+        dialog->getParamsPanel()->getEditors().at("f").get());
+    ASSERT_TRUE(field);
+    widgets_test::ScriptedDialogs boxes;
+    dialog->Show();
+    widgets_test::typeAndCommit(*field, "1e39");
+    EXPECT_EQ(field->getTextCtrl()->GetValue(), "2.00");
+    EXPECT_EQ(field->getTextCtrl()->GetToolTipText(), "\"1e39\" is out of range");
+    clickButton(dialog->getOkButton());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Error: Size: \"1e39\" is out of range.");
+    EXPECT_EQ(boost::any_cast<float>(dialog->getValues().at("f")), 2.0f);
+
+    widgets_test::typeAndCommit(*field, "-0");
+    EXPECT_EQ(field->getTextCtrl()->GetValue(), "0.00");
+    EXPECT_FALSE(std::signbit(boost::any_cast<float>(dialog->getValues().at("f"))));
 }
 
 TEST(ParamsDialog, ModalRunEndsWithOkAndKeepsTheValues)

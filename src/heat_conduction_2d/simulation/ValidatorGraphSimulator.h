@@ -17,6 +17,9 @@
 //   8 more element modes than elements groups
 //   9 the section-element results could not be built
 //  10 the project has no such group, fill or boundary variant (or no project at all)
+//  11 the figures are no solution: a value that is not finite, or a converged steady solve
+//     whose flows in and out do not balance within the solver's tolerance ("max_error", at
+//     least flowErrorOfRounding) relative to their magnitude
 // A steady run given "penetration_period" (s) first refines its mesh to the periodic
 // penetration depth of every material (penetrationAreaLimits), so that transient steps that
 // continue it resolve the field.
@@ -112,8 +115,13 @@ public:
         error_unknown_simulator_type = 7,
         error_element_modes = 8,
         error_section_elements = 9,
-        error_no_section = 10
+        error_no_section = 10,
+        error_not_a_solution = 11
     };
+
+    /// The relative flow error (|sum of the flows| / sum of their magnitudes) that rounding
+    /// alone may leave in a converged steady run whose solver tolerance is tighter still.
+    static constexpr double flowErrorOfRounding = 1e-6;
 
     typedef boost::shared_ptr<ValidatorGraph<T>> graph_ptr_t;
     typedef boost::weak_ptr<ValidatorGraph<T>> graph_weak_ptr_t;
@@ -246,6 +254,8 @@ private:
                        const std::vector<parameter_map_t>& boundaries, const parameter_map_t& input,
                        parameter_map_t& results, ParameterVector& descriptors);
     void publishResults(const SimulationRunState& run, parameter_map_t& results);
+    /// Whether the run's conditions make heat flow at all (a balance of no flows means nothing).
+    bool conditionsDriveHeat(const SimulationRunState& run, const SimulationAnalysis& analysis);
 
     graph_weak_ptr_t graph_;
     image_library_ptr_t imageLibrary_;

@@ -493,6 +493,34 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
         }
     }
 
+    // Figures that are no solution are not published as one: a field with a value that is not
+    // finite, or a converged steady solve whose flows in and out do not balance (a matrix whose
+    // conductances differ beyond what its rounding resolves).
+    if (success && run.solved)
+    {
+        bool finite = std::isfinite(run.flowError);
+        for (double t : resultList.back()->temperatures)
+            finite = finite && std::isfinite(t);
+        for (const PrimitiveAnalysis& b : analyses.back()->boundary_analysis)
+            finite = finite && std::isfinite(b.q);
+        if (!finite)
+        {
+            errorCode_ = error_not_a_solution;
+            errorText_ = "The simulation gave values that are not numbers: check the materials "
+                         "and the boundary conditions.";
+            success = false;
+        }
+        else if (!s.dynamic && run.solveConverged &&
+                 run.flowError > std::max(s.maxError, flowErrorOfRounding) &&
+                 conditionsDriveHeat(run, *analyses.back()))
+        {
+            errorCode_ = error_not_a_solution;
+            errorText_ = "The heat flows of the simulation do not balance: the solver cannot take "
+                         "the conductivities of its materials side by side.";
+            success = false;
+        }
+    }
+
     // 12. Descriptors.
     resultsDescriptor(descriptors, s.boundaryVariant, s.dynamic);
     ParameterVector* advancedDescriptors = nullptr;
@@ -558,6 +586,33 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     if (success && !voidWarning.empty())
         warningText_ += (warningText_.empty() ? L"" : L"\n") + voidWarning;
     return success;
+}
+
+template <class T>
+bool ValidatorGraphSimulator<T>::conditionsDriveHeat(const SimulationRunState& run,
+                                                     const SimulationAnalysis& analysis)
+{
+    // Two used conditions at different temperatures, or one giving a flow rate: without either,
+    // every flow is rounding and their balance says nothing.
+    const BoundarySolver& solver = *run.solver;
+    const std::size_t count =
+        std::min(analysis.boundary_analysis.size(), solver.getBoundaries().size());
+    bool first = true;
+    double temperature = 0.0;
+    for (std::size_t j = 0; j < count; ++j)
+    {
+        const int id = static_cast<int>(j);
+        if (!isBoundaryUsed(*run.graph, id))
+            continue;
+        if (solver.flowRateAtSimulationTime(id) != 0.0)
+            return true;
+        const double t = solver.temperatureAtSimulationTime(id);
+        if (!first && t != temperature)
+            return true;
+        first = false;
+        temperature = t;
+    }
+    return false;
 }
 
 template <class T>

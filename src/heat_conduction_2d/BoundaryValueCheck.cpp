@@ -1,0 +1,161 @@
+#include "heat_conduction_2d/BoundaryValueCheck.h"
+
+#include "core/DescriptorNumber.h"
+#include "heat_conduction_2d/BoundaryParameters.h"
+
+#include <cmath>
+#include <vector>
+
+namespace ky
+{
+namespace heat_conduction_2d
+{
+
+namespace
+{
+
+typedef BoundaryValueRefusal Refusal;
+
+// The keys of the page's own fields that the descriptors leave out.
+ParamDescriptor flowRateDescriptor()
+{
+    ParamDescriptor d;
+    d["bind"] = std::string("flow_rate");
+    d["type"] = std::string("double");
+    return d;
+}
+
+const ParamDescriptor* descriptorOf(const std::string& key)
+{
+    static const ParamDescriptor flowRate = flowRateDescriptor();
+    if (key == "flow_rate")
+        return &flowRate;
+    return findBoundDescriptor(boundaryParametersDescriptor(), key);
+}
+
+// The numbers of a table as the script or a file held them.
+bool tableNumbers(const boost::any& value, std::vector<boost::any>& out)
+{
+    if (const auto* list = boost::any_cast<std::vector<boost::any>>(&value))
+        out = *list;
+    else if (const auto* floats = boost::any_cast<std::vector<float>>(&value))
+        out.assign(floats->begin(), floats->end());
+    else if (const auto* doubles = boost::any_cast<std::vector<double>>(&value))
+        out.assign(doubles->begin(), doubles->end());
+    else if (const auto* ints = boost::any_cast<std::vector<int>>(&value))
+        out.assign(ints->begin(), ints->end());
+    else
+        return false;
+    return true;
+}
+
+Refusal::Kind checkTable(const boost::any& value, bool whole, const ParamDescriptor* range,
+                         boost::any& stored)
+{
+    std::vector<boost::any> numbers;
+    if (!tableNumbers(value, numbers) || numbers.size() != 12)
+        return Refusal::badTable;
+    std::vector<float> floats;
+    std::vector<int> ints;
+    static const ParamDescriptor unbounded;
+    for (const boost::any& entry : numbers)
+    {
+        double number = 0;
+        switch (checkDescriptorNumber(range ? *range : unbounded, entry, number))
+        {
+        case DescriptorNumber::wrongType:
+            return Refusal::badTable;
+        case DescriptorNumber::notFinite:
+            return Refusal::notFinite;
+        default:
+            break;
+        }
+        // A float table keeps to what a float holds.
+        if (!whole && !(std::fabs(number) <= 3.0e38))
+            return Refusal::notFinite;
+        floats.push_back(static_cast<float>(number));
+        ints.push_back(number != 0 ? 1 : 0);
+    }
+    stored = whole ? boost::any(ints) : boost::any(floats);
+    return Refusal::none;
+}
+
+// The descriptor whose range a monthly table of `key` keeps to; `found` false when the key is
+// no table.
+const ParamDescriptor* tableRange(const std::string& key, bool& found, bool& whole)
+{
+    static const char* const prefixes[] = {"air_temperature", "temperature", "humidity",
+                                           "flow_rate"};
+    found = false;
+    whole = false;
+    for (const char* prefix : prefixes)
+    {
+        const std::string p(prefix);
+        if (key == p + "_per_month")
+        {
+            found = true;
+            return descriptorOf(p);
+        }
+        if (key == p + "_houses" && p != "humidity" && p != "flow_rate")
+        {
+            found = true;
+            whole = true;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BoundaryValueRefusal checkBoundaryValues(const parameter_map_t& given, parameter_map_t& checked)
+{
+    parameter_map_t result = given;
+    Refusal refusal;
+    for (auto& entry : result)
+    {
+        refusal.key = entry.first;
+        bool table = false, whole = false;
+        const ParamDescriptor* range = tableRange(entry.first, table, whole);
+        if (table)
+        {
+            refusal.kind = checkTable(entry.second, whole, range, entry.second);
+            if (refusal.kind != Refusal::none)
+                return refusal;
+            continue;
+        }
+        const ParamDescriptor* descriptor = descriptorOf(entry.first);
+        if (!descriptor)
+            continue;
+        if (getParameterString("type", *descriptor) == "choice")
+        {
+            std::string text;
+            if (!getStringParameter(entry.first.c_str(), given, text))
+            {
+                refusal.kind = Refusal::wrongType;
+                refusal.wantsText = true;
+                return refusal;
+            }
+            continue;
+        }
+        if (!isNumericDescriptor(*descriptor))
+            continue;
+        double number = 0;
+        switch (checkDescriptorNumber(*descriptor, entry.second, number))
+        {
+        case DescriptorNumber::wrongType:
+            refusal.kind = Refusal::wrongType;
+            return refusal;
+        case DescriptorNumber::notFinite:
+            refusal.kind = Refusal::notFinite;
+            return refusal;
+        default:
+            entry.second = number;
+        }
+    }
+    checked.swap(result);
+    return Refusal();
+}
+
+} // namespace heat_conduction_2d
+} // namespace ky

@@ -1,0 +1,127 @@
+// The values a script gives a boundary's analysis sub-map: what no field could hold is refused
+// with nothing written, a finite number beyond its key's range is kept to it as the boundary
+// page's field keeps it, and a monthly table is stored in the form the boundary solver reads.
+
+#include "heat_conduction_2d/BoundaryValueCheck.h"
+
+#include "heat_conduction_2d/BoundaryParameterGetters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using ky::heat_conduction_2d::BoundaryValueRefusal;
+using ky::heat_conduction_2d::checkBoundaryValues;
+
+TEST(BoundaryValueCheck, BadValuesAreRefusedAndFiniteOnesKeptToTheirRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* key;
+        boost::any given;
+        BoundaryValueRefusal::Kind refusal;
+        double stored; ///< when accepted
+    };
+    const std::vector<Case> cases = {
+        {"surface_resistance", nan, BoundaryValueRefusal::notFinite, 0},
+        {"surface_resistance", inf, BoundaryValueRefusal::notFinite, 0},
+        {"surface_resistance", std::string("abc"), BoundaryValueRefusal::wrongType, 0},
+        {"surface_resistance", std::vector<boost::any>{1.0, 2.0}, BoundaryValueRefusal::wrongType,
+         0},
+        {"surface_resistance", true, BoundaryValueRefusal::wrongType, 0},
+        {"surface_resistance", -1.0, BoundaryValueRefusal::none, 0.0},
+        {"surface_resistance", -0.04, BoundaryValueRefusal::none, 0.0},
+        {"surface_resistance", 5000.0, BoundaryValueRefusal::none, 1000.0},
+        {"surface_resistance", 0.04, BoundaryValueRefusal::none, 0.04},
+        {"surface_resistance", 2, BoundaryValueRefusal::none, 2.0},
+        {"air_temperature", 1e30, BoundaryValueRefusal::none, 1000.0},
+        {"air_temperature", -5000.0, BoundaryValueRefusal::none, -1000.0},
+        {"air_temperature", -inf, BoundaryValueRefusal::notFinite, 0},
+        {"temperature", 1e30, BoundaryValueRefusal::none, 1000.0},
+        {"air_temperature_factor", 1.5, BoundaryValueRefusal::none, 1.0},
+        {"humidity", std::string("0.5"), BoundaryValueRefusal::wrongType, 0},
+        {"flow_rate", nan, BoundaryValueRefusal::notFinite, 0},
+        {"flow_rate", 1e30, BoundaryValueRefusal::none, 1e30},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        parameter_map_t given, checked;
+        given[c.key] = c.given;
+        given["analysis_group"] = std::wstring(L"g");
+        checked["kept"] = 1;
+        const BoundaryValueRefusal refusal = checkBoundaryValues(given, checked);
+        EXPECT_EQ(refusal.kind, c.refusal);
+        if (c.refusal != BoundaryValueRefusal::none)
+        {
+            EXPECT_EQ(refusal.key, c.key);
+            EXPECT_EQ(checked.size(), 1u) << "nothing written";
+            continue;
+        }
+        const double* stored = boost::any_cast<double>(&checked.at(c.key));
+        ASSERT_TRUE(stored) << "stored as a double";
+        EXPECT_EQ(*stored, c.stored);
+        EXPECT_FALSE(*stored == 0 && std::signbit(*stored)) << "no -0";
+        EXPECT_EQ(getParameterWString("analysis_group", checked), L"g");
+    }
+}
+
+TEST(BoundaryValueCheck, AKindOfValueIsAText)
+{
+    parameter_map_t given, checked;
+    given["air_temperature_type"] = 3;
+    const BoundaryValueRefusal refusal = checkBoundaryValues(given, checked);
+    EXPECT_EQ(refusal.kind, BoundaryValueRefusal::wrongType);
+    EXPECT_TRUE(refusal.wantsText);
+    given["air_temperature_type"] = std::string("per_month");
+    EXPECT_EQ(checkBoundaryValues(given, checked).kind, BoundaryValueRefusal::none);
+}
+
+TEST(BoundaryValueCheck, MonthlyTablesAreStoredAsTheSolverReadsThem)
+{
+    // A script's list of twelve numbers (ints among them) becomes the floats the solver reads,
+    // each kept to the temperature's range.
+    std::vector<boost::any> months(12, boost::any(20.0));
+    months[0] = -5.0;
+    months[1] = 3;
+    months[2] = 1e30;
+    parameter_map_t given, checked;
+    given["air_temperature_per_month"] = months;
+    given["temperature_houses"] = std::vector<boost::any>(12, boost::any(1));
+    ASSERT_EQ(checkBoundaryValues(given, checked).kind, BoundaryValueRefusal::none);
+    std::vector<float> read;
+    ASSERT_TRUE(ky::getFloatVectorParameter("air_temperature_per_month", checked, read));
+    ASSERT_EQ(read.size(), 12u);
+    EXPECT_EQ(read[0], -5.0f);
+    EXPECT_EQ(read[1], 3.0f);
+    EXPECT_EQ(read[2], 1000.0f);
+    std::vector<int> heated;
+    ASSERT_TRUE(ky::getIntVectorParameter("temperature_houses", checked, heated));
+    EXPECT_EQ(heated, std::vector<int>(12, 1));
+
+    // Not twelve numbers, or one not finite: refused.
+    const std::vector<std::pair<boost::any, BoundaryValueRefusal::Kind>> bad = {
+        {std::vector<boost::any>(11, boost::any(1.0)), BoundaryValueRefusal::badTable},
+        {std::string("abc"), BoundaryValueRefusal::badTable},
+        {std::vector<boost::any>(12, boost::any(std::string("x"))), BoundaryValueRefusal::badTable},
+        {std::vector<boost::any>(12, boost::any(std::numeric_limits<double>::quiet_NaN())),
+         BoundaryValueRefusal::notFinite},
+    };
+    for (const auto& [value, kind] : bad)
+    {
+        parameter_map_t table, out;
+        table["flow_rate_per_month"] = value;
+        EXPECT_EQ(checkBoundaryValues(table, out).kind, kind);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+} // namespace
