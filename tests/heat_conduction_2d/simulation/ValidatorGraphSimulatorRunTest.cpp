@@ -397,6 +397,22 @@ TEST(ValidatorGraphSimulatorRun, FailuresCarryTheirOwnCodes)
         EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
     }
     {
+        SCOPED_TRACE("a run on the previous section, without a run or after another section");
+        Slab slab;
+        parameter_map_t input;
+        input["keep_section"] = true;
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
+        // The section of a completed run takes a further run, not once another has run.
+        ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+        EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_FALSE(slab.project.simulator->simulate(0, 0, 3, {}, slab.boundaries,
+                                                      parameter_map_t(), results, descriptors,
+                                                      task_progress_function_t()));
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
+    }
+    {
         SCOPED_TRACE("more modes than groups");
         Slab slab;
         const std::vector<int> modes(
