@@ -193,16 +193,16 @@ bool ValidatorGraphSimulator<T>::simulate(int group, int fill, int variant,
                                           task_progress_function_t progress)
 {
     // A run on the previous run's section needs that run to be of this section.
-    const bool sameSection = lastRunSection_.group == group && lastRunSection_.fill == fill &&
-                             lastRunSection_.variant == variant;
+    const bool sameSection = storedSection_.group == group && storedSection_.fill == fill &&
+                             storedSection_.variant == variant;
     errorCode_ = error_none;
     errorText_.clear();
     warningText_.clear();
     zeroConductivityAreas_.clear();
     bool keepSection = false;
     getBoolParameter("keep_section", input, keepSection);
-    if (keepSection && (!sameSection || !mesh_ || !result_ || !boundaryGraph_ ||
-                        mesh_->triangles().empty()))
+    if (keepSection &&
+        (!sameSection || !mesh_ || !result_ || !boundaryGraph_ || mesh_->triangles().empty()))
     {
         errorCode_ = error_no_previous_run;
         errorText_ = "A run on the previous run's section needs a completed run of the same "
@@ -579,6 +579,7 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     // 15. Publication; the run's objects replace the previous run's.
     publishResults(run, results);
     boundaryGraph_ = run.graph;
+    storedSection_ = lastRunSection_;
     analysis_ = run.analysis;
     mesh_ = run.mesh;
     result_ = run.result;

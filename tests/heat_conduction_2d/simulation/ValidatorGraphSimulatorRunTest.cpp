@@ -403,12 +403,13 @@ TEST(ValidatorGraphSimulatorRun, FailuresCarryTheirOwnCodes)
         input["keep_section"] = true;
         EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
         EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
-        // The section of a completed run takes a further run, not once another has run.
+        // The section of a completed run takes a further run, not once a stop cleared it.
         ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
         EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input));
-        EXPECT_FALSE(slab.project.simulator->simulate(0, 0, 3, {}, slab.boundaries,
-                                                      parameter_map_t(), results, descriptors,
-                                                      task_progress_function_t()));
+        const task_progress_function_t stop = [](int range, int, const std::wstring&)
+        { return range != -1; };
+        EXPECT_FALSE(
+            slab.project.run(slab.boundaries, results, descriptors, parameter_map_t(), stop));
         EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
         EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
     }
