@@ -157,11 +157,15 @@ def column(bind, name, kind, unit="", fmt=""):
 
 
 def factor_run(group, fill, variant, boundaries, envs, hot, kind, title):
+    """Environment `hot` at 1 K, the others at 0, solved on the section of the design run just
+    made (its mesh and its cavity conductivities): the problem stays linear, so the factors
+    superpose to that run's flows and temperatures."""
     parameters = {
         "boundary_variant": kind,
         "global_parameters": global_parameters,
         "new_boundary_conditions": True,
         "progress_bar_multiplier": 0,
+        "keep_section": True,
     }
     results, descriptors = Simulator.simulate(
         group, fill, variant, [], unit_boundaries(boundaries, envs, hot), parameters)

@@ -20,6 +20,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,72 @@ TEST_F(ThreeEnvironments, GFactorsAtTheColdestPointOfEachSurface)
     // The coldest inside point is on the slab towards 0 °C (20 - 20 Rsi U1 = 12.97 °C, against
     // 20 - 30 Rsi U2 = 13.16 °C on the other): 20 g_in + 0 g_A - 10 g_B there.
     EXPECT_NEAR(figure(rows[0], "min_t"), 20.0 - rsi * u1 * 20.0, 0.01);
+}
+
+// A PVC frame with air cavities and an insulation panel between one inside and two outsides.
+// The cavities' conductivities depend on the field, but the unit runs of the factors take the
+// design run's: the problem is then linear, so by superposition Σ_j L_ij (T_i - T_j) is the
+// design run's flow through environment i, and Σ_k g_k T_k its coldest surface temperature.
+TEST_F(DefaultScripts, FactorsOfASectionWithCavitiesSuperposeToItsDesignRun)
+{
+    const double temperatures[] = {20.0, 0.0, -10.0};
+    const sim_test::edge_ids_t ids = [](const vec2& a, const vec2& b)
+    {
+        const vec2 m = (a + b) * 0.5;
+        if (std::fabs(m.y) < 1e-12 || std::fabs(m.y - 0.02) < 1e-12)
+            return 0;
+        if (std::fabs(m.y - 0.08) < 1e-12)
+            return 1;
+        return std::fabs(m.y - 0.048) < 1e-12 ? 2 : -1;
+    };
+    build(section_fixtures::windowFrame(), ids,
+          {airBoundary(0, temperatures[0], 0.13, L"In"),
+           airBoundary(1, temperatures[1], 0.04, L"Out A"),
+           airBoundary(2, temperatures[2], 0.04, L"Out B")});
+    flowsSettings()["compute_g"] = true;
+    flowsSettings()["compute_dew"] = false;
+    const parameter_map_t& results = simulate();
+
+    const auto faces = [&results](const char* key)
+    {
+        std::vector<parameter_map_t> analysis = boundaryTable(results, key, "tf_analysis");
+        EXPECT_EQ(analysis.size(), 3u) << key;
+        analysis.resize(3);
+        return analysis;
+    };
+    const std::vector<parameter_map_t> flows = faces("simulation_1");
+    const std::vector<parameter_map_t> l = boundaryTable(results, "simulation_1", "l_table");
+    ASSERT_EQ(l.size(), 3u);
+    // Rows In-Out A, In-Out B, Out A-Out B.
+    const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    double superposed[3] = {0.0, 0.0, 0.0};
+    for (int r = 0; r < 3; ++r)
+    {
+        const int i = pairs[r][0], j = pairs[r][1];
+        const double phi = figure(l[r], "l2d") * (temperatures[i] - temperatures[j]);
+        superposed[i] += phi;
+        superposed[j] -= phi;
+    }
+    double largest = 0.0;
+    for (const auto& face : flows)
+        largest = std::max(largest, std::fabs(figure(face, "Q")));
+    ASSERT_GT(largest, 1.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(superposed[i], figure(flows[i], "Q"), 1e-4 * largest) << text(l[0], "from");
+
+    // Three surfaces, a factor for each environment; the mould run is the third simulation.
+    const std::vector<parameter_map_t> g = boundaryTable(results, "simulation_3", "g_table");
+    const std::vector<parameter_map_t> mold = faces("simulation_3");
+    ASSERT_EQ(g.size(), 9u);
+    for (int p = 0; p < 3; ++p)
+    {
+        SCOPED_TRACE(text(g[3 * p], "name"));
+        double t = 0.0;
+        for (int k = 0; k < 3; ++k)
+            t += figure(g[3 * p + k], "g") * temperatures[k];
+        EXPECT_NEAR(t, figure(g[3 * p], "min_t"), 1e-4 * 30.0);
+        EXPECT_NEAR(figure(g[3 * p], "min_t"), figure(mold[p], "min_t"), 1e-12);
+    }
 }
 
 // A straight homogeneous wall measured by one section element along its whole inside face:

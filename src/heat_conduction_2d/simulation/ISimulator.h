@@ -37,6 +37,9 @@ public:
     /// mode per elements group, `boundaries` the run's boundary conditions; `results` is emptied
     /// and filled with the results dictionary, `descriptors` receives its descriptors. False
     /// when the run did not complete; the implementation keeps an error code saying why.
+    /// A steady run with "keep_section" true solves once, with its own boundaries, on the mesh
+    /// and the cavity conductivities of the previous run, which must be a completed run of the
+    /// same section.
     virtual bool simulate(int group, int fill, int variant, const std::vector<int>& elementModes,
                           const std::vector<parameter_map_t>& boundaries,
                           const parameter_map_t& input, parameter_map_t& results,

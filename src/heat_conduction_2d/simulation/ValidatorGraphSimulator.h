@@ -271,6 +271,8 @@ private:
     boost::shared_ptr<LinearStepSimulator> linearSimulator_;
     boost::shared_ptr<QuadraticStepSimulator> quadraticSimulator_;
     boost::shared_ptr<boundary_graph_t> boundaryGraph_;
+    /// The section whose run left the stored graph, mesh and result.
+    Section storedSection_;
     boost::shared_ptr<SimulationAnalysis> analysis_;
     boost::shared_ptr<SimulationData> mesh_;
     boost::shared_ptr<SimulationResult<double>> result_;

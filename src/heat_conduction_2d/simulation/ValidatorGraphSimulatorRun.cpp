@@ -192,10 +192,23 @@ bool ValidatorGraphSimulator<T>::simulate(int group, int fill, int variant,
                                           ParameterVector& descriptors,
                                           task_progress_function_t progress)
 {
+    // A run on the previous run's section needs that run to be of this section.
+    const bool sameSection = storedSection_.group == group && storedSection_.fill == fill &&
+                             storedSection_.variant == variant;
     errorCode_ = error_none;
     errorText_.clear();
     warningText_.clear();
     zeroConductivityAreas_.clear();
+    bool keepSection = false;
+    getBoolParameter("keep_section", input, keepSection);
+    if (keepSection &&
+        (!sameSection || !mesh_ || !result_ || !boundaryGraph_ || mesh_->triangles().empty()))
+    {
+        errorCode_ = error_no_previous_run;
+        errorText_ = "A run on the previous run's section needs a completed run of the same "
+                     "section.";
+        return false;
+    }
     lastRunSection_.group = group;
     lastRunSection_.fill = fill;
     lastRunSection_.variant = variant;
@@ -241,6 +254,16 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     boost::shared_ptr<boundary_graph_t> section;
     if (boundaryNode)
         section = boost::dynamic_pointer_cast<boundary_graph_t>(boundaryNode->graph);
+    // Superposed runs (unit runs of the L and g factors) solve the section of the design run
+    // they belong to: its mesh, its elements-group kinds and its cavity conductivities, which
+    // keeps the problem linear and their sum equal to the design run.
+    bool keepSection = false;
+    getBoolParameter("keep_section", input, keepSection);
+    bool dynamic = false;
+    getBoolParameter("dynamic", input, dynamic);
+    keepSection = keepSection && !dynamic;
+    if (keepSection)
+        section = boundaryGraph_;
     if (!dictionary || !section)
     {
         errorCode_ = error_no_section;
@@ -256,6 +279,8 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     }
     run.dictionary = dictionary;
     readSimulationSettings(input, dictionary.get(), pslgBoundary.get(), s);
+    if (keepSection)
+        s.steps = 1;
 
     // 4. Step simulator.
     StepSimulator* stepSimulator = nullptr;
@@ -280,7 +305,9 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     // node rebuilds its own graph in place on every later validation, and the cavity update
     // below writes into the graph of this run only. A transient step meshes nothing: it goes
     // on with the section of the run whose mesh it steps on, cavity conductivities included.
-    run.graph = s.dynamic ? boundaryGraph_ : boost::make_shared<boundary_graph_t>(*section);
+    // A superposed run goes on with its design run's section as well.
+    run.graph = s.dynamic || keepSection ? boundaryGraph_
+                                         : boost::make_shared<boundary_graph_t>(*section);
 
     // 6. Boundary solver.
     bool newBoundaryConditions = true;
@@ -323,7 +350,7 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
         return node ? boost::dynamic_pointer_cast<elements_graph_t>(node->graph)
                     : boost::shared_ptr<elements_graph_t>();
     };
-    if (!s.dynamic)
+    if (!s.dynamic && !keepSection)
     {
         for (std::size_t i = 0; i < elementModes.size(); ++i)
         {
@@ -352,7 +379,16 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     std::vector<mesh_ptr_t> meshes;
     std::vector<result_ptr_t> resultList;
     std::vector<analysis_ptr_t> analyses;
-    if (!s.dynamic)
+    if (keepSection)
+    {
+        // A copy: the design run's published results keep their mesh and its solver.
+        const mesh_ptr_t mesh = boost::make_shared<SimulationData>(*mesh_, false);
+        mesh->setBoundarySolver(run.solver);
+        meshes.push_back(mesh);
+        resultList.push_back(boost::make_shared<SimulationResult<double>>());
+        analyses.push_back(boost::make_shared<SimulationAnalysis>());
+    }
+    else if (!s.dynamic)
     {
         mesh_ptr_t mesh = boost::make_shared<SimulationData>(
             *run.graph, run.solver, s.cavityFlowDirection, s.cavityHeatTransmission, false);
@@ -575,6 +611,7 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     // 15. Publication; the run's objects replace the previous run's.
     publishResults(run, results);
     boundaryGraph_ = run.graph;
+    storedSection_ = lastRunSection_;
     analysis_ = run.analysis;
     mesh_ = run.mesh;
     result_ = run.result;

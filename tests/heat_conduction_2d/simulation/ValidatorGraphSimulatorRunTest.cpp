@@ -399,6 +399,23 @@ TEST(ValidatorGraphSimulatorRun, FailuresCarryTheirOwnCodes)
         EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
     }
     {
+        SCOPED_TRACE("a run on the previous section, without a run or after another section");
+        Slab slab;
+        parameter_map_t input;
+        input["keep_section"] = true;
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
+        // The section of a completed run takes a further run, not once a stop cleared it.
+        ASSERT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
+        EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input));
+        const task_progress_function_t stop = [](int range, int, const std::wstring&)
+        { return range != -1; };
+        EXPECT_FALSE(
+            slab.project.run(slab.boundaries, results, descriptors, parameter_map_t(), stop));
+        EXPECT_FALSE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_EQ(Simulator::error_no_previous_run, slab.project.simulator->errorCode());
+    }
+    {
         SCOPED_TRACE("more modes than groups");
         Slab slab;
         const std::vector<int> modes(
