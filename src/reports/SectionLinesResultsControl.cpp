@@ -33,9 +33,10 @@ void ZavokSectionLinesResultsControl::setInput(
     if (const auto monthly =
             ky::heat_conduction_2d::queryResultsInput<SectionElementResultsInputGlaser13788>(r))
     {
-        widthKind = monthly->width_type;
+        // Kinds from a damaged file fall back to the first ones, which the chart would draw.
+        widthKind = monthly->width_type >= 0 && monthly->width_type <= 2 ? monthly->width_type : 0;
         Refresh();
-        labelKind = monthly->label_type;
+        labelKind = monthly->label_type >= 0 && monthly->label_type <= 5 ? monthly->label_type : 0;
         Refresh();
     }
 }
