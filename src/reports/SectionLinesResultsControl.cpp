@@ -47,7 +47,7 @@ void ZavokSectionLinesResultsControl::OnPaint(wxPaintEvent&)
     render(dc);
 }
 
-void ZavokSectionLinesResultsControl::render(wxDC& dc)
+void ZavokSectionLinesResultsControl::render(wxDC& dc, std::vector<SectionChartText>* texts)
 {
     wxRect client(wxPoint(0, 0), GetClientSize());
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -57,7 +57,7 @@ void ZavokSectionLinesResultsControl::render(wxDC& dc)
     dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
     if (record)
         drawSectionResults(dc, wxRect(client).Deflate(10), record, unitsManager, widthKind, labelKind,
-                           month);
+                           month, texts);
     dc.SetFont(kept);
 }
 
