@@ -211,4 +211,41 @@ TEST_F(JourneyGlaser, ResultsDialogShowsTheElementsKindsAndWholeFigures)
     EXPECT_TRUE(results) << "\"Show results\" opened nothing";
 }
 
+TEST_F(JourneyGlaser, ElementDialogGreysTheFiguresTheRunDoesNotRead)
+{
+    const std::string path = tempPath("wall.svs");
+    Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+    std::string error;
+    ASSERT_TRUE(saveWall(path, &error)) << error;
+    openProject(path);
+    page(1);
+    showWorld(-0.2, -0.1, 0.6, 0.6);
+    wxWindow* elementsPage = pageWindow(1);
+    dialogs().answer(L"Since version 2", wxID_OK);
+    click(findByToolTip(elementsPage, "Create new section element"));
+    bool edited = false;
+    dialogs().drive(L"Section Element",
+                    [&](wxDialog& dialog)
+                    {
+                        edited = true;
+                        wxWindow* automatic = fieldAfter(&dialog, "Automatic U detection");
+                        wxWindow* u = fieldAfter(&dialog, "U");
+                        wxWindow* psi = fieldAfter(&dialog, "\u03c8");
+                        ASSERT_TRUE(automatic && u && psi);
+                        // U comes from the run: the field is not the element's figure.
+                        EXPECT_FALSE(u->IsEnabled());
+                        EXPECT_FALSE(psi->IsEnabled());
+                        screenshotOf(&dialog, "journey_glaser_element_auto_u");
+                        click(automatic);
+                        EXPECT_TRUE(waitUntil([&] { return u->IsEnabled(); }));
+                        EXPECT_TRUE(psi->IsEnabled());
+                        click(automatic);
+                        EXPECT_TRUE(waitUntil([&] { return !u->IsEnabled(); }));
+                        EXPECT_FALSE(psi->IsEnabled());
+                        closeWindow(dialog);
+                    });
+    dragWorld(0.1, 0.45, 0.1, 0.35);
+    EXPECT_TRUE(waitUntil([&] { return edited; }, 30.0)) << "no element dialog";
+}
+
 } // namespace
