@@ -36,6 +36,7 @@
 #include <wx/toolbar.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace Termivo
 {

@@ -11,12 +11,15 @@
 #include "support/SectionFixtures.h"
 
 #include "app/MainFrame.h"
-#include "project/ProjectData.h"
+#include "core/ParameterMap.h"
 #include "heat_conduction_2d/simulation/SectionElement.h"
 #include "heat_conduction_2d/simulation/SectionElementResultsInput.h"
+#include "project/ProjectData.h"
 #include "reports/SectionLinesResultsControl.h"
 #include "reports/SectionLinesResultsDlg.h"
 #include "reports/SectionResultsChart.h"
+
+#include <boost/make_shared.hpp>
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>

@@ -27,6 +27,7 @@
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
+#include <cmath>
 #include <cwctype>
 #include <functional>
 
