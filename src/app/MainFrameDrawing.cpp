@@ -498,8 +498,7 @@ std::vector<wxWindow*> entryRowWindows(ZavokInteractiveWidgets::ZavokParamsPanel
         {
             const int r = grid->GetItemPosition(window).GetRow();
             for (wxSizerItem* item : grid->GetChildren())
-                if (item->IsWindow() &&
-                    static_cast<wxGBSizerItem*>(item)->GetPos().GetRow() == r)
+                if (item->IsWindow() && static_cast<wxGBSizerItem*>(item)->GetPos().GetRow() == r)
                     row.push_back(item->GetWindow());
             return row;
         }

@@ -56,8 +56,8 @@ void ZavokSectionLinesResultsControl::render(wxDC& dc, std::vector<SectionChartT
     const wxFont kept = dc.GetFont();
     dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
     if (record)
-        drawSectionResults(dc, wxRect(client).Deflate(10), record, unitsManager, widthKind, labelKind,
-                           month, texts);
+        drawSectionResults(dc, wxRect(client).Deflate(10), record, unitsManager, widthKind,
+                           labelKind, month, texts);
     dc.SetFont(kept);
 }
 

@@ -158,6 +158,9 @@ int lineStep(wxDC& dc, int l)
 /// `text` broken at blanks into lines no wider than `width` (a single word may be wider).
 std::vector<std::wstring> wrapped(wxDC& dc, const std::wstring& text, int width)
 {
+    // A text from a damaged file may be long: it is not measured word by word.
+    if (text.size() > 1000)
+        return {text};
     std::vector<std::wstring> lines;
     std::wstring line;
     std::size_t at = 0;
@@ -218,15 +221,16 @@ void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElem
             dc.DrawLine(column.xEnd, g.yTop, column.xEnd, g.yBottom);
         }
         const Material& material = r.materials[column.layer];
-        captions.push_back({material.type == Material::cavity ? ky::translate("Cavity")
-                                                              : material.name,
-                            (column.xStart + column.xEnd) / 2, column.xStart, column.xEnd});
+        captions.push_back(
+            {material.type == Material::cavity ? ky::translate("Cavity") : material.name,
+             (column.xStart + column.xEnd) / 2, column.xStart, column.xEnd});
     }
     dc.SetPen(separator);
     dc.SetBrush(wxBrush(wxColour(128, 128, 128)));
     const int topY = g.plot.y + 2 * l;
     const int bottomY = g.plot.y + g.plot.height - 1 - 3 * (l / 2);
     std::vector<PlotRect> placed;
+    const bool search = captions.size() <= 64;
     for (std::size_t k = 0; k < captions.size(); ++k)
     {
         const std::wstring& text = captions[k].text;
@@ -236,6 +240,8 @@ void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElem
         dc.GetTextExtent(text, &w, &h);
         auto clear = [&](const PlotRect& box)
         {
+            if (!search)
+                return true;
             for (const PlotRect& other : placed)
                 if (ZavokInteractiveWidgets::sectionBoxesOverlap(box, other))
                     return false;
@@ -246,11 +252,12 @@ void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElem
         // cover a neighbour takes the other end, or moves within its column, when that is
         // clear.
         const bool preferTop = k % 4 == 0;
-        // Moved, the caption's middle stays over its column and its box inside the plot.
+        // Moved, the caption's middle stays over its column and its box inside the plot; a
+        // record of hundreds of columns keeps the plain placement.
         const int lowest = std::max(g.plot.x, captions[k].xStart - h / 2);
         const int highest = std::min(g.plot.x + g.plot.width - h, captions[k].xEnd - h / 2);
         std::vector<int> xs = {captions[k].xc};
-        for (int d = 1; d <= captions[k].xEnd - captions[k].xStart + h; ++d)
+        for (int d = 1; search && d <= captions[k].xEnd - captions[k].xStart + h; ++d)
             for (int x : {captions[k].xc + d, captions[k].xc - d})
                 if (x >= lowest && x <= highest)
                     xs.push_back(x);
@@ -260,7 +267,8 @@ void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElem
         for (int x : xs)
         {
             for (bool atTop : {preferTop, !preferTop})
-                if (clear(atTop ? PlotRect{x, topY, h, w} : PlotRect{x, bottomY - w, h, w}))
+                if ((search || atTop == preferTop) &&
+                    clear(atTop ? PlotRect{x, topY, h, w} : PlotRect{x, bottomY - w, h, w}))
                 {
                     xc = x;
                     top = atTop;
@@ -403,8 +411,8 @@ int drawGlaserPlot(wxDC& dc, ChartTexts& texts, const SectionChartGeometry& g,
             const auto& a = g.partial[i - 1];
             const auto& b = g.partial[i];
             if (b.condensing == condensing)
-                drawShadowedSegment(dc, condensing ? blue : green, condensing ? blue : shadow,
-                                    a.x, a.y, b.x, b.y);
+                drawShadowedSegment(dc, condensing ? blue : green, condensing ? blue : shadow, a.x,
+                                    a.y, b.x, b.y);
         }
     drawAxes(dc, g);
     return textY;
@@ -432,8 +440,9 @@ void drawSimulationGlaserChart(wxDC& dc, ChartTexts& texts, const wxRect& rect,
     // The condensation line is listed only when the curve shows some.
     if (ZavokInteractiveWidgets::sectionChartDrawsCondensation(g) &&
         r->result_type != "invalid_input")
-        drawLegendLine(dc, texts, rect, l, rect.y + 2 * b, wxColour(0, 0, 255),
-                       ky::translate("Internal-external partial vapour pressure with condensation"));
+        drawLegendLine(
+            dc, texts, rect, l, rect.y + 2 * b, wxColour(0, 0, 255),
+            ky::translate("Internal-external partial vapour pressure with condensation"));
 }
 
 std::wstring amountLabel(const Units& units, const std::wstring& unit, double a, double b)
@@ -456,8 +465,8 @@ void drawMonthlyGlaserChart(wxDC& dc, ChartTexts& texts, const wxRect& rect,
         DcState state(dc);
         if (!drawBandAndVerdict(dc, texts, g, *r))
             return;
-        textY = drawGlaserPlot(dc, texts, g, *r, r->total_condensation, unit, units,
-                               std::wstring());
+        textY =
+            drawGlaserPlot(dc, texts, g, *r, r->total_condensation, unit, units, std::wstring());
     }
     const int m = g.month;
     const int n = g.layers;

@@ -18,6 +18,9 @@ namespace
 // Pixel coordinates stay far inside int, whatever a record holds.
 const double kSectionPixelLimit = 1.0e7;
 
+// The most texts a label is kept clear of.
+const std::size_t kSectionLabelSearchLimit = 64;
+
 int sectionPixel(double value)
 {
     if (!(value == value))
@@ -208,7 +211,9 @@ PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot,
                 return false;
         return true;
     };
-    if (w <= 0 || h <= 0 || free(first.x, first.y))
+    // The search is for the few labels of a real wall; a record with hundreds of texts keeps
+    // the first placement rather than taking quadratic time.
+    if (w <= 0 || h <= 0 || taken.size() > kSectionLabelSearchLimit || free(first.x, first.y))
         return first;
     const int right = plot.x + plot.width - 1 - w;
     const int bottom = plot.y + plot.height - h;

@@ -108,7 +108,8 @@ bool sectionBoxesOverlap(const PlotRect& a, const PlotRect& b);
 
 /// placeSectionLabel, then, when the box covers one of `taken` (captions and labels already
 /// drawn), the nearest free place inside the plot: beside the anchor or moved up or down by
-/// whole label heights. A label that finds no free place keeps the first placement.
+/// whole label heights. A label that finds no free place, or that has more than 64 texts to
+/// keep clear of, keeps the first placement.
 PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot, int x, int y,
                                  int w, int h, const std::vector<PlotRect>& taken);
 

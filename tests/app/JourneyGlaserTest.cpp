@@ -150,7 +150,8 @@ TEST_F(JourneyGlaser, ResultsDialogShowsTheElementsKindsAndWholeFigures)
         [&](wxDialog& dialog)
         {
             results = true;
-            auto* shown = dynamic_cast<ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg*>(&dialog);
+            auto* shown =
+                dynamic_cast<ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg*>(&dialog);
             ASSERT_TRUE(shown);
             ZavokInteractiveWidgets::ZavokSectionLinesResultsControl* control =
                 shown->m_resultsControl;

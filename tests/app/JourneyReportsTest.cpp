@@ -979,7 +979,8 @@ TEST_F(JourneyReports, ReportsTagPickerOpensWithoutToolkitComplaints)
                     [&](wxDialog& dialog)
                     {
                         picked = true;
-                        auto* tree = dynamic_cast<wxTreeCtrl*>(findKind(&dialog, wxCLASSINFO(wxTreeCtrl)));
+                        auto* tree =
+                            dynamic_cast<wxTreeCtrl*>(findKind(&dialog, wxCLASSINFO(wxTreeCtrl)));
                         ASSERT_TRUE(tree);
                         EXPECT_GT(tree->GetCount(), 1u);
                         EXPECT_TRUE(waitUntil([&] { return visibleOnScreen(tree); }));

@@ -110,9 +110,8 @@ struct WallLayer
 /// 100 000 (sd 20 m) between plaster and wool.
 inline std::vector<WallLayer> plasterWoolBrick(bool barrier)
 {
-    std::vector<WallLayer> layers = {{L"Plaster", 0.012, 0.7, 10},
-                                     {L"Mineral wool", 0.2, 0.04, 1},
-                                     {L"Brick", 0.15, 0.8, 8}};
+    std::vector<WallLayer> layers = {
+        {L"Plaster", 0.012, 0.7, 10}, {L"Mineral wool", 0.2, 0.04, 1}, {L"Brick", 0.15, 0.8, 8}};
     if (barrier)
         layers.insert(layers.begin() + 1, WallLayer{L"Vapour barrier", 0.0002, 0.2, 100000});
     return layers;
@@ -124,8 +123,8 @@ inline std::vector<WallLayer> plasterWoolBrick(bool barrier)
 /// one-dimensional line; partial pressures straight in sd, through the one condensation plane
 /// at the wool / brick interface when there is no barrier. `plane` gets that interface's
 /// index (-1 without condensation).
-inline boost::shared_ptr<SectionElementResultsInputGlaserSimulation>
-simulatedWall(bool barrier, int& plane)
+inline boost::shared_ptr<SectionElementResultsInputGlaserSimulation> simulatedWall(bool barrier,
+                                                                                   int& plane)
 {
     const std::vector<WallLayer> wall = plasterWoolBrick(barrier);
     auto r = boost::make_shared<SectionElementResultsInputGlaserSimulation>();
@@ -197,8 +196,8 @@ simulatedWall(bool barrier, int& plane)
     if (plane >= 0)
     {
         const double sdPlane = r->widths[plane], pPlane = r->pressures[plane];
-        r->humidity_content[plane] = ((pe - pPlane) / (sdTotal - sdPlane) -
-                                      (pPlane - pi) / sdPlane) * 0.0005184;
+        r->humidity_content[plane] =
+            ((pe - pPlane) / (sdTotal - sdPlane) - (pPlane - pi) / sdPlane) * 0.0005184;
         r->total_condensation = r->humidity_content[plane];
         r->maximum_condensation = r->humidity_content[plane];
         r->result_type = "condensation";

@@ -252,8 +252,7 @@ ParamDescriptor elementPageDescriptorOf(const ParamDescriptor& page, const Secti
         const bool analysis = bind == "13788_glaser_analysis" ||
                               bind == "simulation_glaser_analysis" ||
                               bind == "temperature_analysis" || bind == "flow_analysis";
-        if (!analysis ||
-            std::find(published.begin(), published.end(), bind) != published.end())
+        if (!analysis || std::find(published.begin(), published.end(), bind) != published.end())
             kept.push_back(entry);
     }
     d["parameter_map"] = kept;
@@ -364,8 +363,8 @@ bool buildSectionElementResults(const boost::shared_ptr<boundary_graph_t>& bound
         if (!element)
             continue;
         const std::string index = std::to_string(k);
-        ParamDescriptor d = mode == 2 ? elementPageDescriptorOf(pageDescriptor, *element)
-                                      : pageDescriptor;
+        ParamDescriptor d =
+            mode == 2 ? elementPageDescriptorOf(pageDescriptor, *element) : pageDescriptor;
         d["bind"] = "element_" + index;
         d["__tag__"] = "e" + index;
         std::wstring name;
