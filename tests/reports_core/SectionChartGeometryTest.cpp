@@ -407,4 +407,22 @@ TEST(SectionChartLabels, OverlappingLabelsStackAndStayInsideThePlot)
     }
 }
 
+TEST(SectionChartLabels, ALabelMovesOffWhatIsDrawnUnlessThereAreHundredsOfTexts)
+{
+    const PlotRect plot{0, 0, 300, 200};
+    // A caption standing where the label would go: the label moves to the nearest clear place.
+    std::vector<PlotRect> taken = {{95, 50, 12, 80}};
+    SectionLabelState state{plot.x, plot.y, plot.y};
+    const PlotPixel moved = placeSectionLabelClear(state, plot, 100, 80, 40, 12, taken);
+    EXPECT_FALSE(sectionBoxesOverlap({moved.x, moved.y, 40, 12}, taken[0]));
+    EXPECT_LE(std::abs(moved.y - 80) + std::abs(moved.x + 20 - 100), 40);
+    // Beyond 64 texts to keep clear of, the first placement stands.
+    for (int k = 0; k < 64; ++k)
+        taken.push_back({200 + k, 190, 1, 1});
+    state = {plot.x, plot.y, plot.y};
+    const PlotPixel kept = placeSectionLabelClear(state, plot, 100, 80, 40, 12, taken);
+    EXPECT_EQ(kept.x, 80);
+    EXPECT_EQ(kept.y, 80);
+}
+
 } // namespace section_chart_geometry_test
