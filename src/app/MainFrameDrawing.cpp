@@ -31,6 +31,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/display.h>
+#include <wx/gbsizer.h>
 #include <wx/msgdlg.h>
 #include <wx/textentry.h>
 #include <wx/toolbar.h>
@@ -38,6 +39,7 @@
 #include <boost/any.hpp>
 
 #include <stdexcept>
+#include <vector>
 
 namespace Termivo
 {
@@ -493,6 +495,56 @@ void MainFrame::OnModifySectionElement(wxCommandEvent& event)
     event.Skip();
 }
 
+namespace
+{
+
+/// The windows of the row that shows the entry `bind` of `panel` (label, field, unit).
+std::vector<wxWindow*> entryRowWindows(ZavokInteractiveWidgets::ZavokParamsPanel& panel,
+                                       const std::string& bind)
+{
+    std::vector<wxWindow*> row;
+    const auto& editors = panel.getEditors();
+    const auto editor = editors.find(bind);
+    if (editor == editors.end() || !editor->second)
+        return row;
+    wxPoint position(-1, -1);
+    editor->second->getPosition(position);
+    std::vector<wxWindow*> pending(panel.GetChildren().begin(), panel.GetChildren().end());
+    while (!pending.empty())
+    {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        auto* grid = dynamic_cast<wxGridBagSizer*>(window->GetContainingSizer());
+        if (grid && window->GetPosition() == position)
+        {
+            const int r = grid->GetItemPosition(window).GetRow();
+            for (wxSizerItem* item : grid->GetChildren())
+                if (item->IsWindow() && static_cast<wxGBSizerItem*>(item)->GetPos().GetRow() == r)
+                    row.push_back(item->GetWindow());
+            return row;
+        }
+        for (wxWindow* child : window->GetChildren())
+            pending.push_back(child);
+    }
+    return row;
+}
+
+/// U and psi are the element's own figures only when the run reads them: without automatic
+/// U detection, for an element that affects the heat flow. Otherwise their rows are greyed,
+/// so that a 0 there is not taken for the element's transmittance.
+void enableElementFigures(ZavokInteractiveWidgets::ZavokParamsPanel& panel)
+{
+    const parameter_map_t& values = panel.getValues();
+    bool affects = true, automatic = true;
+    ky::getBoolParameter("affect_heat_flow", values, affects);
+    ky::getBoolParameter("auto_u", values, automatic);
+    for (const char* bind : {"u", "psi"})
+        for (wxWindow* window : entryRowWindows(panel, bind))
+            window->Enable(affects && !automatic);
+}
+
+} // namespace
+
 bool MainFrame::editSectionElement(parameter_map_t& element)
 {
     if (!currentElementsGroupManager())
@@ -501,6 +553,11 @@ bool MainFrame::editSectionElement(parameter_map_t& element)
         this, ky::heat_conduction_2d::sectionElementDescriptor(), element,
         ZavokInteractiveWidgets::ControlsStyle(), programFolder, unitsManager);
     dialog.SetTitle(_("Section Element"));
+    if (ZavokInteractiveWidgets::ZavokParamsPanel* panel = dialog.getParamsPanel())
+    {
+        enableElementFigures(*panel);
+        dialog.setChangeCallback([panel] { enableElementFigures(*panel); });
+    }
     // 100 pixels below the top of the screen the frame is on, where the dialog does not hide
     // the element being edited.
     const int display = wxDisplay::GetFromWindow(this);

@@ -42,6 +42,17 @@ RichTextReportTagsWidget<Window>::RichTextReportTagsWidget(wxWindow* parent, lon
     this->SetSizer(sizer);
     this->SetSize(this->FromDIP(wxSize(360, 420)));
     this->Layout();
+    // While the window manager frames the window the toolkit shows it for a moment a few
+    // pixels large; the tree keeps its size then, as its scroll bars cannot be laid out in
+    // less than their own length.
+    this->Bind(wxEVT_SIZE,
+               [this](wxSizeEvent& event)
+               {
+                   const wxSize client = this->GetClientSize();
+                   const wxSize least = this->FromDIP(wxSize(48, 48));
+                   if (client.x >= least.x && client.y >= least.y)
+                       event.Skip();
+               });
     this->Centre();
 
     const wxTreeItemId root = tagTree->AddRoot("tags");

@@ -33,9 +33,10 @@ void ZavokSectionLinesResultsControl::setInput(
     if (const auto monthly =
             ky::heat_conduction_2d::queryResultsInput<SectionElementResultsInputGlaser13788>(r))
     {
-        widthKind = monthly->width_type;
+        // Kinds from a damaged file fall back to the first ones, which the chart would draw.
+        widthKind = monthly->width_type >= 0 && monthly->width_type <= 2 ? monthly->width_type : 0;
         Refresh();
-        labelKind = monthly->label_type;
+        labelKind = monthly->label_type >= 0 && monthly->label_type <= 5 ? monthly->label_type : 0;
         Refresh();
     }
 }
@@ -46,7 +47,7 @@ void ZavokSectionLinesResultsControl::OnPaint(wxPaintEvent&)
     render(dc);
 }
 
-void ZavokSectionLinesResultsControl::render(wxDC& dc)
+void ZavokSectionLinesResultsControl::render(wxDC& dc, std::vector<SectionChartText>* texts)
 {
     wxRect client(wxPoint(0, 0), GetClientSize());
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -55,8 +56,8 @@ void ZavokSectionLinesResultsControl::render(wxDC& dc)
     const wxFont kept = dc.GetFont();
     dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
     if (record)
-        drawSectionResults(dc, wxRect(client).Deflate(10), record, unitsManager, widthKind, labelKind,
-                           month);
+        drawSectionResults(dc, wxRect(client).Deflate(10), record, unitsManager, widthKind,
+                           labelKind, month, texts);
     dc.SetFont(kept);
 }
 

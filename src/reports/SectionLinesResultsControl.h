@@ -6,6 +6,8 @@
 
 #include <wx/window.h>
 
+#include <vector>
+
 class wxDC;
 
 namespace ky
@@ -19,6 +21,8 @@ class SectionElementResultsInput;
 
 namespace ZavokInteractiveWidgets
 {
+
+struct SectionChartText;
 
 class ZavokSectionLinesResultsControl : public wxWindow
 {
@@ -39,8 +43,9 @@ public:
     void setUnitsManager(const boost::shared_ptr<ky::UnitsManager>& units) { unitsManager = units; }
 
     void OnPaint(wxPaintEvent& event);
-    /// What a paint draws, on any device context of the control's client size.
-    void render(wxDC& dc);
+    /// What a paint draws, on any device context of the control's client size; `texts` (when
+    /// not null) receives every text drawn with its box.
+    void render(wxDC& dc, std::vector<SectionChartText>* texts = nullptr);
 
     int month = 0;
     int widthKind = 0;

@@ -76,6 +76,10 @@ ZavokSectionLinesResultsDlg::ZavokSectionLinesResultsDlg(
 {
     m_resultsControl->setInput(record);
     m_resultsControl->setUnitsManager(units);
+    // The choices name what the chart draws: a monthly record brings its own kinds.
+    m_widthTypeChoice->SetSelection(m_resultsControl->widthKind);
+    m_labelTypeChoice->SetSelection(m_resultsControl->labelKind);
+    m_monthChoice->SetSelection(m_resultsControl->month);
     const SectionChartKind kind = sectionChartKind(record);
     wxSizer* sizer = GetSizer();
     if (kind != SectionChartKind::monthlyGlaser)

@@ -110,22 +110,95 @@ private:
     wxColour text;
 };
 
-void drawLabel(wxDC& dc, SectionLabelState& state, const PlotRect& plot, const std::wstring& text,
-               int x, int y)
+/// The boxes of the texts drawn so far, so that a value label finds a free place, and the
+/// caller's copy of them when it asked for one.
+struct ChartTexts
+{
+    std::vector<PlotRect> taken;
+    std::vector<ZavokInteractiveWidgets::SectionChartText>* out = nullptr;
+
+    void add(const std::wstring& text, const PlotRect& box, bool caption)
+    {
+        if (text.empty())
+            return;
+        taken.push_back(box);
+        if (out)
+            out->push_back({text, wxRect(box.x, box.y, box.width, box.height), caption});
+    }
+};
+
+void drawText(wxDC& dc, ChartTexts& texts, const std::wstring& text, int x, int y)
+{
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(text, &w, &h);
+    dc.DrawText(text, x, y);
+    texts.add(text, {x, y, w, h}, false);
+}
+
+void drawLabel(wxDC& dc, ChartTexts& texts, SectionLabelState& state, const PlotRect& plot,
+               const std::wstring& text, int x, int y)
 {
     if (text.empty())
         return;
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(text, &w, &h);
-    const PlotPixel at = ZavokInteractiveWidgets::placeSectionLabel(state, plot, x, y, w, h);
+    const PlotPixel at =
+        ZavokInteractiveWidgets::placeSectionLabelClear(state, plot, x, y, w, h, texts.taken);
     dc.DrawText(text, at.x, at.y);
+    texts.add(text, {at.x, at.y, w, h}, false);
 }
 
-void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElementResultsInput& r)
+/// The distance between two lines of text: one and a half font units, or the font's height
+/// when that is more, so that no line covers the next.
+int lineStep(wxDC& dc, int l)
+{
+    return std::max(3 * (l / 2), static_cast<int>(dc.GetCharHeight()));
+}
+
+/// `text` broken at blanks into lines no wider than `width` (a single word may be wider).
+std::vector<std::wstring> wrapped(wxDC& dc, const std::wstring& text, int width)
+{
+    // A text from a damaged file may be long: it is not measured word by word.
+    if (text.size() > 1000)
+        return {text};
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        std::size_t end = text.find(L' ', at + 1);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring word = text.substr(at, end - at);
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(line + word, &w, &h);
+        if (!line.empty() && w > width)
+        {
+            lines.push_back(line);
+            line = word.substr(word.find_first_not_of(L' ') == std::wstring::npos
+                                   ? word.size()
+                                   : word.find_first_not_of(L' '));
+        }
+        else
+            line += word;
+        at = end;
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElementResultsInput& r,
+                      ChartTexts& texts)
 {
     const int l = g.unit;
     const wxPen separator(wxColour(128, 128, 128), 1, wxPENSTYLE_SOLID);
-    std::vector<std::pair<std::wstring, int>> captions;
+    struct Caption
+    {
+        std::wstring text;
+        int xc, xStart, xEnd;
+    };
+    std::vector<Caption> captions;
     for (std::size_t k = 0; k < g.groupColumns.size(); ++k)
     {
         const auto& column = g.groupColumns[k];
@@ -148,33 +221,81 @@ void drawLayerColumns(wxDC& dc, const SectionChartGeometry& g, const SectionElem
             dc.DrawLine(column.xEnd, g.yTop, column.xEnd, g.yBottom);
         }
         const Material& material = r.materials[column.layer];
-        captions.emplace_back(material.type == Material::cavity ? ky::translate("Cavity")
-                                                                : material.name,
-                              (column.xStart + column.xEnd) / 2);
+        captions.push_back(
+            {material.type == Material::cavity ? ky::translate("Cavity") : material.name,
+             (column.xStart + column.xEnd) / 2, column.xStart, column.xEnd});
     }
     dc.SetPen(separator);
     dc.SetBrush(wxBrush(wxColour(128, 128, 128)));
+    const int topY = g.plot.y + 2 * l;
+    const int bottomY = g.plot.y + g.plot.height - 1 - 3 * (l / 2);
+    std::vector<PlotRect> placed;
+    const bool search = captions.size() <= 64;
     for (std::size_t k = 0; k < captions.size(); ++k)
     {
-        const int xc = captions[k].second;
+        const std::wstring& text = captions[k].text;
+        if (text.empty())
+            continue;
         wxCoord w = 0, h = 0;
-        dc.GetTextExtent(captions[k].first, &w, &h);
-        if (k % 4 == 0)
+        dc.GetTextExtent(text, &w, &h);
+        auto clear = [&](const PlotRect& box)
         {
-            dc.DrawRectangle(xc, g.plot.y + 2 * l, 2, 2);
-            dc.DrawRotatedText(captions[k].first, xc, g.plot.y + 2 * l + w, 90.0);
+            if (!search)
+                return true;
+            for (const PlotRect& other : placed)
+                if (ZavokInteractiveWidgets::sectionBoxesOverlap(box, other))
+                    return false;
+            return true;
+        };
+        // Rotated by 90 degrees the text covers h columns right of its x and w rows. Every
+        // fourth caption hangs from the top, the others stand on the bottom; one that would
+        // cover a neighbour takes the other end, or moves within its column, when that is
+        // clear.
+        const bool preferTop = k % 4 == 0;
+        // Moved, the caption's middle stays over its column and its box inside the plot; a
+        // record of hundreds of columns keeps the plain placement.
+        const int lowest = std::max(g.plot.x, captions[k].xStart - h / 2);
+        const int highest = std::min(g.plot.x + g.plot.width - h, captions[k].xEnd - h / 2);
+        std::vector<int> xs = {captions[k].xc};
+        for (int d = 1; search && d <= captions[k].xEnd - captions[k].xStart + h; ++d)
+            for (int x : {captions[k].xc + d, captions[k].xc - d})
+                if (x >= lowest && x <= highest)
+                    xs.push_back(x);
+        int xc = captions[k].xc;
+        bool top = preferTop;
+        bool found = false;
+        for (int x : xs)
+        {
+            for (bool atTop : {preferTop, !preferTop})
+                if ((search || atTop == preferTop) &&
+                    clear(atTop ? PlotRect{x, topY, h, w} : PlotRect{x, bottomY - w, h, w}))
+                {
+                    xc = x;
+                    top = atTop;
+                    found = true;
+                    break;
+                }
+            if (found)
+                break;
+        }
+        const PlotRect box = top ? PlotRect{xc, topY, h, w} : PlotRect{xc, bottomY - w, h, w};
+        placed.push_back(box);
+        if (top)
+        {
+            dc.DrawRectangle(xc, topY, 2, 2);
+            dc.DrawRotatedText(text, xc, topY + w, 90.0);
         }
         else
         {
-            const int y = g.plot.y + g.plot.height - 1 - 3 * (l / 2);
-            dc.DrawRectangle(xc, y, 2, 2);
-            dc.DrawRotatedText(captions[k].first, xc, y, 90.0);
+            dc.DrawRectangle(xc, bottomY, 2, 2);
+            dc.DrawRotatedText(text, xc, bottomY, 90.0);
         }
+        texts.add(text, box, true);
     }
 }
 
-void drawLegendLine(wxDC& dc, const wxRect& rect, int l, int y, const wxColour& colour,
-                    const std::wstring& text)
+void drawLegendLine(wxDC& dc, ChartTexts& texts, const wxRect& rect, int l, int y,
+                    const wxColour& colour, const std::wstring& text)
 {
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(text, &w, &h);
@@ -183,7 +304,7 @@ void drawLegendLine(wxDC& dc, const wxRect& rect, int l, int y, const wxColour& 
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, b, b);
-    dc.DrawText(text, x + 2 * l, y);
+    drawText(dc, texts, text, x + 2 * l, y);
 }
 
 void drawShadowedSegment(wxDC& dc, const wxPen& pen, const wxPen& shadow, int x0, int y0, int x1,
@@ -204,7 +325,7 @@ void drawAxes(wxDC& dc, const SectionChartGeometry& g)
 
 /// The plot band, the verdict and, for a drawable record, its columns; false when the
 /// chart stops there.
-bool drawBandAndVerdict(wxDC& dc, const SectionChartGeometry& g,
+bool drawBandAndVerdict(wxDC& dc, ChartTexts& texts, const SectionChartGeometry& g,
                         const SectionElementResultsInput& r)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -215,19 +336,37 @@ bool drawBandAndVerdict(wxDC& dc, const SectionChartGeometry& g,
     if (!g.valid)
     {
         dc.SetTextForeground(wxColour(255, 0, 0));
-        dc.DrawText(r.result.empty() ? ZavokInteractiveWidgets::sectionChartUnavailableText()
-                                     : r.result,
-                    g.plot.x, g.verdictY);
+        drawText(dc, texts,
+                 r.result.empty() ? ZavokInteractiveWidgets::sectionChartUnavailableText()
+                                  : r.result,
+                 g.plot.x, g.verdictY);
         dc.SetTextForeground(*wxBLACK);
         return false;
     }
-    drawLayerColumns(dc, g, r);
+    drawLayerColumns(dc, g, r, texts);
     return true;
 }
 
+/// A line of text under the plot, broken into as many lines as the plot's width needs;
+/// returns the top of its last line.
+int drawTextLines(wxDC& dc, ChartTexts& texts, const SectionChartGeometry& g,
+                  const std::wstring& text, int y)
+{
+    const std::vector<std::wstring> lines = wrapped(dc, text, std::max(1, g.plot.width));
+    for (std::size_t k = 0; k < lines.size(); ++k)
+    {
+        if (k > 0)
+            y += lineStep(dc, g.unit);
+        drawText(dc, texts, lines[k], g.plot.x, y);
+    }
+    return y;
+}
+
 /// Steps shared by both Glaser charts; returns the y of the text line under the plot.
-int drawGlaserPlot(wxDC& dc, const SectionChartGeometry& g, const SectionElementResultsInput& r,
-                   double totalCondensation, const std::wstring& unit, const Units& units)
+/// `balanceNote` follows the amount of the balance line.
+int drawGlaserPlot(wxDC& dc, ChartTexts& texts, const SectionChartGeometry& g,
+                   const SectionElementResultsInput& r, double totalCondensation,
+                   const std::wstring& unit, const Units& units, const std::wstring& balanceNote)
 {
     const int l = g.unit;
     int textY = g.verdictY;
@@ -242,16 +381,18 @@ int drawGlaserPlot(wxDC& dc, const SectionChartGeometry& g, const SectionElement
     if (verdict.IsOk())
     {
         dc.SetTextForeground(verdict);
-        dc.DrawText(r.result, g.plot.x, textY);
+        // A verdict wider than the picture goes on over more lines rather than being cut.
+        textY = drawTextLines(dc, texts, g, r.result, textY);
     }
     dc.SetTextForeground(*wxBLACK);
     if (totalCondensation > 0.0)
     {
-        textY += 3 * (l / 2);
-        dc.DrawText(ky::translate("Condensation balance:") +
-                        format(L" %.1f ", shown(units, totalCondensation, unit)) +
-                        unitLabel(units, unit),
-                    g.plot.x, textY);
+        textY += lineStep(dc, l);
+        textY = drawTextLines(dc, texts, g,
+                              ky::translate("Condensation balance:") +
+                                  format(L" %.1f ", shown(units, totalCondensation, unit)) +
+                                  unitLabel(units, unit) + balanceNote,
+                              textY);
     }
     if (code == "invalid_input")
         return textY;
@@ -263,62 +404,100 @@ int drawGlaserPlot(wxDC& dc, const SectionChartGeometry& g, const SectionElement
     for (std::size_t i = 0; i + 1 < g.saturation.size(); ++i)
         drawShadowedSegment(dc, red, shadow, g.saturation[i].x, g.saturation[i].y,
                             g.saturation[i + 1].x, g.saturation[i + 1].y);
-    for (std::size_t i = 1; i < g.partial.size(); ++i)
-    {
-        const auto& a = g.partial[i - 1];
-        const auto& b = g.partial[i];
-        drawShadowedSegment(dc, b.condensing ? blue : green, b.condensing ? blue : shadow, a.x,
-                            a.y, b.x, b.y);
-    }
+    // The condensing segments last, so that the next green one does not cover them.
+    for (bool condensing : {false, true})
+        for (std::size_t i = 1; i < g.partial.size(); ++i)
+        {
+            const auto& a = g.partial[i - 1];
+            const auto& b = g.partial[i];
+            if (b.condensing == condensing)
+                drawShadowedSegment(dc, condensing ? blue : green, condensing ? blue : shadow, a.x,
+                                    a.y, b.x, b.y);
+        }
     drawAxes(dc, g);
     return textY;
 }
 
-void drawSimulationGlaserChart(wxDC& dc, const wxRect& rect,
+void drawSimulationGlaserChart(wxDC& dc, ChartTexts& texts, const wxRect& rect,
                                const boost::shared_ptr<SectionElementResultsInput>& record,
                                const Units& units, const SectionChartGeometry& g)
 {
     const auto r = queryResultsInput<SectionElementResultsInputGlaserSimulation>(record);
     {
         DcState state(dc);
-        if (!drawBandAndVerdict(dc, g, *r))
+        if (!drawBandAndVerdict(dc, texts, g, *r))
             return;
-        drawGlaserPlot(dc, g, *r, r->total_condensation, r->condensation_unit, units);
+        // The field's state stands for a month of 30 days.
+        drawGlaserPlot(dc, texts, g, *r, r->total_condensation, r->condensation_unit, units,
+                       L" " + ky::translate("per 30 days"));
     }
     const int l = g.unit;
-    const int b = 3 * (l / 2);
-    drawLegendLine(dc, rect, l, rect.y, wxColour(255, 0, 0),
+    const int b = lineStep(dc, l);
+    drawLegendLine(dc, texts, rect, l, rect.y, wxColour(255, 0, 0),
                    ky::translate("Saturation vapour pressure"));
-    drawLegendLine(dc, rect, l, rect.y + b, wxColour(0, 255, 0),
+    drawLegendLine(dc, texts, rect, l, rect.y + b, wxColour(0, 255, 0),
                    ky::translate("Internal-external partial vapour pressure"));
-    drawLegendLine(dc, rect, l, rect.y + 2 * b, wxColour(0, 0, 255),
-                   ky::translate("Internal-external partial vapour pressure with condensation"));
+    // The condensation line is listed only when the curve shows some.
+    if (ZavokInteractiveWidgets::sectionChartDrawsCondensation(g) &&
+        r->result_type != "invalid_input")
+        drawLegendLine(
+            dc, texts, rect, l, rect.y + 2 * b, wxColour(0, 0, 255),
+            ky::translate("Internal-external partial vapour pressure with condensation"));
 }
 
 std::wstring amountLabel(const Units& units, const std::wstring& unit, double a, double b)
 {
     const double ca = shown(units, a, unit);
     const double cb = shown(units, b, unit);
-    return (ca == cb ? format(L"%.1f", ca) : format2(L"%.1f (%.1f)", ca, cb)) +
+    return (ca == cb ? format(L"%.1f ", ca) : format2(L"%.1f (%.1f) ", ca, cb)) +
            unitLabel(units, unit);
 }
 
-void drawMonthlyGlaserChart(wxDC& dc, const wxRect& rect,
+void drawMonthlyGlaserChart(wxDC& dc, ChartTexts& texts, const wxRect& rect,
                             const boost::shared_ptr<SectionElementResultsInput>& record,
                             const Units& units, int labelKind, const SectionChartGeometry& g)
 {
     const auto r = queryResultsInput<SectionElementResultsInputGlaser13788>(record);
     const std::wstring& unit = r->condensation_unit;
     int textY = 0;
+    const int l = g.unit;
     {
         DcState state(dc);
-        if (!drawBandAndVerdict(dc, g, *r))
+        if (!drawBandAndVerdict(dc, texts, g, *r))
             return;
-        textY = drawGlaserPlot(dc, g, *r, r->total_condensation, unit, units);
+        textY =
+            drawGlaserPlot(dc, texts, g, *r, r->total_condensation, unit, units, std::wstring());
     }
-    const int l = g.unit;
     const int m = g.month;
     const int n = g.layers;
+
+    // The legend and the title first, so that no value label is put over them.
+    const int b = lineStep(dc, l);
+    drawLegendLine(dc, texts, rect, l, rect.y + l / 3, wxColour(255, 0, 0),
+                   ky::translate("Saturation vapour pressure"));
+    drawLegendLine(dc, texts, rect, l, rect.y + l / 3 + b, wxColour(0, 255, 0),
+                   ky::translate("Internal-external partial vapour pressure"));
+
+    const std::wstring title =
+        monthName(m) + format(L" (%.1f ", shown(units, r->per_month_humidity_content[m], unit)) +
+        unitLabel(units, unit) + L")";
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(title, &w, &h);
+    drawText(dc, texts, title, g.plot.x + (g.plot.width - w) / 2,
+             std::max(rect.y + 3 * l, rect.y + l / 3 + 2 * b));
+
+    if (r->maximum_condensation > 0.0)
+    {
+        textY += b;
+        std::wstring line = ky::translate("Condensation max:") +
+                            format(L" %.1f ", shown(units, r->maximum_condensation, unit)) +
+                            unitLabel(units, unit);
+        // A worst month outside the year names no month.
+        if (r->worst_month >= 0 && r->worst_month <= 11)
+            line += L" (" + monthName(r->worst_month) + L")";
+        drawTextLines(dc, texts, g, line, textY);
+    }
+
     SectionLabelState labels{g.plot.x, g.plot.y, g.plot.y};
     for (int i = 0; i <= n; ++i)
     {
@@ -348,42 +527,17 @@ void drawMonthlyGlaserChart(wxDC& dc, const wxRect& rect,
                     y = g.yOf(p);
             }
         }
-        drawLabel(dc, labels, g.plot, text, g.labelX[i], y);
-    }
-
-    const int b = 3 * (l / 2);
-    drawLegendLine(dc, rect, l, rect.y + l / 3, wxColour(255, 0, 0),
-                   ky::translate("Saturation vapour pressure"));
-    drawLegendLine(dc, rect, l, rect.y + l / 3 + b, wxColour(0, 255, 0),
-                   ky::translate("Internal-external partial vapour pressure"));
-
-    const std::wstring title =
-        monthName(m) + format(L" (%.1f ", shown(units, r->per_month_humidity_content[m], unit)) +
-        unitLabel(units, unit) + L")";
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(title, &w, &h);
-    dc.DrawText(title, g.plot.x + (g.plot.width - w) / 2, rect.y + 3 * l);
-
-    if (r->maximum_condensation > 0.0)
-    {
-        textY += b;
-        std::wstring line = ky::translate("Condensation max:") +
-                            format(L" %.1f ", shown(units, r->maximum_condensation, unit)) +
-                            unitLabel(units, unit);
-        // A worst month outside the year names no month.
-        if (r->worst_month >= 0 && r->worst_month <= 11)
-            line += L" (" + monthName(r->worst_month) + L")";
-        dc.DrawText(line, g.plot.x, textY);
+        drawLabel(dc, texts, labels, g.plot, text, g.labelX[i], y);
     }
 }
 
-void drawSampleProfileChart(wxDC& dc, const wxRect& rect,
+void drawSampleProfileChart(wxDC& dc, ChartTexts& texts, const wxRect& rect,
                             const boost::shared_ptr<SectionElementResultsInput>& record,
                             const Units& units, const SectionChartGeometry& g)
 {
     const auto r = queryResultsInput<SectionElementResultsInputSample>(record);
     DcState state(dc);
-    if (!drawBandAndVerdict(dc, g, *r))
+    if (!drawBandAndVerdict(dc, texts, g, *r))
         return;
     const wxPen shadow(*wxBLACK, 1);
     const wxPen red(wxColour(255, 0, 0), 1);
@@ -413,12 +567,13 @@ void drawSampleProfileChart(wxDC& dc, const wxRect& rect,
         auto text = [&](double v)
         { return format(L"%.2f ", shown(units, v, unit)) + unitLabel(units, unit); };
         if (first)
-            drawLabel(dc, labels, g.plot, text(samples.front()), g.profileEdges[k].x,
+            drawLabel(dc, texts, labels, g.plot, text(samples.front()), g.profileEdges[k].x,
                       points.front().y);
         first = false;
-        drawLabel(dc, labels, g.plot, text(samples.back()), g.profileEdges[k].y, points.back().y);
+        drawLabel(dc, texts, labels, g.plot, text(samples.back()), g.profileEdges[k].y,
+                  points.back().y);
     }
-    drawLegendLine(dc, rect, g.unit, rect.y, wxColour(255, 0, 0), legend);
+    drawLegendLine(dc, texts, rect, g.unit, rect.y, wxColour(255, 0, 0), legend);
     drawAxes(dc, g);
 }
 
@@ -437,6 +592,16 @@ void drawSectionResults(wxDC& dc, const wxRect& rect,
                         const boost::shared_ptr<SectionElementResultsInput>& record,
                         const Units& units, int widthKind, int labelKind, int month)
 {
+    drawSectionResults(dc, rect, record, units, widthKind, labelKind, month, nullptr);
+}
+
+void drawSectionResults(wxDC& dc, const wxRect& rect,
+                        const boost::shared_ptr<SectionElementResultsInput>& record,
+                        const Units& units, int widthKind, int labelKind, int month,
+                        std::vector<ZavokInteractiveWidgets::SectionChartText>* drawnTexts)
+{
+    ChartTexts texts;
+    texts.out = drawnTexts;
     const int l = fontUnit(dc);
     const PlotRect area{rect.x, rect.y, rect.width, rect.height};
     const SectionChartGeometry g =
@@ -444,13 +609,13 @@ void drawSectionResults(wxDC& dc, const wxRect& rect,
     switch (g.kind)
     {
     case SectionChartKind::monthlyGlaser:
-        drawMonthlyGlaserChart(dc, rect, record, units, labelKind, g);
+        drawMonthlyGlaserChart(dc, texts, rect, record, units, labelKind, g);
         break;
     case SectionChartKind::simulationGlaser:
-        drawSimulationGlaserChart(dc, rect, record, units, g);
+        drawSimulationGlaserChart(dc, texts, rect, record, units, g);
         break;
     case SectionChartKind::sampleProfile:
-        drawSampleProfileChart(dc, rect, record, units, g);
+        drawSampleProfileChart(dc, texts, rect, record, units, g);
         break;
     case SectionChartKind::none:
         break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace ZavokInteractiveWidgets
@@ -16,6 +17,9 @@ namespace
 
 // Pixel coordinates stay far inside int, whatever a record holds.
 const double kSectionPixelLimit = 1.0e7;
+
+// The most texts a label is kept clear of.
+const std::size_t kSectionLabelSearchLimit = 64;
 
 int sectionPixel(double value)
 {
@@ -67,31 +71,43 @@ std::vector<SectionLayerGroup> groupLayersByMaterial(const SectionElementResults
 
 SectionColumns layerPixelWidths(const PlotRect& plot, double referenceWidth,
                                 const std::vector<double>& lengths, int widthKind,
-                                const std::vector<SectionLayerGroup>& groups)
+                                const std::vector<SectionLayerGroup>& groups, bool exact)
 {
     SectionColumns c;
     const int n = lengths.empty() ? 0 : static_cast<int>(lengths.size()) - 1;
     c.px.assign(n + 1, 0);
     c.f.assign(n + 1, 1.0f);
+    c.w.assign(n + 1, 0.0);
     c.x.assign(n + 1, plot.x);
     if (n < 1 || plot.width <= 0 || !(referenceWidth > 0.0))
         return c;
     const double s = referenceWidth / plot.width;
+    // Exact widths in pixels; whole columns are their truncations, at least one pixel each.
+    std::vector<double> exactPx(n + 1, 0.0);
     long long sum = 0;
+    double exactSum = 0.0;
     for (int j = 1; j <= n; ++j)
     {
-        const double pixels = lengths[j] / s;
         // A huge length is capped so that the sum stays an int.
-        c.px[j] = std::max(1, sectionPixel(std::min(pixels, 1.0e6)));
+        const double pixels = std::min(lengths[j] / s, 1.0e6);
+        exactPx[j] = pixels > 0.0 ? pixels : 0.0;
+        exactSum += exactPx[j];
+        c.px[j] = std::max(1, sectionPixel(pixels));
         sum += c.px[j];
     }
     const int minimumSurface = static_cast<int>(sum / 20);
+    const double exactSurface = exactSum / 20.0;
     for (int j : {1, n})
     {
         if (c.px[j] < minimumSurface)
         {
             sum += minimumSurface - c.px[j];
             c.px[j] = minimumSurface;
+        }
+        if (exactPx[j] < exactSurface)
+        {
+            exactSum += exactSurface - exactPx[j];
+            exactPx[j] = exactSurface;
         }
         if (n == 1)
             break;
@@ -119,10 +135,36 @@ SectionColumns layerPixelWidths(const PlotRect& plot, double referenceWidth,
             }
         }
     }
+    for (int j = 1; j <= n; ++j)
+        c.w[j] = double(c.f[j]) * c.px[j];
+    if (exact && n >= 2 && exactSum > 0.0)
+    {
+        c.exact = true;
+        // Many thin layers: whole pixels per layer would add up to a wrong picture, so every
+        // layer keeps its exact share of the axis.
+        const double common = plot.width / exactSum;
+        for (int j = 1; j <= n; ++j)
+            c.w[j] = exactPx[j] * common;
+        if (widthKind == sectionWidthEven && G > 3)
+        {
+            const double share = (exactSum - exactPx[1] - exactPx[n]) / (G - 3);
+            for (int g = 2; g <= G - 2; ++g)
+            {
+                const int first = std::max(1, groups[g].first);
+                const int end = std::min(n + 1, groups[g].end);
+                double groupSum = 0.0;
+                for (int j = first; j < end; ++j)
+                    groupSum += exactPx[j];
+                for (int j = first; j < end; ++j)
+                    c.w[j] = groupSum > 0.0 ? common * share * exactPx[j] / groupSum
+                                            : common * share / double(end - first);
+            }
+        }
+    }
     double x = plot.x;
     for (int j = 1; j <= n; ++j)
     {
-        x += double(c.f[j]) * c.px[j];
+        x += c.w[j];
         c.x[j] = x;
     }
     return c;
@@ -148,9 +190,89 @@ PlotPixel placeSectionLabel(SectionLabelState& state, const PlotRect& plot, int 
     return {left, y};
 }
 
+bool sectionBoxesOverlap(const PlotRect& a, const PlotRect& b)
+{
+    if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0)
+        return false;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot, int x, int y,
+                                 int w, int h, const std::vector<PlotRect>& taken)
+{
+    const SectionLabelState before = state;
+    const PlotPixel first = placeSectionLabel(state, plot, x, y, w, h);
+    auto free = [&](int left, int top)
+    {
+        const PlotRect box{left, top, w, h};
+        for (const PlotRect& other : taken)
+            if (sectionBoxesOverlap(box, other))
+                return false;
+        return true;
+    };
+    // The search is for the few labels of a real wall; a record with hundreds of texts keeps
+    // the first placement rather than taking quadratic time.
+    if (w <= 0 || h <= 0 || taken.size() > kSectionLabelSearchLimit || free(first.x, first.y))
+        return first;
+    const int right = plot.x + plot.width - 1 - w;
+    const int bottom = plot.y + plot.height - h;
+    if (right < plot.x || bottom < plot.y)
+        return first;
+    // Places beside the anchor and beside every box in the way, at the first row and at rows
+    // moved by whole label heights, inside the plot; the nearest free one wins.
+    std::vector<int> lefts = {first.x, x + 2, x - w - 2};
+    for (const PlotRect& other : taken)
+    {
+        lefts.push_back(other.x - w - 1);
+        lefts.push_back(other.x + other.width + 1);
+    }
+    for (int& left : lefts)
+        left = std::max(plot.x, std::min(left, right));
+    std::vector<int> tops;
+    for (int step = 0; step <= plot.height / h + 1; ++step)
+        for (int sign : {-1, 1})
+        {
+            const int top = first.y + sign * step * h;
+            if (top >= plot.y && top <= bottom)
+                tops.push_back(top);
+        }
+    tops.push_back(plot.y);
+    tops.push_back(bottom);
+    long long best = -1;
+    PlotPixel chosen = first;
+    for (int top : tops)
+        for (int left : lefts)
+        {
+            const long long distance = std::llabs(static_cast<long long>(left) + w / 2 - x) +
+                                       std::llabs(static_cast<long long>(top) - first.y);
+            if ((best < 0 || distance < best) && free(left, top))
+            {
+                best = distance;
+                chosen = {left, top};
+            }
+        }
+    if (best < 0)
+        return first;
+    state = before;
+    state.lastRight = chosen.x + w;
+    state.lastTop = chosen.y;
+    state.lastBottom = chosen.y + h;
+    return chosen;
+}
+
 int SectionChartGeometry::yOf(double value) const
 {
     return yBottom - sectionPixel((value - minimum) * scale);
+}
+
+bool sectionChartDrawsCondensation(const SectionChartGeometry& g)
+{
+    for (std::size_t i = 1; i < g.partial.size(); ++i)
+        if (g.partial[i].condensing &&
+            (g.partial[i].x != g.partial[i - 1].x || g.partial[i].y != g.partial[i - 1].y))
+            return true;
+    return false;
 }
 
 SectionChartKind sectionChartKind(const boost::shared_ptr<SectionElementResultsInput>& record)
@@ -196,20 +318,22 @@ void placeColumns(SectionChartGeometry& g, const SectionElementResultsInput& rec
     const int n = g.layers;
     std::vector<double> columnLengths(lengths.begin(), lengths.begin() + n + 1);
     g.groups = groupLayersByMaterial(record);
-    g.columns = layerPixelWidths(g.plot, referenceWidth, columnLengths, g.widthKind, g.groups);
+    g.columns = layerPixelWidths(g.plot, referenceWidth, columnLengths, g.widthKind, g.groups,
+                                 g.kind == SectionChartKind::simulationGlaser);
     double sum = g.plot.x;
     int previous = g.plot.x;
     for (std::size_t k = 1; k < g.groups.size(); ++k)
     {
         for (int j = g.groups[k].first; j < g.groups[k].end && j <= n; ++j)
-            sum += double(g.columns.f[j]) * g.columns.px[j];
+            sum += g.columns.w[j];
         const int xEnd = sectionPixel(sum);
         g.groupColumns.push_back({previous, xEnd, g.groups[k].first - 1});
         previous = xEnd;
     }
     g.labelX.assign(n + 1, g.plot.x);
     for (int j = 1; j <= n; ++j)
-        g.labelX[j] = g.labelX[j - 1] + sectionPixel(double(g.columns.f[j]) * g.columns.px[j]);
+        g.labelX[j] = g.columns.exact ? sectionPixel(g.columns.x[j])
+                                      : g.labelX[j - 1] + sectionPixel(g.columns.w[j]);
 }
 
 /// Range with 5 % margins; equal values get a span of ±1 so the scale stays finite.

@@ -52,20 +52,27 @@ std::vector<SectionLayerGroup>
 groupLayersByMaterial(const ky::heat_conduction_2d::SectionElementResultsInput& record);
 
 /// Column widths: px[j] pixels (px[0] = 0, each at least 1, the surface columns at least a
-/// twentieth of the sum), drawn times f[j]; x[j] is the accumulated x of interface j.
+/// twentieth of the sum), drawn times f[j]; w[j] is the drawn width of column j and x[j] the
+/// accumulated x of interface j.
 struct SectionColumns
 {
     std::vector<int> px;
     std::vector<float> f;
+    std::vector<double> w;
     std::vector<double> x;
     int sum = 0;
+    /// True when w follows the exact lengths instead of whole pixels.
+    bool exact = false;
 };
 
 /// `lengths[j]` for column j >= 1 (lengths[0] unused); lengths.size() is the column count + 1.
-/// Width kind 1 without an inner group falls back to the common factor.
+/// Width kind 1 without an inner group falls back to the common factor. With `exact` (the
+/// hundreds of thin sub-layers of the simulated field) every column is drawn at its exact
+/// share of the axis, no column widened to a whole pixel; the surface columns still take a
+/// twentieth of the sum.
 SectionColumns layerPixelWidths(const PlotRect& plot, double referenceWidth,
                                 const std::vector<double>& lengths, int widthKind,
-                                const std::vector<SectionLayerGroup>& groups);
+                                const std::vector<SectionLayerGroup>& groups, bool exact = false);
 
 /// The pixel span of one group in drawLayerColumns order.
 struct SectionGroupColumn
@@ -95,6 +102,16 @@ struct SectionLabelState
 /// moved below (or above) the previous label when their boxes overlap. Updates `state`.
 PlotPixel placeSectionLabel(SectionLabelState& state, const PlotRect& plot, int x, int y, int w,
                             int h);
+
+/// True when the two boxes share at least one pixel (empty boxes share none).
+bool sectionBoxesOverlap(const PlotRect& a, const PlotRect& b);
+
+/// placeSectionLabel, then, when the box covers one of `taken` (captions and labels already
+/// drawn), the nearest free place inside the plot: beside the anchor or moved up or down by
+/// whole label heights. A label that finds no free place, or that has more than 64 texts to
+/// keep clear of, keeps the first placement.
+PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot, int x, int y,
+                                 int w, int h, const std::vector<PlotRect>& taken);
 
 struct SectionChartGeometry
 {
@@ -130,6 +147,9 @@ struct SectionChartGeometry
     /// Row of a value: yBottom less its scaled distance from the minimum (truncated, clamped).
     int yOf(double value) const;
 };
+
+/// True when the partial-pressure curve has a condensing segment long enough to be seen.
+bool sectionChartDrawsCondensation(const SectionChartGeometry& g);
 
 /// The kind of record; `none` for a null record or one that answers no chart interface.
 SectionChartKind

@@ -959,4 +959,37 @@ TEST_F(JourneyReports, TagPickerWritesATagOnlyWhenOneIsPicked)
     screenshotOf(picker, "journey_report_tag_picker");
 }
 
+TEST_F(JourneyReports, ReportsTagPickerOpensWithoutToolkitComplaints)
+{
+    // Insert > Tag... of the report window: the picker opens whole, its tree of tags shown, and
+    // the toolkit reports nothing (a warning would fail the journey).
+    const std::string path = tempPath("slab.svs");
+    Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+    std::string error;
+    ASSERT_TRUE(merge_test::saveSlab(std::wstring(path.begin(), path.end()), &error)) << error;
+    openProject(path);
+    tool(1007); // "Print report"
+    ASSERT_TRUE(waitUntil([&] { return report().IsShown(); }));
+    // Tags go into the template, on the first tab.
+    wxWindow* book = findKind(&report(), wxCLASSINFO(wxNotebook));
+    ASSERT_TRUE(book);
+    tab(book, 0);
+    bool picked = false;
+    dialogs().drive(L"Report Tags",
+                    [&](wxDialog& dialog)
+                    {
+                        picked = true;
+                        auto* tree =
+                            dynamic_cast<wxTreeCtrl*>(findKind(&dialog, wxCLASSINFO(wxTreeCtrl)));
+                        ASSERT_TRUE(tree);
+                        EXPECT_GT(tree->GetCount(), 1u);
+                        EXPECT_TRUE(waitUntil([&] { return visibleOnScreen(tree); }));
+                        screenshotOf(&dialog, "journey_report_insert_tag");
+                        closeWindow(dialog);
+                    });
+    menu(report(), "Insert", "Tag...");
+    EXPECT_TRUE(waitUntil([&] { return picked; }));
+    closeReport();
+}
+
 } // namespace

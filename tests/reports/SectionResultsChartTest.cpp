@@ -27,6 +27,8 @@
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
+#include <cmath>
+#include <cwctype>
 #include <functional>
 
 namespace section_results_chart_test
@@ -158,6 +160,167 @@ TEST(SectionChart, MarchSaturationLiesAboveThePartialPressureAtEveryInterface)
     EXPECT_GT(greenText, 10);
     // The band between columns keeps the plot background.
     EXPECT_TRUE(pixelIs(image, g.plot.x + 2, g.plot.y + 1, 220, 220, 220));
+}
+
+/// The plaster / mineral wool / brick wall (with or without its vapour barrier) analysed
+/// month by month: inside 20 °C at 50 %, outside -5 °C at 90 % all year, Rsi 0.13, Rse 0.04.
+boost::shared_ptr<SectionElementResultsInputGlaser13788> monthlyPlasterWoolBrick(bool barrier)
+{
+    bstest::Boundary in(0, L"Inside");
+    in.air(20, 0.5).flows("surface_resistance", 0.13);
+    bstest::Boundary out(1, L"Outside");
+    out.air(-5, 0.9).flows("surface_resistance", 0.04);
+    bstest::SolverInput solverInput;
+    solverInput.list = {in, out};
+    auto solver = boost::make_shared<BoundarySolver>(solverInput.build());
+    const std::vector<WallLayer> wall = plasterWoolBrick(barrier);
+    std::vector<std::wstring> names = {L"Inside"};
+    std::vector<double> thicknesses = {0};
+    for (const WallLayer& l : wall)
+    {
+        names.push_back(l.name);
+        thicknesses.push_back(l.d);
+    }
+    names.push_back(L"Outside");
+    thicknesses.push_back(0);
+    auto r = layered<SectionElementResultsInputGlaser13788>(names, thicknesses);
+    // Surface layers carry boundaries, not materials: no caption.
+    r->materials.front().name.clear();
+    r->materials.back().name.clear();
+    r->start_boundary = 0;
+    r->end_boundary = 1;
+    r->resistances = {0.13};
+    r->vapour_diffusions = {0};
+    for (const WallLayer& l : wall)
+    {
+        r->resistances.push_back(l.d / l.lambda);
+        r->vapour_diffusions.push_back(l.mu);
+    }
+    r->resistances.push_back(0.04);
+    r->vapour_diffusions.push_back(0);
+    r->condensation_unit = L"g/m\u00B2";
+    monthlyGlaserAnalysis(solver, *r);
+    return r;
+}
+
+std::vector<SectionChartText> chartTexts(const Record& record, const wxSize& size, int labelKind)
+{
+    std::vector<SectionChartText> texts;
+    wxBitmap bitmap(size.x, size.y, wxBITMAP_SCREEN_DEPTH);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(chartFont());
+    drawSectionResults(dc, wxRect(size), record, boost::make_shared<ky::UnitsManager>(), 0,
+                       labelKind, 0, &texts);
+    dc.SelectObject(wxNullBitmap);
+    return texts;
+}
+
+TEST(SectionChart, NoTextCoversAnotherAtTheWindowsOrTheReportsSize)
+{
+    // The results window's chart and a report picture of the element's default print size.
+    const wxSize sizes[] = {wxSize(770, 460), wxSize(500, 250)};
+    struct Case
+    {
+        bool barrier;
+        int labelKind;
+    };
+    const Case cases[] = {{false, 0}, {false, 1}, {false, 3}, {true, 4}, {true, 5}};
+    for (const Case& c : cases)
+        for (const wxSize& size : sizes)
+        {
+            SCOPED_TRACE(testing::Message() << (c.barrier ? "barrier" : "plain") << " kind "
+                                            << c.labelKind << " at " << size.x);
+            auto wall = monthlyPlasterWoolBrick(c.barrier);
+            const std::vector<SectionChartText> texts = chartTexts(wall, size, c.labelKind);
+            for (std::size_t a = 0; a < texts.size(); ++a)
+            {
+                const wxRect& box = texts[a].box;
+                EXPECT_TRUE(wxRect(size).Contains(box)) << "cut: " << texts[a].text;
+                for (std::size_t b = a + 1; b < texts.size(); ++b)
+                    EXPECT_FALSE(box.Intersects(texts[b].box))
+                        << texts[a].text << " and " << texts[b].text;
+            }
+            if (!c.barrier)
+                continue;
+            // The figures that decide the verdict at wool / brick stand whole: the partial
+            // pressure on the straight line in sd and the saturation pressure there, by hand.
+            EXPECT_EQ(wall->result_type, "no_condensation");
+            const std::vector<WallLayer> layers = plasterWoolBrick(true);
+            double r = 0.13, rTotal = 0.17, sd = 0, sdTotal = 0;
+            for (std::size_t k = 0; k < layers.size(); ++k)
+            {
+                rTotal += layers[k].d / layers[k].lambda;
+                sdTotal += layers[k].d * layers[k].mu;
+                if (k < 3)
+                {
+                    r += layers[k].d / layers[k].lambda;
+                    sd += layers[k].d * layers[k].mu;
+                }
+            }
+            const double psat = handPsat(20 - 25 * r / rTotal);
+            const double pi = 0.5 * handPsat(20), pe = 0.9 * handPsat(-5);
+            const double p = pi + (pe - pi) * sd / sdTotal;
+            ASSERT_LT(p, psat);
+            const double shownValue = c.labelKind == 4 ? p : psat;
+            bool found = false;
+            for (const SectionChartText& t : texts)
+            {
+                double value = 0;
+                if (!t.caption && wxString(t.text).BeforeFirst(' ').ToCDouble(&value) &&
+                    std::abs(value - shownValue) < 0.5)
+                    found = true;
+            }
+            EXPECT_TRUE(found) << "no label of " << shownValue << " Pa";
+        }
+}
+
+TEST(SectionChart, AmountsKeepABlankBeforeTheirUnit)
+{
+    auto wall = monthlyPlasterWoolBrick(false);
+    ASSERT_EQ(wall->result_type, "condensation");
+    bool amount = false;
+    // The value labels at the interfaces: "a g/m²" or "a (b) g/m²".
+    for (const SectionChartText& t : chartTexts(wall, wxSize(770, 460), 0))
+        if (!t.caption && !t.text.empty() && std::iswdigit(t.text[0]))
+        {
+            amount = true;
+            EXPECT_NE(t.text.find(L" g/m\u00B2"), std::wstring::npos) << t.text;
+        }
+    EXPECT_TRUE(amount);
+}
+
+TEST(SectionChart, SimulatedFieldLegendListsOnlyTheLinesDrawnAndSaysThePeriod)
+{
+    int plane = -1;
+    auto field = simulatedWall(false, plane);
+    const wxImage image = drawChart(field, 0, 0, 0);
+    std::vector<SectionChartText> texts;
+    {
+        wxBitmap bitmap(kSectionChartSize.x, kSectionChartSize.y, wxBITMAP_SCREEN_DEPTH);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(chartFont());
+        drawSectionResults(dc, wxRect(kSectionChartSize), field, nullptr, 0, 0, 0, &texts);
+        dc.SelectObject(wxNullBitmap);
+    }
+    bool listed = false, period = false;
+    wxRect legend;
+    for (const SectionChartText& t : texts)
+    {
+        if (t.text == L"Internal-external partial vapour pressure with condensation")
+        {
+            listed = true;
+            legend = t.box;
+        }
+        if (t.text.rfind(L"Condensation balance:", 0) == 0)
+            period = t.text.find(L"per 30 days") != std::wstring::npos;
+    }
+    // Blue pixels of the curve, below the legend lines.
+    int blue = 0;
+    for (int y = 3 * 15 + 5; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            blue += sectionHue(image, x, y, false, false, true);
+    EXPECT_EQ(listed, blue > 0) << blue << " blue pixels";
+    EXPECT_TRUE(period) << "the balance does not say its period";
 }
 
 TEST(SectionChart, DamagedRecordsShowTheBandAndTheVerdictOnly)
@@ -299,18 +462,32 @@ TEST(SectionLinesDialog, RowsFollowTheRecordKind)
 
 TEST(SectionLinesDialog, ChoicesRedrawTheChart)
 {
+    // The choices show the kinds the chart draws: the record's own, or the first ones for
+    // kinds a damaged file gives out of range.
+    struct Kinds
+    {
+        int widthType, labelType;
+        int width, label;
+    };
+    for (const Kinds k : {Kinds{1, 4, 1, 4}, Kinds{2, 3, 2, 3}, Kinds{7, -1, 0, 0}})
+    {
+        auto wall = analysedWall();
+        wall->width_type = k.widthType;
+        wall->label_type = k.labelType;
+        auto* dialog = new ZavokSectionLinesResultsDlg(nullptr, wall, nullptr);
+        EXPECT_EQ(dialog->m_resultsControl->widthKind, k.width);
+        EXPECT_EQ(dialog->m_resultsControl->labelKind, k.label);
+        EXPECT_EQ(dialog->m_widthTypeChoice->GetSelection(), k.width);
+        EXPECT_EQ(dialog->m_labelTypeChoice->GetSelection(), k.label);
+        dialog->Destroy();
+    }
     auto wall = analysedWall();
     wall->width_type = 1;
     wall->label_type = 4;
     auto* dialog = new ZavokSectionLinesResultsDlg(nullptr, wall, nullptr);
     ZavokSectionLinesResultsControl* control = dialog->m_resultsControl;
-    // The choices start at their first entries, the chart with the record's own kinds.
-    EXPECT_EQ(dialog->m_widthTypeChoice->GetSelection(), 0);
-    EXPECT_EQ(dialog->m_labelTypeChoice->GetSelection(), 0);
     EXPECT_EQ(dialog->m_monthChoice->GetSelection(), 0);
     EXPECT_EQ(dialog->m_monthChoice->GetCount(), 12u);
-    EXPECT_EQ(control->widthKind, 1);
-    EXPECT_EQ(control->labelKind, 4);
 
     dialog->Move(0, 0);
     dialog->Show();

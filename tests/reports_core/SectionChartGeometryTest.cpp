@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -165,6 +166,51 @@ TEST(SectionChartCurves, PartialCurveSkipsEmptyInterfacesAndMarksCondensation)
     EXPECT_TRUE(g.partial[2].condensing); // from the third interface on
     EXPECT_FALSE(g.partial[3].condensing);
     EXPECT_EQ(g.partial[4].x, g.saturation[4].x);
+}
+
+TEST(SectionChartColumns, SimulatedFieldLayersTakeTheirSdShareWhateverTheirSubLayers)
+{
+    // The wall's hundreds of sub-layers (wool ones well under a pixel, brick ones several),
+    // at the results window's size and at a report picture's default size.
+    int plane = -1;
+    const auto r = simulatedWall(false, plane);
+    ASSERT_GT(r->thicknesses.size(), 500u);
+    ASSERT_GT(plane, 0);
+    const std::vector<WallLayer> wall = plasterWoolBrick(false);
+    for (const PlotRect rect : {PlotRect{0, 0, 770, 460}, PlotRect{0, 0, 500, 250}})
+    {
+        SCOPED_TRACE(rect.width);
+        const SectionChartGeometry g = computeSectionChart(r, rect, kUnit, 0, 0, 0);
+        ASSERT_TRUE(g.valid) << g.problem;
+        // Columns: inside surface, plaster, wool, brick, outside surface. The two surfaces
+        // take a twentieth of the inner sum each; the layers share the rest by mu * d.
+        ASSERT_EQ(g.groupColumns.size(), 5u);
+        const double W = g.plot.width, surface = W / 22.0, inner = W * 20.0 / 22.0;
+        double sdTotal = 0;
+        for (const WallLayer& l : wall)
+            sdTotal += l.mu * l.d;
+        double sd = 0;
+        for (std::size_t k = 0; k < wall.size(); ++k)
+        {
+            EXPECT_NEAR(g.groupColumns[k].xEnd, g.plot.x + surface + inner * sd / sdTotal, 1.0)
+                << "start of " << k;
+            sd += wall[k].mu * wall[k].d;
+        }
+        EXPECT_NEAR(g.groupColumns[3].xEnd, g.plot.x + surface + inner, 1.0);
+
+        // The partial pressure, straight in sd, is one straight line in the picture from the
+        // inside face (interface 1) to the plane.
+        const SectionCurveVertex a = g.partial[1], b = g.partial[plane];
+        EXPECT_NEAR(b.x, g.plot.x + surface + inner * (0.012 * 10 + 0.2) / sdTotal, 1.0);
+        double worst = 0;
+        for (int i = 1; i <= plane; ++i)
+        {
+            const SectionCurveVertex v = g.partial[i];
+            const double onLine = a.y + double(b.y - a.y) * (v.x - a.x) / double(b.x - a.x);
+            worst = std::max(worst, std::abs(v.y - onLine));
+        }
+        EXPECT_LE(worst, 1.5) << "the line bends on its way to the plane";
+    }
 }
 
 TEST(SectionChartProfile, SamplesSpreadOverTheirLayerEdgeToEdge)
@@ -359,6 +405,24 @@ TEST(SectionChartLabels, OverlappingLabelsStackAndStayInsideThePlot)
         EXPECT_EQ(at.x, s.left) << s.x;
         EXPECT_EQ(at.y, s.top) << s.x;
     }
+}
+
+TEST(SectionChartLabels, ALabelMovesOffWhatIsDrawnUnlessThereAreHundredsOfTexts)
+{
+    const PlotRect plot{0, 0, 300, 200};
+    // A caption standing where the label would go: the label moves to the nearest clear place.
+    std::vector<PlotRect> taken = {{95, 50, 12, 80}};
+    SectionLabelState state{plot.x, plot.y, plot.y};
+    const PlotPixel moved = placeSectionLabelClear(state, plot, 100, 80, 40, 12, taken);
+    EXPECT_FALSE(sectionBoxesOverlap({moved.x, moved.y, 40, 12}, taken[0]));
+    EXPECT_LE(std::abs(moved.y - 80) + std::abs(moved.x + 20 - 100), 40);
+    // Beyond 64 texts to keep clear of, the first placement stands.
+    for (int k = 0; k < 64; ++k)
+        taken.push_back({200 + k, 190, 1, 1});
+    state = {plot.x, plot.y, plot.y};
+    const PlotPixel kept = placeSectionLabelClear(state, plot, 100, 80, 40, 12, taken);
+    EXPECT_EQ(kept.x, 80);
+    EXPECT_EQ(kept.y, 80);
 }
 
 } // namespace section_chart_geometry_test

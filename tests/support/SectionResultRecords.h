@@ -8,6 +8,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,129 @@ monthlyWall(const std::vector<std::wstring>& names, const std::vector<double>& o
     r->result_type = "no_condensation";
     r->result = L"No condensation";
     r->condensation_unit = L"kg/m\u00B2";
+    return r;
+}
+
+/// EN ISO 13788 saturation pressure, Pa, written out here.
+inline double handPsat(double theta)
+{
+    return theta >= 0 ? 610.5 * std::exp(17.269 * theta / (237.3 + theta))
+                      : 610.5 * std::exp(21.875 * theta / (265.5 + theta));
+}
+
+/// One layer of the wall: name, thickness (m), conductivity, vapour factor mu.
+struct WallLayer
+{
+    std::wstring name;
+    double d, lambda, mu;
+};
+
+/// 12 mm plaster, 200 mm mineral wool, 150 mm brick; with `barrier` a 0.2 mm foil of mu
+/// 100 000 (sd 20 m) between plaster and wool.
+inline std::vector<WallLayer> plasterWoolBrick(bool barrier)
+{
+    std::vector<WallLayer> layers = {
+        {L"Plaster", 0.012, 0.7, 10}, {L"Mineral wool", 0.2, 0.04, 1}, {L"Brick", 0.15, 0.8, 8}};
+    if (barrier)
+        layers.insert(layers.begin() + 1, WallLayer{L"Vapour barrier", 0.0002, 0.2, 100000});
+    return layers;
+}
+
+/// The record the field analysis makes of that wall: inside 20 °C at 50 %, outside -5 °C at
+/// 90 %, Rsi 0.25 and Rse 0.04, the layers cut into sub-layers between 512 samples over the
+/// thickness, a zero-thickness surface sub-layer at each end. Temperatures on the
+/// one-dimensional line; partial pressures straight in sd, through the one condensation plane
+/// at the wool / brick interface when there is no barrier. `plane` gets that interface's
+/// index (-1 without condensation).
+inline boost::shared_ptr<SectionElementResultsInputGlaserSimulation> simulatedWall(bool barrier,
+                                                                                   int& plane)
+{
+    const std::vector<WallLayer> wall = plasterWoolBrick(barrier);
+    auto r = boost::make_shared<SectionElementResultsInputGlaserSimulation>();
+    double total = 0, rTotal = 0.25 + 0.04;
+    for (const WallLayer& l : wall)
+    {
+        total += l.d;
+        rTotal += l.d / l.lambda;
+    }
+    const double step = total / 512;
+    auto addSub = [&](const std::wstring& name, double d, double mu, ky::math::vec4<float> c)
+    {
+        r->materials.push_back(namedMaterial(name, name.empty() ? 10 : Material::standard));
+        r->thicknesses.push_back(d);
+        r->vapour_diffusions.push_back(mu);
+        parameter_map_t params;
+        params["color"] = c;
+        r->materials_params.push_back(params);
+    };
+    const ky::math::vec4<float> white = {1.f, 1.f, 1.f, 1.f};
+    addSub(L"", 0, 0, white);
+    // From the inside air to each interface: the air, the inside face, the sub-layers.
+    std::vector<double> resistance = {0, 0.25};
+    int woolBrick = -1;
+    for (std::size_t k = 0; k < wall.size(); ++k)
+    {
+        const WallLayer& l = wall[k];
+        const int count = std::max(1, static_cast<int>(l.d / step));
+        const float shade = 0.3f + 0.2f * k;
+        for (int i = 0; i < count; ++i)
+        {
+            addSub(l.name, l.d / count, l.mu, {shade, 0.8f, 1.f - shade, 1.f});
+            resistance.push_back(resistance.back() + l.d / count / l.lambda);
+        }
+        if (l.name == L"Mineral wool")
+            woolBrick = static_cast<int>(r->thicknesses.size());
+    }
+    addSub(L"", 0, 0, white);
+    resistance.push_back(resistance.back() + 0.04);
+    const std::size_t interfaces = resistance.size();
+    r->widths = {0};
+    r->relative_widths = {0};
+    for (std::size_t j = 0; j < r->thicknesses.size(); ++j)
+    {
+        r->relative_widths.push_back(r->thicknesses[j] * r->vapour_diffusions[j]);
+        r->widths.push_back(r->widths.back() + r->relative_widths.back());
+    }
+    const double pi = 0.5 * handPsat(20), pe = 0.9 * handPsat(-5);
+    for (std::size_t i = 0; i < interfaces; ++i)
+    {
+        r->temperatures.push_back(20 - 25 * resistance[i] / rTotal);
+        r->pressures.push_back(handPsat(r->temperatures.back()));
+    }
+    plane = barrier ? -1 : woolBrick;
+    const double sdTotal = r->widths.back();
+    for (std::size_t i = 0; i < interfaces; ++i)
+    {
+        const double sd = r->widths[i];
+        double p = pi + (pe - pi) * sd / sdTotal;
+        if (plane >= 0)
+        {
+            const double sdPlane = r->widths[plane], pPlane = r->pressures[plane];
+            p = sd <= sdPlane ? pi + (pPlane - pi) * sd / sdPlane
+                              : pPlane + (pe - pPlane) * (sd - sdPlane) / (sdTotal - sdPlane);
+        }
+        r->intersected_pressures.push_back(p);
+    }
+    r->humidity_content.assign(interfaces, 0.0);
+    if (plane >= 0)
+    {
+        const double sdPlane = r->widths[plane], pPlane = r->pressures[plane];
+        r->humidity_content[plane] =
+            ((pe - pPlane) / (sdTotal - sdPlane) - (pPlane - pi) / sdPlane) * 0.0005184;
+        r->total_condensation = r->humidity_content[plane];
+        r->maximum_condensation = r->humidity_content[plane];
+        r->result_type = "condensation";
+        r->result = L"Structure with residual interstitial condensation: test not passed.";
+    }
+    else
+    {
+        r->result_type = "no_condensation";
+        r->result = L"Structure free of interstitial condensation";
+    }
+    r->condensation_unit = L"g/m\u00B2";
+    r->start_boundary = 0;
+    r->end_boundary = 1;
+    r->end = {total, 0};
     return r;
 }
 

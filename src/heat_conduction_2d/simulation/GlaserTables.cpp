@@ -184,11 +184,13 @@ void layerTableDescriptor(parameter_map_t& page)
 void condensationSummaryDescriptor(ParameterVector& list)
 {
     const std::wstring gramsPerSquareMetre = tr("g/m²");
+    // The columns hold accumulated amounts (the largest over the year and what is left after
+    // it), not condensation rates: their names say so.
     ParameterVector columns{
         stringEntry("name", tr("Name")),
-        glaserDoubleEntry("max_gc", tr("Max gc"), L"%.1f", gramsPerSquareMetre),
-        stringEntry("max_gc_month", tr("Max gc Month")),
-        glaserDoubleEntry("total_gc", tr("Ma"), L"%.1f", gramsPerSquareMetre),
+        glaserDoubleEntry("max_gc", tr("Max Ma"), L"%.1f", gramsPerSquareMetre),
+        stringEntry("max_gc_month", tr("Month of max Ma")),
+        glaserDoubleEntry("total_gc", tr("Ma after one year"), L"%.1f", gramsPerSquareMetre),
     };
 
     parameter_map_t result = stringEntry("result", tr("Result"));

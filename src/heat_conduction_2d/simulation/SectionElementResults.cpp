@@ -11,6 +11,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,10 @@ row_list_t summaryRows(const ElementLayerList& layers,
         parameter_map_t row;
         row["name"] = layers.names[z] + L" / " + layers.names[z + 1];
         row["max_gc"] = input.condensation_maximum[interface];
-        row["max_gc_month"] = monthName(input.condensation_maximum_month[interface]);
+        // An interface where nothing ever condenses has no month of its largest amount.
+        row["max_gc_month"] = input.condensation_maximum[interface] > 0.0
+                                  ? monthName(input.condensation_maximum_month[interface])
+                                  : std::wstring();
         row["total_gc"] = input.condensation_balance[interface];
         rows.push_back(row);
     }
@@ -207,6 +211,52 @@ void addAnalysisPages(const ElementContext& c, const boost::shared_ptr<BoundaryS
         analysis["show_results"] = section_element_results_input_ptr_t(input);
         page[profile.first] = analysis;
     }
+}
+
+/// The analysis pages `element` publishes in mode 2 (see addAnalysisPages).
+std::vector<std::string> publishedAnalyses(const SectionElement& element)
+{
+    std::vector<std::string> binds;
+    const parameter_map_t& params = element.parameter_map;
+    if (const parameter_map_t* glaser = findParameterMap("glaser_analysis", params))
+    {
+        const std::string type = getParameterString("type", *glaser);
+        if (type == "montly_13788")
+            binds.push_back("13788_glaser_analysis");
+        else if (type == "simulation")
+            binds.push_back("simulation_glaser_analysis");
+    }
+    for (const char* profile : {"temperature_analysis", "flow_analysis"})
+    {
+        const parameter_map_t* options = findParameterMap(profile, params);
+        bool active = false;
+        if (options && getBoolParameter("active", *options, active) && active)
+            binds.push_back(profile);
+    }
+    return binds;
+}
+
+/// `page` without the boxes of the analyses that `element` does not make: an empty box
+/// would read as an analysis without result.
+ParamDescriptor elementPageDescriptorOf(const ParamDescriptor& page, const SectionElement& element)
+{
+    ParamDescriptor d = page;
+    ParameterVector entries;
+    if (!getParameter("parameter_map", d, entries))
+        return d;
+    const std::vector<std::string> published = publishedAnalyses(element);
+    ParameterVector kept;
+    for (const ParamDescriptor& entry : entries)
+    {
+        const std::string bind = getParameterString("bind", entry);
+        const bool analysis = bind == "13788_glaser_analysis" ||
+                              bind == "simulation_glaser_analysis" ||
+                              bind == "temperature_analysis" || bind == "flow_analysis";
+        if (!analysis || std::find(published.begin(), published.end(), bind) != published.end())
+            kept.push_back(entry);
+    }
+    d["parameter_map"] = kept;
+    return d;
 }
 
 parameter_map_t elementPage(const SectionElement& element, int mode,
@@ -313,7 +363,8 @@ bool buildSectionElementResults(const boost::shared_ptr<boundary_graph_t>& bound
         if (!element)
             continue;
         const std::string index = std::to_string(k);
-        ParamDescriptor d = pageDescriptor;
+        ParamDescriptor d =
+            mode == 2 ? elementPageDescriptorOf(pageDescriptor, *element) : pageDescriptor;
         d["bind"] = "element_" + index;
         d["__tag__"] = "e" + index;
         std::wstring name;

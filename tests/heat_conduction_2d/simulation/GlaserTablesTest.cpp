@@ -215,7 +215,10 @@ TEST(GlaserTables, MonthlySummaryPageIsAppended)
     ASSERT_EQ(columns->size(), binds.size());
     for (std::size_t i = 0; i < binds.size(); ++i)
         EXPECT_EQ(tableText((*columns)[i], "bind"), binds[i]) << i;
-    EXPECT_EQ(tableText((*columns)[3], "name"), L"Ma");
+    // Named by what they hold: accumulated amounts, not condensation rates.
+    EXPECT_EQ(tableText((*columns)[1], "name"), L"Max Ma");
+    EXPECT_EQ(tableText((*columns)[2], "name"), L"Month of max Ma");
+    EXPECT_EQ(tableText((*columns)[3], "name"), L"Ma after one year");
     EXPECT_EQ(tableText((*columns)[1], "format"), L"%.1f");
     EXPECT_EQ(tableText((*columns)[1], "unit"), L"g/m²");
 }

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -487,6 +488,20 @@ TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)
     ASSERT_GE(monthly->condensation_maximum.size(), 4u);
     EXPECT_EQ(monthly->condensation_maximum[2], resultNumber(ab, "max_gc"));
     EXPECT_EQ(monthly->condensation_balance[3], resultNumber(bc, "total_gc"));
+    // A month only where something condenses.
+    bool dry = false;
+    for (const auto& [row, interface] : {std::pair(&ab, 2), std::pair(&bc, 3)})
+    {
+        const std::wstring month = resultText(*row, "max_gc_month");
+        if (monthly->condensation_maximum[interface] > 0.0)
+            EXPECT_FALSE(month.empty()) << interface;
+        else
+        {
+            dry = true;
+            EXPECT_EQ(L"", month) << interface;
+        }
+    }
+    EXPECT_TRUE(dry) << "no interface that stays dry";
 
     for (const char* key : {"temperature_analysis", "flow_analysis"})
         EXPECT_NE(nullptr, ky::findParameterMap(key, p)) << key;
@@ -509,19 +524,28 @@ TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)
     ASSERT_TRUE(getParameter("show_results", *field, shownField));
     EXPECT_EQ(b.fieldInputs[2].get(), shownField.get());
 
-    // The page descriptor lists the analyses, not U.
+    // Each element's page descriptor lists the analyses it makes, not U, and no empty box of
+    // an analysis it does not make.
     ASSERT_EQ(1u, b.descriptors.size());
     EXPECT_EQ(L"Elements 2", resultText(b.descriptors[0], "name"));
-    ParameterVector pages, entries;
+    ParameterVector pages;
     ASSERT_TRUE(getParameter("parameter_map", b.descriptors[0], pages));
     ASSERT_EQ(2u, pages.size());
-    ASSERT_TRUE(getParameter("parameter_map", pages[0], entries));
-    const auto binds = bindsOf(entries);
-    for (const char* bind : {"length", "r", "u", "l2d"})
-        EXPECT_FALSE(contains(binds, bind)) << bind;
-    for (const char* bind : {"section", "13788_glaser_analysis", "simulation_glaser_analysis",
-                             "temperature_analysis", "flow_analysis"})
-        EXPECT_TRUE(contains(binds, bind)) << bind;
+    const std::vector<std::vector<std::string>> made = {
+        {"13788_glaser_analysis", "temperature_analysis", "flow_analysis"},
+        {"simulation_glaser_analysis"}};
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        ParameterVector entries;
+        ASSERT_TRUE(getParameter("parameter_map", pages[k], entries));
+        const auto binds = bindsOf(entries);
+        for (const char* bind : {"length", "r", "u", "l2d"})
+            EXPECT_FALSE(contains(binds, bind)) << bind;
+        EXPECT_TRUE(contains(binds, "section"));
+        for (const char* bind : {"13788_glaser_analysis", "simulation_glaser_analysis",
+                                 "temperature_analysis", "flow_analysis"})
+            EXPECT_EQ(contains(made[k], bind), contains(binds, bind)) << k << " " << bind;
+    }
 }
 
 TEST(SectionElementResults, InvalidLayerIsReportedInTheGlaserVerdict)
