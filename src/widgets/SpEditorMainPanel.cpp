@@ -4,6 +4,7 @@
 #include "heat_conduction_2d/InterpolationCurve.h"
 #include "widgets/IconLoader.h"
 #include "widgets/LayoutSupport.h"
+#include "widgets/RefusedText.h"
 
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
@@ -231,12 +232,23 @@ SpEditorMainPanel::SpEditorMainPanel(wxWindow* parent)
     for (int id : {1013, 1014})
         m_keyToolBar->EnableTool(id, false);
     // The fields apply each number as it is typed; once the user leaves one (or presses
-    // Enter) it shows the key's value again, so a refused text never stays in view.
+    // Enter) it shows the key's value again, marked with the reason when the text left was
+    // no number, as every numeric field refuses it.
     for (wxTextCtrl* t : {m_posXText, m_posYText, m_inAngleText, m_inWeightText, m_outAngleText,
                           m_outWeightText})
     {
-        t->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { e.Skip(); showSelectedKey(); });
-        t->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& e) { e.Skip(); showSelectedKey(); });
+        const auto leave = [this, t]
+        {
+            const wxString typed = t->GetValue();
+            double number = 0;
+            const bool refused = t->IsEditable() && !typed.empty() &&
+                                 !ky::readNumberText(typed.ToStdWstring(), number);
+            showSelectedKey();
+            if (refused)
+                markRefused(t, typed);
+        };
+        t->Bind(wxEVT_KILL_FOCUS, [leave](wxFocusEvent& e) { e.Skip(); leave(); });
+        t->Bind(wxEVT_TEXT_ENTER, [leave](wxCommandEvent& e) { e.Skip(); leave(); });
     }
 }
 

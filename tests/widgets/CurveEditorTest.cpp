@@ -8,6 +8,7 @@
 #include "rendering/CurveEditorGLCanvas.h"
 #include "widgets/CurveEditorBaseDlg.h"
 #include "widgets/CurveEditorMainPanel.h"
+#include "widgets/RefusedText.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -227,6 +228,19 @@ TEST_F(CurvePanelFixture, TypedFieldsEditTheSelectedKeyWithoutLosingAny)
     canvas->updateKeyFields();
     EXPECT_EQ(panel->m_inTangentTypeChoice->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(panel->m_outTangentTypeChoice->GetSelection(), wxNOT_FOUND);
+
+    // Letters are refused as in every other numeric field: the key keeps its value, the field
+    // shows it again, marked with the reason, once the user leaves it.
+    const double value = panel->getCurve().keys[1].value;
+    typeInto(panel->m_posYText, "abc");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, panel->m_posYText->GetId());
+    enter.SetEventObject(panel->m_posYText);
+    panel->m_posYText->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(panel->getCurve().keys[1].value, value);
+    EXPECT_EQ(panel->m_posYText->GetValue(), wxString::Format("%.2f", value));
+    EXPECT_TRUE(isRefused(panel->m_posYText));
+    EXPECT_NE(panel->m_posYText->GetToolTipText().Find("\"abc\" is not a number"), wxNOT_FOUND)
+        << panel->m_posYText->GetToolTipText();
 
     // A stale selection adds no phantom key.
     canvas->state().select(7);
