@@ -278,7 +278,7 @@ void MainFrame::showResultsState()
         return;
     std::wstring failure = project->getResultsState().failure();
     if (!canvas || !canvas->getMarkedSection())
-        failure = failureWithoutMarks(failure);
+        failure = failureWithoutMarks(failure, project->getResultsState().failureCode());
     const wxString note = staleResultsNote();
     wxString text = failure;
     if (!note.empty())
@@ -562,7 +562,7 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         // Why a run has no thermal lag, or the state of results that are not current (a
         // failure's reason, the out-of-date note), stays in the row instead of a task's
         // closing "Done".
-        if (event.value == 100 && event.message == wxGetTranslation(wxString::FromUTF8("Done")))
+        if (event.closing)
         {
             if (!failureNote.empty())
             {
@@ -770,7 +770,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         std::wstring reason = error.message;
         std::replace(reason.begin(), reason.end(), L'\n', L' ');
         if (project)
-            project->getResultsState().markFailed(reason);
+            project->getResultsState().markFailed(reason, record.code);
         showResultsState();
         showMessage(error.message, _("Error"), nullptr, record.details);
         // Without a box (a batch script simulates) the reason goes where scripts print.

@@ -18,11 +18,12 @@ void ResultsState::markOutOfDate(Cause cause)
     changed();
 }
 
-void ResultsState::markFailed(const std::wstring& reason)
+void ResultsState::markFailed(const std::wstring& reason, int code)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
         failureReason = reason;
+        failureError = code;
         if (strongest == Cause::Current)
             strongest = Cause::ProjectChanged;
     }
@@ -35,6 +36,7 @@ void ResultsState::markCurrent()
         std::lock_guard<std::mutex> lock(mutex);
         strongest = Cause::Current;
         failureReason.clear();
+        failureError = 0;
     }
     changed();
 }
@@ -54,6 +56,12 @@ std::wstring ResultsState::failure() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return failureReason;
+}
+
+int ResultsState::failureCode() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return failureError;
 }
 
 void ResultsState::setListener(std::function<void()> callback)
