@@ -228,6 +228,15 @@ bool MainFrame::enterSimulationPage(bool run)
         shown.success = true;
         onSimulationFinished(shown);
         showResultsState();
+        // Nothing changed since a run failed on areas without conductivity (a script's run,
+        // then its page): they are what there is to show.
+        if (project && project->getResultsState().failureCode() == 1 &&
+            project->getResultsState().revision() == failureAreasRevision)
+        {
+            const SimulationErrorRecord record = readErrorRecord();
+            if (record.code == 1)
+                showFailureAreas(record);
+        }
     }
     return true;
 }
@@ -779,15 +788,10 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         switch (error.action)
         {
         case SimulationErrorAction::ShowAreas:
-        {
-            m_visualizationChoice->Enable(false);
-            selectVisualizationOfMode(9);
-            canvas->setViewMode(9, true);
-            highlightAreas(record);
-            // Now that they are red, the row may say so.
-            showResultsState();
+            showFailureAreas(record);
+            if (project)
+                failureAreasRevision = project->getResultsState().revision();
             break;
-        }
         case SimulationErrorAction::Stopped:
             m_currentSimulationChoice->Enable(false);
             m_visualizationChoice->Enable(false);
@@ -839,6 +843,16 @@ void MainFrame::runStartScript(const wxString& path)
     const PythonContext::RunFailure& failure = pythonConsole->lastScriptFailure();
     if (failure.failed)
         closeApplication(failure.exited ? failure.exitCode : 1);
+}
+
+void MainFrame::showFailureAreas(const SimulationErrorRecord& record)
+{
+    m_visualizationChoice->Enable(false);
+    selectVisualizationOfMode(9);
+    canvas->setViewMode(9, true);
+    highlightAreas(record);
+    // Now that they are red, the row may say so.
+    showResultsState();
 }
 
 void MainFrame::highlightAreas(const SimulationErrorRecord& record)

@@ -11,6 +11,7 @@ void ResultsState::markOutOfDate(Cause cause)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        ++marks;
         if (static_cast<int>(cause) <= static_cast<int>(strongest))
             return;
         strongest = cause;
@@ -22,6 +23,7 @@ void ResultsState::markFailed(const std::wstring& reason, int code)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        ++marks;
         failureReason = reason;
         failureError = code;
         if (strongest == Cause::Current)
@@ -34,6 +36,7 @@ void ResultsState::markCurrent()
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        ++marks;
         strongest = Cause::Current;
         failureReason.clear();
         failureError = 0;
@@ -62,6 +65,12 @@ int ResultsState::failureCode() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return failureError;
+}
+
+unsigned ResultsState::revision() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return marks;
 }
 
 void ResultsState::setListener(std::function<void()> callback)

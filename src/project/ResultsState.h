@@ -39,6 +39,8 @@ public:
     std::wstring failure() const;
     /// The error code of that failure; 0 when none stands or it had none.
     int failureCode() const;
+    /// Counts every mark (a weaker cause's too): equal revisions mean nothing changed between.
+    unsigned revision() const;
 
     /// Called after every change, on the thread that made it; the owner of the windows
     /// passes it to its own thread.
@@ -51,6 +53,7 @@ private:
     Cause strongest = Cause::Current;
     std::wstring failureReason;
     int failureError = 0;
+    unsigned marks = 0;
     std::function<void()> listener;
 };
 
