@@ -333,6 +333,11 @@ public:
     /// Marks, in red, the areas a failed run found without conductivity, on the section that
     /// run read (the record's areas index its boundary graph).
     void highlightAreas(const SimulationErrorRecord& record);
+    /// The Areas view of the results with those areas in red, and the row saying so: every
+    /// road a zero-conductivity failure comes from (button, automatic run, script) ends here.
+    void showFailureAreas(const SimulationErrorRecord& record);
+    /// The results state's revision when the failure's areas were marked.
+    unsigned failureAreasRevision = 0;
     /// Runs the script named on the command line; one that cannot run or stops with an error
     /// ends the program (nobody may be watching the window).
     void runStartScript(const wxString& path);

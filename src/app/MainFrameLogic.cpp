@@ -105,9 +105,9 @@ SimulationError simulationErrorMessage(int code, const std::string& text)
     }
 }
 
-std::wstring failureWithoutMarks(const std::wstring& message)
+std::wstring failureWithoutMarks(const std::wstring& message, int code)
 {
-    if (message != simulationErrorMessage(1, std::string()).message)
+    if (code != 1)
         return message;
     return wxGetTranslation(wxString::FromUTF8("There are areas with zero conductivity; "
                                                "simulation cannot be performed."))

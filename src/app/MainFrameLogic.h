@@ -84,8 +84,9 @@ struct SimulationError
 SimulationError simulationErrorMessage(int code, const std::string& text);
 
 /// A failure's message (translated) once the areas it shows in red are no longer marked: the
-/// zero-conductivity message without its pointer to the marks; any other message as it is.
-std::wstring failureWithoutMarks(const std::wstring& message);
+/// zero-conductivity failure (error `code` 1) without its pointer to the marks; any other
+/// message as it is.
+std::wstring failureWithoutMarks(const std::wstring& message, int code);
 
 /// What the simulator left of its last run.
 struct SimulationErrorRecord

@@ -229,6 +229,15 @@ bool MainFrame::enterSimulationPage(bool run)
         shown.success = true;
         onSimulationFinished(shown);
         showResultsState();
+        // Nothing changed since a run failed on areas without conductivity (a script's run,
+        // then its page): they are what there is to show.
+        if (project && project->getResultsState().failureCode() == 1 &&
+            project->getResultsState().revision() == failureAreasRevision)
+        {
+            const SimulationErrorRecord record = readErrorRecord();
+            if (record.code == 1)
+                showFailureAreas(record);
+        }
     }
     return true;
 }
@@ -279,7 +288,7 @@ void MainFrame::showResultsState()
         return;
     std::wstring failure = project->getResultsState().failure();
     if (!canvas || !canvas->getMarkedSection())
-        failure = failureWithoutMarks(failure);
+        failure = failureWithoutMarks(failure, project->getResultsState().failureCode());
     const wxString note = staleResultsNote();
     wxString text = failure;
     if (!note.empty())
@@ -563,7 +572,7 @@ void MainFrame::onSimulatorEvent(SimulatorEvent& event)
         // Why a run has no thermal lag, or the state of results that are not current (a
         // failure's reason, the out-of-date note), stays in the row instead of a task's
         // closing "Done".
-        if (event.value == 100 && event.message == wxGetTranslation(wxString::FromUTF8("Done")))
+        if (event.closing)
         {
             if (!failureNote.empty())
             {
@@ -771,7 +780,7 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         std::wstring reason = error.message;
         std::replace(reason.begin(), reason.end(), L'\n', L' ');
         if (project)
-            project->getResultsState().markFailed(reason);
+            project->getResultsState().markFailed(reason, record.code);
         showResultsState();
         showMessage(error.message, _("Error"), nullptr, record.details);
         // Without a box (a batch script simulates) the reason goes where scripts print.
@@ -780,15 +789,10 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
         switch (error.action)
         {
         case SimulationErrorAction::ShowAreas:
-        {
-            m_visualizationChoice->Enable(false);
-            selectVisualizationOfMode(9);
-            canvas->setViewMode(9, true);
-            highlightAreas(record);
-            // Now that they are red, the row may say so.
-            showResultsState();
+            showFailureAreas(record);
+            if (project)
+                failureAreasRevision = project->getResultsState().revision();
             break;
-        }
         case SimulationErrorAction::Stopped:
             m_currentSimulationChoice->Enable(false);
             m_visualizationChoice->Enable(false);
@@ -840,6 +844,16 @@ void MainFrame::runStartScript(const wxString& path)
     const PythonContext::RunFailure& failure = pythonConsole->lastScriptFailure();
     if (failure.failed)
         closeApplication(failure.exited ? failure.exitCode : 1);
+}
+
+void MainFrame::showFailureAreas(const SimulationErrorRecord& record)
+{
+    m_visualizationChoice->Enable(false);
+    selectVisualizationOfMode(9);
+    canvas->setViewMode(9, true);
+    highlightAreas(record);
+    // Now that they are red, the row may say so.
+    showResultsState();
 }
 
 void MainFrame::highlightAreas(const SimulationErrorRecord& record)

@@ -11,6 +11,7 @@ void ResultsState::markOutOfDate(Cause cause)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        ++marks;
         if (static_cast<int>(cause) <= static_cast<int>(strongest))
             return;
         strongest = cause;
@@ -18,11 +19,13 @@ void ResultsState::markOutOfDate(Cause cause)
     changed();
 }
 
-void ResultsState::markFailed(const std::wstring& reason)
+void ResultsState::markFailed(const std::wstring& reason, int code)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        ++marks;
         failureReason = reason;
+        failureError = code;
         if (strongest == Cause::Current)
             strongest = Cause::ProjectChanged;
     }
@@ -33,8 +36,10 @@ void ResultsState::markCurrent()
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        ++marks;
         strongest = Cause::Current;
         failureReason.clear();
+        failureError = 0;
     }
     changed();
 }
@@ -54,6 +59,18 @@ std::wstring ResultsState::failure() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return failureReason;
+}
+
+int ResultsState::failureCode() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return failureError;
+}
+
+unsigned ResultsState::revision() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return marks;
 }
 
 void ResultsState::setListener(std::function<void()> callback)

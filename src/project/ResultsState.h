@@ -25,8 +25,9 @@ public:
     /// Safe from any thread: a merge's worker thread edits through the editing managers.
     void markOutOfDate(Cause cause);
     /// A run that failed or was refused: its results, if any, stay out of date; `reason`
-    /// (one line) says why until a run succeeds or another project comes.
-    void markFailed(const std::wstring& reason);
+    /// (one line) says why until a run succeeds or another project comes; `code` is the
+    /// simulator's error code (0 when it gave none).
+    void markFailed(const std::wstring& reason, int code = 0);
     /// A run succeeded: its results are current and no failure stands.
     void markCurrent();
     /// Another project (opened, new): nothing of the one before stands.
@@ -36,6 +37,10 @@ public:
     bool isOutOfDate() const { return cause() != Cause::Current; }
     /// Why the last run failed or was refused; empty when none did since the last success.
     std::wstring failure() const;
+    /// The error code of that failure; 0 when none stands or it had none.
+    int failureCode() const;
+    /// Counts every mark (a weaker cause's too): equal revisions mean nothing changed between.
+    unsigned revision() const;
 
     /// Called after every change, on the thread that made it; the owner of the windows
     /// passes it to its own thread.
@@ -47,6 +52,8 @@ private:
     mutable std::mutex mutex;
     Cause strongest = Cause::Current;
     std::wstring failureReason;
+    int failureError = 0;
+    unsigned marks = 0;
     std::function<void()> listener;
 };
 

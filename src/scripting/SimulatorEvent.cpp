@@ -12,7 +12,7 @@ SimulatorEvent::SimulatorEvent(int kind_, wxEventType type, int winid)
 
 SimulatorEvent::SimulatorEvent(const SimulatorEvent& other)
     : wxEvent(other), kind(other.kind), message(other.message.Clone()), text2(other.text2.Clone()),
-      value(other.value), success(other.success)
+      value(other.value), success(other.success), closing(other.closing)
 {
 }
 

@@ -47,6 +47,8 @@ public:
     wxString text2;
     int value = 0;
     bool success = false;
+    /// Progress: the task's closing "Done", told apart from a step's text in any language.
+    bool closing = false;
 };
 
 } // namespace Termivo

@@ -222,6 +222,7 @@ void TaskManager::reportStartFailure(const TaskThread& task)
     SimulatorEvent done(SimulatorEvent::Progress, EVT_SIMULATOR, 0);
     done.value = 100;
     done.message = wxString(ky::translate("Done"));
+    done.closing = true;
     wxPostEvent(handler, done);
 }
 

@@ -66,6 +66,8 @@ bool TaskThread::start()
 
 void TaskThread::progress(int steps, const std::wstring& text)
 {
+    if (!validating)
+        return;
     if (totalPending)
     {
         stepsTotal = validator ? validator->totalProgressWeight() : 0;
@@ -98,6 +100,7 @@ bool TaskThread::isStoppable()
 
 wxThread::ExitCode TaskThread::Entry()
 {
+    validating = true;
     progress(0, std::wstring());
     totalPending = true;
     post(SimulatorEvent::TaskStarted, taskId, std::wstring(), false);
@@ -113,13 +116,14 @@ wxThread::ExitCode TaskThread::Entry()
     {
         success = false;
     }
+    validating = false;
     // A node that was valid already used no capture; a later run started another way (a
     // batch script on the main thread) must fetch the current text instead.
     releaseSimulationScripts(capturedScripts);
     capturedScripts.clear();
 
     post(SimulatorEvent::TaskFinished, taskId, std::wstring(), success);
-    post(SimulatorEvent::Progress, 100, ky::translate("Done"), false);
+    post(SimulatorEvent::Progress, 100, ky::translate("Done"), false, true);
     {
         std::lock_guard<std::mutex> lock(endMutex);
         ended = true;
@@ -142,7 +146,7 @@ bool TaskThread::waitForEnd(std::chrono::milliseconds timeout)
     return endSignal.wait_for(lock, timeout, [this] { return ended; });
 }
 
-void TaskThread::post(int kind, int value, const std::wstring& text, bool success)
+void TaskThread::post(int kind, int value, const std::wstring& text, bool success, bool closing)
 {
     if (!owner)
         return;
@@ -150,6 +154,7 @@ void TaskThread::post(int kind, int value, const std::wstring& text, bool succes
     event.value = value;
     event.message = wxString(text);
     event.success = success;
+    event.closing = closing;
     wxPostEvent(owner, event);
 }
 

@@ -5,6 +5,7 @@
 #include <boost/shared_ptr.hpp>
 #include <wx/thread.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -44,7 +45,8 @@ public:
 
     /// The progress callback (worker thread only). steps >= 0 add to the steps done; -N
     /// restarts at 0 of N; a non-empty text replaces the message. Posts a progress event
-    /// with the percentage, truncated and clamped to 0..100.
+    /// with the percentage, truncated and clamped to 0..100. Ignored outside the task's
+    /// validate(): its nodes keep the callback and may be validated later on another thread.
     void progress(int steps, const std::wstring& text);
     /// Forwarded to the validator (GUI thread, while the task may run).
     void stop();
@@ -67,7 +69,7 @@ protected:
     ExitCode Entry() override;
 
 private:
-    void post(int kind, int value, const std::wstring& text, bool success);
+    void post(int kind, int value, const std::wstring& text, bool success, bool closing = false);
 
     boost::shared_ptr<ky::AlgorithmValidator> validator;
     int taskId;
@@ -77,6 +79,7 @@ private:
     int stepsDone = 0;
     std::wstring message;
     bool totalPending = false;
+    std::atomic<bool> validating{false};
     // Set on the GUI thread before the worker starts; released by the worker.
     std::vector<boost::shared_ptr<SimulationTask>> capturedScripts;
     // GUI-thread state.

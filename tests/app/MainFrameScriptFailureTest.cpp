@@ -485,4 +485,52 @@ TEST_F(MainFrameScriptFailure, AnAreaWithoutConductivityIsMarkedOnTheSectionItsR
     expectUnmarkedReason();
 }
 
+// The same failure from a script or the console (a material set, then simulate(), with the
+// automatic run off): the run on its own, then its page shown. What is red there is the hollow
+// area, as after the button; the row's "(shown in red)" holds.
+TEST_F(MainFrameScriptFailure, AScriptRunWithoutConductivityMarksItsAreasAsTheButtonDoes)
+{
+    if (IsSkipped())
+        return;
+    const std::wstring path = folder.wide() + L"/slab.svs";
+    ASSERT_TRUE(merge_test::saveSlab(path));
+    ASSERT_TRUE(frame->loadProject(path));
+    parameter_map_t simulation;
+    simulation["auto_on_simulation_tab"] = false;
+    (*settings)["simulation"] = simulation;
+    enterPage(0);
+    ASSERT_TRUE(frame->currentLinesManager()->addRectangle(ky::math::vec2<double>(0.2, 0.1),
+                                                           ky::math::vec2<double>(0.4, 0.2)));
+    enterPage(2);
+    const auto areas = frame->currentAreasManager();
+    ASSERT_TRUE(areas->fillFaceUnrecorded(ky::math::vec2<double>(0.7, 0.15),
+                                          section_fixtures::material(L"Concrete", 1.0)));
+    ASSERT_TRUE(areas->fillFaceUnrecorded(ky::math::vec2<double>(0.3, 0.15),
+                                          section_fixtures::material(L"Hollow", 0.0)));
+    areas->notifyChange();
+
+    // What simulate() does.
+    frame->setVerbose(false);
+    frame->setSimulationRequest(true);
+    frame->runPageStep(Termivo::ScriptableFrame::PageSimulation);
+    frame->waitForTasks();
+    frame->selectPageSilently(Termivo::ScriptableFrame::PageSimulation);
+    frame->waitForTasks();
+    frame->handlePageChanged(Termivo::ScriptableFrame::PageSimulation);
+    frame->waitForTasks();
+    frame->enableInterface(1);
+    frame->setVerbose(true);
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->Yield(true);
+
+    ASSERT_FALSE(frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation));
+    EXPECT_EQ(frame->canvas->getViewMode(), Termivo::GLCanvas::ResultAreas);
+    EXPECT_EQ(frame->canvas->getMarkedAreas().size(), 1u);
+    frame->canvas->zoomToExtent(false, 1.0);
+    EXPECT_GT(redShare(0.2, 0.1, 0.4, 0.2), 0.8);
+    EXPECT_EQ(redShare(0.5, 0.0, 1.0, 0.3), 0.0);
+    EXPECT_TRUE(has(progressRow(), L"areas with zero conductivity (shown in red)"))
+        << progressRow();
+}
+
 } // namespace main_frame_script_failure_test

@@ -353,6 +353,23 @@ TEST(TaskManager, AReleasedTaskIsNeverReportedTo)
     EXPECT_TRUE(owner.recorder.drain().empty());
 }
 
+TEST(TaskManager, AnEndedTaskIsNeverReportedTo)
+{
+    // The ended task's thread object is still kept and its nodes keep its callback: a node
+    // validated again on this thread (an undo with the automatic run off) must not put a
+    // step's text in the progress row with nothing running.
+    FakeOwner owner;
+    TaskManager manager(&owner);
+    ScriptedPtr node = scripted(2, {{1, L"Step"}});
+    manager.run(node, 5, L"Running the PSLG fill algorithm", kJoin);
+    manager.waitAll();
+    ASSERT_FALSE(owner.recorder.drain().empty());
+    const std::size_t before = owner.recorder.drain().size();
+    node->invalidate();
+    EXPECT_TRUE(node->validate());
+    EXPECT_EQ(owner.recorder.drain().size(), before);
+}
+
 TEST(TaskManager, DestroyingTheManagerJoinsItsThreads)
 {
     FakeOwner owner;
