@@ -3,10 +3,12 @@
 #include "widgets/FramedWindow.h"
 
 #include <wx/dc.h>
+#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/print.h>
 
+#include <algorithm>
 #include <vector>
 
 #if defined(__WXGTK__) && wxUSE_GTKPRINT
@@ -65,7 +67,118 @@ bool isCaption(const wxRichTextParagraph& paragraph)
            !text.Trim().Trim(false).empty();
 }
 
+/// The widest word or picture of a cell in screen pixels, the unit of the report's table widths,
+/// with the margin the report's columns are given; a text's first word counts with the spaces
+/// before it, which stay on its line.
+int widestWord(wxRichTextCell& cell)
+{
+    wxScreenDC dc;
+    int widest = 0;
+    for (wxRichTextObjectList::compatibility_iterator node = cell.GetChildren().GetFirst(); node;
+         node = node->GetNext())
+    {
+        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (!paragraph)
+            continue;
+        for (wxRichTextObjectList::compatibility_iterator child =
+                 paragraph->GetChildren().GetFirst();
+             child; child = child->GetNext())
+        {
+            // A picture, the swatch of a colour, keeps its width too.
+            if (auto* picture = wxDynamicCast(child->GetData(), wxRichTextImage))
+                widest = std::max(widest, picture->GetOriginalImageSize().x + 2);
+            auto* text = wxDynamicCast(child->GetData(), wxRichTextPlainText);
+            if (!text)
+                continue;
+            const wxFont font = paragraph->GetCombinedAttributes(text->GetAttributes()).GetFont();
+            if (font.IsOk())
+                dc.SetFont(font);
+            const wxString all = text->GetText();
+            std::size_t start = 0;
+            while (start < all.length())
+            {
+                std::size_t end = start;
+                while (end < all.length() && all[end] == ' ')
+                    ++end;
+                if (start > 0)
+                    start = end;
+                while (end < all.length() && all[end] != ' ' && all[end] != '\n')
+                    ++end;
+                if (end > start)
+                {
+                    int w = 0, h = 0;
+                    dc.GetTextExtent(all.Mid(start, end - start), &w, &h);
+                    widest = std::max(widest, w + w / 10 + 2);
+                }
+                start = end + 1;
+            }
+        }
+    }
+    return widest;
+}
+
 } // namespace
+
+int fitTablesToWidth(wxRichTextBuffer& buffer)
+{
+    std::vector<wxRichTextTable*> tables;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext())
+        if (auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph))
+            for (wxRichTextObjectList::compatibility_iterator child =
+                     paragraph->GetChildren().GetFirst();
+                 child; child = child->GetNext())
+                if (auto* table = wxDynamicCast(child->GetData(), wxRichTextTable))
+                    tables.push_back(table);
+    int fitted = 0;
+    for (wxRichTextTable* table : tables)
+    {
+        const int columns = table->GetColumnCount();
+        std::vector<int> width(columns, 0), least(columns, 0);
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < table->GetRowCount(); ++r)
+                if (wxRichTextCell* cell = table->GetCell(r, c))
+                {
+                    const wxTextAttrDimension& set =
+                        cell->GetAttributes().GetTextBoxAttr().GetWidth();
+                    if (set.IsValid() && set.GetUnits() == wxTEXT_ATTR_UNITS_PIXELS)
+                        width[c] = std::max(width[c], set.GetValue());
+                    least[c] = std::max(least[c], widestWord(*cell));
+                }
+        long total = 0, leastTotal = 0;
+        bool allSet = true;
+        for (int c = 0; c < columns; ++c)
+        {
+            allSet = allSet && width[c] > 0;
+            least[c] = std::min(least[c], width[c]);
+            total += width[c];
+            leastTotal += least[c];
+        }
+        // The width the toolkit gave the table, narrower than its columns asked for, less the
+        // cells' borders, which the columns' widths do not include.
+        const long room = table->GetCachedSize().x - 2L * columns - 2;
+        if (!allSet || columns == 0 || room <= 0 || total <= room || leastTotal >= room)
+            continue;
+        // Every column keeps its widest word; the rest of the room is shared as the columns
+        // asked for more.
+        for (int c = 0; c < columns; ++c)
+        {
+            const long extra = total > leastTotal ? (width[c] - least[c]) * (room - leastTotal) /
+                                                        (total - leastTotal)
+                                                  : 0;
+            const int fit = static_cast<int>(least[c] + extra);
+            for (int r = 0; r < table->GetRowCount(); ++r)
+                if (wxRichTextCell* cell = table->GetCell(r, c))
+                {
+                    wxRichTextAttr attributes = cell->GetAttributes();
+                    attributes.GetTextBoxAttr().GetWidth().SetValue(fit, wxTEXT_ATTR_UNITS_PIXELS);
+                    cell->SetAttributes(attributes);
+                }
+        }
+        ++fitted;
+    }
+    return fitted;
+}
 
 void markPictureWithLegend(wxRichTextObject* picture)
 {
@@ -157,6 +270,13 @@ void ReportPrintout::OnPreparePrinting()
         wxRichTextDrawingContext context(buffer);
         buffer->Layout(*GetDC(), context, page, page,
                        wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        // Tables narrowed to the page keep their words whole; their breaks need a new layout.
+        if (fitTablesToWidth(*buffer))
+        {
+            buffer->Invalidate(wxRICHTEXT_ALL);
+            buffer->Layout(*GetDC(), context, page, page,
+                           wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        }
         keepPicturesWithLegends(*buffer, page);
     }
     wxRichTextPrintout::OnPreparePrinting();

@@ -20,6 +20,11 @@ void markPictureWithLegend(wxRichTextObject* picture);
 /// of breaks set.
 int keepPicturesWithLegends(wxRichTextBuffer& buffer, const wxRect& page);
 
+/// Narrows each table of `buffer` that its layout made narrower than its columns' widths
+/// (screen pixels) to that layout's width, keeping every column as wide as its widest word so
+/// that no word breaks. Returns the number of tables changed.
+int fitTablesToWidth(wxRichTextBuffer& buffer);
+
 /// Makes "Print to File" of the print dialog propose the file `name` in `folder` (with the
 /// extension of the format chosen there) instead of the file of an earlier print, or of the
 /// working folder, which is the program's.
