@@ -590,7 +590,7 @@ void ZavokBoundaryPanel::openLibrary()
     // material library does. The old one writes its user boundaries to its own file first.
     if (library)
     {
-        saveUserBoundaries(true);
+        saveUserBoundaries();
         wxFrame* old = library;
         library = nullptr;
         old->Hide();

@@ -1238,7 +1238,6 @@ void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibrary
 {
     if (libraryWindow)
     {
-        saveLibrary(true);
         libraryWindow->Hide();
         delete libraryWindow.get();
     }
