@@ -1589,21 +1589,24 @@ TEST_F(MainFrameProject, TheProgramsWordsInAReportFollowTheTemplatesLanguage)
         return;
     Answers ok({wxID_OK});
     const std::wstring catalogues = programFolder + L"/locale";
-    // An Italian session, as the program sets one up; the next test finds none.
-    struct ItalianSession
+    // A session as the program sets one up, Italian or English; the next test finds none.
+    struct Session
     {
-        explicit ItalianSession(const std::wstring& folder)
+        Session(const std::wstring& folder, bool italian)
         {
-            auto* translations = new wxTranslations;
-            wxTranslations::Set(translations);
-            translations->SetLanguage(wxLANGUAGE_ITALIAN);
-            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
-            for (const std::wstring& name : ZavokInteractiveWidgets::catalogueNames())
-                translations->AddCatalog(name);
+            if (italian)
+            {
+                auto* translations = new wxTranslations;
+                wxTranslations::Set(translations);
+                translations->SetLanguage(wxLANGUAGE_ITALIAN);
+                wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
+                for (const std::wstring& name : ZavokInteractiveWidgets::catalogueNames())
+                    translations->AddCatalog(name);
+            }
             ky::setTranslator(&ZavokInteractiveWidgets::translateCallback);
             ky::setInterfaceTexts(ZavokInteractiveWidgets::shippedInterfaceTexts(folder));
         }
-        ~ItalianSession()
+        ~Session()
         {
             ky::setTranslator(ky::translator_t());
             ky::setInterfaceTexts(nullptr);
@@ -1631,7 +1634,7 @@ TEST_F(MainFrameProject, TheProgramsWordsInAReportFollowTheTemplatesLanguage)
     const wxString groups = "Boundary groups", worst = " (worst)";
     const wxString gruppi = italian("Boundary groups"), peggiore = " (" + italian("worst") + ")";
     {
-        ItalianSession session(catalogues);
+        Session italianSession(catalogues, true);
         ASSERT_TRUE(loadEarlierWall());
         group("simulation")["auto_on_simulation_tab"] = false;
         // The session holds the program's words in Italian.
@@ -1644,6 +1647,7 @@ TEST_F(MainFrameProject, TheProgramsWordsInAReportFollowTheTemplatesLanguage)
         EXPECT_EQ(text.Find(peggiore), wxNOT_FOUND) << text;
     }
     // An English session: the wall's words are English, the Italian template's report Italian.
+    Session englishSession(catalogues, false);
     ASSERT_TRUE(loadEarlierWall());
     frame->reportFrame->newReport();
     const wxString text = reportText("it_IT");
