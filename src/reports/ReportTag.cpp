@@ -31,9 +31,8 @@ std::wstring ReportTag::programName(const parameter_map_t& descriptor)
     const std::wstring name = ::getParameterWString("name", descriptor);
     const std::string bind = ::getParameterString("bind", descriptor);
     const std::string page = "element_";
-    const bool userNamed =
-        bind.size() > page.size() && bind.compare(0, page.size(), page) == 0 &&
-        bind.find_first_not_of("0123456789", page.size()) == std::string::npos;
+    const bool userNamed = bind.size() > page.size() && bind.compare(0, page.size(), page) == 0 &&
+                           bind.find_first_not_of("0123456789", page.size()) == std::string::npos;
     return userNamed ? name : programLabel(name);
 }
 

@@ -1031,8 +1031,7 @@ TEST_F(JourneyReports, TheEarlierWallsIsothermsAreWholeInTheReportWindow)
         for (std::size_t k = 0; k < here.size(); ++k)
         {
             ASSERT_LE(std::abs(here[k].y - first[k].y), 1) << "column " << x << ", line " << k;
-            ASSERT_GE(here[k].ink, 0.8) << "column " << x << ", line " << k << " at "
-                                        << here[k].y;
+            ASSERT_GE(here[k].ink, 0.8) << "column " << x << ", line " << k << " at " << here[k].y;
         }
     }
 }

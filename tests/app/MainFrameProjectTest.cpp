@@ -10,7 +10,7 @@
 #include "app/ProjectCommandState.h"
 #include "app/SettingsDialog.h"
 #include "core/StoredLabels.h"
-#include "core/ScopedTranslator.h"
+#include "core/Translate.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "geometry/LinesGraph.h"
