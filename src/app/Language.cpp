@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace ZavokInteractiveWidgets
@@ -119,6 +120,32 @@ int applyLanguage(int language, const std::wstring& catalogueFolder, wxLocale& l
             ++found;
     ky::setInterfaceTexts(shippedInterfaceTexts(catalogueFolder));
     return found;
+}
+
+ky::translator_t languageTranslator(const std::string& code, const std::wstring& catalogueFolder)
+{
+    if (code != "it_IT")
+        return [](const char* text, std::wstring& out)
+        { out = wxString::FromUTF8(text ? text : "").ToStdWstring(); };
+    // Read once per folder: every report asks.
+    static std::map<std::wstring, std::shared_ptr<wxTranslations>> loaded;
+    std::shared_ptr<wxTranslations>& italian = loaded[catalogueFolder];
+    if (!italian)
+    {
+        wxLogNull quiet;
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(catalogueFolder);
+        italian = std::make_shared<wxTranslations>();
+        italian->SetLanguage(wxLANGUAGE_ITALIAN);
+        for (const std::wstring& name : catalogueNames())
+            italian->AddCatalog(name);
+    }
+    const std::shared_ptr<const wxTranslations> catalogues = italian;
+    return [catalogues](const char* text, std::wstring& out)
+    {
+        const wxString english = wxString::FromUTF8(text ? text : "");
+        const wxString* translated = catalogues->GetTranslatedString(english);
+        out = (translated ? *translated : english).ToStdWstring();
+    };
 }
 
 void translateCallback(const char* text, std::wstring& out)

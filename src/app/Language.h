@@ -3,6 +3,8 @@
 // the settings' language code to the toolkit's language, and the translation callback that
 // serves ky::translate.
 
+#include "core/Translate.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,11 @@ std::shared_ptr<ky::InterfaceTexts> shippedInterfaceTexts(const std::wstring& ca
 
 /// The ky::translate callback: `text` (UTF-8) in the active language.
 void translateCallback(const char* text, std::wstring& out);
+
+/// A ky::translate callback for the settings code `code` whatever the interface's language:
+/// "it_IT" reads the program's Italian catalogues of `catalogueFolder` (a text they lack stays
+/// English), anything else gives the English texts. What a report in its own language writes.
+ky::translator_t languageTranslator(const std::string& code, const std::wstring& catalogueFolder);
 
 /// A UTF-8 interface text in the active language.
 std::wstring tr(const char* text);

@@ -5,6 +5,7 @@
 
 #include "app/ClimaticSync.h"
 #include "app/LabelToolFrame.h"
+#include "app/Language.h"
 #include "app/MainFrameLogic.h"
 #include "app/ViewsFrame.h"
 #include "app/ZavokSoftware1App.h"
@@ -265,6 +266,12 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     reportFrame->setDialogFolder([this] { return projectDialogFolder(); });
     reportFrame->setResultsNote([this](const wxString& language)
                                 { return staleResultsNote(language); });
+    reportFrame->setTranslatorSource(
+        [this](const wxString& language)
+        {
+            return ZavokInteractiveWidgets::languageTranslator(language.utf8_string(),
+                                                               programFolder + L"/locale");
+        });
     reportFrame->Hide();
 
     // 14. The report template travels in the project file.

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 
 #include "app/LabelToolFrame.h"
+#include "app/Language.h"
 #include "app/MessageDlg.h"
 #include "app/ThermalMassCheck.h"
 #include "app/ViewsFrame.h"
@@ -253,19 +254,11 @@ wxString MainFrame::staleResultsNote(const wxString& language) const
     const char* text = staleResultsNoteText();
     if (!text)
         return wxString();
-    const wxString english = wxString::FromUTF8(text);
-    if (language != "it_IT")
-        return english;
-    // The report's language need not be the interface's: its catalogue is read for it.
-    const wxString domain = "wxZavokSoftware1App";
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString(programFolder) + "/locale");
-    wxTranslations italian;
-    italian.SetLanguage("it");
-    wxLogNull quiet;
-    if (italian.AddCatalog(domain))
-        if (const wxString* translated = italian.GetTranslatedString(english, domain))
-            return *translated;
-    return english;
+    // The report's language need not be the interface's: its catalogues are read for it.
+    std::wstring translated;
+    ZavokInteractiveWidgets::languageTranslator(language.utf8_string(),
+                                                programFolder + L"/locale")(text, translated);
+    return translated;
 }
 
 bool MainFrame::holdsResults() const

@@ -1,4 +1,4 @@
-#include "core/Translate.h"
+#include "core/ScopedTranslator.h"
 
 #include "core/Text.h"
 
@@ -20,7 +20,21 @@ struct TranslationRing
     int index = -1;
 };
 
+// The translator of this thread's innermost ScopedTranslator; null for none.
+thread_local const translator_t* scoped = nullptr;
+
 } // namespace
+
+ScopedTranslator::ScopedTranslator(translator_t translator)
+    : own(std::move(translator)), previous(scoped)
+{
+    scoped = &own;
+}
+
+ScopedTranslator::~ScopedTranslator()
+{
+    scoped = previous;
+}
 
 void setTranslator(translator_t translator)
 {
@@ -37,6 +51,14 @@ const std::wstring& translate(const char* englishText)
     ring.index = (ring.index + 1) % static_cast<int>(ring.slots.size());
     std::wstring& slot = ring.slots[ring.index];
 
+    if (scoped)
+    {
+        if (*scoped)
+            (*scoped)(englishText, slot);
+        else
+            toWide(englishText ? englishText : "", slot);
+        return slot;
+    }
     std::shared_ptr<const translator_t> translator;
     {
         std::lock_guard<std::mutex> lock(translatorMutex);

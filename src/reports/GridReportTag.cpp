@@ -82,7 +82,7 @@ void GridReportTag::insertIntoReport(wxRichTextCtrl& ctrl, const ReportTagArgume
                                                  std::vector<std::wstring>(columnCount));
     for (std::size_t c = 0; c < columnCount; ++c)
     {
-        std::wstring header = ::getParameterWString("name", *columns[c]);
+        std::wstring header = programName(*columns[c]);
         std::wstring unit = ::getParameterWString("unit", *columns[c]);
         if (!unit.empty())
             header += L" [" + (unitsManager ? unitsManager->getUnitName(unit) : unit) + L"]";

@@ -22,7 +22,7 @@ void ParameterMapReportTag::insertIntoReport(wxRichTextCtrl& ctrl,
         const parameter_map_t& entry = entries[i];
         const std::string bind = ::getParameterString("bind", entry);
         const std::string type = ::getParameterString("type", entry);
-        const std::wstring name = ::getParameterWString("name", entry);
+        const std::wstring name = programName(entry);
         const auto found = values->find(bind);
         if (found == values->end())
             continue;

@@ -15,7 +15,7 @@ void ParameterVectorReportTag::insertIntoReport(wxRichTextCtrl& ctrl,
     RichTextInsertion insertion(ctrl, true, true);
     parameter_map_t elementDescriptor;
     ky::getNestedParameterMap("parameter_map", descriptor, elementDescriptor);
-    const std::wstring heading = ::getParameterWString("name", descriptor);
+    const std::wstring heading = programName(descriptor);
     ky::DescriptorList elements(value);
     for (unsigned i = 0; i < elements.size(); ++i)
     {

@@ -1,5 +1,6 @@
 #include "reports/ReportTag.h"
 
+#include "core/StoredLabels.h"
 #include "core/UnitsManager.h"
 
 namespace Termivo
@@ -18,6 +19,21 @@ void ReportTag::releaseGLResources()
 {
     for (const ReportTagPtr& child : children)
         child->releaseGLResources();
+}
+
+std::wstring ReportTag::programLabel(const std::wstring& text)
+{
+    return ky::relabel(text);
+}
+
+std::wstring ReportTag::programName(const parameter_map_t& descriptor)
+{
+    const std::wstring name = ::getParameterWString("name", descriptor);
+    const std::string bind = ::getParameterString("bind", descriptor);
+    const std::string page = "element_";
+    const bool userNamed = bind.size() > page.size() && bind.compare(0, page.size(), page) == 0 &&
+                           bind.find_first_not_of("0123456789", page.size()) == std::string::npos;
+    return userNamed ? name : programLabel(name);
 }
 
 void ReportTag::appendKey(const std::wstring& key)

@@ -66,6 +66,12 @@ public:
 
 protected:
     void appendKey(const std::wstring& key);
+    /// `text`, a label the program made (a descriptor's name, a choice's, the month a run
+    /// took), in the language translate() speaks while the report is written: results keep
+    /// the words of the session that made or loaded them.
+    static std::wstring programLabel(const std::wstring& text);
+    /// The "name" of `descriptor` so, but for a section element's page, which its user named.
+    static std::wstring programName(const parameter_map_t& descriptor);
 };
 
 typedef boost::shared_ptr<ReportTag> ReportTagPtr;

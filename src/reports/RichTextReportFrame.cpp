@@ -4,6 +4,7 @@
 #include "reports/RichTextReportFrame.h"
 
 #include "core/FileExtension.h"
+#include "core/ScopedTranslator.h"
 #include "reports/ReleasedTemplates.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrinting.h"
@@ -46,6 +47,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Termivo
 {
@@ -633,14 +635,21 @@ void RichTextReportFrame::generate()
 
     report.BeginBatchUndo("Parsing");
     report.BeginSuppressUndo();
-    RichTextContainers containers{&report};
-    collectContainers(&report, containers);
-    for (wxRichTextParagraphLayoutBox* container : containers)
-        if (!container->IsEmpty())
-            scanContainer(container);
+    // The words the tags write are in the template's language, whichever the interface speaks.
+    const wxString reportLanguage = templateLanguage();
+    {
+        std::optional<ky::ScopedTranslator> inReportLanguage;
+        if (translatorSource)
+            inReportLanguage.emplace(translatorSource(reportLanguage));
+        RichTextContainers containers{&report};
+        collectContainers(&report, containers);
+        for (wxRichTextParagraphLayoutBox* container : containers)
+            if (!container->IsEmpty())
+                scanContainer(container);
+    }
     // Figures of results out of date never pass for current ones: the report says so first,
     // in the words of the template, whichever language the interface speaks.
-    const wxString note = resultsNote ? resultsNote(templateLanguage()) : wxString();
+    const wxString note = resultsNote ? resultsNote(reportLanguage) : wxString();
     if (!note.empty())
     {
         wxRichTextAttr paragraphStyle;

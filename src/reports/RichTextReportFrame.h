@@ -5,6 +5,7 @@
 // GUI thread only.
 
 #include "core/ParameterMap.h"
+#include "core/Translate.h"
 #include "widgets/RichTextReportFrameBase.h"
 
 #include <boost/shared_ptr.hpp>
@@ -129,6 +130,12 @@ public:
     void setResultsNote(std::function<wxString(const wxString& language)> note)
     {
         resultsNote = std::move(note);
+    }
+    /// The translator of a language ("en_US", "it_IT"): the words the report tags write
+    /// follow the template's language, as the note does.
+    void setTranslatorSource(std::function<ky::translator_t(const wxString& language)> source)
+    {
+        translatorSource = std::move(source);
     }
     /// The interface's language: that of the templates the window ships.
     wxString language();
@@ -261,6 +268,7 @@ private:
     std::wstring projectName;
     std::function<std::wstring()> dialogFolder;
     std::function<wxString(const wxString&)> resultsNote;
+    std::function<ky::translator_t(const wxString&)> translatorSource;
     /// The text of the templates shipped in each language, read once: every report asks.
     std::map<std::wstring, std::wstring> shippedTexts;
     RichTextReportFrameServices frameServices;

@@ -126,6 +126,9 @@ bool TextReportTag::formatValue(const boost::any& value_, const parameter_map_t&
             ky::toWide(*s, text);
         else
             return false;
+        // The month a run took is the program's words; other texts are the user's.
+        if (::getParameterString("bind", descriptor_) == "simulation_time_readable")
+            text = programLabel(text);
         return true;
     }
     else if (type == "choice")
@@ -139,7 +142,7 @@ bool TextReportTag::formatValue(const boost::any& value_, const parameter_map_t&
         for (const auto& choice : choices)
             if (choice.second == *key)
             {
-                text = choice.first;
+                text = programLabel(choice.first);
                 break;
             }
         return true;

@@ -390,12 +390,15 @@ void GLCanvas::drawIsotherms(const isotherms_payload_t& payload, TextPlacementMa
     {
         const int style = i < payload.styles.size() ? payload.styles[i] : 0;
         const double w = i < payload.widths.size() ? payload.widths[i] : 1.0;
+        // A report picture is drawn `scale` times larger and shown reduced: its width and
+        // dashes grow with it, or the shown line is a fraction of a pixel and falls apart.
         if (style == 1 || style == 2)
         {
             glEnable(GL_LINE_STIPPLE);
-            glLineStipple(2, style == 1 ? 0xAAAA : 0xAFAF);
+            glLineStipple(std::clamp(static_cast<int>(std::lround(2 * scale)), 1, 256),
+                          style == 1 ? 0xAAAA : 0xAFAF);
         }
-        glLineWidth(static_cast<float>(std::max(1.0, w) * std::max(scale * 0.5, 1.0)));
+        glLineWidth(static_cast<float>(std::max(1.0, w) * std::max(scale, 1.0)));
         for (std::size_t j = 0; j < payload.points[i].size(); ++j)
         {
             const auto& line = payload.points[i][j];

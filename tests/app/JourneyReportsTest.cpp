@@ -4,6 +4,7 @@
 // descriptors format them, and every tag of every shipped template, in both languages, shows a
 // value. The label tool's tag picker writes a tag into a label only when a tag is picked.
 
+#include "EarlierWall.h"
 #include "support/HtmlCells.h"
 #include "support/Journey.h"
 
@@ -993,3 +994,77 @@ TEST_F(JourneyReports, ReportsTagPickerOpensWithoutToolkitComplaints)
 }
 
 } // namespace
+
+// The earlier wall's report (EarlierWall.h) as the report window shows it: its isotherm
+// picture, drawn larger and shown reduced, has whole isotherms and readable labels.
+TEST_F(JourneyReports, TheEarlierWallsIsothermsAreWholeInTheReportWindow)
+{
+    const std::string path = tempPath("earlier_wall.svs");
+    {
+        std::ifstream in(earlier_wall::path(), std::ios::binary);
+        std::ofstream out(path, std::ios::binary);
+        out << in.rdbuf();
+    }
+    openProject(path);
+    tool(1007); // "Print report"
+    ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    wxRichTextCtrl* viewer = report().reportViewer();
+    const std::vector<wxImage> pictures = reportPictures(viewer, "journey_wall_isotherms");
+    ASSERT_FALSE(pictures.empty());
+    // The first picture in view.
+    for (long p = 0; p <= viewer->GetLastPosition(); ++p)
+        if (dynamic_cast<wxRichTextImage*>(viewer->GetFocusObject()->GetLeafObjectAtPosition(p)))
+        {
+            viewer->ShowPosition(p);
+            break;
+        }
+    report().Raise();
+    settle(10);
+    const wxImage shown = screenshotOf(viewer, "journey_wall_isotherms_shown");
+    ASSERT_TRUE(shown.IsOk());
+    const std::vector<wxRect> frames = framedPictures(shown);
+    ASSERT_FALSE(frames.empty()) << "no whole picture in view";
+    const wxRect frame = frames.front();
+    // The wall's isotherms run across it from side to side, one screen pixel wide: every
+    // column of its middle third crosses each of them, at the same heights, as a pixel's worth
+    // of ink (one dark pixel, or two half-dark ones where the reduction falls between rows).
+    // A dash's gap, or a line thinned to half a pixel, is less than that.
+    const auto ink = [&](int x, int y)
+    {
+        const int brightest =
+            std::max({shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)});
+        return (255 - brightest) / 255.0;
+    };
+    struct Crossing
+    {
+        int y;
+        double ink;
+    };
+    const auto crossings = [&](int x)
+    {
+        std::vector<Crossing> found;
+        for (int y = frame.GetTop() + 2; y < frame.GetBottom() - 1; ++y)
+        {
+            if (ink(x, y) < 0.1)
+                continue;
+            Crossing c{y, 0.0};
+            for (; y < frame.GetBottom() - 1 && ink(x, y) >= 0.1; ++y)
+                c.ink += ink(x, y);
+            found.push_back(c);
+        }
+        return found;
+    };
+    const int x0 = frame.GetLeft() + frame.GetWidth() / 3;
+    const std::vector<Crossing> first = crossings(x0);
+    EXPECT_GE(first.size(), 5u);
+    for (int x = x0; x < frame.GetLeft() + 2 * frame.GetWidth() / 3; ++x)
+    {
+        const std::vector<Crossing> here = crossings(x);
+        ASSERT_EQ(here.size(), first.size()) << "column " << x;
+        for (std::size_t k = 0; k < here.size(); ++k)
+        {
+            ASSERT_LE(std::abs(here[k].y - first[k].y), 1) << "column " << x << ", line " << k;
+            ASSERT_GE(here[k].ink, 0.8) << "column " << x << ", line " << k << " at " << here[k].y;
+        }
+    }
+}

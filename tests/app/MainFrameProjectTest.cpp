@@ -5,9 +5,12 @@
 // message boxes answered by a modal-dialog hook that records their texts.
 
 #include "app/ImportLines.h"
+#include "app/Language.h"
 #include "app/MainFrame.h"
 #include "app/ProjectCommandState.h"
 #include "app/SettingsDialog.h"
+#include "core/StoredLabels.h"
+#include "core/Translate.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "geometry/LinesGraph.h"
@@ -41,6 +44,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "AppTestSupport.h"
@@ -1573,6 +1577,85 @@ TEST_F(MainFrameProject, AReportOfResultsOutOfDateStartsWithTheNoteInItsLanguage
     ASSERT_TRUE(frame->staleResultsNote().empty());
     EXPECT_EQ(firstLine("en_US").find("out of date"), std::string::npos);
     EXPECT_EQ(firstLine("it_IT").find("non sono aggiornati"), std::string::npos);
+}
+
+// The words the program writes into a report (a results group's name, the month a run took)
+// are in the report's language, that of its template, as the note is: the wall's English
+// template in an Italian session has none of the Italian ones the session holds them in, and
+// today's Italian default template in an English session has them in Italian.
+TEST_F(MainFrameProject, TheProgramsWordsInAReportFollowTheTemplatesLanguage)
+{
+    if (IsSkipped())
+        return;
+    Answers ok({wxID_OK});
+    const std::wstring catalogues = programFolder + L"/locale";
+    // A session as the program sets one up, Italian or English; the next test finds none.
+    struct Session
+    {
+        Session(const std::wstring& folder, bool italian)
+        {
+            if (italian)
+            {
+                auto* translations = new wxTranslations;
+                wxTranslations::Set(translations);
+                translations->SetLanguage(wxLANGUAGE_ITALIAN);
+                wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
+                for (const std::wstring& name : ZavokInteractiveWidgets::catalogueNames())
+                    translations->AddCatalog(name);
+            }
+            ky::setTranslator(&ZavokInteractiveWidgets::translateCallback);
+            ky::setInterfaceTexts(ZavokInteractiveWidgets::shippedInterfaceTexts(folder));
+        }
+        ~Session()
+        {
+            ky::setTranslator(ky::translator_t());
+            ky::setInterfaceTexts(nullptr);
+            wxTranslations::Set(nullptr);
+        }
+    };
+    const auto reportText = [&](const std::string& language)
+    {
+        group("localization")["language"] = language;
+        EXPECT_TRUE(frame->openReport(std::wstring()));
+        const std::wstring path = folder.wide() + L"/report.txt";
+        EXPECT_TRUE(frame->saveReport(path));
+        frame->closeReportWindow();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        return wxString::FromUTF8(termivo_test::readFile(wxString(path).utf8_string()));
+    };
+    const auto italian = [&](const char* english)
+    {
+        std::wstring out;
+        ZavokInteractiveWidgets::languageTranslator("it_IT", catalogues)(english, out);
+        EXPECT_NE(out, wxString::FromUTF8(english).ToStdWstring()) << english;
+        return wxString(out);
+    };
+    const wxString groups = "Boundary groups", worst = " (worst)";
+    const wxString gruppi = italian("Boundary groups"), peggiore = " (" + italian("worst") + ")";
+    {
+        Session italianSession(catalogues, true);
+        ASSERT_TRUE(loadEarlierWall());
+        group("simulation")["auto_on_simulation_tab"] = false;
+        // The session holds the program's words in Italian.
+        ASSERT_EQ(ky::translate("Boundary groups"), gruppi.ToStdWstring());
+        const wxString text = reportText("it_IT");
+        EXPECT_NE(text.Find("out of date"), wxNOT_FOUND) << "not the wall's English template";
+        EXPECT_NE(text.Find(groups), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find(worst), wxNOT_FOUND) << text;
+        EXPECT_EQ(text.Find(gruppi), wxNOT_FOUND) << text;
+        EXPECT_EQ(text.Find(peggiore), wxNOT_FOUND) << text;
+    }
+    // An English session: the wall's words are English, the Italian template's report Italian.
+    Session englishSession(catalogues, false);
+    ASSERT_TRUE(loadEarlierWall());
+    frame->reportFrame->newReport();
+    const wxString text = reportText("it_IT");
+    EXPECT_NE(text.Find("non sono aggiornati"), wxNOT_FOUND) << "not the Italian template";
+    EXPECT_NE(text.Find(gruppi), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find(peggiore), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(groups), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(worst), wxNOT_FOUND) << text;
 }
 
 } // namespace main_frame_project_test
