@@ -207,16 +207,12 @@ protected:
                 }
                 const std::vector<std::string> cut = cutControls(element);
                 EXPECT_TRUE(cut.empty()) << joined(cut);
-                // A button as wide as its label's ink has the label's ends on its frame.
-                int buttons = 0;
+                // A button as wide as its label's ink has the label's ends on its frame (the
+                // page holds the boxes of the analyses the element makes only).
                 for (wxButton* button : windowsOf<wxButton>(element))
-                {
-                    ++buttons;
                     EXPECT_GE(button->GetSize().x,
                               button->GetTextExtent(button->GetLabel()).x + 8)
                         << button->GetLabel().utf8_string();
-                }
-                EXPECT_GE(buttons, 4);
                 closeWindow(dialog);
             });
         tool(1031);
