@@ -37,6 +37,7 @@
 #include <wx/notebook.h>
 
 #include "AppTestSupport.h"
+#include "ScriptedFrameSuite.h"
 #include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
@@ -178,26 +179,14 @@ std::string narrowPath(const std::wstring& path)
     return std::string(wxString(path).ToUTF8());
 }
 
-class MainFrameEdits : public termivo_test::MainWindowSuite
+class MainFrameEdits : public termivo_test::ScriptedFrameSuite
 {
 protected:
     void SetUp() override
     {
-        MainWindowSuite::SetUp();
+        ScriptedFrameSuite::SetUp();
         if (IsSkipped())
             return;
-        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
-        project = merge_test::makeProject();
-        project->reset(true);
-        Termivo::Settings defaults;
-        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
-        boost::any_cast<parameter_map_t&>(settings->at("localization"))["language"] =
-            std::string("en_US");
-        boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
-            false;
-        units = boost::make_shared<ky::UnitsManager>();
-        units->setUnitSystem(L"SI");
-        frame = termivo_test::showTestFrame(project, settings, units, L"" TERMIVO_PROGRAM_FOLDER, folder.wide());
         frame->projectCommandState().fileHistory = boost::make_shared<wxFileHistory>(9, 5051);
         frame->fileChooser = [this](const wxString&, const std::wstring&, const wxString&, long,
                                     std::wstring& path)
@@ -208,41 +197,6 @@ protected:
             return true;
         };
     }
-    void TearDown() override { termivo_test::closeTestFrame(frame); }
-
-    /// What a script's page change does: the page shown, its step run and joined.
-    void showPage(int page)
-    {
-        if (frame->currentPage() == page)
-            return;
-        frame->selectPageSilently(page);
-        frame->waitForTasks();
-        frame->handlePageChanged(page);
-        frame->waitForTasks();
-        frame->enableInterface(1);
-    }
-
-    /// What a script's simulate() does; the run's L2D, NaN when it failed.
-    double run()
-    {
-        frame->setVerbose(false);
-        frame->setSimulationRequest(true);
-        frame->runPageStep(Termivo::ScriptableFrame::PageSimulation);
-        frame->waitForTasks();
-        showPage(Termivo::ScriptableFrame::PageSimulation);
-        frame->setVerbose(true);
-        double l2d = std::nan("");
-        if (frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation))
-            ky::getDoubleParameter(
-                "lf2d", project->getValidatorGraph()->getSimulatorValidator()->getParameterMap(),
-                l2d);
-        return l2d;
-    }
-
-    std::wstring file(const char* name) const
-    {
-        return folder.wide() + L"/" + std::wstring(name, name + strlen(name));
-    }
 
     /// Loads the left slab; the load itself leaves the project unmodified.
     void loadSlab()
@@ -252,11 +206,6 @@ protected:
         ASSERT_FALSE(project->isModified()) << "a load is no edit";
     }
 
-    TempFolder folder;
-    boost::shared_ptr<ProjectData> project;
-    boost::shared_ptr<parameter_map_t> settings;
-    boost::shared_ptr<ky::UnitsManager> units;
-    MainFrame* frame = nullptr;
     std::wstring chosen;
 };
 

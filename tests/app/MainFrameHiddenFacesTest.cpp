@@ -18,6 +18,7 @@
 #include <wx/checkbox.h>
 
 #include "AppTestSupport.h"
+#include "ScriptedFrameSuite.h"
 #include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
@@ -91,7 +92,7 @@ boost::shared_ptr<ProjectData> wallWithAssignedEnds()
 /// The PVC window frame with its insulation panel crossed by a section element, inside air
 /// below and outside air above, its cut ends (x = 0 and x = 250 mm) left to the adiabatic
 /// strips of hint 1.
-boost::shared_ptr<ProjectData> frame()
+boost::shared_ptr<ProjectData> pvcFrame()
 {
     const double bottom = 0.02, top = 0.048, end = 0.25;
     auto project = merge_test::makeProject();
@@ -117,65 +118,14 @@ boost::shared_ptr<ProjectData> frame()
 /// the list sorted.
 typedef std::vector<std::tuple<double, double, double, double, int>> assignments_t;
 
-class MainFrameHiddenFaces : public termivo_test::MainWindowSuite
+class MainFrameHiddenFaces : public termivo_test::ScriptedFrameSuite
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowSuite::SetUp();
-        if (IsSkipped())
-            return;
-        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
-        project = merge_test::makeProject();
-        project->reset(true);
-        Termivo::Settings defaults;
-        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
-        boost::any_cast<parameter_map_t&>(settings->at("localization"))["language"] =
-            std::string("en_US");
-        boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
-            false;
-        units = boost::make_shared<ky::UnitsManager>();
-        units->setUnitSystem(L"SI");
-        window = termivo_test::showTestFrame(project, settings, units, L"" TERMIVO_PROGRAM_FOLDER,
-                                             folder.wide());
-    }
-    void TearDown() override { termivo_test::closeTestFrame(window); }
-
-    /// What a script's page change does: the page shown, its step run and joined.
-    void showPage(int page)
-    {
-        if (window->currentPage() == page)
-            return;
-        window->selectPageSilently(page);
-        window->waitForTasks();
-        window->handlePageChanged(page);
-        window->waitForTasks();
-        window->enableInterface(1);
-    }
-
-    /// What a script's simulate() does; the run's L2D, NaN when it failed.
-    double run()
-    {
-        window->setVerbose(false);
-        window->setSimulationRequest(true);
-        window->runPageStep(Termivo::ScriptableFrame::PageSimulation);
-        window->waitForTasks();
-        showPage(Termivo::ScriptableFrame::PageSimulation);
-        window->setVerbose(true);
-        double l2d = std::nan("");
-        if (window->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation))
-            ky::getDoubleParameter(
-                "lf2d",
-                window->project->getValidatorGraph()->getSimulatorValidator()->getParameterMap(),
-                l2d);
-        return l2d;
-    }
-
     assignments_t assignments()
     {
         assignments_t out;
         auto boundary = merge_test::graphOf<merge_test::BoundaryGraph>(
-            window->project->getValidatorGraph()->getBoundaryValidator(0, 0, 0));
+            frame->project->getValidatorGraph()->getBoundaryValidator(0, 0, 0));
         if (!boundary)
             return out;
         for (const auto* arch : boundary->arches)
@@ -193,16 +143,11 @@ protected:
 
     void setAdiabaticAreas(bool on)
     {
-        window->m_autoAdiabaticCheck->SetValue(on);
-        wxCommandEvent click(wxEVT_CHECKBOX, window->m_autoAdiabaticCheck->GetId());
-        window->OnAutoAdiabatic(click);
+        frame->m_autoAdiabaticCheck->SetValue(on);
+        wxCommandEvent click(wxEVT_CHECKBOX, frame->m_autoAdiabaticCheck->GetId());
+        frame->OnAutoAdiabatic(click);
     }
 
-    TempFolder folder;
-    boost::shared_ptr<ProjectData> project;
-    boost::shared_ptr<parameter_map_t> settings;
-    boost::shared_ptr<ky::UnitsManager> units;
-    MainFrame* window = nullptr;
 };
 
 TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignment)
@@ -219,7 +164,7 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
     };
     const Section sections[] = {
         {"wall", wall, 0, true, 0.992 / (0.13 + 0.32 / 1.0 + 0.04)},
-        {"frame", frame, 1, true, std::nan("")},
+        {"frame", pvcFrame, 1, true, std::nan("")},
         {"wall with assigned ends", wallWithAssignedEnds, 0, false, std::nan("")},
     };
     for (const Section& section : sections)
@@ -227,7 +172,7 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
         const std::wstring path =
             folder.wide() + L"/" + std::to_wstring(&section - sections) + L".svs";
         section.make()->save(path, 0);
-        ASSERT_TRUE(window->loadProject(path)) << section.name;
+        ASSERT_TRUE(frame->loadProject(path)) << section.name;
         const double l2d = run();
         ASSERT_TRUE(std::isfinite(l2d)) << section.name;
         if (std::isfinite(section.l2d))
@@ -253,8 +198,8 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
                 if (hint != section.hint)
                     changes.push_back(
                         {"hint " + std::to_string(hint),
-                         [this, hint] { window->setFlowDirectionHint(hint); },
-                         [this, &section] { window->setFlowDirectionHint(section.hint); }});
+                         [this, hint] { frame->setFlowDirectionHint(hint); },
+                         [this, &section] { frame->setFlowDirectionHint(section.hint); }});
         const bool box = section.adiabaticAreas;
         changes.push_back({box ? "the box off" : "the box on",
                            [this, box] { setAdiabaticAreas(!box); },
@@ -264,7 +209,7 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
             {
                 const std::string row = std::string(section.name) + ", " + change.name +
                                         (visit ? ", the Boundary page" : ", a run") + " between";
-                ASSERT_TRUE(window->loadProject(path)) << row;
+                ASSERT_TRUE(frame->loadProject(path)) << row;
                 // The hint buttons and the box are on the Lines page.
                 showPage(Termivo::ScriptableFrame::PageLines);
                 change.there();

@@ -20,6 +20,7 @@
 #include <wx/checkbox.h>
 
 #include "AppTestSupport.h"
+#include "ScriptedFrameSuite.h"
 #include "TestMainFrame.h"
 #include "WxSuiteSupport.h"
 
@@ -41,57 +42,9 @@ using Page = Termivo::ScriptableFrame::Page;
 const wchar_t* const kChangedNote =
     L"The results are out of date: the project changed since they were made.";
 
-class MainFrameResultsState : public termivo_test::MainWindowSuite
+class MainFrameResultsState : public termivo_test::ScriptedFrameSuite
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowSuite::SetUp();
-        if (IsSkipped())
-            return;
-        ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
-        project = merge_test::makeProject();
-        project->reset(true);
-        Termivo::Settings defaults;
-        settings = boost::make_shared<parameter_map_t>(defaults.parameters);
-        boost::any_cast<parameter_map_t&>(settings->at("localization"))["language"] =
-            std::string("en_US");
-        boost::any_cast<parameter_map_t&>(settings->at("gui"))["save_load_settings_projects"] =
-            false;
-        units = boost::make_shared<ky::UnitsManager>();
-        units->setUnitSystem(L"SI");
-        frame = termivo_test::showTestFrame(project, settings, units, L"" TERMIVO_PROGRAM_FOLDER,
-                                            folder.wide());
-    }
-    void TearDown() override { termivo_test::closeTestFrame(frame); }
-
-    /// What a script's page change does: the page shown, its step run and joined.
-    void showPage(int page)
-    {
-        if (frame->currentPage() == page)
-            return;
-        frame->selectPageSilently(page);
-        frame->waitForTasks();
-        frame->handlePageChanged(page);
-        frame->waitForTasks();
-        frame->enableInterface(1);
-    }
-
-    /// What a script's simulate() does; the run's L2D, NaN when it failed.
-    double run()
-    {
-        frame->setVerbose(false);
-        frame->setSimulationRequest(true);
-        frame->runPageStep(Page::PageSimulation);
-        frame->waitForTasks();
-        showPage(Page::PageSimulation);
-        frame->setVerbose(true);
-        double l2d = std::nan("");
-        if (frame->taskSucceeded(Termivo::ScriptableFrame::TaskSimulation))
-            ky::getDoubleParameter("lf2d", simulator()->getParameterMap(), l2d);
-        return l2d;
-    }
-
     boost::shared_ptr<ky::heat_conduction_2d::SimulatorValidator> simulator() const
     {
         return project->getValidatorGraph()->getSimulatorValidator();
@@ -100,17 +53,6 @@ protected:
     /// Marks the results a run replaces: gone after the next run, kept when nothing ran.
     void markResults() { simulator()->getParameterMap()["not_run_again"] = true; }
     bool ranSinceMarked() const { return !simulator()->getParameterMap().count("not_run_again"); }
-
-    std::wstring file(const char* name) const
-    {
-        return folder.wide() + L"/" + std::wstring(name, name + strlen(name));
-    }
-
-    termivo_test::TempFolder folder;
-    boost::shared_ptr<ProjectData> project;
-    boost::shared_ptr<parameter_map_t> settings;
-    boost::shared_ptr<ky::UnitsManager> units;
-    MainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrameResultsState, ResultsOpenInTheStateTheyWereSavedIn)
