@@ -772,6 +772,8 @@ template bool ValidatorGraphSimulator<double>::runSimulation(ValidatorGraph<doub
                                                              parameter_map_t&, ParameterVector&);
 template void ValidatorGraphSimulator<double>::publishResults(const SimulationRunState&,
                                                               parameter_map_t&);
+template bool ValidatorGraphSimulator<double>::conditionsDriveHeat(const SimulationRunState&,
+                                                                   const SimulationAnalysis&);
 
 } // namespace heat_conduction_2d
 } // namespace ky
