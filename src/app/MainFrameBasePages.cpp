@@ -305,9 +305,10 @@ void MainFrameBase::buildElementsPage()
 
 void MainFrameBase::buildAreasPage()
 {
+    // The pages scroll up and down only: the side panel widens to their width.
     m_areasPage = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxHSCROLL | wxVSCROLL | wxCLIP_CHILDREN, "panel");
-    m_areasPage->SetScrollRate(5, 5);
+                                       wxVSCROLL | wxCLIP_CHILDREN, "panel");
+    m_areasPage->SetScrollRate(0, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
     sizer->Add(pageText(m_areasPage,
@@ -329,7 +330,7 @@ void MainFrameBase::buildBoundaryPage()
 {
     m_boundaryPage = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxVSCROLL | wxCLIP_CHILDREN, "panel");
-    m_boundaryPage->SetScrollRate(5, 5);
+    m_boundaryPage->SetScrollRate(0, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(0, 10, 0, wxEXPAND, 5);
     sizer->Add(pageText(m_boundaryPage,
@@ -354,8 +355,8 @@ void MainFrameBase::buildBoundaryPage()
 void MainFrameBase::buildSimulationPage()
 {
     m_simulationPage = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                            wxHSCROLL | wxVSCROLL, "panel");
-    m_simulationPage->SetScrollRate(5, 5);
+                                            wxVSCROLL, "panel");
+    m_simulationPage->SetScrollRate(0, 5);
     m_simulationPage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(0, 20, 0, wxEXPAND, 5);

@@ -5,9 +5,12 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+
+#include <algorithm>
 
 namespace ZavokInteractiveWidgets
 {
@@ -43,6 +46,32 @@ void makeRoomFor(wxTextCtrl* field, const wxString& text)
     const int needed = field->GetSizeFromTextSize(field->GetTextExtent(text).x + 6).x;
     if (needed > field->GetBestSize().x)
         field->SetMinSize(wxSize(needed, -1));
+}
+
+void scrollIntoView(wxWindow* first, wxWindow* last)
+{
+    wxScrolledWindow* page = nullptr;
+    for (wxWindow* w = first ? first->GetParent() : nullptr; w && !w->IsTopLevel() && !page;
+         w = w->GetParent())
+        page = dynamic_cast<wxScrolledWindow*>(w);
+    int unitX = 0, unitY = 0;
+    if (page)
+        page->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (!page || !last || unitY <= 0)
+        return;
+    // In pixels of the page's whole content.
+    const auto inPage = [page](const wxPoint& onScreen)
+    { return page->CalcUnscrolledPosition(page->ScreenToClient(onScreen)).y; };
+    const int top = inPage(first->GetScreenPosition());
+    const int bottom = inPage(last->GetScreenRect().GetBottomLeft()) + 1;
+    const int height = page->GetClientSize().y;
+    const int start = page->GetViewStart().y * unitY;
+    int units = page->GetViewStart().y;
+    if (bottom > start + height)
+        units = (bottom - height + unitY - 1) / unitY;
+    units = std::min(units, std::max(0, top) / unitY);
+    if (units != page->GetViewStart().y)
+        page->Scroll(-1, units);
 }
 
 wxSize toolIconSize()

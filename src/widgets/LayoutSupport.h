@@ -40,6 +40,10 @@ wxBitmapButton* makeBitmapButton(wxWindow* parent, const wxString& pngPath, wxSi
 /// it may show) is seen whole in the interface's language.
 void makeRoomFor(wxTextCtrl* field, const wxString& text);
 
+/// Scrolls the scrolled page that holds `first` and `last` by the least that shows both and
+/// what stands between them whole (from the top of `first` where they do not fit together).
+void scrollIntoView(wxWindow* first, wxWindow* last);
+
 /// OK then Cancel with stock labels, realised.
 wxStdDialogButtonSizer* makeDialogButtons(wxWindow* parent, wxButton*& ok, wxButton*& cancel);
 

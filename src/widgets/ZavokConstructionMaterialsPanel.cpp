@@ -285,6 +285,9 @@ void ZavokConstructionMaterialsPanel::enterPickMode()
     if (layoutChanged)
         layoutChanged();
     pickState = true;
+    // The options appear below the fields, where a page that scrolls may end: its overlay
+    // scroll bar would not show that the OK is there.
+    layout::scrollIntoView(m_sameNameCheck, m_okButton);
     Thaw();
 }
 

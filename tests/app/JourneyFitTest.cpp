@@ -4,9 +4,12 @@
 // screen; the lag run with its runs kept leaves the side panel as wide as it was, the kept
 // runs' long tab titles shortened with their whole text in a tool tip; the lag window's value
 // rows keep their units and digits at its smallest size; the element page of the Advanced
-// window shows its boundary names and buttons whole. And a refused vapour factor leaves no mark
-// once another material is shown in its field.
+// window shows its boundary names and buttons whole. A refused vapour factor leaves no mark
+// once another material is shown in its field. The options the modify tool shows under the
+// material's fields come whole into view above a note of two lines, on a page that does not
+// scroll sideways.
 
+#include "EarlierWall.h"
 #include "LagFrame.h"
 #include "support/FieldText.h"
 #include "support/Journey.h"
@@ -15,11 +18,14 @@
 #include "reports/DynamicLagResultsDlg.h"
 #include "widgets/RefusedText.h"
 #include "widgets/TabTitles.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokParamsPanel.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -42,6 +48,13 @@ std::string joined(const std::vector<std::string>& lines)
         all += line + "\n";
     return all;
 }
+
+/// The main window's members the fit of its side panel is read from.
+class FitFrame : public Termivo::MainFrame
+{
+public:
+    using MainFrameBase::m_materialsPanel;
+};
 
 class JourneyFit : public JourneyTest
 {
@@ -333,6 +346,44 @@ TEST_F(JourneyFit, ARefusedVapourFactorLeavesNoMarkOnTheNextMaterialShown)
         EXPECT_NE(mu->GetToolTipText(), reason);
         EXPECT_NE(frame().GetStatusBar()->GetStatusText(0), reason);
     }
+}
+
+TEST_F(JourneyFit, TheOptionsOfAModifiedMaterialShowWholeAboveATwoLineNote)
+{
+    // A wall an earlier version simulated: its results are out of date, and the progress row
+    // under the pages says why in two lines.
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    dialogs().file(earlier_wall::path());
+    menu("File", "Open...");
+    waitTasks();
+    wxStaticText* note = frame().m_progressText;
+    ASSERT_GT(note->GetSize().y, note->GetCharHeight() * 3 / 2) << "the note is on one line";
+    page(2);
+    auto* page = dynamic_cast<wxScrolledWindow*>(pageWindow(2));
+    ASSERT_TRUE(page);
+    // The modify tool on the brick: its options and OK appear under the fields, at the end of
+    // a page taller than the side panel.
+    click(findByToolTip(page, "Modify material"));
+    showWorld(-0.2, -0.3, 1.2, 0.5);
+    clickWorld(0.5, 0.1);
+    settle(10);
+    screenshot("journey_fit_modify_material");
+    auto* panel = static_cast<FitFrame&>(frame()).m_materialsPanel;
+    ASSERT_TRUE(panel->inPickMode());
+    for (wxWindow* option :
+         std::vector<wxWindow*>{panel->sameNameCheck(), panel->sameAppearanceCheck(),
+                                panel->thicknessToAllCheck(), panel->getOkButton()})
+    {
+        EXPECT_TRUE(visibleOnScreen(option)) << option->GetLabel();
+        EXPECT_LT(option->GetScreenRect().GetBottom(), note->GetScreenRect().GetTop())
+            << option->GetLabel();
+    }
+    // The page scrolls up and down only: the wheel turned sideways moves nothing.
+    const wxPoint name = panel->nameText()->GetScreenPosition();
+    wheel(page, 3, true);
+    EXPECT_EQ(panel->nameText()->GetScreenPosition(), name);
+    for (const std::string& fault : cutControls(page))
+        ADD_FAILURE() << fault;
 }
 
 } // namespace

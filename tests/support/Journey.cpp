@@ -1001,11 +1001,11 @@ void JourneyTest::type(wxWindow* field, const std::string& text, bool pressRetur
     settle(5);
 }
 
-void JourneyTest::wheel(wxWindow* window, int notches)
+void JourneyTest::wheel(wxWindow* window, int notches, bool sideways)
 {
     ASSERT_TRUE(window && window->IsShownOnScreen());
-    // The toolkit's simulator has no wheel: X buttons 4 and 5 through XTest, which the
-    // toolkit has loaded for its simulator.
+    // The toolkit's simulator has no wheel: X buttons 4 and 5 (6 and 7 sideways) through
+    // XTest, which the toolkit has loaded for its simulator.
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
     using Flush = int (*)(void*);
     static const auto fakeButton =
@@ -1017,7 +1017,7 @@ void JourneyTest::wheel(wxWindow* window, int notches)
     sim.MouseMove(window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
     settle(3);
     void* display = gdk_x11_get_default_xdisplay();
-    const unsigned button = notches > 0 ? 5 : 4;
+    const unsigned button = (notches > 0 ? 5 : 4) + (sideways ? 2 : 0);
     for (int i = 0; i < std::abs(notches); ++i)
     {
         fakeButton(display, button, 1, 0);

@@ -147,8 +147,9 @@ protected:
     /// Clicks `field`, selects what it holds and types `text`; then Return (or Tab).
     void type(wxWindow* field, const std::string& text, bool pressReturn = true);
     /// Turns the mouse wheel by `notches` with the pointer over the middle of `window`:
-    /// positive towards the user (what moves a page's content up), negative away.
-    void wheel(wxWindow* window, int notches);
+    /// positive towards the user (what moves a page's content up), negative away; sideways,
+    /// positive to the right.
+    void wheel(wxWindow* window, int notches, bool sideways = false);
     /// Turns the wheel over the scrolled page that holds `control` until the control lies
     /// wholly in view, clear of the page's bottom edge where the page scrolls that far; whether
     /// it is in view then (a control the page cannot show stays out).
