@@ -6,8 +6,10 @@ set(_san_common "-O1 -g -fno-omit-frame-pointer")
 # template-heavy code: AddressSanitizer reports a null access itself, and x86-64 tolerates
 # misaligned ones. Its vptr check adds a type-hash lookup to every member call of a polymorphic
 # class, 8 % of the tree's compile time, which CI's budget cannot spare; a call through a freed
-# object is still AddressSanitizer's to report.
-set(CMAKE_CXX_FLAGS_ASAN "${_san_common} -fsanitize=address,undefined -fno-sanitize=null,alignment,vptr -fno-sanitize-recover=undefined"
+# object is still AddressSanitizer's to report. Its pointer-overflow check guards every pointer
+# sum in the templates (a sixth of the libraries' compile time); a sum that leaves its object
+# is still AddressSanitizer's to report when it is read or written through.
+set(CMAKE_CXX_FLAGS_ASAN "${_san_common} -fsanitize=address,undefined -fno-sanitize=null,alignment,vptr,pointer-overflow -fno-sanitize-recover=undefined"
     CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_ASAN "${CMAKE_CXX_FLAGS_ASAN}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
@@ -65,14 +67,16 @@ endfunction()
 # LIBRARIES or TESTS batches only those folders: a tree that compiles the others file by file
 # keeps each of them compiling on its own.
 set(TERMIVO_UNITY OFF CACHE STRING "Compile each folder's files in batches: OFF, ON, LIBRARIES or TESTS")
-# Every file-local name (anonymous namespace, static) is unique within its folder, so that every
-# file joins its batch; a clash shows in the batched trees as a redefinition or an ambiguous call.
+# Sixteen files to a batch: fewer batches parse the shared headers fewer times, and a folder's
+# batches still compile side by side. Every file-local name (anonymous namespace, static) and
+# every overload of a namespace's free functions is unique within its folder's batch, so that
+# every file joins it; a clash shows in the batched trees as a redefinition or an ambiguous call.
 function(termivo_unity kind target)
   if(NOT (TERMIVO_UNITY STREQUAL kind OR (TERMIVO_UNITY AND NOT TERMIVO_UNITY MATCHES
                                          "^(LIBRARIES|TESTS)$")))
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # termivo_library(name SOURCES ... DEPS ...): one library per source folder.

@@ -13,9 +13,8 @@ declare -A build_s test_s
 # These trees only run tests: line tables are enough for a sanitizer's stack traces.
 light=(-DTERMIVO_LINE_TABLES_ONLY=ON)
 # The sanitizer trees run each test executable as a few processes (a sanitizer's start-up costs
-# more than most tests); the release tree runs every test in its own process. Folders compile in
-# batches, except the simulation core's libraries in the ThreadSanitizer tree, which compile file
-# by file as a developer's tree does: each must include what it uses.
+# more than most tests); the release tree runs every test in its own process. Every tree compiles
+# its folders in batches; check-alone.py below compiles each file on its own as well.
 shards=(-DTERMIVO_TEST_SHARDS=4)
 
 build_tree() { # DIR TYPE [cmake args...]
@@ -45,7 +44,7 @@ python3 scripts/check-alone.py build/asan "$jobs"
 echo "Check time build/asan, files on their own: $(($(now) - t_alone)) s"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with the core's libraries.
-build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNITY=TESTS \
+build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNITY=ON \
   "${shards[@]}" "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)

@@ -41,7 +41,7 @@ constexpr unsigned int kSimulatorValidatorVersion = 2;
 
 /// A section element's results page ("element_<k>"), which bears the name the user gave the
 /// element.
-bool elementPage(const parameter_map_t& descriptor)
+bool isElementPageDescriptor(const parameter_map_t& descriptor)
 {
     const auto bind = descriptor.find("bind");
     const std::string* text =
@@ -71,7 +71,7 @@ void serializeSimulatorValidator(Archive& ar, SimulatorValidator& node, unsigned
         // that saved them; the names users gave stay as typed.
         if (Archive::is_loading::value)
         {
-            relabelDescriptors(node.descriptors, elementPage);
+            relabelDescriptors(node.descriptors, isElementPageDescriptor);
             relabelValues(node.getParameterMap(), "simulation_time_readable");
         }
         // Results of older programs are recomputed rather than trusted.
