@@ -10,11 +10,13 @@ left to the build).
 
 Compiling every file alone costs several times a batched build, so the check remembers what
 passed: compiled-alone.sha256 beside this script lists, for each file, a hash of the compiler's
-kind and major version, its flags, and the files the compiler reads for it: those of the
-checkout and the tree by name and content, the system's by name only. Whether a file includes
-what it uses is a property of our files, so an update of the system's compiler or libraries
-keeps the list, while any change to a file of ours that the compiler reads, or to which system
-headers it reads, has the file compiled again. A file whose hash is listed is not compiled.
+kind and major version, its flags, and the name and content of each file of the checkout and
+the tree that it includes, directly or through another of ours, as the compiler finds them
+(every #include line counts, whatever #if it stands in). Whether a file includes what it uses
+is a property of our files, so an update of the system's compiler or libraries keeps the list,
+while any change to a file of ours that the file includes has it compiled again. Following the
+includes costs far less than asking the preprocessor, which reads every system header again
+for each file. A file whose hash is listed is not compiled.
 --update writes the list anew from the files that pass (on a tree configured as CI's sanitizer
 tree, whose flags CI hashes); it compiles only the files whose hash is not listed. Exit code 1
 names every file that does not compile on its own.
@@ -31,6 +33,7 @@ import sys
 import time
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "compiled-alone.sha256")
 
 
@@ -109,6 +112,7 @@ class Checker:
         self.tree, self.top = tree, top
         self.compiler = self.kind_and_major(self.first_compiler(tree))
         self.contents = {}
+        self.include_lines = {}
         self.own = tuple(os.path.join(path, "") for path in (tree, top))
 
     @staticmethod
@@ -137,16 +141,58 @@ class Checker:
         # The same sources in another clone or tree hash alike.
         return text.replace(self.tree, "<tree>").replace(self.top, "<top>")
 
+    @staticmethod
+    def search_path(directory, args):
+        """The folders an include is looked for in: (quoted only, both), as the compiler has them."""
+        quoted, both = [], []
+        pending = None
+        for arg in args:
+            if pending is not None:
+                pending.append(os.path.normpath(os.path.join(directory, arg)))
+                pending = None
+            elif arg in ("-iquote", "-I", "-isystem", "-idirafter"):
+                pending = quoted if arg == "-iquote" else both
+            elif arg.startswith("-iquote"):
+                quoted.append(os.path.normpath(os.path.join(directory, arg[7:])))
+            elif arg.startswith("-I"):
+                both.append(os.path.normpath(os.path.join(directory, arg[2:])))
+            elif arg.startswith(("-isystem", "-idirafter")):
+                name = arg[8:] if arg.startswith("-isystem") else arg[10:]
+                both.append(os.path.normpath(os.path.join(directory, name)))
+        return quoted, both
+
+    def includes(self, path):
+        """The (kind, name) of every #include line of a file of ours."""
+        if path not in self.include_lines:
+            with open(path, encoding="utf-8", errors="surrogateescape") as text:
+                self.include_lines[path] = ANY_INCLUDE.findall(text.read())
+        return self.include_lines[path]
+
     def closure(self, check):
-        """Every file the compiler reads for the check, in order; None when it cannot tell."""
+        """Every file of ours the check reads, found by following the includes of our files; a
+        name found first in a system folder ends the search there, as the compiler's does."""
         label, directory, args, stdin = check
-        done = subprocess.run(args + ["-M"], cwd=directory, input=stdin, text=True,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        if done.returncode != 0 or ": " not in done.stdout:
-            return None  # compiling says why
-        rule = done.stdout.replace("\\\n", " ").replace("\\ ", "\0").split(": ", 1)[1]
-        return [os.path.normpath(os.path.join(directory, name.replace("\0", " ")))
-                for name in rule.split() if name != "-"]
+        quoted, both = self.search_path(directory, args)
+        if stdin is None:
+            start = [os.path.normpath(os.path.join(directory, args[-1]))]
+        else:
+            start = [os.path.normpath(os.path.join(directory, name))
+                     for kind, name in ANY_INCLUDE.findall(stdin)]
+        seen, pending = set(), [path for path in start if os.path.isfile(path)]
+        while pending:
+            path = pending.pop()
+            if path in seen:
+                continue
+            seen.add(path)
+            for kind, name in self.includes(path):
+                folders = ([os.path.dirname(path)] + quoted if kind == '"' else []) + both
+                for folder in folders:
+                    found = os.path.normpath(os.path.join(folder, name))
+                    if os.path.isfile(found):
+                        if found.startswith(self.own):
+                            pending.append(found)
+                        break
+        return sorted(seen)
 
     def content(self, path, fresh):
         if not fresh and path in self.contents:
@@ -158,20 +204,15 @@ class Checker:
         return digest
 
     def fingerprint(self, check, files, fresh=False):
-        """The compiler's kind and major version, its flags, the name and content of every file
-        of ours it reads, and the name of every system header it reads."""
+        """The compiler's kind and major version, its flags, and the name and content of every
+        file of ours the check reads."""
         label, directory, args, stdin = check
         digest = hashlib.sha256()
         for part in [self.compiler, stdin or ""] + args:
             digest.update(self.normal(part).encode("utf-8", "surrogateescape") + b"\0")
-        ours = sorted(path for path in set(files) if path.startswith(self.own))
-        system = sorted(set(files) - set(ours))
-        for path in ours:
+        for path in files:
             digest.update(self.normal(path).encode("utf-8", "surrogateescape") + b"\0" +
                           self.content(path, fresh).encode() + b"\0")
-        digest.update(b"system\0")
-        for path in system:
-            digest.update(path.encode("utf-8", "surrogateescape") + b"\0")
         return digest.hexdigest()
 
     @staticmethod
@@ -217,7 +258,7 @@ def main(argv):
 
     def one(check):
         files = checker.closure(check)
-        fingerprint = checker.fingerprint(check, files) if files is not None else None
+        fingerprint = checker.fingerprint(check, files)
         if fingerprint is not None and (check[0], fingerprint) in known:
             return check[0], fingerprint, True, True, ""
         passed, output = checker.compile(check)
