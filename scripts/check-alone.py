@@ -259,7 +259,7 @@ def main(argv):
     def one(check):
         files = checker.closure(check)
         fingerprint = checker.fingerprint(check, files)
-        if fingerprint is not None and (check[0], fingerprint) in known:
+        if (check[0], fingerprint) in known:
             return check[0], fingerprint, True, True, ""
         passed, output = checker.compile(check)
         # A file changed while it was compiled is not listed as it is now.
