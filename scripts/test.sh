@@ -44,7 +44,10 @@ python3 scripts/check-alone.py build/asan "$jobs"
 echo "Check time build/asan, files on their own: $(($(now) - t_alone)) s"
 # ThreadSanitizer for the folders whose code crosses threads (the validator graph, the refill
 # and the hole peeling, the task threads and the interpreter lock), with the core's libraries.
-build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNITY=ON \
+# Its libraries compile file by file, as a tree built by hand does: a template member used from
+# another file of its folder without its explicit instantiation fails this tree's link, where a
+# batch would instantiate it unseen.
+build_tree build/tsan Tsan -DTERMIVO_BUILD_BENCH=OFF "${light[@]}" -DTERMIVO_UNITY=TESTS \
   "${shards[@]}" "-DTERMIVO_ONLY_FOLDERS=$core" \
   "-DTERMIVO_TEST_FOLDERS=core;geometry/algorithms;scripting"
 t1=$(now)
