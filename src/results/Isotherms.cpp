@@ -55,8 +55,10 @@ int isothermGridCount(double length, double ws)
 
 void contourBox(const point_t& min, const point_t& max, int nx, int ny,
                 const std::function<double(const point_t&)>& evaluator,
-                const std::vector<double>& levels, level_segments_t& out)
+                const std::vector<double>& levels, level_segments_t& out, double tie)
 {
+    if (!(tie >= 0) || !std::isfinite(tie))
+        tie = 0;
     out.resize(levels.size());
     if (nx < 2 || ny < 2)
         return;
@@ -93,13 +95,19 @@ void contourBox(const point_t& min, const point_t& max, int nx, int ny,
         const double* row1 = row0 + w;
         for (std::size_t i = 0; i + 1 < w; ++i)
         {
-            const double tll = row0[i], tlr = row0[i + 1], tul = row1[i], tur = row1[i + 1];
-            if (!usable(tll) || !usable(tlr) || !usable(tul) || !usable(tur))
+            if (!usable(row0[i]) || !usable(row0[i + 1]) || !usable(row1[i]) ||
+                !usable(row1[i + 1]))
                 continue;
             const double x0 = xs[i];
             for (std::size_t l = 0; l < levels.size(); ++l)
             {
                 const double L = levels[l];
+                // A level on a box's border is sampled by the boxes on both sides, each with
+                // its own rounding: a sample that close counts as on it, or each box may leave
+                // the line to the other.
+                const auto at = [L, tie](double t) { return std::fabs(t - L) <= tie ? L : t; };
+                const double tll = at(row0[i]), tlr = at(row0[i + 1]), tul = at(row1[i]),
+                             tur = at(row1[i + 1]);
                 const int code = (L > tll ? 8 : 0) + (L > tlr ? 4 : 0) + (L > tur ? 2 : 0) +
                                  (L > tul ? 1 : 0);
                 if (code == 0 || code == 15)
@@ -255,9 +263,10 @@ void chainSegments(const std::vector<IsothermSegment>& segments,
 
 IsothermsSolver::IsothermsSolver(const SimulationData& mesh_, const std::vector<double>& levels_,
                                  double step_, field_evaluator_t evaluator_,
-                                 std::vector<Cell> cells_, std::vector<double> weights_, int slot_)
+                                 std::vector<Cell> cells_, std::vector<double> weights_, int slot_,
+                                 double tie_)
     : mesh(&mesh_), levels(&levels_), step(step_), evaluator(std::move(evaluator_)),
-      cells(std::move(cells_)), weights(std::move(weights_)), slot(slot_)
+      cells(std::move(cells_)), weights(std::move(weights_)), slot(slot_), tie(tie_)
 {
     point_t min, max;
     double size = 0;
@@ -284,7 +293,8 @@ void IsothermsSolver::run()
         const int ny = isothermGridCount(c.maxY - c.minY, ws);
         for (std::size_t l = 0; l < raw.size(); ++l)
             first[l] = raw[l].size();
-        contourBox(point_t(c.minX, c.minY), point_t(c.maxX, c.maxY), nx, ny, bound, *levels, raw);
+        contourBox(point_t(c.minX, c.minY), point_t(c.maxX, c.maxY), nx, ny, bound, *levels, raw,
+                   tie);
         // Clipped cell by cell, so the point-location hints never cross a cell and the result
         // does not depend on how the cells are shared among threads.
         clip(first);
@@ -550,6 +560,10 @@ void generateIsothermSegments(const SimulationData& mesh, const SimulationResult
             s *= std::sqrt(total / isothermSampleCap) * (round == 0 ? 1.0 : 1.05);
         }
         const double tolerance = 0.2 * s;
+        // Far above the rounding of a sample (a few units in its last place), far below any
+        // difference the picture can show.
+        const double tie =
+            1e-9 * largestRange + 1024 * kEps * std::max(std::fabs(minLevel), std::fabs(maxLevel));
         if (!positiveFinite(s) || !positiveFinite(tolerance))
         {
             out.assign(levels.size(), std::vector<isotherm_polyline_t>());
@@ -568,11 +582,12 @@ void generateIsothermSegments(const SimulationData& mesh, const SimulationResult
                 break;
             workers.emplace_back(new IsothermsSolver(
                 mesh, levels, s, evaluator,
-                std::vector<IsothermsSolver::Cell>(cells.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                   cells.begin() + static_cast<std::ptrdiff_t>(end)),
+                std::vector<IsothermsSolver::Cell>(
+                    cells.begin() + static_cast<std::ptrdiff_t>(begin),
+                    cells.begin() + static_cast<std::ptrdiff_t>(end)),
                 std::vector<double>(weights.begin() + static_cast<std::ptrdiff_t>(begin),
                                     weights.begin() + static_cast<std::ptrdiff_t>(end)),
-                static_cast<int>(t)));
+                static_cast<int>(t), tie));
         }
         if (workers.size() == 1)
             workers[0]->run();

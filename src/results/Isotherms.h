@@ -63,7 +63,7 @@ public:
 
     IsothermsSolver(const SimulationData& mesh, const std::vector<double>& levels, double step,
                     field_evaluator_t evaluator, std::vector<Cell> cells,
-                    std::vector<double> weights, int slot);
+                    std::vector<double> weights, int slot, double tie = 0);
 
     /// The thread body.
     void run();
@@ -85,6 +85,8 @@ private:
     std::vector<Cell> cells;
     std::vector<double> weights;
     int slot;
+    /// Samples this close to a level count as on it (see contourBox).
+    double tie = 0;
     level_segments_t raw;
     level_segments_t clipped;
     /// Point-location tolerance, set from the mesh size.
@@ -97,10 +99,12 @@ int isothermGridCount(double length, double ws);
 
 /// Samples the box on an nx x ny grid and appends the segments of every level to out (resized to
 /// the number of levels first). nx or ny below 2: no segment. Grid cells with a corner equal to
-/// the largest finite double (or not finite) are skipped.
+/// the largest finite double (or not finite) are skipped. A sample within `tie` of a level
+/// counts as equal to it, so that a level running along the border of two boxes, which both
+/// sample it with their own rounding, is drawn by exactly one of them.
 void contourBox(const isotherm_point_t& min, const isotherm_point_t& max, int nx, int ny,
                 const std::function<double(const isotherm_point_t&)>& evaluator,
-                const std::vector<double>& levels, level_segments_t& out);
+                const std::vector<double>& levels, level_segments_t& out, double tie = 0);
 
 /// Appends one chain per connected run of segments whose end points coincide after snapping to
 /// a grid of `tolerance` (exact equality when the tolerance is not a positive finite number):

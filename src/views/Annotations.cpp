@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 using ky::math::vec2;
 using ky::math::vec3;
@@ -232,8 +234,28 @@ int GLCanvas::drawTemperaturePoints(const std::vector<vec3<double>>& points,
 {
     int drawn = 0;
     std::vector<p2> dots;
-    for (const vec3<double>& p : points)
+    // The lowest and the highest figure claim their places first: no other text may hide them.
+    std::vector<std::size_t> order;
+    if (!points.empty())
     {
+        std::size_t lowest = 0, highest = 0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+        {
+            if (points[i].z < points[lowest].z)
+                lowest = i;
+            if (points[i].z > points[highest].z)
+                highest = i;
+        }
+        order.push_back(lowest);
+        if (highest != lowest)
+            order.push_back(highest);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (i != lowest && i != highest)
+                order.push_back(i);
+    }
+    for (std::size_t i : order)
+    {
+        const vec3<double>& p = points[i];
         dots.emplace_back(p.x, p.y);
         const std::wstring text = formatTemperature(p.z);
         p2 s = camera->worldToScreen(p.x, p.y);

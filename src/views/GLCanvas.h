@@ -370,8 +370,9 @@ public:
     void drawBoxDimensionLabels(const ky::math::vec3<float>& color,
                                 const ky::heat_conduction_2d::LabelSettings& labels,
                                 TextPlacementMap& map);
-    /// Points (x, y, temperature in °C): a text right of each that finds room, then every
-    /// point as a blue dot with a black rim. Returns the number of texts drawn.
+    /// Points (x, y, temperature in °C): a text right of each that finds room (the lowest
+    /// figure first, then the highest, then the rest in order), then every point as a blue dot
+    /// with a black rim. Returns the number of texts drawn.
     int drawTemperaturePoints(const std::vector<ky::math::vec3<double>>& points,
                               const ky::heat_conduction_2d::LabelSettings& labels,
                               TextPlacementMap& map);

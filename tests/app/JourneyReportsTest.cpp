@@ -39,11 +39,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C"
@@ -248,6 +249,17 @@ std::pair<double, double> colouredColumns(const wxImage& image, const wxRect& fr
             double(last - frame.GetLeft()) / frame.GetWidth()};
 }
 
+/// The box of the coloured pixels inside `frame` (empty when none).
+wxRect colouredBox(const wxImage& image, const wxRect& frame)
+{
+    wxRect box;
+    for (int y = frame.GetTop(); y <= frame.GetBottom(); ++y)
+        for (int x = frame.GetLeft(); x <= frame.GetRight(); ++x)
+            if (rampColour(image, x, y))
+                box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+    return box;
+}
+
 /// Whether rows `top` to `bottom` of `image` show the legend's ramp: its blue end left of its
 /// red end on one row.
 bool showsRamp(const wxImage& image, int top, int bottom)
@@ -267,6 +279,61 @@ bool showsRamp(const wxImage& image, int top, int bottom)
             return true;
     }
     return false;
+}
+
+/// The lines that cross `area` of `image` from side to side, one screen pixel wide: every
+/// column of the area crosses each of them, at the same heights, as `minInk` pixels' worth of
+/// ink (1: one dark pixel, or two half-dark ones where a reduction falls between rows). A
+/// dash's gap, or a line thinned to a fraction of that, is less. Returns the number of lines of
+/// the area's first column; a column that differs is a failure, and 0.
+std::size_t wholeLines(const wxImage& image, const wxRect& area, double minInk = 0.8)
+{
+    const auto ink = [&](int x, int y)
+    {
+        const int brightest =
+            std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+        return (255 - brightest) / 255.0;
+    };
+    struct Crossing
+    {
+        int y;
+        double ink;
+    };
+    const auto crossings = [&](int x)
+    {
+        std::vector<Crossing> found;
+        for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        {
+            if (ink(x, y) < 0.1)
+                continue;
+            Crossing c{y, 0.0};
+            for (; y <= area.GetBottom() && ink(x, y) >= 0.1; ++y)
+                c.ink += ink(x, y);
+            found.push_back(c);
+        }
+        return found;
+    };
+    const std::vector<Crossing> first = crossings(area.GetLeft());
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+    {
+        const std::vector<Crossing> here = crossings(x);
+        if (here.size() != first.size())
+        {
+            ADD_FAILURE() << "column " << x - area.GetLeft() << " of " << area.GetWidth()
+                          << " crosses " << here.size() << " lines, the first " << first.size();
+            return 0;
+        }
+        for (std::size_t k = 0; k < here.size(); ++k)
+            if (std::abs(here[k].y - first[k].y) > 1 || here[k].ink < minInk)
+            {
+                ADD_FAILURE() << "column " << x - area.GetLeft() << " of " << area.GetWidth()
+                              << ", line " << k << " at " << here[k].y - area.GetTop()
+                              << " (first column: " << first[k].y - area.GetTop() << "), ink "
+                              << here[k].ink;
+                return 0;
+            }
+    }
+    return first.size();
 }
 
 /// The text of every container of a rich-text document (main text, text boxes, tables, cells).
@@ -429,6 +496,27 @@ protected:
     }
 
     Termivo::RichTextReportFrame& report() { return *frame().reportFrame; }
+
+    /// The report window with its first picture scrolled into view, as the screen shows it
+    /// (written as `name`.png), and the frame of that picture in it.
+    std::pair<wxImage, wxRect> firstPictureShown(const std::string& name)
+    {
+        wxRichTextCtrl* viewer = report().reportViewer();
+        for (long p = 0; p <= viewer->GetLastPosition(); ++p)
+            if (dynamic_cast<wxRichTextImage*>(
+                    viewer->GetFocusObject()->GetLeafObjectAtPosition(p)))
+            {
+                viewer->ShowPosition(p);
+                break;
+            }
+        report().Raise();
+        settle(10);
+        const wxImage shown = screenshotOf(viewer, name);
+        const std::vector<wxRect> frames =
+            shown.IsOk() ? framedPictures(shown) : std::vector<wxRect>();
+        EXPECT_FALSE(frames.empty()) << "no whole picture in view";
+        return {shown, frames.empty() ? wxRect() : frames.front()};
+    }
 
     void closeReport()
     {
@@ -1011,60 +1099,82 @@ TEST_F(JourneyReports, TheEarlierWallsIsothermsAreWholeInTheReportWindow)
     wxRichTextCtrl* viewer = report().reportViewer();
     const std::vector<wxImage> pictures = reportPictures(viewer, "journey_wall_isotherms");
     ASSERT_FALSE(pictures.empty());
-    // The first picture in view.
-    for (long p = 0; p <= viewer->GetLastPosition(); ++p)
-        if (dynamic_cast<wxRichTextImage*>(viewer->GetFocusObject()->GetLeafObjectAtPosition(p)))
-        {
-            viewer->ShowPosition(p);
-            break;
-        }
-    report().Raise();
-    settle(10);
-    const wxImage shown = screenshotOf(viewer, "journey_wall_isotherms_shown");
-    ASSERT_TRUE(shown.IsOk());
-    const std::vector<wxRect> frames = framedPictures(shown);
-    ASSERT_FALSE(frames.empty()) << "no whole picture in view";
-    const wxRect frame = frames.front();
-    // The wall's isotherms run across it from side to side, one screen pixel wide: every
-    // column of its middle third crosses each of them, at the same heights, as a pixel's worth
-    // of ink (one dark pixel, or two half-dark ones where the reduction falls between rows).
-    // A dash's gap, or a line thinned to half a pixel, is less than that.
-    const auto ink = [&](int x, int y)
+    const auto picture = firstPictureShown("journey_wall_isotherms_shown");
+    const wxImage& shown = picture.first;
+    const wxRect frame = picture.second;
+    ASSERT_FALSE(frame.IsEmpty());
+    // The middle third of the wall.
+    const wxRect middle(
+        wxPoint(frame.GetLeft() + frame.GetWidth() / 3, frame.GetTop() + 2),
+        wxPoint(frame.GetLeft() + 2 * frame.GetWidth() / 3 - 1, frame.GetBottom() - 2));
+    EXPECT_GE(wholeLines(shown, middle), 5u);
+}
+
+// A one-layer wall on a coarse mesh of long triangles, its automatic adiabatic areas on: the
+// views split the range of its surface temperatures in equal steps, so each of its nine
+// isotherms lies on a border of the isotherm generator's cells. In the report's "Areas and
+// isotherms" picture each runs whole across the wall, in the report window, in the saved HTML
+// and on the printed page.
+TEST_F(JourneyReports, ACoarseWallsIsothermsAreWholeInItsReportPictures)
+{
+    const std::string path = tempPath("coarse_wall.svs");
     {
-        const int brightest =
-            std::max({shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)});
-        return (255 - brightest) / 255.0;
-    };
-    struct Crossing
-    {
-        int y;
-        double ink;
-    };
-    const auto crossings = [&](int x)
-    {
-        std::vector<Crossing> found;
-        for (int y = frame.GetTop() + 2; y < frame.GetBottom() - 1; ++y)
-        {
-            if (ink(x, y) < 0.1)
-                continue;
-            Crossing c{y, 0.0};
-            for (; y < frame.GetBottom() - 1 && ink(x, y) >= 0.1; ++y)
-                c.ink += ink(x, y);
-            found.push_back(c);
-        }
-        return found;
-    };
-    const int x0 = frame.GetLeft() + frame.GetWidth() / 3;
-    const std::vector<Crossing> first = crossings(x0);
-    EXPECT_GE(first.size(), 5u);
-    for (int x = x0; x < frame.GetLeft() + 2 * frame.GetWidth() / 3; ++x)
-    {
-        const std::vector<Crossing> here = crossings(x);
-        ASSERT_EQ(here.size(), first.size()) << "column " << x;
-        for (std::size_t k = 0; k < here.size(); ++k)
-        {
-            ASSERT_LE(std::abs(here[k].y - first[k].y), 1) << "column " << x << ", line " << k;
-            ASSERT_GE(here[k].ink, 0.8) << "column " << x << ", line " << k << " at " << here[k].y;
-        }
+        Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        merge_test::project_ptr project = merge_test::makeProject();
+        project->reset(true);
+        // 992 x 320 mm of lambda 1, inside air below, outside air above, the cut ends left to
+        // the adiabatic strips of the heat flow "top to bottom".
+        merge_test::draw(
+            *project,
+            merge_test::strip(0.0, 0.32, {{0.992, section_fixtures::material(L"Wall", 1.0)}}),
+            merge_test::bottomTop(0.32, 0, 1, -1),
+            {air_boundaries::airBoundary(0, 20.0, 0.13), air_boundaries::airBoundary(1, 0.0, 0.04)},
+            1);
+        auto globals = project->getValidatorGraph()->getGlobalParametersValidator(0);
+        globals->setParameter("flow_direction_hint", 0);
+        globals->setParameter("adiabatic_areas_autogeneration", true);
+        project->setDefaultScripts();
+        std::string error;
+        ASSERT_TRUE(project->save(std::wstring(path.begin(), path.end()), 0, &error)) << error;
     }
+    openProject(path);
+    zoomToFit();
+    page(4);
+    waitTasks();
+    const parameter_map_t figures = results();
+    // L2D = b / (Rsi + d / lambda + Rse).
+    ASSERT_NEAR(number("lf2d", figures), 0.992 / (0.13 + 0.32 + 0.04), 1e-3)
+        << narrow(dialogs().takeShown());
+
+    // Every column of the wall's colours but the outermost, which its cut ends' lines cross,
+    // crosses the nine isotherms. The previewed page shows the picture reduced with the page
+    // and resampled, which spreads a line over two or three rows: there each line keeps at
+    // least half the ink of a pixel reduced as much, where a dash's gap has none.
+    const auto check =
+        [](const wxImage& image, const wxRect& frame, double reduction, const char* where)
+    {
+        SCOPED_TRACE(where);
+        const wxRect wall = colouredBox(image, frame);
+        ASSERT_GT(wall.GetWidth(), frame.GetWidth() / 2);
+        EXPECT_EQ(wholeLines(image, wall.Deflate(3, 2), reduction < 1 ? 0.5 * reduction : 0.8), 9u);
+    };
+    tool(1007); // "Print report"
+    ASSERT_TRUE(waitUntil([&] { return report().IsShownOnScreen(); }));
+    const auto shown = firstPictureShown("journey_coarse_wall_shown");
+    ASSERT_FALSE(shown.second.IsEmpty());
+    check(shown.first, shown.second, 1.0, "report window");
+
+    const std::string savedHtml = tempPath("coarse_wall.html");
+    ASSERT_TRUE(report().saveReport(wxString::FromUTF8(savedHtml)));
+    const wxImage html = renderedHtml(savedHtml, "journey_coarse_wall_html");
+    const std::vector<wxRect> htmlFrames = framedPictures(html);
+    ASSERT_FALSE(htmlFrames.empty());
+    check(html, htmlFrames.front(), 1.0, "saved HTML");
+
+    const std::vector<wxImage> pages = previewPages("journey_coarse_wall_preview", "coarse_wall");
+    ASSERT_FALSE(pages.empty());
+    const std::vector<wxRect> pageFrames = framedPictures(pages.front());
+    ASSERT_FALSE(pageFrames.empty());
+    check(pages.front(), pageFrames.front(),
+          double(pageFrames.front().GetWidth()) / shown.second.GetWidth(), "printed page");
 }

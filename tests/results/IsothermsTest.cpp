@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,6 +101,106 @@ TEST(Isotherms, LinearFieldGivesStraightLinesIndependentOfThreads)
     generateIsothermSegments(*field.meshed.mesh, field.result, 0.02, analytic(f), levels,
                              hardware);
     EXPECT_TRUE(identical(one, hardware));
+}
+
+/// The field as the views read it: the polynomial of the triangle that holds the point (the
+/// last one found first), the largest double outside the mesh.
+field_evaluator_t fromPolynomials(const Field& field, double tolerance)
+{
+    const SimulationData* mesh = field.meshed.mesh.get();
+    const SimulationResult<double>* result = &field.result;
+    auto last = std::make_shared<std::vector<int>>(64, -1);
+    return [mesh, result, tolerance, last](const vec2& p, int slot)
+    {
+        const auto& triangles = mesh->triangles();
+        const auto& positions = mesh->positions();
+        int& hint = (*last)[static_cast<std::size_t>(slot)];
+        int t = -1;
+        if (hint >= 0)
+        {
+            const auto& tri = triangles[static_cast<std::size_t>(hint)];
+            if (ky::heat_conduction_2d::SimulationDataTriangle<double>::containsPoint(
+                    p.x, p.y, positions[tri.index_0], positions[tri.index_1],
+                    positions[tri.index_2], tolerance))
+                t = hint;
+        }
+        if (t < 0)
+            t = mesh->findTriangle(p, tolerance);
+        if (t < 0)
+            return DBL_MAX;
+        hint = t;
+        const std::size_t n = result->coefficientCount();
+        const double* c = &result->coefficients[static_cast<std::size_t>(t) * n];
+        double v = c[0] + c[1] * p.x + c[2] * p.y;
+        if (n == 6)
+            v += c[3] * p.x * p.x + c[4] * p.x * p.y + c[5] * p.y * p.y;
+        return v;
+    };
+}
+
+TEST(Isotherms, LevelsOnTheBordersOfTheCellsRunWholeAcrossACoarseWall)
+{
+    // A wall 992 x 320 mm of lambda 1, Rsi 0.13 above and Rse 0.04 below, 20 / 0 degC, on the
+    // wall's own coarse mesh of long triangles. The views' levels split the range of the
+    // surface temperatures in equal steps, so each lies on a border between two of the
+    // generator's ten rows of cells: both rows sample it, and each must not leave it to the
+    // other. Every level is one straight line from side to side.
+    const double width = 0.992, height = 0.32;
+    const double q = 20.0 / (0.13 + height / 1.0 + 0.04);
+    const double bottom = 0.04 * q, top = 20.0 - 0.13 * q;
+    const field_t f = [&](double, double y) { return bottom + (top - bottom) * y / height; };
+    struct Case
+    {
+        double x0, y0;
+        int degree;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{0, 0, 2}, Case{-0.496, 1.2, 2}, Case{2.5, -0.7, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.x0 << ", " << c.y0 << ", degree " << c.degree);
+        const field_t shifted = [&](double x, double y) { return f(x - c.x0, y - c.y0); };
+        Field field{meshSection(sectionOf({{"wall",
+                                            material(L"Wall", 1.0),
+                                            rectangle(c.x0, c.y0, c.x0 + width, c.y0 + height),
+                                            {}}})),
+                    SimulationResult<double>()};
+        field.result = resultOf(*field.meshed.mesh, c.degree, shifted);
+        field.meshed.mesh->buildSpatialIndex();
+        const int count = 9;
+        std::vector<double> levels;
+        for (int k = 1; k <= count; ++k)
+            levels.push_back(bottom + static_cast<double>(k) / (count + 1) * (top - bottom));
+        for (double quality : {300.0, 100.0})
+        {
+            const double step = width / quality;
+            isotherm_lines_t out;
+            generateIsothermSegments(*field.meshed.mesh, field.result, step,
+                                     fromPolynomials(field, step * 0.01), levels, out, 3);
+            ASSERT_EQ(out.size(), levels.size());
+            for (std::size_t l = 0; l < levels.size(); ++l)
+            {
+                SCOPED_TRACE(testing::Message() << "level " << levels[l] << ", step " << step);
+                const double y = c.y0 + height * static_cast<double>(l + 1) / (count + 1);
+                // The x intervals the level's pieces cover, joined: the whole wall.
+                std::vector<std::pair<double, double>> spans;
+                for (const auto& line : out[l])
+                    for (std::size_t k = 0; k + 1 < line.size(); ++k)
+                    {
+                        EXPECT_NEAR(line[k].y, y, 1e-9);
+                        spans.emplace_back(std::min(line[k].x, line[k + 1].x),
+                                           std::max(line[k].x, line[k + 1].x));
+                    }
+                std::sort(spans.begin(), spans.end());
+                double reached = c.x0;
+                for (const auto& span : spans)
+                {
+                    EXPECT_LE(span.first, reached + 1e-9) << "gap from " << reached - c.x0;
+                    reached = std::max(reached, span.second);
+                }
+                EXPECT_NEAR(reached, c.x0 + width, 1e-9);
+                EXPECT_EQ(out[l].size(), 1u);
+            }
+        }
+    }
 }
 
 TEST(Isotherms, QuadraticResultRangesKeepTheCellsOfACurvedField)

@@ -302,4 +302,42 @@ TEST_F(AnnotationsTest, OverlappingTemperatureTextsGiveWayButEveryDotIsDrawn)
     EXPECT_EQ(canvas->formatTemperature(12.5), L"12.50 °C");
 }
 
+TEST_F(AnnotationsTest, TheLowestAndHighestTemperatureTextsAreNeverTheOnesHidden)
+{
+    show(4);
+    grab();
+    ASSERT_TRUE(canvas->makeCurrent());
+    ky::heat_conduction_2d::LabelSettings labels;
+    labels.background = true;
+    labels.backgroundColor = vec4<float>(1, 1, 0, 1);
+    const wxPoint first = pixelOf(0.3, 0.5);
+    vec3<double> beside;
+    canvas->getCameraManager().screenToWorld(first.x + 20.5, first.y + 0.5, beside);
+    // The point 20 pixels right of the first comes second in the list, its text over the first
+    // one's; the list's lowest (or highest) figure is the one whose text stays.
+    struct Case
+    {
+        double firstValue, besideValue, farValue;
+    };
+    for (const Case& c : {Case{12.5, 11.0, 13.0}, Case{12.5, 14.0, 11.0}})
+    {
+        SCOPED_TRACE(c.besideValue);
+        const std::vector<vec3<double>> points{vec3<double>(0.3, 0.5, c.firstValue),
+                                               vec3<double>(beside.x, beside.y, c.besideValue),
+                                               vec3<double>(0.7, 0.2, c.farValue)};
+        int drawn = -1;
+        const wxImage image = drawnAlone(*canvas,
+                                         [&]()
+                                         {
+                                             Termivo::TextPlacementMap map;
+                                             drawn =
+                                                 canvas->drawTemperaturePoints(points, labels, map);
+                                         });
+        EXPECT_EQ(drawn, 2);
+        // The first point's text would start 10 pixels right of it; the second's starts 30.
+        EXPECT_EQ(views_test::countNear(image, first.x + 16, first.y, 6, 255, 255, 0, 3), 0);
+        EXPECT_GT(views_test::countNear(image, first.x + 45, first.y, 6, 255, 255, 0, 3), 10);
+    }
+}
+
 } // namespace annotations_test
