@@ -27,7 +27,7 @@ ZavokSectionLinesResultsDlgBase::ZavokSectionLinesResultsDlgBase(wxWindow* paren
     m_resultsControl->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
 
     // The smallest chart whose texts all find a place of their own.
-    m_resultsControl->SetMinSize(wxSize(420, 270));
+    m_resultsControl->SetMinSize(wxSize(420, 340));
     main->Add(m_resultsControl, 1, wxEXPAND | wxALL, 5);
 
     // Two rows of choices, so that the dialog's smallest width (set by the derived dialog)

@@ -24,6 +24,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/translation.h>
 
 #include <cmath>
@@ -44,7 +45,7 @@ protected:
     void openProject(const std::string& path)
     {
         dialogs().file(path);
-        dialogs().answer(L"load setting from project", wxID_NO);
+        dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
         menu(Termivo::MainFrameBase::ID_OPEN);
         waitTasks();
         ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
@@ -129,7 +130,8 @@ protected:
         ASSERT_TRUE(saveWall(path, &error)) << error;
         openProject(path);
         zoomToFit();
-        dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+        dialogs().answer(L"There are unassigned boundaries; they will be automatically set.",
+                         wxID_OK);
         page(4);
         waitTasks();
         bool results = false;

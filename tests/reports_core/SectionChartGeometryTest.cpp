@@ -485,7 +485,7 @@ TEST(SectionChartLayout, NoTextOverAnotherOrOutOfThePictureAndNoCurveThroughAVal
         PlotRect rect;
     };
     const Size sizes[] = {{10, measureTenPoint, {10, 10, 770, 400}},
-                          {10, measureTenPoint, {10, 10, 400, 250}},
+                          {10, measureTenPoint, {10, 10, 400, 320}},
                           {10, measureTenPoint, {0, 0, 500, 250}},
                           {12, measureTwelvePoint, {0, 0, 500, 250}}};
     for (const Wall& wall : walls)
