@@ -25,6 +25,9 @@ const double kSectionPixelLimit = 1.0e7;
 // The most texts and curve segments a label is kept clear of.
 const std::size_t kSectionLabelSearchLimit = 64;
 const std::size_t kSectionSegmentSearchLimit = 1024;
+// The most box and segment tests one text's search makes: a damaged record of thousands of
+// layers keeps its drawing quick, a real wall never comes near.
+const long long kSectionSearchBudget = 500000;
 
 int sectionPixel(double value)
 {
@@ -236,8 +239,10 @@ PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot,
 {
     const SectionLabelState before = state;
     const PlotPixel first = placeSectionLabel(state, plot, x, y, w, h);
+    long long budget = kSectionSearchBudget;
     auto free = [&](int left, int top)
     {
+        budget -= static_cast<long long>(taken.size() + segments.size()) + 1;
         const PlotRect box{left, top, w, h};
         for (const PlotRect& other : taken)
             if (sectionBoxesOverlap(box, other))
@@ -292,6 +297,9 @@ PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot,
     std::stable_sort(places.begin(), places.end(),
                      [](const Place& a, const Place& b) { return a.distance < b.distance; });
     for (const Place& place : places)
+    {
+        if (budget <= 0)
+            break;
         if (free(place.left, place.top))
         {
             state = before;
@@ -300,6 +308,7 @@ PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot,
             state.lastBottom = place.top + h;
             return {place.left, place.top};
         }
+    }
     return first;
 }
 
@@ -777,8 +786,13 @@ void placeCaptions(SectionChartLayout& out, const SectionElementResultsInput& r,
         auto boxAt = [&](int x, bool top, int length) {
             return top ? PlotRect{x, spanTop, h, length} : PlotRect{x, spanEnd - length, h, length};
         };
+        long long budget = kSectionSearchBudget;
         auto clear = [&](const PlotRect& box, bool ofCurves)
         {
+            budget -=
+                static_cast<long long>(placed.size() + (ofCurves ? out.segments.size() : 0)) + 1;
+            if (budget <= 0)
+                return false;
             for (const PlotRect& other : placed)
                 if (sectionBoxesOverlap(box, other))
                     return false;
@@ -820,6 +834,13 @@ void placeCaptions(SectionChartLayout& out, const SectionElementResultsInput& r,
             if (drawn.empty())
                 break;
             found = tryPlaces(metrics.size(drawn).x, false);
+        }
+        if (!found && budget <= 0)
+        {
+            // The search ran out: the plain placement, cut to the room.
+            drawn = size.x > span ? metrics.shortened(text, span) : text;
+            found = !drawn.empty();
+            box = boxAt(xs.front(), preferTop, metrics.size(drawn).x);
         }
         if (!found || drawn.empty())
             continue;

@@ -4,6 +4,8 @@
 // the report pictures and the view labels. Every length derives from `unit`, the point size of
 // the drawing font. Records come from project files: computeSectionChart validates one before
 // reading it, and an invalid record yields only the plot band and the verdict line.
+// layoutSectionChart places every text of a chart in a box of its own, with texts measured by
+// the caller's function, so that the layout can be checked without a window.
 
 #include "reports_core/PlotLayout.h"
 
