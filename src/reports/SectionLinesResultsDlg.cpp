@@ -25,12 +25,19 @@ ZavokSectionLinesResultsDlgBase::ZavokSectionLinesResultsDlgBase(wxWindow* paren
         this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
         wxBORDER_SIMPLE | wxFULL_REPAINT_ON_RESIZE, "Temperature results control");
     m_resultsControl->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+
+    // The smallest chart whose texts all find a place of their own.
+    m_resultsControl->SetMinSize(wxSize(420, 340));
     main->Add(m_resultsControl, 1, wxEXPAND | wxALL, 5);
 
+    // Two rows of choices, so that the dialog's smallest width (set by the derived dialog)
+    // stays modest whatever the language's words; each label stays beside its choice.
+    auto* rows = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_monthLabel = new wxStaticText(this, wxID_ANY, wxGetTranslation("Month:"));
     row->Add(m_monthLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_monthChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, layout::monthNames());
+    m_monthChoice =
+        new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, layout::monthNames());
     m_monthChoice->SetSelection(0);
     row->Add(m_monthChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_widthTypeLabel = new wxStaticText(this, wxID_ANY, wxGetTranslation("Width type:"));
@@ -41,16 +48,19 @@ ZavokSectionLinesResultsDlgBase::ZavokSectionLinesResultsDlgBase(wxWindow* paren
     m_widthTypeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, widths);
     m_widthTypeChoice->SetSelection(0);
     row->Add(m_widthTypeChoice, 0, wxALL, 5);
+    rows->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+    auto* labelRow = new wxBoxSizer(wxHORIZONTAL);
     m_labelTypeLabel = new wxStaticText(this, wxID_ANY, wxGetTranslation("Label type:"));
-    row->Add(m_labelTypeLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    labelRow->Add(m_labelTypeLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxArrayString labels;
     for (const char* text : {"Accumulated Ma", "Total gc", "Max gc", "Temperature", "Pressure",
                              "Vapour saturation pressure"})
         labels.Add(wxGetTranslation(text));
     m_labelTypeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, labels);
     m_labelTypeChoice->SetSelection(0);
-    row->Add(m_labelTypeChoice, 0, wxALL, 5);
-    main->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    labelRow->Add(m_labelTypeChoice, 0, wxALL, 5);
+    rows->Add(labelRow, 0, wxALIGN_CENTER_HORIZONTAL);
+    main->Add(rows, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetSizer(main);
     Layout();
 
@@ -83,16 +93,17 @@ ZavokSectionLinesResultsDlg::ZavokSectionLinesResultsDlg(
     const SectionChartKind kind = sectionChartKind(record);
     wxSizer* sizer = GetSizer();
     if (kind != SectionChartKind::monthlyGlaser)
-        for (wxWindow* window : {static_cast<wxWindow*>(m_monthLabel),
-                                 static_cast<wxWindow*>(m_monthChoice),
-                                 static_cast<wxWindow*>(m_labelTypeLabel),
-                                 static_cast<wxWindow*>(m_labelTypeChoice)})
+        for (wxWindow* window :
+             {static_cast<wxWindow*>(m_monthLabel), static_cast<wxWindow*>(m_monthChoice),
+              static_cast<wxWindow*>(m_labelTypeLabel), static_cast<wxWindow*>(m_labelTypeChoice)})
             sizer->Hide(window, true);
     if (kind != SectionChartKind::monthlyGlaser && kind != SectionChartKind::simulationGlaser)
-        for (wxWindow* window : {static_cast<wxWindow*>(m_widthTypeLabel),
-                                 static_cast<wxWindow*>(m_widthTypeChoice)})
+        for (wxWindow* window :
+             {static_cast<wxWindow*>(m_widthTypeLabel), static_cast<wxWindow*>(m_widthTypeChoice)})
             sizer->Hide(window, true);
     Layout();
+    // Smaller, the chart's texts or a choice would be cut.
+    SetMinClientSize(sizer->GetMinSize());
 }
 
 void ZavokSectionLinesResultsDlg::onMonthChoice(wxCommandEvent& event)

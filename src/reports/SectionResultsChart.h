@@ -38,8 +38,8 @@ struct SectionChartText
 /// Draws `record` in `rect` (the caller fills the background). `month` 0..11, or negative for
 /// the record's worst month; `widthKind` 0 Sd, 1 even, 2 real; `labelKind` 0..5 (monthly
 /// chart only). `units` may be null (values shown unconverted). A record of no chart kind
-/// draws nothing; one that cannot be drawn shows the plot band and its verdict only.
-/// Leaves the pen and brush changed.
+/// draws nothing; one that cannot be drawn shows the plot band and its verdict only. Every
+/// text goes where layoutSectionChart puts it.
 void drawSectionResults(
     wxDC& dc, const wxRect& rect,
     const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& record,
@@ -51,9 +51,3 @@ void drawSectionResults(
     const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& record,
     const boost::shared_ptr<ky::UnitsManager>& units, int widthKind, int labelKind, int month,
     std::vector<ZavokInteractiveWidgets::SectionChartText>* texts);
-
-namespace ZavokInteractiveWidgets
-{
-/// The text shown under the plot of a record that cannot be drawn and has no verdict.
-const std::wstring& sectionChartUnavailableText();
-} // namespace ZavokInteractiveWidgets

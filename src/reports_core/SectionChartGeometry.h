@@ -4,6 +4,8 @@
 // the report pictures and the view labels. Every length derives from `unit`, the point size of
 // the drawing font. Records come from project files: computeSectionChart validates one before
 // reading it, and an invalid record yields only the plot band and the verdict line.
+// layoutSectionChart places every text of a chart in a box of its own, with texts measured by
+// the caller's function, so that the layout can be checked without a window.
 
 #include "reports_core/PlotLayout.h"
 
@@ -14,6 +16,7 @@
 
 namespace ky
 {
+class UnitsManager;
 namespace heat_conduction_2d
 {
 class SectionElementResultsInput;
@@ -99,19 +102,31 @@ struct SectionLabelState
 };
 
 /// Top-left corner of a w × h label anchored at (x, y): centred on x, kept inside the plot,
-/// moved below (or above) the previous label when their boxes overlap. Updates `state`.
+/// moved below (or above) the previous label when their boxes overlap, never stacked out of
+/// the plot. Updates `state`.
 PlotPixel placeSectionLabel(SectionLabelState& state, const PlotRect& plot, int x, int y, int w,
                             int h);
 
 /// True when the two boxes share at least one pixel (empty boxes share none).
 bool sectionBoxesOverlap(const PlotRect& a, const PlotRect& b);
 
+/// A line the chart draws from `a` to `b` (with its shadow one pixel lower).
+struct SectionSegment
+{
+    PlotPixel a;
+    PlotPixel b;
+};
+
+/// True when the segment, or its shadow one pixel lower, touches a pixel of `box`.
+bool sectionSegmentCrossesBox(const SectionSegment& segment, const PlotRect& box);
+
 /// placeSectionLabel, then, when the box covers one of `taken` (captions and labels already
-/// drawn), the nearest free place inside the plot: beside the anchor or moved up or down by
-/// whole label heights. A label that finds no free place, or that has more than 64 texts to
-/// keep clear of, keeps the first placement.
+/// drawn) or is crossed by one of `segments` (curves and axes), the nearest free place inside
+/// the plot. A label that finds no free place, or that has more than 64 texts or 1024
+/// segments to keep clear of, keeps the first placement.
 PlotPixel placeSectionLabelClear(SectionLabelState& state, const PlotRect& plot, int x, int y,
-                                 int w, int h, const std::vector<PlotRect>& taken);
+                                 int w, int h, const std::vector<PlotRect>& taken,
+                                 const std::vector<SectionSegment>& segments = {});
 
 struct SectionChartGeometry
 {
@@ -160,5 +175,53 @@ sectionChartKind(const boost::shared_ptr<ky::heat_conduction_2d::SectionElementR
 SectionChartGeometry
 computeSectionChart(const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& r,
                     const PlotRect& rect, int unit, int widthKind, int labelKind, int month);
+
+enum class SectionTextRole
+{
+    legend,
+    title,
+    line, ///< the verdict, balance and maximum lines under the plot
+    caption,
+    label
+};
+
+/// One text of the chart and the pixels it covers.
+struct SectionTextBox
+{
+    std::wstring text; ///< as drawn: a caption too long for its column ends in an ellipsis
+    PlotRect box;      ///< a caption's box is that of its text rotated by 90 degrees
+    SectionTextRole role = SectionTextRole::line;
+    /// Legend: the colour of its box (0 red, 1 green, 2 blue); line: 0 the verdict,
+    /// 1 the balance, 2 the maximum.
+    int index = 0;
+    PlotPixel drawAt; ///< where the text is drawn (a caption's rotation origin)
+    /// The legend's colour box or a caption's square, top-left corner.
+    bool marked = false;
+    PlotPixel mark;
+};
+
+/// The whole chart: its geometry, every text in its own box (no two sharing a pixel, none
+/// out of `rect`, no curve or axis through a value label), and the lines curves and axes draw.
+struct SectionChartLayout
+{
+    SectionChartGeometry geometry;
+    std::vector<SectionTextBox> texts;
+    int swatch = 0; ///< side of the legend's colour boxes
+    /// The curves are drawn: a record whose result is "invalid_input" has none.
+    bool curves = false;
+    std::vector<SectionSegment> segments;
+};
+
+/// Formats, measures and places every text of the chart of `record` in `rect`; the plot keeps
+/// the room its formula gives unless the texts above or under it need more. `units` may be
+/// null (values unconverted).
+SectionChartLayout
+layoutSectionChart(const boost::shared_ptr<ky::heat_conduction_2d::SectionElementResultsInput>& r,
+                   const PlotRect& rect, int unit, int widthKind, int labelKind, int month,
+                   const boost::shared_ptr<ky::UnitsManager>& units,
+                   const PlotTextMeasure& measure);
+
+/// The text shown under the plot of a record that cannot be drawn and has no verdict.
+const std::wstring& sectionChartUnavailableText();
 
 } // namespace ZavokInteractiveWidgets

@@ -24,8 +24,11 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,7 @@ protected:
     void openProject(const std::string& path)
     {
         dialogs().file(path);
-        dialogs().answer(L"load setting from project", wxID_NO);
+        dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
         menu(Termivo::MainFrameBase::ID_OPEN);
         waitTasks();
         ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
@@ -114,6 +117,99 @@ protected:
             sub["humidity"] = humidity;
         }
         return b;
+    }
+
+    /// Opens the project of the wall, runs it and, through the Glaser tool's "Show results",
+    /// hands the results dialog to `inDialog`.
+    void showResults(
+        const std::function<void(ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg&)>& inDialog)
+    {
+        const std::string path = tempPath("wall.svs");
+        Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
+        std::string error;
+        ASSERT_TRUE(saveWall(path, &error)) << error;
+        openProject(path);
+        zoomToFit();
+        dialogs().answer(L"There are unassigned boundaries; they will be automatically set.",
+                         wxID_OK);
+        page(4);
+        waitTasks();
+        bool results = false;
+        dialogs().drive(L"Results",
+                        [&](wxDialog& dialog)
+                        {
+                            results = true;
+                            auto* shown =
+                                dynamic_cast<ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg*>(
+                                    &dialog);
+                            ASSERT_TRUE(shown);
+                            inDialog(*shown);
+                            closeWindow(dialog);
+                        });
+        bool advanced = false;
+        dialogs().drive(L"Advanced",
+                        [&](wxDialog& dialog)
+                        {
+                            advanced = true;
+                            wxWindow* button = findLabelled(&dialog, "Show results");
+                            ASSERT_TRUE(button);
+                            click(button);
+                            waitUntil([&] { return results; }, 30.0);
+                            closeWindow(dialog);
+                        });
+        tool(1031); // the Glaser page of the section elements
+        waitUntil([&] { return advanced; }, 30.0);
+        EXPECT_TRUE(advanced) << "the Glaser tool opened nothing";
+        EXPECT_TRUE(results) << "\"Show results\" opened nothing";
+    }
+
+    /// The dialog made as small as it goes: every choice and label whole and apart, and every
+    /// text of its chart, for each label type, whole and apart.
+    void expectWholeAtTheSmallestSize(ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg& dialog,
+                                      const std::string& shot)
+    {
+        ASSERT_TRUE(waitForWindowManager(&dialog));
+        dialog.SetSize(wxSize(1, 1));
+        settle(20);
+        screenshotOf(&dialog, shot);
+        EXPECT_LT(dialog.GetSize().x, 800);
+        const std::vector<std::string> cut = cutControls(&dialog);
+        for (const std::string& fault : cut)
+            ADD_FAILURE() << fault;
+        std::vector<wxWindow*> controls;
+        for (wxWindow* control : {static_cast<wxWindow*>(dialog.m_monthLabel),
+                                  static_cast<wxWindow*>(dialog.m_monthChoice),
+                                  static_cast<wxWindow*>(dialog.m_widthTypeLabel),
+                                  static_cast<wxWindow*>(dialog.m_widthTypeChoice),
+                                  static_cast<wxWindow*>(dialog.m_labelTypeLabel),
+                                  static_cast<wxWindow*>(dialog.m_labelTypeChoice),
+                                  static_cast<wxWindow*>(dialog.m_resultsControl)})
+        {
+            EXPECT_TRUE(control->IsShown());
+            EXPECT_TRUE(visibleOnScreen(control)) << control->GetName();
+            EXPECT_TRUE(wxRect(dialog.GetClientSize()).Contains(control->GetRect()))
+                << control->GetName();
+            EXPECT_GE(control->GetSize().x, control->GetBestSize().x) << control->GetName();
+            for (wxWindow* other : controls)
+                EXPECT_FALSE(control->GetRect().Intersects(other->GetRect()))
+                    << control->GetName() << " over " << other->GetName();
+            controls.push_back(control);
+        }
+        ZavokInteractiveWidgets::ZavokSectionLinesResultsControl* control = dialog.m_resultsControl;
+        for (int label = 0; label < static_cast<int>(dialog.m_labelTypeChoice->GetCount()); ++label)
+        {
+            choose(dialog.m_labelTypeChoice, dialog.m_labelTypeChoice->GetString(label));
+            ASSERT_EQ(control->labelKind, label);
+            const wxSize size = control->GetClientSize();
+            std::vector<SectionChartText> texts;
+            {
+                wxBitmap bitmap(size);
+                wxMemoryDC dc(bitmap);
+                control->render(dc, &texts);
+                dc.SelectObject(wxNullBitmap);
+            }
+            expectWholeTexts(texts, wxRect(size), shot + ", label type " + std::to_string(label));
+        }
     }
 
     /// Every text inside `area`, none over another.
@@ -250,6 +346,30 @@ TEST_F(JourneyGlaser, ElementDialogGreysTheFiguresTheRunDoesNotRead)
                     });
     dragWorld(0.1, 0.45, 0.1, 0.35);
     EXPECT_TRUE(waitUntil([&] { return edited; }, 30.0)) << "no element dialog";
+}
+
+TEST_F(JourneyGlaser, ResultsDialogAtItsSmallestKeepsItsChoicesAndTextsWhole)
+{
+    showResults([&](ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg& dialog)
+                { expectWholeAtTheSmallestSize(dialog, "journey_glaser_results_smallest"); });
+}
+
+/// The same dialog in the Italian interface, whose words are longer.
+class JourneyGlaserItalian : public JourneyGlaser
+{
+protected:
+    void beforeStart() override { chooseLanguage("it_IT"); }
+};
+
+TEST_F(JourneyGlaserItalian, ResultsDialogAtItsSmallestKeepsItsChoicesAndTextsWhole)
+{
+    showResults(
+        [&](ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg& dialog)
+        {
+            EXPECT_EQ(dialog.m_labelTypeLabel->GetLabel(), wxGetTranslation("Label type:"));
+            EXPECT_NE(dialog.m_labelTypeLabel->GetLabel(), "Label type:");
+            expectWholeAtTheSmallestSize(dialog, "journey_glaser_results_smallest_it");
+        });
 }
 
 } // namespace

@@ -73,8 +73,7 @@ bool pixelIs(const wxImage& image, int x, int y, int r, int g, int b)
 bool sectionHue(const wxImage& image, int x, int y, bool r, bool g, bool b)
 {
     auto on = [](unsigned char c, bool full) { return full ? c > 200 : c < 130; };
-    return on(image.GetRed(x, y), r) && on(image.GetGreen(x, y), g) &&
-           on(image.GetBlue(x, y), b);
+    return on(image.GetRed(x, y), r) && on(image.GetGreen(x, y), g) && on(image.GetBlue(x, y), b);
 }
 
 /// First row from the top in column x of that hue; -1 when none.
@@ -92,8 +91,8 @@ int redPixelsInRows(const wxImage& image, int y0, int y1)
     int count = 0;
     for (int y = std::max(0, y0); y < std::min(y1, image.GetHeight()); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)
-            count += image.GetRed(x, y) > 180 && image.GetGreen(x, y) < 90 &&
-                     image.GetBlue(x, y) < 90;
+            count +=
+                image.GetRed(x, y) > 180 && image.GetGreen(x, y) < 90 && image.GetBlue(x, y) < 90;
     return count;
 }
 
@@ -166,41 +165,7 @@ TEST(SectionChart, MarchSaturationLiesAboveThePartialPressureAtEveryInterface)
 /// month by month: inside 20 °C at 50 %, outside -5 °C at 90 % all year, Rsi 0.13, Rse 0.04.
 boost::shared_ptr<SectionElementResultsInputGlaser13788> monthlyPlasterWoolBrick(bool barrier)
 {
-    bstest::Boundary in(0, L"Inside");
-    in.air(20, 0.5).flows("surface_resistance", 0.13);
-    bstest::Boundary out(1, L"Outside");
-    out.air(-5, 0.9).flows("surface_resistance", 0.04);
-    bstest::SolverInput solverInput;
-    solverInput.list = {in, out};
-    auto solver = boost::make_shared<BoundarySolver>(solverInput.build());
-    const std::vector<WallLayer> wall = plasterWoolBrick(barrier);
-    std::vector<std::wstring> names = {L"Inside"};
-    std::vector<double> thicknesses = {0};
-    for (const WallLayer& l : wall)
-    {
-        names.push_back(l.name);
-        thicknesses.push_back(l.d);
-    }
-    names.push_back(L"Outside");
-    thicknesses.push_back(0);
-    auto r = layered<SectionElementResultsInputGlaser13788>(names, thicknesses);
-    // Surface layers carry boundaries, not materials: no caption.
-    r->materials.front().name.clear();
-    r->materials.back().name.clear();
-    r->start_boundary = 0;
-    r->end_boundary = 1;
-    r->resistances = {0.13};
-    r->vapour_diffusions = {0};
-    for (const WallLayer& l : wall)
-    {
-        r->resistances.push_back(l.d / l.lambda);
-        r->vapour_diffusions.push_back(l.mu);
-    }
-    r->resistances.push_back(0.04);
-    r->vapour_diffusions.push_back(0);
-    r->condensation_unit = L"g/m\u00B2";
-    monthlyGlaserAnalysis(solver, *r);
-    return r;
+    return monthlyAnalysedWall(plasterWoolBrick(barrier));
 }
 
 std::vector<SectionChartText> chartTexts(const Record& record, const wxSize& size, int labelKind)
@@ -334,14 +299,16 @@ TEST(SectionChart, DamagedRecordsShowTheBandAndTheVerdictOnly)
         int month;
     };
     const Case cases[] = {
-        {"worst month 14", [&]
+        {"worst month 14",
+         [&]
          {
              auto r = wall();
              r->worst_month = 14;
              return Record(r);
          },
          0, -1},
-        {"short vectors", [&]
+        {"short vectors",
+         [&]
          {
              auto r = wall();
              r->pressures[0].resize(2);
@@ -349,14 +316,16 @@ TEST(SectionChart, DamagedRecordsShowTheBandAndTheVerdictOnly)
              return Record(r);
          },
          0, 0},
-        {"start equals end, no verdict text", [&]
+        {"start equals end, no verdict text",
+         [&]
          {
              auto r = layered<SectionElementResultsInputSample>({L"S", L"A", L"S"}, {0, 0, 0});
              r->samples = {{1, 2}, {2, 3}, {3, 4}};
              return Record(r);
          },
          2, 0},
-        {"NaN temperature", [&]
+        {"NaN temperature",
+         [&]
          {
              auto r = wall();
              r->temperatures[0][1] = std::nan("");
@@ -369,8 +338,8 @@ TEST(SectionChart, DamagedRecordsShowTheBandAndTheVerdictOnly)
     {
         SCOPED_TRACE(c.name);
         const Record record = c.make();
-        const SectionChartGeometry g = computeSectionChart(record, area, 10, c.widthKind, 0,
-                                                           c.month);
+        const SectionChartGeometry g =
+            computeSectionChart(record, area, 10, c.widthKind, 0, c.month);
         ASSERT_FALSE(g.valid);
         const wxImage image = drawChart(record, c.widthKind, 0, c.month);
         EXPECT_GT(redPixelsInRows(image, g.verdictY, g.verdictY + 16), 10);
@@ -428,8 +397,8 @@ void choose(wxChoice* choice, int selection)
 
 TEST(SectionLinesDialog, RowsFollowTheRecordKind)
 {
-    auto simulated = layered<SectionElementResultsInputGlaserSimulation>({L"S", L"A", L"S"},
-                                                                         {0, 0.1, 0});
+    auto simulated =
+        layered<SectionElementResultsInputGlaserSimulation>({L"S", L"A", L"S"}, {0, 0.1, 0});
     auto sample = layered<SectionElementResultsInputSample>({L"S", L"A", L"S"}, {0, 0.1, 0});
     struct Case
     {

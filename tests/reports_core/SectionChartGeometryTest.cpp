@@ -258,7 +258,8 @@ TEST(SectionChartValidation, DamagedRecordsAreRefusedOrDrawnSafely)
     };
     const Case cases[] = {
         {"sound monthly", [&] { return Record(wall()); }, 0, 0, true},
-        {"worst month 14", [&]
+        {"worst month 14",
+         [&]
          {
              auto r = wall();
              r->worst_month = 14;
@@ -266,56 +267,64 @@ TEST(SectionChartValidation, DamagedRecordsAreRefusedOrDrawnSafely)
          },
          -1, 0, false},
         {"month 12", [&] { return Record(wall()); }, 12, 0, false},
-        {"eleven months", [&]
+        {"eleven months",
+         [&]
          {
              auto r = wall();
              r->pressures.pop_back();
              return Record(r);
          },
          11, 0, false},
-        {"short interface list", [&]
+        {"short interface list",
+         [&]
          {
              auto r = wall();
              r->intersected_pressures[0].pop_back();
              return Record(r);
          },
          0, 0, false},
-        {"short relative widths", [&]
+        {"short relative widths",
+         [&]
          {
              auto r = wall();
              r->relative_widths.resize(2);
              return Record(r);
          },
          0, 0, false},
-        {"short widths kind 2 still fine", [&]
+        {"short widths kind 2 still fine",
+         [&]
          {
              auto r = wall();
              r->relative_widths.resize(2);
              return Record(r);
          },
          0, 2, true},
-        {"NaN pressure", [&]
+        {"NaN pressure",
+         [&]
          {
              auto r = wall();
              r->pressures[0][1] = std::nan("");
              return Record(r);
          },
          0, 0, false},
-        {"no reference width", [&]
+        {"no reference width",
+         [&]
          {
              auto r = wall();
              r->widths.clear();
              return Record(r);
          },
          0, 0, false},
-        {"fewer materials", [&]
+        {"fewer materials",
+         [&]
          {
              auto r = wall();
              r->materials.pop_back();
              return Record(r);
          },
          0, 0, false},
-        {"per-month amounts short", [&]
+        {"per-month amounts short",
+         [&]
          {
              auto r = wall();
              r->per_month_humidity_content.resize(3);
@@ -323,28 +332,31 @@ TEST(SectionChartValidation, DamagedRecordsAreRefusedOrDrawnSafely)
          },
          5, 0, false},
         {"sound sample", [&] { return Record(sample()); }, 0, 0, true},
-        {"start equals end", [&]
+        {"start equals end",
+         [&]
          {
              auto r = sample();
              r->end = r->start;
              return Record(r);
          },
          0, 0, false},
-        {"missing sample layer", [&]
+        {"missing sample layer",
+         [&]
          {
              auto r = sample();
              r->samples.pop_back();
              return Record(r);
          },
          0, 0, false},
-        {"no layers", [&] { return Record(boost::make_shared<SectionElementResultsInputSample>()); },
-         0, 0, false},
+        {"no layers",
+         [&] { return Record(boost::make_shared<SectionElementResultsInputSample>()); }, 0, 0,
+         false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const SectionChartGeometry g = computeSectionChart(c.make(), kChart, kUnit, c.widthKind, 0,
-                                                           c.month);
+        const SectionChartGeometry g =
+            computeSectionChart(c.make(), kChart, kUnit, c.widthKind, 0, c.month);
         EXPECT_EQ(g.valid, c.valid) << g.problem;
         EXPECT_EQ(g.problem.empty(), c.valid);
         if (!g.valid)
@@ -423,6 +435,126 @@ TEST(SectionChartLabels, ALabelMovesOffWhatIsDrawnUnlessThereAreHundredsOfTexts)
     const PlotPixel kept = placeSectionLabelClear(state, plot, 100, 80, 40, 12, taken);
     EXPECT_EQ(kept.x, 80);
     EXPECT_EQ(kept.y, 80);
+}
+
+TEST(SectionChartLabels, StackedLabelsNeverLeaveThePlot)
+{
+    const PlotRect plot{10, 40, 200, 100};
+    SectionLabelState state{plot.x, plot.y, plot.y};
+    // Each label at the same anchor reaches no lower than the one before: stacked upwards.
+    for (int k = 0; k < 12; ++k)
+    {
+        const PlotPixel at = placeSectionLabel(state, plot, 60, 45, 40, 16);
+        EXPECT_GE(at.y, plot.y) << k;
+        EXPECT_LE(at.y + 16, plot.y + plot.height) << k;
+    }
+}
+
+/// Text metrics of a 10-point sans font: 7 pixels a letter, 16 a line.
+void measureTenPoint(const std::wstring& text, int& width, int& height)
+{
+    width = 7 * static_cast<int>(text.size());
+    height = 16;
+}
+
+/// A 12-point one, as a report's text may be.
+void measureTwelvePoint(const std::wstring& text, int& width, int& height)
+{
+    width = 9 * static_cast<int>(text.size());
+    height = 19;
+}
+
+TEST(SectionChartLayout, NoTextOverAnotherOrOutOfThePictureAndNoCurveThroughAValue)
+{
+    // The wall with its vapour barrier behind the plaster and the wall that condenses at the
+    // wool, at the results dialog's chart size, at its smallest and at a report picture's.
+    struct Wall
+    {
+        const char* name;
+        boost::shared_ptr<SectionElementResultsInputGlaser13788> record;
+    };
+    const Wall walls[] = {{"barrier", monthlyAnalysedWall(plasterBarrierWoolBrick())},
+                          {"condensing", monthlyAnalysedWall(plasterWoolBrick(false))}};
+    ASSERT_EQ(walls[0].record->result_type, "no_condensation");
+    ASSERT_EQ(walls[1].record->result_type, "condensation");
+    // The dialog draws in a 10-point font; a report's text may be larger.
+    struct Size
+    {
+        int unit;
+        PlotTextMeasure measure;
+        PlotRect rect;
+    };
+    const Size sizes[] = {{10, measureTenPoint, {10, 10, 770, 400}},
+                          {10, measureTenPoint, {10, 10, 400, 320}},
+                          {10, measureTenPoint, {0, 0, 500, 250}},
+                          {12, measureTwelvePoint, {0, 0, 500, 250}}};
+    for (const Wall& wall : walls)
+        for (const Size& size : sizes)
+            for (int widthKind = 0; widthKind <= 2; ++widthKind)
+                for (int labelKind = 0; labelKind <= 5; ++labelKind)
+                {
+                    const PlotRect& rect = size.rect;
+                    SCOPED_TRACE(testing::Message()
+                                 << wall.name << ", " << size.unit << " pt, " << rect.width << " x "
+                                 << rect.height << ", width kind " << widthKind << ", label kind "
+                                 << labelKind);
+                    const SectionChartLayout layout =
+                        layoutSectionChart(wall.record, rect, size.unit, widthKind, labelKind, 0,
+                                           nullptr, size.measure);
+                    const SectionChartGeometry& g = layout.geometry;
+                    ASSERT_TRUE(g.valid) << g.problem;
+                    int labels = 0, captions = 0;
+                    for (std::size_t a = 0; a < layout.texts.size(); ++a)
+                    {
+                        const SectionTextBox& t = layout.texts[a];
+                        const PlotRect& box = t.box;
+                        EXPECT_TRUE(box.x >= rect.x && box.y >= rect.y &&
+                                    box.x + box.width <= rect.x + rect.width &&
+                                    box.y + box.height <= rect.y + rect.height)
+                            << "out of the picture: " << testing::PrintToString(t.text);
+                        for (std::size_t b = a + 1; b < layout.texts.size(); ++b)
+                            EXPECT_FALSE(sectionBoxesOverlap(box, layout.texts[b].box))
+                                << testing::PrintToString(t.text) << " over "
+                                << testing::PrintToString(layout.texts[b].text);
+                        if (t.role == SectionTextRole::caption)
+                        {
+                            ++captions;
+                            // Inside the plot, clear of the bottom axis.
+                            EXPECT_GE(box.y, g.plot.y);
+                            EXPECT_LE(box.y + box.height, g.yBottom)
+                                << testing::PrintToString(t.text);
+                        }
+                        if (t.role != SectionTextRole::label)
+                            continue;
+                        ++labels;
+                        for (const SectionSegment& s : layout.segments)
+                            EXPECT_FALSE(sectionSegmentCrossesBox(s, box))
+                                << "a line through " << testing::PrintToString(t.text);
+                    }
+                    // Not a layout that leaves the figures out: the curves, every
+                    // caption, and a value at each inner interface.
+                    EXPECT_GT(layout.segments.size(), 8u);
+                    EXPECT_EQ(captions, static_cast<int>(g.groupColumns.size()) - 2);
+                    if (labelKind >= 3)
+                    {
+                        EXPECT_EQ(labels, g.layers - 1);
+                    }
+                }
+}
+
+TEST(SectionChartLayout, CaptionsTooLongForTheirColumnEndInAnEllipsis)
+{
+    auto r = monthlyAnalysedWall(plasterBarrierWoolBrick());
+    const SectionChartLayout layout =
+        layoutSectionChart(r, PlotRect{0, 0, 500, 250}, 10, 0, 3, 0, nullptr, measureTenPoint);
+    ASSERT_TRUE(layout.geometry.valid) << layout.geometry.problem;
+    const int span = layout.geometry.yBottom - (layout.geometry.plot.y + 20);
+    ASSERT_LT(span, 7 * 14); // "Vapour barrier" does not fit
+    bool shortened = false;
+    for (const SectionTextBox& t : layout.texts)
+        if (t.role == SectionTextRole::caption && t.text.size() < 14)
+            shortened = shortened || t.text.back() == L'\u2026';
+    EXPECT_TRUE(shortened);
 }
 
 } // namespace section_chart_geometry_test

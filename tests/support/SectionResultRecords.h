@@ -2,8 +2,11 @@
 // Section-element result records built in code for the chart tests: a wall of named layers
 // between two surface layers, with per-interface values the tests choose.
 
+#include "heat_conduction_2d/BoundarySolverTestSupport.h"
+
 #include "heat_conduction_2d/Material.h"
 #include "heat_conduction_2d/Psychrometrics.h"
+#include "heat_conduction_2d/simulation/GlaserAnalysis.h"
 #include "heat_conduction_2d/simulation/SectionElementResultsInput.h"
 
 #include <boost/make_shared.hpp>
@@ -115,6 +118,55 @@ inline std::vector<WallLayer> plasterWoolBrick(bool barrier)
     if (barrier)
         layers.insert(layers.begin() + 1, WallLayer{L"Vapour barrier", 0.0002, 0.2, 100000});
     return layers;
+}
+
+/// 12 mm plaster, a 1 mm vapour barrier of mu 20 000, 200 mm mineral wool and 150 mm brick.
+inline std::vector<WallLayer> plasterBarrierWoolBrick()
+{
+    return {{L"Plaster", 0.012, 0.7, 10},
+            {L"Vapour barrier", 0.001, 0.2, 20000},
+            {L"Mineral wool", 0.2, 0.04, 1},
+            {L"Brick", 0.15, 0.8, 8}};
+}
+
+/// The wall analysed month by month as the program does: inside 20 °C at 50 %, outside -5 °C
+/// at 90 % all year, Rsi 0.13 and Rse 0.04; the surface layers carry no caption.
+inline boost::shared_ptr<SectionElementResultsInputGlaser13788>
+monthlyAnalysedWall(const std::vector<WallLayer>& wall)
+{
+    bstest::Boundary in(0, L"Inside");
+    in.air(20, 0.5).flows("surface_resistance", 0.13);
+    bstest::Boundary out(1, L"Outside");
+    out.air(-5, 0.9).flows("surface_resistance", 0.04);
+    bstest::SolverInput solverInput;
+    solverInput.list = {in, out};
+    auto solver = boost::make_shared<BoundarySolver>(solverInput.build());
+    std::vector<std::wstring> names = {L"Inside"};
+    std::vector<double> thicknesses = {0};
+    for (const WallLayer& l : wall)
+    {
+        names.push_back(l.name);
+        thicknesses.push_back(l.d);
+    }
+    names.push_back(L"Outside");
+    thicknesses.push_back(0);
+    auto r = layered<SectionElementResultsInputGlaser13788>(names, thicknesses);
+    r->materials.front().name.clear();
+    r->materials.back().name.clear();
+    r->start_boundary = 0;
+    r->end_boundary = 1;
+    r->resistances = {0.13};
+    r->vapour_diffusions = {0};
+    for (const WallLayer& l : wall)
+    {
+        r->resistances.push_back(l.d / l.lambda);
+        r->vapour_diffusions.push_back(l.mu);
+    }
+    r->resistances.push_back(0.04);
+    r->vapour_diffusions.push_back(0);
+    r->condensation_unit = L"g/m\u00B2";
+    monthlyGlaserAnalysis(solver, *r);
+    return r;
 }
 
 /// The record the field analysis makes of that wall: inside 20 °C at 50 %, outside -5 °C at
