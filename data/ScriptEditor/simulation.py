@@ -25,7 +25,8 @@
 # temperatures, or the lowest surface temperatures against their dew or mould limits. These
 # series follow all the cases, then the simulations kept from the L- and g-factor runs and the
 # lag runs (when the settings do not discard them). results.py derives the summary figures from
-# the cases.
+# the cases. A page whose figures come from a run whose solves ended short of the solver's
+# precision (its own, or a factor or lag run it reads) names that run in "precision_note".
 
 import cmath
 import math
@@ -156,6 +157,23 @@ def column(bind, name, kind, unit="", fmt=""):
     return c
 
 
+def precision_note(results, descriptors, run, title):
+    """When the solves of the run `run` (its results) ended short of the solver's precision,
+    names it, `title`, in "precision_note" of `results`: the page whose figures it gave, shown
+    and printed beside them."""
+    if run.get("cg_converged", True):
+        return
+    line = translate("%s: the solver did not reach the required precision; the figures may "
+                     "be inaccurate.") % title
+    note = results.get("precision_note", "")
+    if line in note.split("\n"):
+        return
+    if not note:
+        descriptors.append({"bind": "precision_note", "name": translate("Solver precision"),
+                            "type": "string", "__tag__": "precision_note"})
+    results["precision_note"] = note + "\n" + line if note else line
+
+
 def factor_run(group, fill, variant, boundaries, envs, hot, kind, title):
     """Environment `hot` at 1 K, the others at 0, solved on the section of the design run just
     made (its mesh and its cavity conductivities): the problem stays linear, so the factors
@@ -191,9 +209,11 @@ def l_factors(results, descriptors, group, fill, variant, boundaries, keep):
     else:
         for i in range(n - 1):
             run = factor_run(group, fill, variant, boundaries, envs, i, "flows", "L factors")
+            precision_note(results, descriptors, run[0], run[2])
             for j in range(i + 1, n):
                 rows.append((i, j, -inflow(run[0], envs[j])))
             if keep:
+                precision_note(run[0], run[1], run[0], run[2])
                 kept.append(run)
     table = []
     for i, j, l2d in rows:
@@ -233,9 +253,11 @@ def g_factors(results, descriptors, group, fill, variant, boundaries, keep):
     else:
         for k in range(n - 1):
             run = factor_run(group, fill, variant, boundaries, envs, k, "mold", "g factors")
+            precision_note(results, descriptors, run[0], run[2])
             for p, point in enumerate(points):
                 g[p][k] = Simulator.sampleTemperature(point[3][0], point[3][1])
             if keep:
+                precision_note(run[0], run[1], run[0], run[2])
                 kept.append(run)
     table = []
     for p, point in enumerate(points):
@@ -280,7 +302,7 @@ def periodic_run(group, fill, variant, boundaries, envs, pair, wave, precision):
     simulator steps period after period until the amplitudes of the face flows change by
     less than the precision's tolerance. Returns the last period's samples, the complex
     amplitudes of (q1, q2) and the last step's results and descriptors; None when a side has
-    no face. A failed or stopped run raises, as every run of this script does."""
+    no face. The samples' "settled" says whether the periodic state was reached. A failed or stopped run raises, as every run of this script does."""
     steps, tolerance = LAG_PRECISION[precision]
     sides = [envs[pair[0]], envs[pair[1]]]
     parameters = {
@@ -323,6 +345,7 @@ def periodic_run(group, fill, variant, boundaries, envs, pair, wave, precision):
         "ex_qr": [-q / lengths[1] for q in face_flow(sides[1])],
     }
     q = (amplitude(series["in_qr"], times), amplitude(series["ex_qr"], times))
+    series["settled"] = bool(response.get("converged", False))
     return series, q, results, descriptors
 
 
@@ -390,9 +413,12 @@ def thermal_lag(results, descriptors, group, fill, variant, boundaries, settings
             return no_lag(results, descriptors, title,
                           translate("No thermal lag: its environments have no faces."))
         runs.append(run)
+        run_title = translate("Thermal lag: %s, daily wave on %s") % (title,
+                                                                      envs[pair[wave]]["name"])
+        precision_note(results, descriptors, run[2], run_title)
         if keep:
-            kept.append((run[2], run[3], translate("Thermal lag: %s, daily wave on %s")
-                         % (title, envs[pair[wave]]["name"])))
+            precision_note(run[2], run[3], run[2], run_title)
+            kept.append((run[2], run[3], run_title))
     (sa, qa, _, _), (sb, qb, _, _) = runs
     z12 = 1.0 / qb[0]
     z11 = -qa[0] * z12
@@ -402,7 +428,8 @@ def thermal_lag(results, descriptors, group, fill, variant, boundaries, settings
     y22 = -z22 / z12
     y12 = -1.0 / z12
     period = LAG_PERIOD
-    lag = {"period_length": period}
+    # Figures of a periodic state never reached say so where they are shown and printed.
+    lag = {"period_length": period, "settled": sa["settled"] and sb["settled"]}
     # Steady transmittance between the pair, per length of the warm side, for the decrement
     # factor f = |Y12| / U.
     dt = envs[pair[0]]["temperature"] - envs[pair[1]]["temperature"]
@@ -544,7 +571,9 @@ def transient_series(group, fill, variant, boundaries, settings, kind, title):
         add_plot(results, descriptors, "transient_surface", "Lowest surface temperatures",
                  make_plot(translate("Lowest surface temperatures and their limits (%s)") % axis,
                            "\u00b0C", xs, surface, seconds, origin, x_unit))
-    return results, descriptors, "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1)
+    title = "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1)
+    precision_note(results, descriptors, results, title)
+    return results, descriptors, title
 
 
 def store(number, results, descriptors, title):
@@ -584,6 +613,8 @@ for number, (group, fill, variant) in enumerate(cases):
         first = False
         results, descriptors = Simulator.simulate(
             group, fill, variant, [mode] * elements_groups, boundaries, parameters)
+        run_title = "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1)
+        precision_note(results, descriptors, results, run_title)
         if kind == "flows" and setting(settings, "flows", "compute_l", True):
             l_factors(results, descriptors, group, fill, variant, boundaries,
                       not setting(settings, "flows", "discard_l", True))
@@ -599,8 +630,7 @@ for number, (group, fill, variant) in enumerate(cases):
         results["group"] = group
         results["fill"] = fill
         results["variant"] = variant
-        store(3 * number + slot + 1, results, descriptors,
-              "%s (%d, %d, %d)" % (title, group + 1, fill + 1, variant + 1))
+        store(3 * number + slot + 1, results, descriptors, run_title)
     for kind, key, default, title in TRANSIENT_RUNS:
         if setting(settings, "transient", key, default):
             series = transient_series(group, fill, variant, boundaries, settings, kind, title)

@@ -741,10 +741,15 @@ void MainFrame::onSimulationFinished(SimulatorEvent& event)
             if (!failureNote.empty())
                 showProgress(failureNote);
         }
-        // A run that completed with a warning (an unconverged solve) says so.
+        // Runs that completed with a warning (an unconverged solve) say so, each named; without
+        // a box (a batch script simulates) where scripts print.
         const SimulationErrorRecord record = readErrorRecord();
         if (!record.warningText.empty() && event.value == TaskSimulation)
+        {
             showMessage(wxGetTranslation(record.warningText), _("Warning"), nullptr);
+            if (!verbose && pythonConsole)
+                pythonConsole->appendOutput(wxGetTranslation(record.warningText) + "\n", true);
+        }
         if (playViewsOnResults && viewsFrame)
         {
             if (!viewsFrame->IsShown())

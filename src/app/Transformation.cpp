@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <sstream>
 
 namespace Termivo
 {
@@ -252,6 +253,42 @@ std::wstring transformationRefusal(const TransformationStep& step)
     return std::wstring();
 }
 
+std::wstring scaleBelowToleranceRefusal(const ky::geometry::lines_graph_t& lines,
+                                        const TransformationStep& step, double tolerance)
+{
+    if (step.kind != TransformationStep::Scale)
+        return std::wstring();
+    // Lines the drawing's tolerance tells apart now, and would no longer: the cleaning of the
+    // drawing welds them, and the section loses its areas or keeps slivers no solve balances.
+    double shortest = std::numeric_limits<double>::max();
+    for (const auto* arch : lines.arches)
+    {
+        const point_t a = arch->startNode->position;
+        const point_t b = arch->endNode->position;
+        const double before = std::hypot(b.x - a.x, b.y - a.y);
+        const point_t sa = step.apply(a);
+        const point_t sb = step.apply(b);
+        const double after = std::hypot(sb.x - sa.x, sb.y - sa.y);
+        if (before >= tolerance && after < tolerance)
+            shortest = std::min(shortest, after);
+    }
+    if (shortest == std::numeric_limits<double>::max())
+        return std::wstring();
+    std::wstring text = ky::translate("The scaled drawing would be too small to mesh: a line "
+                                      "of it would be %s m long, below the drawing's tolerance "
+                                      "of %s m.");
+    for (const double value : {shortest, tolerance})
+    {
+        std::wostringstream number;
+        number.precision(3);
+        number << value;
+        const std::size_t at = text.find(L"%s");
+        if (at != std::wstring::npos)
+            text.replace(at, 2, number.str());
+    }
+    return text;
+}
+
 bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int group,
                          const parameter_map_t& values, const std::vector<point_t>& selectedNodes,
                          std::wstring* refusal)
@@ -299,6 +336,13 @@ bool applyTransformation(const boost::shared_ptr<ProjectData>& project, int grou
     const std::wstring why = transformationRefusal(step);
     if (!why.empty())
         return fail(why);
+    if (lines)
+        if (const auto pslg = graph.getPslgValidator(group))
+        {
+            const std::wstring small = scaleBelowToleranceRefusal(*lines, step, pslg->threshold);
+            if (!small.empty())
+                return fail(small);
+        }
 
     bool complete = true;
     if (lines)

@@ -9,6 +9,7 @@
 
 #include "core/ParameterMap.h"
 #include "core/Vec.h"
+#include "geometry/LinesGraph.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -59,6 +60,11 @@ TransformationStep readTransformation(const parameter_map_t& transformation);
 /// Why the step cannot be applied (a scale factor of about 0, or a section-element factor that
 /// is not positive); empty when it can.
 std::wstring transformationRefusal(const TransformationStep& step);
+
+/// Why the scale step cannot be applied to `lines`: it would bring a line the tolerance
+/// (the drawing's cleaning distance) tells apart now below it; empty when it can.
+std::wstring scaleBelowToleranceRefusal(const ky::geometry::lines_graph_t& lines,
+                                        const TransformationStep& step, double tolerance);
 
 /// Applies values["transformation"] to construction group `group` of the project: its
 /// construction lines, elements groups with their section elements, areas, boundary variants

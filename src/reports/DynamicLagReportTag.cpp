@@ -96,6 +96,10 @@ void DynamicLagReportTag::insertIntoReport(wxRichTextCtrl& ctrl,
         return;
     }
     const LagResultsPtr results = *held;
+    // Figures of a periodic state never reached say so before anything else.
+    const std::wstring note = results->note();
+    if (!note.empty())
+        insertion.writeStyled(note + L"\n");
     int images = 0;
     for (int i = 0; i < 4; ++i)
     {

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <limits>
 
@@ -98,6 +99,15 @@ ZavokHC2DDynamicLagResultsDlg::ZavokHC2DDynamicLagResultsDlg(
     }
     m_figures->setUnitsManager(units);
     m_figures->setParameters(ky::heat_conduction_2d::dynamicLagResultDescriptor(), figures);
+    // Figures of a periodic state never reached say so above them.
+    const std::wstring note = results ? results->note() : std::wstring();
+    if (!note.empty())
+    {
+        auto* text =
+            new wxStaticText(this, wxID_ANY, note, wxDefaultPosition, wxDefaultSize, 0, "note");
+        text->Wrap(FromDIP(500));
+        GetSizer()->Insert(1, text, 0, wxEXPAND | wxALL, 5);
+    }
     Layout();
     GetSizer()->Fit(this);
     // Smaller, the figures' rows would lose their units and digits beyond the window's edge.

@@ -32,6 +32,7 @@
 #include "scripting/SimulatorEvent.h"
 #include "scripting/TaskManager.h"
 #include "scripting/TaskThread.h"
+#include "scriptui/PythonConsoleFrame.h"
 #include "views/GLCanvas.h"
 #include "widgets/ZavokBoundaryPanel.h"
 
@@ -50,6 +51,7 @@
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
@@ -557,6 +559,49 @@ TEST_F(MainFrameWindow, FailedSimulationKeepsTheEarlierResultsOutOfDate)
     row.Replace("\n", " ");
     EXPECT_EQ(row, L"Insulation panel check failed The results are out of date: the project "
                    L"changed since they were made.");
+}
+
+// A script whose runs stopped short of the solver's precision: the record names each of them, and
+// the window shows all of it in a box, or, without boxes (a batch script), writes it where the
+// script's output goes, which a batch run echoes to the terminal's standard error.
+TEST_F(MainFrameWindow, RunsShortOfThePrecisionAreToldInTheBoxOrTheConsole)
+{
+    fakeResults();
+    frame->notebook->ChangeSelection(4);
+    Termivo::SimulationErrorRecord record;
+    record.warningText = L"Heat flows (1, 1, 1): The solver did not reach the required "
+                         L"precision.\nMould growth (1, 1, 1): The solver did not reach the "
+                         L"required precision.";
+    frame->errorRecordSource = [record] { return record; };
+    // The console's output pane: its read-only text.
+    wxTextCtrl* output = nullptr;
+    for (wxWindow* child : frame->pythonConsole->GetChildren())
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            if (text->HasFlag(wxTE_READONLY))
+                output = text;
+    ASSERT_TRUE(output);
+    for (const bool verbose : {true, false})
+    {
+        SCOPED_TRACE(verbose ? "verbose" : "batch");
+        frame->verbose = verbose;
+        output->Clear();
+        DialogAnswers dialogs;
+        SimulatorEvent ok = finished(7, true);
+        frame->onSimulatorEvent(ok);
+        const std::wstring console = output->GetValue().ToStdWstring();
+        if (verbose)
+        {
+            ASSERT_EQ(dialogs.texts.size(), 1u);
+            EXPECT_EQ(dialogs.texts[0], record.warningText);
+            EXPECT_EQ(console.find(L"(1, 1, 1)"), std::wstring::npos);
+        }
+        else
+        {
+            EXPECT_TRUE(dialogs.texts.empty());
+            EXPECT_NE(console.find(record.warningText), std::wstring::npos) << console;
+        }
+    }
+    frame->errorRecordSource = nullptr;
 }
 
 // A first run that meets an area without conductivity leaves no results to draw: the areas view

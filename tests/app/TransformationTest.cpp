@@ -310,6 +310,43 @@ TEST_F(TransformationFixture, DegenerateScalesAreRefusedAndChangeNothing)
     }
 }
 
+// A wall 990 x 320 mm with 10 mm render on both faces: scaled by 1e-4 it is 99 x 32 um and by
+// 1e-3 its render is 10 um thick, both below the 50 um within which the drawing's cleaning welds
+// lines. The scale says so and moves nothing, rather than a run later finding no area, or
+// areas no solve can balance; a scale that keeps every line above it is taken.
+TEST_F(TransformationFixture, AScaleBelowTheDrawingsToleranceIsRefusedWithItsSize)
+{
+    const double w = 0.99, h = 0.32, render = 0.01;
+    const auto line = [this](P a, P b)
+    { ASSERT_TRUE(lines->addArch(lines->addNode(a, true, 0), lines->addNode(b, true, 0))); };
+    for (const double y : {0.0, render, h - render, h})
+        line(P(0, y), P(w, y));
+    for (const double x : {0.0, w})
+        for (const double y : {0.0, render, h - render})
+            line(P(x, y), P(x, y == 0.0 ? render : y == render ? h - render : h));
+    const double tolerance = project->getValidatorGraph()->getPslgValidator(0)->threshold;
+    ASSERT_EQ(tolerance, 5e-5);
+    const struct
+    {
+        float scale;
+        const wchar_t* shortest; ///< the shortest line after the scale, or null when taken
+    } cases[] = {{1e-4f, L"1e-06 m"}, {1e-3f, L"1e-05 m"}, {0.1f, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        const std::vector<P> before = positions(*lines);
+        std::wstring why;
+        const bool taken = apply(values("__scale__", "scale", V2f(c.scale, c.scale)), {}, &why);
+        EXPECT_EQ(taken, c.shortest == nullptr);
+        if (!c.shortest)
+            continue;
+        EXPECT_NE(why.find(L"too small to mesh"), std::wstring::npos) << why;
+        EXPECT_NE(why.find(c.shortest), std::wstring::npos) << why;
+        EXPECT_NE(why.find(L"5e-05 m"), std::wstring::npos) << why;
+        expectPoints(positions(*lines), before, 0.0, "refused scale");
+    }
+}
+
 TEST_F(TransformationFixture, ScaleWithOppositeSignsReversesCycles)
 {
     fill();

@@ -563,6 +563,40 @@ TEST(DynamicLagTag, ChartsThenFigures)
     EXPECT_EQ(none.text, plain.text.substr(2));
 }
 
+// Figures of a periodic state never reached: the report tag says so before them and the window
+// above them; settled figures carry no such line.
+TEST(DynamicLagTag, UnsettledFiguresSayItInTheTagAndTheWindow)
+{
+    const LagPtr run = sampleRun();
+    run->settled = false;
+    const std::wstring note = run->note();
+    ASSERT_FALSE(note.empty());
+    const LagReport report = insertLag(boost::any(run), {});
+    EXPECT_EQ(report.text.substr(0, note.size() + 1), note + L"\n");
+    EXPECT_EQ(insertLag(boost::any(sampleRun()), {}).text.find(note), std::wstring::npos);
+
+    for (const bool settled : {false, true})
+    {
+        run->settled = settled;
+        auto* dialog =
+            new ZavokHC2DDynamicLagResultsDlg(nullptr, run, boost::make_shared<ky::UnitsManager>());
+        dialog->Show();
+        settleLag(dialog);
+        auto* shown = dynamic_cast<wxStaticText*>(dialog->FindWindow("note"));
+        EXPECT_EQ(shown != nullptr, !settled);
+        if (shown)
+        {
+            wxString joined = shown->GetLabel();
+            joined.Replace("\n", " ");
+            EXPECT_EQ(joined.ToStdWstring(), note);
+            EXPECT_TRUE(shown->IsShown());
+            EXPECT_LT(shown->GetPosition().y, dialog->m_figures->GetPosition().y);
+        }
+        dialog->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
 TEST(DynamicLagTag, WithoutResultsWritesADash)
 {
     for (const boost::any& value : {boost::any(), boost::any(LagPtr()), boost::any(1)})

@@ -189,6 +189,31 @@ TEST_F(ThermalLagScript, LagRunsAreKeptOnlyWhenAskedAndComputedOnlyWhenAsked)
     EXPECT_FALSE(findParameterMap("simulation_4", graph->getSimulatorValidator()->getParameterMap()));
 }
 
+// Periodic runs stopped after one period, before two periods could agree: the lag's figures
+// are those of that period and say they are not settled, where its window and its report tag
+// show them; a lag that reached its periodic state says nothing of the kind.
+TEST_F(ThermalLagScript, ALagStoppedBeforeItsPeriodicStateSaysItIsNotSettled)
+{
+    std::string stopped = defaultScriptText("simulation.py");
+    const std::string limit = "LAG_MAX_PERIODS = 60";
+    const std::size_t at = stopped.find(limit);
+    ASSERT_NE(at, std::string::npos);
+    stopped.replace(at, limit.size(), "LAG_MAX_PERIODS = 1");
+    buildWallWith({brick}, {stopped, defaultScriptText("results.py")});
+    settingsGroup("transient")["lag_precision"] = std::string("low");
+    const LagPtr lag = lagResults();
+    ASSERT_TRUE(lag);
+    EXPECT_FALSE(lag->settled);
+    EXPECT_NE(lag->note().find(L"not settled"), std::wstring::npos) << lag->note();
+
+    buildWall({brick});
+    settingsGroup("transient")["lag_precision"] = std::string("low");
+    const LagPtr settled = lagResults();
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(settled->settled);
+    EXPECT_TRUE(settled->note().empty());
+}
+
 // The outside air on a daily time curve: the lag runs put their own waves on every environment,
 // so the wall's lag is the one it has with a fixed outside air, also when the curve meets the
 // inside air's temperature at the simulation time; the transient series of the case carries

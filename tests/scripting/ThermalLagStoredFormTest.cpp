@@ -45,6 +45,7 @@ void expectSame(const DynamicLagResults& a, const DynamicLagResults& b)
     EXPECT_EQ(a.k_1, b.k_1);
     EXPECT_EQ(a.k_2, b.k_2);
     EXPECT_EQ(a.period_length, b.period_length);
+    EXPECT_EQ(a.settled, b.settled);
     ASSERT_EQ(a.sub_results.size(), b.sub_results.size());
     for (std::size_t i = 0; i < a.sub_results.size(); ++i)
     {
@@ -83,6 +84,15 @@ TEST(ThermalLagStoredForm, ResultsOfALagRunReloadExactlyInBothKinds)
     const LagPtr binary = reloaded<BinaryOArchive, BinaryIArchive>(lag);
     ASSERT_TRUE(binary);
     expectSame(*lag, *binary);
+
+    // Figures never settled stay so.
+    lag->settled = false;
+    for (const LagPtr& back : {reloaded<TextOArchive, TextIArchive>(lag),
+                               reloaded<BinaryOArchive, BinaryIArchive>(lag)})
+    {
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(back->settled);
+    }
 }
 
 // The steps of a transient series, their times and the series behind the charts come back;

@@ -81,6 +81,14 @@ ParameterVector buildDynamicLagResultDescriptor()
 
 } // namespace
 
+std::wstring DynamicLagResults::note() const
+{
+    if (settled)
+        return std::wstring();
+    return translate("The periodic state was not reached: these figures are those of the last "
+                     "period run and are not settled.");
+}
+
 void DynamicLagResults::toParameterMap(parameter_map_t& map) const
 {
     // Lag and attenuation are those of Z11; without it they read as nothing rather than

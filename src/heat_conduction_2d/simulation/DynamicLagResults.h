@@ -4,6 +4,7 @@
 
 #include "core/ParameterMap.h"
 
+#include <string>
 #include <vector>
 
 namespace ky
@@ -57,7 +58,13 @@ public:
     double k_1 = 0.0; ///< J/m²K
     double k_2 = 0.0;
     double period_length = 0.0;
+    /// False when the periodic runs stopped before their periodic state: the figures are
+    /// those of the last period run, not settled.
+    bool settled = true;
     std::vector<DynamicLagSubResults> sub_results;
+
+    /// What the figures' window and report say beside them: empty when settled.
+    std::wstring note() const;
 };
 
 /// The read-only descriptors of toParameterMap's values; built once, on the first call.

@@ -31,8 +31,10 @@ int detail::dynamicLagResultsFormAnchor()
 
 namespace
 {
-constexpr unsigned int kDynamicLagVersion = 1;
-}
+// Version 2 adds "settled"; version 1 results were shown as settled.
+constexpr unsigned int kDynamicLagVersion = 2;
+constexpr unsigned int kDynamicLagSubVersion = 1;
+} // namespace
 
 template <class Archive>
 void serializeDynamicLagResults(Archive& ar, DynamicLagResults& r, unsigned int version)
@@ -50,6 +52,10 @@ void serializeDynamicLagResults(Archive& ar, DynamicLagResults& r, unsigned int 
     ar& make_nvp("k_1", r.k_1);
     ar& make_nvp("k_2", r.k_2);
     ar& make_nvp("period_length", r.period_length);
+    if (version >= 2)
+        ar& make_nvp("settled", r.settled);
+    else
+        r.settled = true;
     ar& make_nvp("sub_results", r.sub_results);
 }
 
@@ -58,7 +64,7 @@ void serializeDynamicLagSubResults(Archive& ar, DynamicLagSubResults& s, unsigne
 {
     using boost::serialization::make_nvp;
     if (Archive::is_loading::value)
-        checkClassVersion(version, kDynamicLagVersion);
+        checkClassVersion(version, kDynamicLagSubVersion);
     ar& make_nvp("z_modulus", s.z_modulus);
     ar& make_nvp("z_argument", s.z_argument);
     ar& make_nvp("in_t_max", s.in_t_max);

@@ -1,10 +1,12 @@
 #pragma once
-// Stored form of the dynamic-lag results, class version 1 each (a newer stored version throws
-// std::runtime_error "Obsolete software"):
-//   DynamicLagResults: "dynamic_u_modulus", "dynamic_u_time_shift", "dynamic_u_attenuation",
-//     "y_11_modulus", "y_11_argument", "y_22_modulus", "y_22_argument", "k_1", "k_2",
-//     "period_length", "sub_results".
-//   DynamicLagSubResults: "z_modulus", "z_argument", "in_t_max", "in_t_max_time", "in_qr_max",
+// Stored form of the dynamic-lag results (a newer stored version throws std::runtime_error
+// "Obsolete software"):
+//   DynamicLagResults, class version 2: "dynamic_u_modulus", "dynamic_u_time_shift",
+//     "dynamic_u_attenuation", "y_11_modulus", "y_11_argument", "y_22_modulus",
+//     "y_22_argument", "k_1", "k_2", "period_length", "settled" (not in version 1, which
+//     reads as settled), "sub_results".
+//   DynamicLagSubResults, class version 1:
+//     "z_modulus", "z_argument", "in_t_max", "in_t_max_time", "in_qr_max",
 //     "in_qr_max_time", "ex_t_max", "ex_t_max_time", "ex_qr_min", "ex_qr_min_time",
 //     "in_t_samples", "ex_t_samples", "in_qr_samples", "ex_qr_samples".
 // In result maps the results travel as boost::shared_ptr<DynamicLagResults> under the
@@ -63,7 +65,7 @@ namespace
     ky::heat_conduction_2d::detail::dynamicLagResultsFormAnchor();
 }
 
-BOOST_CLASS_VERSION(ky::heat_conduction_2d::DynamicLagResults, 1)
+BOOST_CLASS_VERSION(ky::heat_conduction_2d::DynamicLagResults, 2)
 BOOST_CLASS_VERSION(ky::heat_conduction_2d::DynamicLagSubResults, 1)
 BOOST_CLASS_EXPORT_KEY2(ky::heat_conduction_2d::DynamicLagResults,
                         "ky_heat_conduction_2d_dynamic_lag_results")

@@ -221,6 +221,10 @@ void SimulatorValidator::convertDynamicLagResults(boost::any& value, ParamDescri
     readNumber(*m, "k_1", r->k_1);
     readNumber(*m, "k_2", r->k_2);
     readNumber(*m, "period_length", r->period_length);
+    const auto settled = m->find("settled");
+    if (settled != m->end())
+        if (const bool* b = boost::any_cast<bool>(&settled->second))
+            r->settled = *b;
 
     static const char* const prefixes[4] = {"z_11_", "z_12_", "z_21_", "z_22_"};
     r->sub_results.resize(4);

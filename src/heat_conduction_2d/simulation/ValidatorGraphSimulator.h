@@ -24,7 +24,7 @@
 // penetration depth of every material (penetrationAreaLimits), so that transient steps that
 // continue it resolve the field.
 // A run whose conjugate-gradient solve stopped before its tolerance still completes; it
-// publishes "cg_converged" false and leaves a warning in warningText(). A run throws
+// publishes "cg_converged" false and adds a warning naming it to warningText(). A run throws
 // std::runtime_error when an area cannot be meshed or refined.
 //
 // Threads: every operation runs on the simulation task's worker thread; runs never overlap.
@@ -140,7 +140,9 @@ public:
 
     int errorCode() const { return errorCode_; }
     const std::string& errorText() const { return errorText_; }
-    /// Empty, or what the last completed run wants the user to know (an unconverged solve).
+    /// Empty, or what the runs since clearErrorRecord want the user to know, a line each: every
+    /// run whose solve ended short of its precision, named by its kind and section, and a
+    /// closed void's faces. A script's later runs do not hide an earlier run's warning.
     const std::wstring& warningText() const { return warningText_; }
     const std::set<int>& zeroConductivityAreas() const { return zeroConductivityAreas_; }
     /// The construction-lines group, fill and boundary variant of the last run: the section
@@ -256,12 +258,17 @@ private:
     void publishResults(const SimulationRunState& run, parameter_map_t& results);
     /// Whether the run's conditions make heat flow at all (a balance of no flows means nothing).
     bool conditionsDriveHeat(const SimulationRunState& run, const SimulationAnalysis& analysis);
+    /// Adds a line to warningText_ unless it holds it already (a series repeats its runs).
+    void addWarning(const std::wstring& line);
 
     graph_weak_ptr_t graph_;
     image_library_ptr_t imageLibrary_;
     int errorCode_ = 0;
     std::string errorText_;
     std::wstring warningText_;
+    /// The name warnings give the runs of a periodic or transient series; empty for a run
+    /// called on its own, which its kind and section name.
+    std::wstring seriesTitle_;
     std::set<int> zeroConductivityAreas_;
     Section lastRunSection_;
     task_progress_function_t progress_;

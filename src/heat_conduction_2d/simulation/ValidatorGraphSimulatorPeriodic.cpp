@@ -4,6 +4,8 @@
 
 #include "heat_conduction_2d/simulation/ValidatorGraphSimulator.h"
 
+#include "core/Translate.h"
+
 #include "heat_conduction_2d/simulation/LinearStepSimulator.h"
 #include "heat_conduction_2d/simulation/QuadraticStepSimulator.h"
 #include "heat_conduction_2d/simulation/SimulationAnalysis.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <complex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace ky
@@ -119,9 +122,25 @@ bool ValidatorGraphSimulator<T>::periodicRun(int group, int fill, int variant,
     runInput["progress_bar_multiplier"] = 0;
     runInput["penetration_period"] = period;
     runInput.erase("time");
+    // Warnings name the series, and its results say whether every one of its solves converged.
+    struct SeriesTitle
+    {
+        std::wstring& held;
+        SeriesTitle(std::wstring& h, const std::wstring& title) : held(h) { held = title; }
+        ~SeriesTitle() { held.clear(); }
+    } title(seriesTitle_, translate("Thermal lag"));
+    bool solvesConverged = true;
+    const auto noteSolve = [&results, &solvesConverged]()
+    {
+        const auto it = results.find("cg_converged");
+        if (it != results.end())
+            if (const bool* c = boost::any_cast<bool>(&it->second))
+                solvesConverged = solvesConverged && *c;
+    };
     if (!simulate(group, fill, variant, std::vector<int>(), waveBoundaries(boundaries, ids, 1.0),
                   runInput, results, descriptors, progress))
         return false;
+    noteSolve();
 
     TransientWeightScope weight(*linearSimulator_, *quadraticSimulator_, 0.5);
     runInput.erase("penetration_period");
@@ -150,6 +169,7 @@ bool ValidatorGraphSimulator<T>::periodicRun(int group, int fill, int variant,
                           waveBoundaries(boundaries, ids, value), runInput, results, descriptors,
                           progress))
                 return false;
+            noteSolve();
             const std::vector<PrimitiveAnalysis>& faces = analysis_->boundary_analysis;
             if (flows.size() != faces.size())
                 flows.assign(faces.size(), std::vector<double>(steps, 0.0));
@@ -193,6 +213,7 @@ bool ValidatorGraphSimulator<T>::periodicRun(int group, int fill, int variant,
     response["wave"] = waveList;
     response["flows"] = flowList;
     results["periodic_response"] = response;
+    results["cg_converged"] = solvesConverged;
     return true;
 }
 

@@ -182,6 +182,25 @@ void publishBoundaries(const BoundarySolver& solver, const std::string& variant,
     }
 }
 
+/// How warnings name a run: as the default script titles its runs, the kind (or the series
+/// it belongs to) and the section's group, fill and variant counted from 1.
+std::wstring runName(const std::string& kind, bool keepSection, const std::wstring& series,
+                     int group, int fill, int variant)
+{
+    std::wstring title = series;
+    if (title.empty())
+    {
+        if (kind == "flows")
+            title = translate(keepSection ? "L factors" : "Heat flows");
+        else if (kind == "dew")
+            title = translate("Surface condensation");
+        else
+            title = translate(keepSection ? "g factors" : "Mould growth");
+    }
+    return title + L" (" + std::to_wstring(group + 1) + L", " + std::to_wstring(fill + 1) + L", " +
+           std::to_wstring(variant + 1) + L")";
+}
+
 } // namespace
 
 template <class T>
@@ -197,7 +216,7 @@ bool ValidatorGraphSimulator<T>::simulate(int group, int fill, int variant,
                              storedSection_.variant == variant;
     errorCode_ = error_none;
     errorText_.clear();
-    warningText_.clear();
+    // Warnings stay until the record is cleared: the user hears of every run of a script.
     zeroConductivityAreas_.clear();
     bool keepSection = false;
     getBoolParameter("keep_section", input, keepSection);
@@ -618,11 +637,28 @@ bool ValidatorGraphSimulator<T>::runSimulation(ValidatorGraph<T>& graph, int gro
     boundarySolver_ = run.solver;
 
     if (success && run.solved && !run.solveConverged)
-        warningText_ = translate("The solver did not reach the required precision within the "
-                                 "maximum number of iterations; the results may be inaccurate.");
+        addWarning(runName(s.boundaryVariant, keepSection, seriesTitle_, group, fill, variant) +
+                   L": " +
+                   translate("The solver did not reach the required precision within the "
+                             "maximum number of iterations; the results may be inaccurate."));
     if (success && !voidWarning.empty())
-        warningText_ += (warningText_.empty() ? L"" : L"\n") + voidWarning;
+        addWarning(voidWarning);
     return success;
+}
+
+template <class T> void ValidatorGraphSimulator<T>::addWarning(const std::wstring& line)
+{
+    std::size_t start = 0;
+    while (start <= warningText_.size())
+    {
+        std::size_t end = warningText_.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = warningText_.size();
+        if (warningText_.compare(start, end - start, line) == 0)
+            return;
+        start = end + 1;
+    }
+    warningText_ += (warningText_.empty() ? L"" : L"\n") + line;
 }
 
 template <class T>
@@ -774,6 +810,7 @@ template void ValidatorGraphSimulator<double>::publishResults(const SimulationRu
                                                               parameter_map_t&);
 template bool ValidatorGraphSimulator<double>::conditionsDriveHeat(const SimulationRunState&,
                                                                    const SimulationAnalysis&);
+template void ValidatorGraphSimulator<double>::addWarning(const std::wstring&);
 
 } // namespace heat_conduction_2d
 } // namespace ky

@@ -198,9 +198,27 @@ bool ValidatorGraphSimulator<T>::transientRun(int group, int fill, int variant,
     runInput["progress_bar_multiplier"] = 0;
     runInput["penetration_period"] = end - start;
     runInput["time"] = start;
+    // Warnings name the series, and its results say whether every one of its solves converged.
+    struct SeriesTitle
+    {
+        std::wstring& held;
+        SeriesTitle(std::wstring& h, const std::wstring& title) : held(h) { held = title; }
+        ~SeriesTitle() { held.clear(); }
+    } title(seriesTitle_, translate(kind == "dew"    ? "Transient surface condensation"
+                                    : kind == "mold" ? "Transient mould growth"
+                                                     : "Transient heat flows"));
+    bool solvesConverged = true;
+    const auto noteSolve = [&solvesConverged](const parameter_map_t& run)
+    {
+        const auto it = run.find("cg_converged");
+        if (it != run.end())
+            if (const bool* c = boost::any_cast<bool>(&it->second))
+                solvesConverged = solvesConverged && *c;
+    };
     if (!simulate(group, fill, variant, std::vector<int>(), boundaries, runInput, results,
                   descriptors, progress))
         return false;
+    noteSolve(results);
 
     const std::size_t count = static_cast<std::size_t>(steps) + 1;
     std::vector<double> times(count, start);
@@ -234,6 +252,7 @@ bool ValidatorGraphSimulator<T>::transientRun(int group, int fill, int variant,
             if (!simulate(group, fill, variant, std::vector<int>(), boundaries, runInput,
                           stepResults, stepDescriptors, progress))
                 return false;
+            noteSolve(stepResults);
         }
         parameter_map_t step;
         for (const char* key : {"simulation_result", "simulation_analysis", "flow_error"})
@@ -253,6 +272,7 @@ bool ValidatorGraphSimulator<T>::transientRun(int group, int fill, int variant,
     // The result view puts step j at start + j (end - start) / steps, the steady start (step
     // -1) one step before the first.
     results["dynamic_steps"] = stepMaps;
+    results["cg_converged"] = solvesConverged;
     results["dynamic_start_time"] = start + dt;
     results["dynamic_end_time"] = start + (steps + 1) * dt;
     parameter_map_t seriesRange;

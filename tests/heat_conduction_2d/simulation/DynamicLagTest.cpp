@@ -262,14 +262,17 @@ TEST(DynamicLagResultsSerialization, NewerVersionIsRefused)
         DynamicLagResults r;
         ky::heat_conduction_2d::serializeDynamicLagResults(ar, r, 1);
     }
-    for (unsigned version : {1u, 2u})
+    for (unsigned version : {1u, 3u})
     {
         std::istringstream is(os.str());
         ky::TextIArchive ar(is);
         DynamicLagResults r;
+        r.settled = false;
         if (version == 1)
         {
             EXPECT_NO_THROW(ky::heat_conduction_2d::serializeDynamicLagResults(ar, r, version));
+            // Version 1 knew no unsettled figures.
+            EXPECT_TRUE(r.settled);
             continue;
         }
         try

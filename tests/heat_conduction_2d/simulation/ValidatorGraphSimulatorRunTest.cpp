@@ -291,12 +291,21 @@ TEST(ValidatorGraphSimulatorRun, UnconvergedSolveIsPublishedWithAWarning)
     EXPECT_FALSE(boost::any_cast<bool>(results.at("cg_converged")));
     EXPECT_EQ(1, boost::any_cast<int>(results.at("cg_iterations")));
     EXPECT_GT(boost::any_cast<double>(results.at("cg_residual")), 0.0);
-    EXPECT_FALSE(slab.project.simulator->warningText().empty());
+    const std::wstring warning = slab.project.simulator->warningText();
+    EXPECT_EQ(warning.rfind(L"Heat flows (1, 1, 1): The solver did not reach", 0), 0u) << warning;
 
-    // The next converged run clears the warning.
+    // Later runs of the script that converge keep it, named: it is the first run's figures that
+    // may be inaccurate. Only a new script's record starts empty.
     slab.project.setQuality("low");
-    EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors));
-    EXPECT_TRUE(boost::any_cast<bool>(results.at("cg_converged")));
+    parameter_map_t mould;
+    mould["boundary_variant"] = std::string("mold");
+    for (const parameter_map_t& input : {parameter_map_t(), mould})
+    {
+        EXPECT_TRUE(slab.project.run(slab.boundaries, results, descriptors, input));
+        EXPECT_TRUE(boost::any_cast<bool>(results.at("cg_converged")));
+        EXPECT_EQ(slab.project.simulator->warningText(), warning);
+    }
+    slab.project.simulator->clearErrorRecord();
     EXPECT_TRUE(slab.project.simulator->warningText().empty());
 }
 

@@ -43,18 +43,23 @@ inline section_fixtures::Section block(double w, double h, const Material& m)
 /// the ids of `ids`. Returns that boundary graph. The areas are the regions' polygons, or, with
 /// `seeds` (a point inside each region, in region order), made by filling the drawn lines at
 /// those points as a user does. With `drawHoles` the holes' outlines are drawn as lines too
-/// (for holes that are no other region's outline).
+/// (for holes that are no other region's outline). A `group` above 0 is appended to the groups
+/// drawn before (of which there are `group`) and drawn the same way instead.
 inline boost::shared_ptr<boundary_graph_t>
 drawSection(ValidatorGraph<double>& graph, const section_fixtures::Section& section,
             const sim_test::edge_ids_t& ids, int elementsGroups,
-            const std::vector<vec2>& seeds = {}, bool drawHoles = false)
+            const std::vector<vec2>& seeds = {}, bool drawHoles = false, int group = 0)
 {
-    graph.reset(true);
+    if (group == 0)
+        graph.reset(true);
+    else
+        graph.buildConstructionLinesGroup();
     for (int i = 0; i < elementsGroups; ++i)
-        graph.addElementsGroup(0);
+        graph.addElementsGroup(group);
     auto lines = boost::dynamic_pointer_cast<geometry::lines_graph_t>(
-        graph.getConstructionLinesValidator(0)->graph);
-    auto areas = boost::dynamic_pointer_cast<areas_graph_t>(graph.getAreasValidator(0, 0)->graph);
+        graph.getConstructionLinesValidator(group)->graph);
+    auto areas =
+        boost::dynamic_pointer_cast<areas_graph_t>(graph.getAreasValidator(group, 0)->graph);
     auto drawLoop = [&lines](const std::list<vec2>& loop)
     {
         std::vector<vec2> p(loop.begin(), loop.end());
@@ -73,7 +78,7 @@ drawSection(ValidatorGraph<double>& graph, const section_fixtures::Section& sect
         section_fixtures::buildAreas(*areas, section);
     else
     {
-        auto pslgNode = graph.getPslgConstructionLinesValidator(0);
+        auto pslgNode = graph.getPslgConstructionLinesValidator(group);
         EXPECT_TRUE(pslgNode->validate());
         auto pslg = boost::dynamic_pointer_cast<geometry::lines_graph_t>(pslgNode->graph);
         for (std::size_t i = 0; i < seeds.size() && i < section.regions.size(); ++i)
@@ -83,7 +88,7 @@ drawSection(ValidatorGraph<double>& graph, const section_fixtures::Section& sect
     }
     for (auto* cycle : areas->cycles)
         computeContainedPoints(*cycle);
-    auto last = graph.getIncreasedResistanceBoundaryValidator(0, 0, 0);
+    auto last = graph.getIncreasedResistanceBoundaryValidator(group, 0, 0);
     EXPECT_TRUE(last->validate());
     auto boundary = boost::dynamic_pointer_cast<boundary_graph_t>(last->graph);
     for (auto* arch : boundary->arches)
