@@ -4,7 +4,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace ky
@@ -15,12 +14,6 @@ namespace geometry
 namespace
 {
 const char* const kSectionElements = "section_elements";
-typedef ky::math::vec2<double> vec2;
-
-bool isFinite(const vec2& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
 } // namespace
 
 // ---- record ----------------------------------------------------------------------------------
@@ -288,6 +281,14 @@ bool Graph2DElementsGUIManager::finishSectionElementPlacement()
             element->v2 = p1;
             element->width = L / 2;
         }
+        if (ky::heat_conduction_2d::checkSectionElement(*element).kind !=
+            ky::heat_conduction_2d::SectionElementFault::none)
+        {
+            state = 0;
+            points.clear();
+            preview.clear();
+            return false;
+        }
         insertSectionElement(element);
         auto step = makeElementsRecord(Graph2DOperationResultRoot::Insert);
         step->elements.push_back(element);
@@ -304,18 +305,11 @@ bool Graph2DElementsGUIManager::addSectionElement(const point_t& v1, const point
                                                   double lengthOffset, double width,
                                                   double widthOffset, const parameter_map_t& map)
 {
-    if (!isFinite(v1) || !isFinite(v2) || !std::isfinite(lengthOffset) ||
-        !std::isfinite(widthOffset) || std::isnan(width))
-        return false;
-    const double L = (v2 - v1).length();
-    if (!(L > 0))
-        return false;
     auto element = boost::make_shared<SectionElement>();
-    element->v1 = v1;
-    element->v2 = v2;
-    element->length_offset = lengthOffset;
-    element->width_offset = widthOffset;
-    element->width = width > DBL_EPSILON && std::isfinite(width) ? width : L / 2;
+    if (ky::heat_conduction_2d::placeSectionElement(v1, v2, lengthOffset, width, widthOffset,
+                                                    *element)
+            .kind != ky::heat_conduction_2d::SectionElementFault::none)
+        return false;
     for (const auto& entry : map)
         element->parameter_map[entry.first] = entry.second;
     insertSectionElement(element);
@@ -417,10 +411,16 @@ bool Graph2DElementsGUIManager::onLeftUp(const point_t& p, double t)
         }
         const element_ptr_t element =
             (*getSectionElements())[static_cast<std::size_t>(selectedElement)];
+        SectionElement moved = *element;
+        dragHandle(moved, selectedHandle, p - points.front());
+        // A drag the element cannot keep (beyond the drawing's reach) leaves it where it was.
+        if (ky::heat_conduction_2d::checkSectionElement(moved).kind !=
+            ky::heat_conduction_2d::SectionElementFault::none)
+            moved = *element;
         auto step = makeElementsRecord(Graph2DOperationResultRoot::MoveToNew);
         step->elements.push_back(element);
         step->oldValues.push_back(*element);
-        dragHandle(*element, selectedHandle, p - points.front());
+        *element = moved;
         step->newValues.push_back(*element);
         // One step per release, even when the handle did not move.
         history.push(step);

@@ -110,7 +110,8 @@ public:
     element_vector_t* getSectionElements();
     /// Appends an element from script values: a width not above DBL_EPSILON becomes half the
     /// base length; `map` overlays the default parameters. One undo step; the listeners are
-    /// told. False, changing nothing, when an end is not finite or the ends coincide.
+    /// told. False, changing nothing, when the values break the rule the tools keep
+    /// (SectionElement.h: placeSectionElement).
     bool addSectionElement(const point_t& v1, const point_t& v2, double lengthOffset, double width,
                            double widthOffset, const parameter_map_t& map);
     /// The first handle strictly within `tolerance` of p: elements in list order, handles in
@@ -133,7 +134,8 @@ public:
     /// The parameters of the element under p; false when none is hit.
     bool openSectionElementProperties(const point_t& p, double tolerance);
     /// Ends the Place gesture: asks for the parameters of a new element and inserts it from
-    /// the two points when confirmed. True when an element was placed.
+    /// the two points when confirmed and checkSectionElement lets it stand. True when an
+    /// element was placed.
     bool finishSectionElementPlacement();
     /// The value new areas of the elements graph receive (records apply it unrecorded).
     void setCurrentElement(const ky::heat_conduction_2d::Element& element, bool record);

@@ -1,9 +1,15 @@
 #include "heat_conduction_2d/BoundaryValueCheck.h"
 
 #include "core/DescriptorNumber.h"
+#include "core/DescriptorWalk.h"
+#include "core/InterpolationCurveBuilder.h"
+#include "core/Text.h"
+#include "heat_conduction_2d/BoundaryDescriptorHelpers.h"
 #include "heat_conduction_2d/BoundaryParameters.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <typeinfo>
 #include <vector>
 
 namespace ky
@@ -15,22 +21,86 @@ namespace
 {
 
 typedef BoundaryValueRefusal Refusal;
+using detail::DescriptorChoices;
 
-// The keys of the page's own fields that the descriptors leave out.
-ParamDescriptor flowRateDescriptor()
+// The page's further keys carry no label: no editor lays this list out.
+ParamDescriptor entry(const std::string& bind, const char* type)
 {
     ParamDescriptor d;
-    d["bind"] = std::string("flow_rate");
-    d["type"] = std::string("double");
+    d["bind"] = bind;
+    d["type"] = std::string(type);
     return d;
 }
 
-const ParamDescriptor* descriptorOf(const std::string& key)
+// Choices by key alone: only checked, never shown.
+DescriptorChoices keysOnly(std::initializer_list<const char*> keys)
 {
-    static const ParamDescriptor flowRate = flowRateDescriptor();
-    if (key == "flow_rate")
-        return &flowRate;
-    return findBoundDescriptor(boundaryParametersDescriptor(), key);
+    DescriptorChoices choices;
+    for (const char* key : keys)
+        choices.emplace_back(std::wstring(), std::string(key));
+    return choices;
+}
+
+ParamDescriptor numberEntry(const std::string& bind, const char* type, double min, double max)
+{
+    ParamDescriptor d = entry(bind, type);
+    d["min"] = min;
+    d["max"] = max;
+    return d;
+}
+
+ParamDescriptor tableEntry(const std::string& bind, const char* elementBind, bool whole)
+{
+    ParamDescriptor d = entry(bind, "table");
+    d["element_bind"] = std::string(elementBind);
+    d["whole"] = whole;
+    return d;
+}
+
+ParameterVector buildPageDescriptor()
+{
+    ParameterVector list = boundaryParametersDescriptor();
+    // The page offers a curve over time for these kinds beside the descriptor's choices.
+    for (ParamDescriptor& d : list)
+    {
+        const std::string bind = getParameterString("bind", d);
+        if (bind != "air_temperature_type" && bind != "temperature_type" && bind != "humidity_type")
+            continue;
+        DescriptorChoices choices;
+        getParameter("choices", d, choices);
+        choices.emplace_back(std::wstring(), std::string("curve"));
+        d["choices"] = choices;
+    }
+    ParamDescriptor base = entry("base", "choice");
+    base["choices"] = keysOnly({"none", "flows", "dew", "mold"});
+    list.push_back(base);
+    list.push_back(numberEntry("base_boundary_id", "int", -1, 1e9));
+    ParamDescriptor flowRateType = entry("flow_rate_type", "choice");
+    flowRateType["choices"] = keysOnly({"fixed", "per_month", "curve"});
+    list.push_back(flowRateType);
+    ParamDescriptor resistanceType = entry("surface_resistance_type", "choice");
+    resistanceType["choices"] = keysOnly({"fixed"});
+    list.push_back(resistanceType);
+    // W/m²: a megawatt per square metre lies far beyond what any construction meets.
+    list.push_back(numberEntry("flow_rate", "double", -1e6, 1e6));
+    list.push_back(entry("surface_resistance_computation", "parameter_map"));
+    for (const char* prefix : {"air_temperature", "temperature", "humidity"})
+    {
+        const std::string p(prefix);
+        list.push_back(numberEntry(p + "_climatic_country", "int", 0, 1e9));
+        list.push_back(numberEntry(p + "_climatic_city", "int", 0, 1e9));
+        list.push_back(numberEntry(p + "_climatic_town", "int", -1, 1e9));
+        list.push_back(entry(p + "_climatic_altitude", "float"));
+    }
+    list.push_back(tableEntry("air_temperature_houses", "", true));
+    list.push_back(tableEntry("temperature_houses", "", true));
+    for (const char* prefix : {"air_temperature", "temperature", "humidity", "flow_rate"})
+    {
+        const std::string p(prefix);
+        list.push_back(tableEntry(p + "_per_month", prefix, false));
+        list.push_back(entry(p + "_curve", "curve"));
+    }
+    return list;
 }
 
 // The numbers of a table as the script or a file held them.
@@ -49,30 +119,60 @@ bool tableNumbers(const boost::any& value, std::vector<boost::any>& out)
     return true;
 }
 
-Refusal::Kind checkTable(const boost::any& value, bool whole, const ParamDescriptor* range,
-                         boost::any& stored)
+// A float keeps to what a float holds.
+const double largestFloat = 3.0e38;
+
+// One number against its descriptor: none, or why it is refused; `number` the value held.
+Refusal::Kind checkNumber(const ParamDescriptor& descriptor, const boost::any& value, bool isFloat,
+                          BoundaryValueRule rule, Refusal::Kind wrongType, double& number)
 {
+    switch (checkDescriptorNumber(descriptor, value, number))
+    {
+    case DescriptorNumber::wrongType:
+        return wrongType;
+    case DescriptorNumber::notFinite:
+        return Refusal::notFinite;
+    case DescriptorNumber::clamped:
+        if (rule == BoundaryValueRule::strict)
+            return Refusal::outOfRange;
+        break;
+    default:
+        break;
+    }
+    if (isFloat && !(std::fabs(number) <= largestFloat))
+        return Refusal::notFinite;
+    return Refusal::none;
+}
+
+// The descriptor whose range each element of a table keeps.
+const ParamDescriptor& tableRange(const ParamDescriptor& table)
+{
+    static const ParamDescriptor months = numberEntry("", "int", 0, 1);
+    static const ParamDescriptor unbounded;
+    if (boolParameter("whole", table))
+        return months;
+    const ParamDescriptor* range =
+        findBoundDescriptor(boundaryPageDescriptor(), getParameterString("element_bind", table));
+    return range ? *range : unbounded;
+}
+
+Refusal::Kind checkTable(const ParamDescriptor& descriptor, const boost::any& value,
+                         BoundaryValueRule rule, boost::any& stored)
+{
+    const bool whole = boolParameter("whole", descriptor);
+    const ParamDescriptor& range = tableRange(descriptor);
     std::vector<boost::any> numbers;
     if (!tableNumbers(value, numbers) || numbers.size() != 12)
         return Refusal::badTable;
     std::vector<float> floats;
     std::vector<int> ints;
-    static const ParamDescriptor unbounded;
-    for (const boost::any& entry : numbers)
+    for (const boost::any& element : numbers)
     {
         double number = 0;
-        switch (checkDescriptorNumber(range ? *range : unbounded, entry, number))
-        {
-        case DescriptorNumber::wrongType:
-            return Refusal::badTable;
-        case DescriptorNumber::notFinite:
-            return Refusal::notFinite;
-        default:
-            break;
-        }
-        // A float table keeps to what a float holds.
-        if (!whole && !(std::fabs(number) <= 3.0e38))
-            return Refusal::notFinite;
+        const Refusal::Kind kind =
+            checkNumber(range, element, !whole, rule, Refusal::badTable, number);
+        if (kind != Refusal::none)
+            return kind;
         floats.push_back(static_cast<float>(number));
         ints.push_back(number != 0 ? 1 : 0);
     }
@@ -80,78 +180,114 @@ Refusal::Kind checkTable(const boost::any& value, bool whole, const ParamDescrip
     return Refusal::none;
 }
 
-// The descriptor whose range a monthly table of `key` keeps to; `found` false when the key is
-// no table.
-const ParamDescriptor* tableRange(const std::string& key, bool& found, bool& whole)
+// One entry against its descriptor; `value` becomes its stored form.
+Refusal checkEntry(const ParamDescriptor& descriptor, const std::string& key, boost::any& value,
+                   BoundaryValueRule rule)
 {
-    static const char* const prefixes[] = {"air_temperature", "temperature", "humidity",
-                                           "flow_rate"};
-    found = false;
-    whole = false;
-    for (const char* prefix : prefixes)
+    Refusal refusal;
+    refusal.key = key;
+    const std::string type = getParameterString("type", descriptor);
+    if (type == "table")
+        refusal.kind = checkTable(descriptor, value, rule, value);
+    else if (type == "choice")
     {
-        const std::string p(prefix);
-        if (key == p + "_per_month")
+        refusal.wantsText = true;
+        std::string narrow;
+        const std::string* text = boost::any_cast<std::string>(&value);
+        if (const auto* wide = boost::any_cast<std::wstring>(&value))
         {
-            found = true;
-            return descriptorOf(p);
+            toNarrow(*wide, narrow);
+            text = &narrow;
         }
-        if (key == p + "_houses" && p != "humidity" && p != "flow_rate")
+        if (!text)
+            refusal.kind = Refusal::wrongType;
+        else
         {
-            found = true;
-            whole = true;
-            return nullptr;
+            std::vector<std::pair<std::wstring, std::string>> choices;
+            getDescriptorChoices(descriptor, choices);
+            bool offered = false;
+            for (const auto& choice : choices)
+                offered = offered || choice.second == *text;
+            if (!offered)
+                refusal.kind = Refusal::notAChoice;
+            else
+                value = *text;
         }
     }
-    return nullptr;
+    else if (type == "string")
+    {
+        refusal.wantsText = true;
+        if (const auto* narrow = boost::any_cast<std::string>(&value))
+        {
+            std::wstring wide;
+            toWide(*narrow, wide);
+            value = wide;
+        }
+        else if (value.type() != typeid(std::wstring))
+            refusal.kind = Refusal::wrongType;
+    }
+    else if (type == "curve")
+    {
+        if (value.type() != typeid(numeric::InterpolationCurveBuilder<double>))
+            refusal.kind = Refusal::wrongType;
+    }
+    else if (type == "parameter_map")
+    {
+        if (value.type() != typeid(parameter_map_t))
+            refusal.kind = Refusal::wrongType;
+    }
+    else if (isNumericDescriptor(descriptor))
+    {
+        double number = 0;
+        refusal.kind =
+            checkNumber(descriptor, value, type == "float", rule, Refusal::wrongType, number);
+        if (refusal.kind == Refusal::none)
+        {
+            if (type == "int")
+                value = static_cast<int>(number);
+            else if (type == "float")
+                value = static_cast<float>(number);
+            else
+                value = number;
+        }
+    }
+    if (refusal.kind == Refusal::outOfRange)
+    {
+        const ParamDescriptor& range = type == "table" ? tableRange(descriptor) : descriptor;
+        getDoubleParameter("min", range, refusal.min);
+        getDoubleParameter("max", range, refusal.max);
+    }
+    return refusal;
 }
 
 } // namespace
 
-BoundaryValueRefusal checkBoundaryValues(const parameter_map_t& given, parameter_map_t& checked)
+const ParameterVector& boundaryPageDescriptor()
+{
+    static const ParameterVector list = buildPageDescriptor();
+    return list;
+}
+
+BoundaryValueRefusal checkBoundaryValues(const parameter_map_t& given, parameter_map_t& checked,
+                                         BoundaryValueRule rule)
 {
     parameter_map_t result = given;
-    Refusal refusal;
-    for (auto& entry : result)
+    for (auto& item : result)
     {
-        refusal.key = entry.first;
-        bool table = false, whole = false;
-        const ParamDescriptor* range = tableRange(entry.first, table, whole);
-        if (table)
-        {
-            refusal.kind = checkTable(entry.second, whole, range, entry.second);
-            if (refusal.kind != Refusal::none)
-                return refusal;
-            continue;
-        }
-        const ParamDescriptor* descriptor = descriptorOf(entry.first);
+        const ParamDescriptor* descriptor =
+            findBoundDescriptor(boundaryPageDescriptor(), item.first);
         if (!descriptor)
-            continue;
-        if (getParameterString("type", *descriptor) == "choice")
         {
-            std::string text;
-            if (!getStringParameter(entry.first.c_str(), given, text))
-            {
-                refusal.kind = Refusal::wrongType;
-                refusal.wantsText = true;
-                return refusal;
-            }
-            continue;
-        }
-        if (!isNumericDescriptor(*descriptor))
-            continue;
-        double number = 0;
-        switch (checkDescriptorNumber(*descriptor, entry.second, number))
-        {
-        case DescriptorNumber::wrongType:
-            refusal.kind = Refusal::wrongType;
+            if (rule == BoundaryValueRule::clampToRange)
+                continue;
+            Refusal refusal;
+            refusal.key = item.first;
+            refusal.kind = Refusal::unknownKey;
             return refusal;
-        case DescriptorNumber::notFinite:
-            refusal.kind = Refusal::notFinite;
-            return refusal;
-        default:
-            entry.second = number;
         }
+        const Refusal refusal = checkEntry(*descriptor, item.first, item.second, rule);
+        if (refusal.kind != Refusal::none)
+            return refusal;
     }
     checked.swap(result);
     return Refusal();

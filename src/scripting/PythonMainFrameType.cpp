@@ -2,11 +2,15 @@
 
 #include "scripting/PythonMainFrameType.h"
 
+#include "core/DescriptorNumber.h"
 #include "core/ParameterMap.h"
 #include "core/Text.h"
+#include "core/Vec.h"
+#include "heat_conduction_2d/BoundaryParameters.h"
 #include "heat_conduction_2d/BoundaryValueCheck.h"
 #include "heat_conduction_2d/VapourFactor.h"
 #include "heat_conduction_2d/ZeroConductivity.h"
+#include "heat_conduction_2d/simulation/SectionElement.h"
 #include "scripting/PythonConversion.h"
 #include "scripting/PythonInterpreter.h"
 #include "scripting/PythonModule.h"
@@ -21,6 +25,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +58,14 @@ std::wstring wide(const char* utf8)
     return out;
 }
 
+/// A number as a script's error shows it: "%g" (1e+300, inf, nan).
+std::string numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 PyObject* pythonBool(bool value)
 {
     return PyBool_FromLong(value ? 1 : 0);
@@ -81,6 +94,78 @@ bool dictArgument(PyObject* dict, parameter_map_t& out)
     if (!PyErr_Occurred())
         PyErr_SetString(PyExc_TypeError, "the dict holds a value that has no native form");
     return false;
+}
+
+/// A script's section element held to the rule the element tools keep: every number finite,
+/// within the drawing's reach, the band's centre on the base and the base line inside the band;
+/// U and ψ within their descriptors' ranges. False with ValueError naming the argument.
+bool sectionElementArguments(const ky::math::vec2<double>& v1, const ky::math::vec2<double>& v2,
+                             double lengthOffset, double width, double widthOffset, double u,
+                             double psi)
+{
+    using ky::heat_conduction_2d::SectionElementFault;
+    ky::heat_conduction_2d::SectionElement element;
+    const SectionElementFault fault = ky::heat_conduction_2d::placeSectionElement(
+        v1, v2, lengthOffset, width, widthOffset, element);
+    static const char* const names[] = {"x1",    "y1",          "x2", "y2", "length offset",
+                                        "width", "width offset"};
+    const double numbers[] = {v1.x, v1.y, v2.x, v2.y, lengthOffset, width, widthOffset};
+    const char* name = fault.argument >= 0 ? names[fault.argument] : "";
+    const double number = fault.argument >= 0 ? numbers[fault.argument] : 0.0;
+    switch (fault.kind)
+    {
+    case SectionElementFault::none:
+        break;
+    case SectionElementFault::notFinite:
+        PyErr_Format(PyExc_ValueError, "%s %s is not finite", name, numberText(number).c_str());
+        return false;
+    case SectionElementFault::outOfReach:
+        PyErr_Format(PyExc_ValueError, "%s %s lies beyond the %s m a drawing reaches", name,
+                     numberText(number).c_str(),
+                     numberText(ky::heat_conduction_2d::sectionElementReach).c_str());
+        return false;
+    case SectionElementFault::sameEnds:
+        PyErr_Format(PyExc_ValueError, "the ends of the base coincide: (%s, %s)",
+                     numberText(v1.x).c_str(), numberText(v1.y).c_str());
+        return false;
+    case SectionElementFault::lengthOffset:
+        PyErr_Format(PyExc_ValueError,
+                     "length offset %s puts the band beyond an end of the base (half its "
+                     "length is %s m)",
+                     numberText(number).c_str(), numberText((v2 - v1).length() / 2).c_str());
+        return false;
+    case SectionElementFault::widthOffset:
+        PyErr_Format(PyExc_ValueError,
+                     "width offset %s leaves the base line outside the band (half its width is "
+                     "%s m)",
+                     numberText(number).c_str(), numberText(std::fabs(width) / 2).c_str());
+        return false;
+    }
+    const ParameterVector& descriptors = ky::heat_conduction_2d::sectionElementDescriptor();
+    for (const auto& [key, value] : {std::make_pair("u", u), std::make_pair("psi", psi)})
+    {
+        const ParamDescriptor* descriptor = ky::findBoundDescriptor(descriptors, key);
+        double held = 0;
+        const ky::DescriptorNumber kind = descriptor
+                                              ? ky::checkDescriptorNumber(*descriptor, value, held)
+                                              : ky::DescriptorNumber::inRange;
+        if (kind == ky::DescriptorNumber::notFinite)
+        {
+            PyErr_Format(PyExc_ValueError, "%s %s is not finite", key, numberText(value).c_str());
+            return false;
+        }
+        if (kind == ky::DescriptorNumber::clamped)
+        {
+            double min = 0, max = 0;
+            ky::getDoubleParameter("min", *descriptor, min);
+            ky::getDoubleParameter("max", *descriptor, max);
+            PyErr_Format(PyExc_ValueError, "%s %s is outside its range, %s to %s", key,
+                         numberText(value).c_str(), numberText(min).c_str(),
+                         numberText(max).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -427,6 +512,8 @@ PyObject* PyMainFrame::addSectionElement(PyObject* args)
     if (!PyArg_ParseTuple(args, "dddd|ddddds", &x1, &y1, &x2, &y2, &lengthOffset, &width,
                           &widthOffset, &u, &psi, &name))
         return nullptr;
+    if (!sectionElementArguments({x1, y1}, {x2, y2}, lengthOffset, width, widthOffset, u, psi))
+        return nullptr;
     return TERMIVO_MAINFRAME_CALL("addSectionElement", {
         call.frame.closeReportWindow();
         call.showPage(ScriptableFrame::PageElements);
@@ -577,26 +664,52 @@ PyObject* PyMainFrame::updateBoundaryVariant(PyObject* args)
     int index = 0;
     if (!PyArg_ParseTuple(args, "O!si", &PyDict_Type, &dict, &variant, &index))
         return nullptr;
+    // Only an analysis page of the condition: its identity (type, name, colour) is no page.
+    const std::vector<std::string>& pages = ky::heat_conduction_2d::boundaryResultKinds();
+    if (std::find(pages.begin(), pages.end(), variant) == pages.end())
+    {
+        PyErr_Format(PyExc_ValueError, "%R is not a page of a boundary: flows, dew or mold",
+                     PyTuple_GET_ITEM(args, 1));
+        return nullptr;
+    }
     parameter_map_t given, update;
     if (!dictArgument(dict, given))
         return nullptr;
-    // Kept to the rule of the boundary page's fields; a value no field could hold is refused
-    // before anything is stored.
-    const ky::heat_conduction_2d::BoundaryValueRefusal refusal =
-        ky::heat_conduction_2d::checkBoundaryValues(given, update);
-    if (refusal.kind != refusal.none)
+    // Kept to the rule of the boundary page's fields; a key the page does not know, a kind none
+    // of its choices or a value no field could hold is refused before anything is stored.
+    typedef ky::heat_conduction_2d::BoundaryValueRefusal R;
+    const R refusal = ky::heat_conduction_2d::checkBoundaryValues(
+        given, update, ky::heat_conduction_2d::BoundaryValueRule::strict);
+    if (refusal.kind != R::none)
     {
-        typedef ky::heat_conduction_2d::BoundaryValueRefusal R;
         PyObject* value = PyDict_GetItemString(dict, refusal.key.c_str());
         PyObject* shown = value ? value : Py_None;
-        if (refusal.kind == R::notFinite)
-            PyErr_Format(PyExc_ValueError, "%s %R is not finite", refusal.key.c_str(), shown);
-        else if (refusal.kind == R::badTable)
-            PyErr_Format(PyExc_TypeError, "%s %R is not a list of twelve numbers",
-                         refusal.key.c_str(), shown);
-        else
-            PyErr_Format(PyExc_TypeError, "%s %R is not %s", refusal.key.c_str(), shown,
+        const char* key = refusal.key.c_str();
+        switch (refusal.kind)
+        {
+        case R::notFinite:
+            PyErr_Format(PyExc_ValueError, "%s %R is not finite", key, shown);
+            break;
+        case R::badTable:
+            PyErr_Format(PyExc_TypeError, "%s %R is not a list of twelve numbers", key, shown);
+            break;
+        case R::unknownKey:
+            PyErr_Format(PyExc_ValueError, "%s is not a key of the page %s", key, variant);
+            break;
+        case R::notAChoice:
+            PyErr_Format(PyExc_ValueError, "%s %R is none of its choices", key, shown);
+            break;
+        case R::outOfRange:
+        {
+            char range[64];
+            std::snprintf(range, sizeof range, "%g to %g", refusal.min, refusal.max);
+            PyErr_Format(PyExc_ValueError, "%s %R is outside its range, %s", key, shown, range);
+            break;
+        }
+        default:
+            PyErr_Format(PyExc_TypeError, "%s %R is not %s", key, shown,
                          refusal.wantsText ? "a text" : "a number");
+        }
         return nullptr;
     }
     return TERMIVO_MAINFRAME_CALL("updateBoundaryVariant", {

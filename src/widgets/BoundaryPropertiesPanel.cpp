@@ -17,6 +17,7 @@
 #include "core/InterpolationCurveBuilder.h"
 #include "core/UnitsManager.h"
 #include "heat_conduction_2d/BoundaryParameters.h"
+#include "heat_conduction_2d/BoundaryValueCheck.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -48,11 +49,12 @@ double numberOf(const parameter_map_t& values, const char* key)
     return value;
 }
 
-// A committed number kept to the range of its key, as every numeric field keeps it.
+// A committed number kept to the range of its key, as every numeric field keeps it and as a
+// script's value is checked.
 double withinRange(const char* key, double value)
 {
     const ParamDescriptor* descriptor =
-        ky::findBoundDescriptor(ky::heat_conduction_2d::boundaryParametersDescriptor(), key);
+        ky::findBoundDescriptor(ky::heat_conduction_2d::boundaryPageDescriptor(), key);
     return descriptor ? ky::clampToDescriptor(*descriptor, value) : value;
 }
 

@@ -25,8 +25,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 namespace main_frame_project_scripts_test
 {
@@ -174,8 +174,8 @@ TEST_F(ScriptRuns, BatchSlabSimulatesSavesAndClosesWithItsCodeLeavingTheUsersSet
     }
     const std::string historyFile =
         home.path() + "/.local/share/ZavokInteractive/termivo2/fileHistory.bin";
-    ASSERT_TRUE(ZavokInteractiveWidgets::saveFileHistory(recent, wxString::FromUTF8(historyFile)
-                                                                     .ToStdWstring()));
+    ASSERT_TRUE(ZavokInteractiveWidgets::saveFileHistory(
+        recent, wxString::FromUTF8(historyFile).ToStdWstring()));
     const std::string history = termivo_test::readFile(historyFile);
     writeSlab(folder.path() + "/slab.svs", 0.0, 1.0);
     const int code = run("batch_slab.py",
@@ -410,10 +410,9 @@ TEST_F(ScriptRuns, AScriptOnAProjectOfTheOtherLanguageEndsWithItsCode)
     }
 }
 
-// Values no run can use never reach one: a boundary value that is not a number of the right kind
-// fails the script's call and stores nothing, a finite one beyond its range is kept to it as the
-// boundary page keeps it, and the run after each gives the figure of what is stored. A λ the
-// solver cannot take is refused with its reason.
+// Values no run can use never reach one: a boundary value that is not a number of the right kind,
+// or one beyond its range, fails the script's call and stores nothing, and the run after each
+// gives the figure of what is stored. A λ the solver cannot take is refused with its reason.
 TEST_F(ScriptRuns, BadBoundaryValuesAndConductivitiesFromAScriptNeverReachTheRun)
 {
     writeSlab(folder.path() + "/slab.svs", 0.0, 1.0, true, true);
@@ -435,7 +434,8 @@ TEST_F(ScriptRuns, BadBoundaryValuesAndConductivitiesFromAScriptNeverReachTheRun
         "        result = type(e).__name__\n"
         "    stored = MainFrame.getBoundary(index)['flows'].get(key)\n"
         "    MainFrame.simulate()\n"
-        "    out.write('%s %s %r %r\\n' % (name, result, stored, MainFrame.getResults().get('lf2d')))\n"
+        "    out.write('%s %s %r %r\\n' % (name, result, stored, "
+        "MainFrame.getResults().get('lf2d')))\n"
         "for name, value in [('text', 'abc'), ('nan', float('nan')), ('negative', -1.0),\n"
         "                    ('huge', 1e15)]:\n"
         "    try:\n"
@@ -456,10 +456,10 @@ TEST_F(ScriptRuns, BadBoundaryValuesAndConductivitiesFromAScriptNeverReachTheRun
         double rsi;
     };
     const std::vector<Case> cases = {
-        {"nan", "ValueError", kRse, kRse, kRsi},    {"inf", "ValueError", kRse, kRse, kRsi},
-        {"text", "TypeError", kRse, kRse, kRsi},    {"list", "TypeError", kRse, kRse, kRsi},
-        {"negative", "True", 0.0, 0.0, kRsi},       {"hot", "True", 1000.0, 0.0, kRsi},
-        {"cold", "True", -1000.0, 0.0, kRsi},
+        {"nan", "ValueError", kRse, kRse, kRsi},      {"inf", "ValueError", kRse, kRse, kRsi},
+        {"text", "TypeError", kRse, kRse, kRsi},      {"list", "TypeError", kRse, kRse, kRsi},
+        {"negative", "ValueError", kRse, kRse, kRsi}, {"hot", "ValueError", 20.0, kRse, kRsi},
+        {"cold", "ValueError", 0.0, kRse, kRsi},
     };
     std::istringstream lines(read("out/bad.txt"));
     for (const Case& c : cases)
@@ -487,6 +487,114 @@ TEST_F(ScriptRuns, BadBoundaryValuesAndConductivitiesFromAScriptNeverReachTheRun
         EXPECT_EQ(readName, name);
         EXPECT_EQ(readResult, result);
     }
+}
+
+// A script's boundary edit goes to an analysis page only, with keys that page knows, kinds among
+// their choices and numbers within their ranges: anything else is a Python error naming it, with
+// the boundary and the saved project byte for byte as before, and the run after it as before.
+TEST_F(ScriptRuns, ABoundaryEditAScriptCannotPlaceIsRefusedAndStoresNothing)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0, true, true);
+    const int code =
+        run("places.py", "assert MainFrame.loadProject('slab.svs')\n"
+                         "assert MainFrame.saveProjectAs('before.svs')\n"
+                         "out = open(MainFrame.getScriptFolder() + '/out/places.txt', 'w')\n"
+                         "cases = [({'air_temperature': 5.0}, 'type'),\n"
+                         "         ({'air_temperature': 5.0}, 'name'),\n"
+                         "         ({'air_temperature': 5.0}, 'color'),\n"
+                         "         ({'air_temperature': 5.0}, 'flow'),\n"
+                         "         ({'surface_resistanse': 0.2}, 'flows'),\n"
+                         "         ({'air_temperature_type': 'nonsense'}, 'flows'),\n"
+                         "         ({'air_temperature_type': 'per_month',\n"
+                         "           'air_temperature_per_month': [5.0] * 11 + [1e39]}, 'flows'),\n"
+                         "         ({'flow_rate': -1e300}, 'flows')]\n"
+                         "for values, page in cases:\n"
+                         "    before = repr(MainFrame.getBoundary(1))\n"
+                         "    try:\n"
+                         "        result = str(MainFrame.updateBoundaryVariant(values, page, 1))\n"
+                         "    except Exception as e:\n"
+                         "        result = type(e).__name__ + ':' + str(e).replace(' ', '_')\n"
+                         "    same = repr(MainFrame.getBoundary(1)) == before\n"
+                         "    out.write('%s %s\\n' % (result, same))\n"
+                         "assert MainFrame.saveProjectAs('after.svs')\n"
+                         "MainFrame.simulate()\n"
+                         "out.write('%r\\n' % MainFrame.getResults().get('lf2d'))\n"
+                         "out.close()\n"
+                         "MainFrame.close(0)\n");
+    EXPECT_EQ(code, 0) << log("places.py");
+    const char* const expected[] = {
+        "ValueError:'type'_is_not_a_page_of_a_boundary:_flows,_dew_or_mold",
+        "ValueError:'name'_is_not_a_page_of_a_boundary:_flows,_dew_or_mold",
+        "ValueError:'color'_is_not_a_page_of_a_boundary:_flows,_dew_or_mold",
+        "ValueError:'flow'_is_not_a_page_of_a_boundary:_flows,_dew_or_mold",
+        "ValueError:surface_resistanse_is_not_a_key_of_the_page_flows",
+        "ValueError:air_temperature_type_'nonsense'_is_none_of_its_choices",
+        "ValueError:air_temperature_per_month_[5.0,_5.0,_5.0,_5.0,_5.0,_5.0,_5.0,_5.0,_5.0,_5.0,"
+        "_5.0,_1e+39]_is_outside_its_range,_-1000_to_1000",
+        "ValueError:flow_rate_-1e+300_is_outside_its_range,_-1e+06_to_1e+06",
+    };
+    std::istringstream lines(read("out/places.txt"));
+    for (const char* e : expected)
+    {
+        std::string result, same;
+        lines >> result >> same;
+        EXPECT_EQ(result, e) << log("places.py");
+        EXPECT_EQ(same, "True") << e;
+    }
+    double l2d = 0;
+    lines >> l2d;
+    EXPECT_NEAR(l2d, expectedL2D(), 0.001 * expectedL2D());
+    EXPECT_EQ(read("before.svs"), read("after.svs")) << "the saved project byte for byte";
+}
+
+// A section element a script places is one a drawing can hold: an end, a band width and a width
+// offset of 1e300 and a NaN offset are refused, nothing is added, and the heat-flow run's
+// element figures are those of the one element placed, a band across the slab:
+// U = 1 / (Rsi + d / λ + Rse) and L2D = 0.4 m × U.
+TEST_F(ScriptRuns, ASectionElementNoDrawingCanHoldIsRefusedAndTheFiguresStayFinite)
+{
+    writeSlab(folder.path() + "/slab.svs", 0.0, 1.0, true, true);
+    const int code = run(
+        "elements.py", "assert MainFrame.loadProject('slab.svs')\n"
+                       "out = open(MainFrame.getScriptFolder() + '/out/elements.txt', 'w')\n"
+                       "calls = [(0.2, 0.0, 0.6, 0.0, 0.0, 0.8, 0.15),\n"
+                       "         (0.2, 0.16, 1e300, 0.16, 0.0, 0.5),\n"
+                       "         (0.2, 0.0, 0.6, 0.0, 0.0, 1e300),\n"
+                       "         (0.2, 0.0, 0.6, 0.0, 0.0, 0.8, 1e300),\n"
+                       "         (0.2, 0.0, 0.6, 0.0, float('nan'), 0.8, 0.15)]\n"
+                       "for args in calls:\n"
+                       "    try:\n"
+                       "        result = str(MainFrame.addSectionElement(*args))\n"
+                       "    except Exception as e:\n"
+                       "        result = type(e).__name__\n"
+                       "    out.write(result + '\\n')\n"
+                       "MainFrame.simulate()\n"
+                       "flows = MainFrame.getResults().get('simulation_1', {})\n"
+                       "group = flows.get('advanced_results', {}).get('elements_1', {})\n"
+                       "pages = [k for k in sorted(group) if k.startswith('element_')]\n"
+                       "out.write('%d\\n' % len(pages))\n"
+                       "for k in pages:\n"
+                       "    out.write('%r %r %r\\n' % (group[k].get('length'), group[k].get('u'),\n"
+                       "                               group[k].get('l2d')))\n"
+                       "out.close()\n"
+                       "MainFrame.close(0)\n");
+    EXPECT_EQ(code, 0) << log("elements.py");
+    std::istringstream lines(read("out/elements.txt"));
+    for (const char* expected : {"True", "ValueError", "ValueError", "ValueError", "ValueError"})
+    {
+        std::string result;
+        lines >> result;
+        EXPECT_EQ(result, expected) << log("elements.py");
+    }
+    int pages = 0;
+    lines >> pages;
+    ASSERT_EQ(pages, 1) << "nothing added by a refused call";
+    double length = 0, u = 0, l2d = 0;
+    lines >> length >> u >> l2d;
+    const double expectedU = 1.0 / (kRsi + kThickness / kLambda + kRse);
+    EXPECT_NEAR(length, 0.4, 1e-12);
+    EXPECT_NEAR(u, expectedU, 0.001 * expectedU);
+    EXPECT_NEAR(l2d, 0.4 * expectedU, 0.001 * expectedU);
 }
 
 // A batch job is heard on the terminal: what it prints on standard output, tracebacks on

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -49,7 +50,8 @@ TEST(BoundaryValueCheck, BadValuesAreRefusedAndFiniteOnesKeptToTheirRange)
         {"air_temperature_factor", 1.5, BoundaryValueRefusal::none, 1.0},
         {"humidity", std::string("0.5"), BoundaryValueRefusal::wrongType, 0},
         {"flow_rate", nan, BoundaryValueRefusal::notFinite, 0},
-        {"flow_rate", 1e30, BoundaryValueRefusal::none, 1e30},
+        {"flow_rate", 1e30, BoundaryValueRefusal::none, 1e6},
+        {"flow_rate", -1e300, BoundaryValueRefusal::none, -1e6},
     };
     for (const Case& c : cases)
     {
@@ -122,6 +124,84 @@ TEST(BoundaryValueCheck, MonthlyTablesAreStoredAsTheSolverReadsThem)
         EXPECT_EQ(checkBoundaryValues(table, out).kind, kind);
         EXPECT_TRUE(out.empty());
     }
+}
+
+// A script's door: the page knows every key it is given, a kind is one of its choices, and a
+// number or a table element beyond its range is refused where a field would hold it to it.
+TEST(BoundaryValueCheck, AScriptsValuesAreKnownKeysChoicesAndNumbersInRange)
+{
+    using Kind = BoundaryValueRefusal::Kind;
+    const std::vector<boost::any> inRange(12, boost::any(20.0));
+    std::vector<boost::any> tooHot = inRange;
+    tooHot[5] = 1e39;
+    std::vector<boost::any> tooHumid(12, boost::any(0.5));
+    tooHumid[0] = 1.5;
+    std::vector<boost::any> houses(12, boost::any(1));
+    houses[11] = 5;
+    struct Case
+    {
+        const char* key;
+        boost::any given;
+        Kind strict;  ///< a script's call
+        Kind clamped; ///< the fields' door
+    };
+    const std::vector<Case> cases = {
+        {"surface_resistanse", 0.2, Kind::unknownKey, Kind::none},
+        {"air_temperature_type", std::string("nonsense"), Kind::notAChoice, Kind::notAChoice},
+        {"humidity_type", std::wstring(L"Constant"), Kind::notAChoice, Kind::notAChoice},
+        {"flow_rate_type", std::string("houses"), Kind::notAChoice, Kind::notAChoice},
+        {"base", std::string("type"), Kind::notAChoice, Kind::notAChoice},
+        {"surface_resistance", -1.0, Kind::outOfRange, Kind::none},
+        {"flow_rate", -1e300, Kind::outOfRange, Kind::none},
+        {"air_temperature_per_month", tooHot, Kind::outOfRange, Kind::none},
+        {"humidity_per_month", tooHumid, Kind::outOfRange, Kind::none},
+        {"temperature_houses", houses, Kind::outOfRange, Kind::none},
+        {"analysis_group", 3.0, Kind::wrongType, Kind::wrongType},
+        {"air_temperature_curve", 1.0, Kind::wrongType, Kind::wrongType},
+        {"humidity_climatic_altitude", 1e39, Kind::notFinite, Kind::notFinite},
+        // Accepted by both.
+        {"air_temperature_type", std::string("curve"), Kind::none, Kind::none},
+        {"flow_rate_type", std::string("per_month"), Kind::none, Kind::none},
+        {"base", std::string("dew"), Kind::none, Kind::none},
+        {"flow_rate_per_month", inRange, Kind::none, Kind::none},
+        {"air_temperature_climatic_city", 3, Kind::none, Kind::none},
+        {"humidity_climatic_altitude", 250.0, Kind::none, Kind::none},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        parameter_map_t given;
+        given[c.key] = c.given;
+        for (const auto& [rule, expected] :
+             {std::make_pair(ky::heat_conduction_2d::BoundaryValueRule::strict, c.strict),
+              std::make_pair(ky::heat_conduction_2d::BoundaryValueRule::clampToRange, c.clamped)})
+        {
+            parameter_map_t checked{{"kept", 1}};
+            const BoundaryValueRefusal refusal = checkBoundaryValues(given, checked, rule);
+            EXPECT_EQ(refusal.kind, expected) << static_cast<int>(rule);
+            if (expected == Kind::none)
+                continue;
+            EXPECT_EQ(refusal.key, c.key);
+            EXPECT_EQ(checked.size(), 1u) << "nothing written";
+        }
+    }
+
+    // The range a refusal names is the descriptor's, for a number and a table's element alike.
+    parameter_map_t given, checked;
+    given["air_temperature_per_month"] = tooHot;
+    const BoundaryValueRefusal table =
+        checkBoundaryValues(given, checked, ky::heat_conduction_2d::BoundaryValueRule::strict);
+    EXPECT_EQ(table.min, -1000.0);
+    EXPECT_EQ(table.max, 1000.0);
+    // Kinds are stored narrow and group names wide, whichever text the script gave.
+    given.clear();
+    given["humidity_type"] = std::wstring(L"per_month");
+    given["analysis_group"] = std::string("g");
+    ASSERT_EQ(
+        checkBoundaryValues(given, checked, ky::heat_conduction_2d::BoundaryValueRule::strict).kind,
+        Kind::none);
+    EXPECT_EQ(boost::any_cast<std::string>(checked.at("humidity_type")), "per_month");
+    EXPECT_EQ(boost::any_cast<std::wstring>(checked.at("analysis_group")), L"g");
 }
 
 } // namespace

@@ -105,7 +105,7 @@ const char* const kEveryCall[] = {
     "saveReport('r.rtf')",
     "assignBoundary(0.5, 0, 1)",
     "assignBoundaryStrip(0.5, 0, 1)",
-    "updateBoundaryVariant({'a': 1.0}, 'flows', 1)",
+    "updateBoundaryVariant({'air_temperature': 1.0}, 'flows', 1)",
     "getNumBoundaries()",
     "getBoundary(0)",
     "expandBoundaries()",
@@ -378,6 +378,37 @@ TEST_F(MainFrameType, TransformationAndElementMaps)
     EXPECT_EQ(0.2, psi);
 }
 
+// Every number of a script's section element is finite and within what a drawing holds, as the
+// element tools keep it: 1e300, an infinity or NaN in any argument is a ValueError naming it,
+// and the frame is not reached.
+TEST_F(MainFrameType, ASectionElementNoDrawingCanHoldIsRefused)
+{
+    const char* const arguments[] = {"x1",    "y1",           "x2", "y2", "length offset",
+                                     "width", "width offset", "u",  "psi"};
+    const double good[] = {0.2, 0.16, 0.8, 0.16, 0.1, 0.5, 0.2, 0.5, 0.1};
+    for (int argument = 0; argument < 9; ++argument)
+        for (const char* bad : {"1e300", "float('inf')", "float('-inf')", "float('nan')"})
+        {
+            std::string call = "MainFrame.addSectionElement(";
+            for (int i = 0; i < 9; ++i)
+                call +=
+                    (i ? ", " : "") + (i == argument ? std::string(bad) : std::to_string(good[i]));
+            call += ")";
+            SCOPED_TRACE(call);
+            frame.calls.clear();
+            run("try:\n"
+                "    " +
+                call +
+                "\n"
+                "    refused = 'no'\n"
+                "except ValueError as e:\n"
+                "    refused = str(e)\n");
+            const std::string refused = value("refused");
+            EXPECT_EQ(0u, refused.find(std::string("'") + arguments[argument] + " ")) << refused;
+            EXPECT_TRUE(frame.calls.empty()) << "nothing added";
+        }
+}
+
 TEST_F(MainFrameType, BoundaryEditsAndElementKinds)
 {
     EXPECT_EQ("True",
@@ -391,11 +422,12 @@ TEST_F(MainFrameType, BoundaryEditsAndElementKinds)
     EXPECT_EQ(-5.0, temperature);
     EXPECT_TRUE(getParameter("resistance", flows, resistance));
     EXPECT_EQ(0.13, resistance);
-    EXPECT_EQ("True", value("MainFrame.updateBoundaryVariant({'x': 1.0}, 'new', 0)"));
-    EXPECT_EQ(3u, frame.boundaries[0].size());
+    EXPECT_EQ("True", value("MainFrame.updateBoundaryVariant({'humidity': 0.5}, 'mold', 0)"));
+    EXPECT_EQ(3u, frame.boundaries[0].size()) << "a page the boundary lacked is made";
 
     frame.calls.clear();
-    EXPECT_EQ("False", value("MainFrame.updateBoundaryVariant({'x': 1.0}, 'flows', 7)"));
+    EXPECT_EQ("False",
+              value("MainFrame.updateBoundaryVariant({'air_temperature': 1.0}, 'flows', 7)"));
     for (const auto& call : frame.calls)
         EXPECT_EQ(std::string::npos, call.find("setBoundary")) << "nothing written";
     EXPECT_EQ("False", value("MainFrame.getBoundary(-1)"));
@@ -407,6 +439,39 @@ TEST_F(MainFrameType, BoundaryEditsAndElementKinds)
         "except TypeError:\n"
         "    refused = 'TypeError'\n");
     EXPECT_EQ("'TypeError'", value("refused")) << "a value without native form";
+
+    // Only an analysis page, a key it knows, a kind among its choices and numbers within their
+    // ranges: otherwise an error that names the key, and the boundary as it was.
+    struct Refused
+    {
+        const char* call;
+        const char* named; ///< in the error's text
+    };
+    const std::vector<Refused> refused = {
+        {"{'air_temperature': 5.0}, 'type', 1", "'type'"},
+        {"{'air_temperature': 5.0}, 'name', 1", "'name'"},
+        {"{'air_temperature': 5.0}, 'color', 1", "'color'"},
+        {"{'air_temperature': 5.0}, 'flow', 1", "'flow'"},
+        {"{'surface_resistanse': 0.2}, 'flows', 1", "surface_resistanse"},
+        {"{'air_temperature_type': 'nonsense'}, 'flows', 1", "air_temperature_type"},
+        {"{'flow_rate': -1e300}, 'flows', 1", "flow_rate"},
+        {"{'humidity_per_month': [0.5] * 11 + [1e39]}, 'dew', 1", "humidity_per_month"},
+        {"{'air_temperature': 1.0, 'surface_resistance': -1.0}, 'flows', 1", "surface_resistance"},
+    };
+    for (const Refused& r : refused)
+    {
+        SCOPED_TRACE(r.call);
+        frame.calls.clear();
+        run(std::string("try:\n"
+                        "    MainFrame.updateBoundaryVariant(") +
+            r.call +
+            ")\n"
+            "    refused = 'no'\n"
+            "except ValueError as e:\n"
+            "    refused = str(e)\n");
+        EXPECT_NE(std::string::npos, value("refused").find(r.named)) << value("refused");
+        EXPECT_TRUE(frame.calls.empty()) << "the frame not even reached, nothing stored";
+    }
 
     // The kind replaces the whole parameter map of the elements group.
     frame.elementsParameters = {{"element", parameter_map_t{{"width", 0.1}}}, {"other", 1}};

@@ -10,8 +10,10 @@
 #include "widgets/ZavokTreeLibraryWidget.h"
 #include "widgets/ZavokUnitsManager.h"
 
+#include "core/DescriptorNumber.h"
 #include "core/UnitsManager.h"
 #include "heat_conduction_2d/BoundaryParameters.h"
+#include "heat_conduction_2d/BoundaryValueCheck.h"
 
 #include "LayoutTestSupport.h"
 #include "LibraryTestSupport.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ZavokInteractiveWidgets;
@@ -429,6 +432,26 @@ TEST(BoundaryPropertiesPage, EditsWriteTheModelFirst)
         EXPECT_FALSE(ky::hasParameter("air_temperature", f.page->getValues())) << index;
     }
     EXPECT_EQ(f.reported.size(), 5u);
+}
+
+// The flow rate's field keeps to the range a script's value is checked against.
+TEST(BoundaryPropertiesPage, TheFlowRateKeepsToItsDescriptorsRange)
+{
+    PageFixture f("flows");
+    f.show(parameter_map_t());
+    const ParamDescriptor* range =
+        ky::findBoundDescriptor(ky::heat_conduction_2d::boundaryPageDescriptor(), "flow_rate");
+    ASSERT_TRUE(range);
+    for (const auto& [typed, bound] :
+         {std::make_pair("-1e300", "min"), std::make_pair("1e30", "max")})
+    {
+        f.page->m_flowRateText->ChangeValue(typed);
+        sendKillFocus(f.page->m_flowRateText);
+        double stored = 0, expected = 1;
+        EXPECT_TRUE(ky::getDoubleParameter("flow_rate", f.page->getValues(), stored));
+        ASSERT_TRUE(ky::getDoubleParameter(bound, *range, expected));
+        EXPECT_EQ(stored, expected) << typed;
+    }
 }
 
 TEST(BoundaryPropertiesPage, CancelledDialogsStoreNothing)
@@ -919,9 +942,9 @@ TEST_F(BoundaryPanelWindow, LibraryFollowsTheDataFolders)
     {
         fs::create_directories(scratch.folder / name);
         BoundaryLibraryFiles files;
-        ASSERT_TRUE(files.saveToFile(scratch.path(std::string(name) + "/boundaries.bin"),
-                                     libraryBinaryArchive,
-                                     library(std::wstring(L"In ") + wxString(name).ToStdWstring())));
+        ASSERT_TRUE(files.saveToFile(
+            scratch.path(std::string(name) + "/boundaries.bin"), libraryBinaryArchive,
+            library(std::wstring(L"In ") + wxString(name).ToStdWstring())));
     }
     ScopedWorkingDirectory cwd(dataFolder());
     panel->setDataFolders(scratch.path("old"), scratch.path("old"), L"");

@@ -3,6 +3,8 @@
 #include "core/Descriptor.h"
 #include "core/Translate.h"
 
+#include <cfloat>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -354,6 +356,51 @@ void SectionElement::dragOuterEdge(const point_t& delta, bool resizeOnly)
     v1 = newMid - d * a;
     v2 = newMid + d * e;
     resizeOuter(dot(dragged - (inner + n * width), n));
+}
+
+SectionElementFault checkSectionElement(const SectionElement& element)
+{
+    typedef SectionElementFault F;
+    F fault;
+    const double numbers[] = {element.v1.x,        element.v1.y,          element.v2.x,
+                              element.v2.y,        element.length_offset, element.width,
+                              element.width_offset};
+    for (int i = 0; i < 7 && fault.kind == F::none; ++i)
+        if (!std::isfinite(numbers[i]))
+            fault = F{F::notFinite, i};
+    for (int i : {F::x1, F::y1, F::x2, F::y2, F::widthArgument})
+        if (fault.kind == F::none && !(std::fabs(numbers[i]) <= sectionElementReach))
+            fault = F{F::outOfReach, i};
+    if (fault.kind != F::none)
+        return fault;
+    const double length = element.length();
+    if (!(length > 0.0))
+        return F{F::sameEnds, F::x2};
+    if (!(length <= sectionElementReach))
+        return F{F::outOfReach, F::x2};
+    if (!(std::fabs(element.length_offset) <= length / 2.0))
+        return F{F::lengthOffset, F::lengthOffsetArgument};
+    // The tools stop an edge on the base line; their arithmetic may leave it a rounding beyond.
+    if (!(element.width > 0.0) ||
+        !(std::fabs(element.width_offset) <= element.width / 2.0 * (1.0 + 1e-9)))
+        return F{F::widthOffset, F::widthOffsetArgument};
+    return fault;
+}
+
+SectionElementFault placeSectionElement(const point_t& v1, const point_t& v2, double lengthOffset,
+                                        double width, double widthOffset, SectionElement& element)
+{
+    SectionElement placed = element;
+    placed.v1 = v1;
+    placed.v2 = v2;
+    placed.length_offset = lengthOffset;
+    placed.width_offset = widthOffset;
+    // NaN and infinities stay, for the check to name them.
+    placed.width = width > DBL_EPSILON || !std::isfinite(width) ? width : placed.length() / 2.0;
+    const SectionElementFault fault = checkSectionElement(placed);
+    if (fault.kind == SectionElementFault::none)
+        element = placed;
+    return fault;
 }
 
 } // namespace heat_conduction_2d

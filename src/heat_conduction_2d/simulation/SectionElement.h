@@ -10,8 +10,9 @@
 // the inner edge centre C + (width_offset - width/2) n.
 //
 // The editing operations keep -L/2 <= length_offset <= L/2 and keep the base line inside the
-// band; values set directly (loading, scripts) are not checked. Edited on the GUI thread, read
-// by the simulation thread.
+// band; checkSectionElement is that rule, with finite numbers within the drawing's reach, for
+// every door that makes or moves an element (the tools, scripts). Values loaded from a file are
+// not checked. Edited on the GUI thread, read by the simulation thread.
 
 #include "core/ParameterMap.h"
 #include "core/Vec.h"
@@ -85,6 +86,47 @@ private:
     void resizeInner(double c);
     void resizeOuter(double b);
 };
+
+/// Metres: no coordinate, base length or band width of a section element goes beyond it. Far
+/// beyond any construction section, and near enough that the band's points keep their
+/// millimetres and every figure of the element stays finite.
+constexpr double sectionElementReach = 1e6;
+
+/// Why an element cannot stand in a drawing.
+struct SectionElementFault
+{
+    enum Kind
+    {
+        none,
+        notFinite,    ///< NaN or an infinity
+        outOfReach,   ///< beyond sectionElementReach
+        sameEnds,     ///< the base has no length
+        lengthOffset, ///< the band's centre beyond an end of the base
+        widthOffset,  ///< the base line outside the band
+    };
+    /// The numbers of an element in the order a script gives them.
+    enum Argument
+    {
+        x1,
+        y1,
+        x2,
+        y2,
+        lengthOffsetArgument,
+        widthArgument,
+        widthOffsetArgument,
+    };
+    Kind kind = none;
+    int argument = -1; ///< an Argument; -1 with none
+};
+
+/// The rule the tools keep and scripts are held to; none when the element may stand.
+SectionElementFault checkSectionElement(const SectionElement& element);
+
+/// An element's geometry from a script's numbers: a width not above DBL_EPSILON stands for half
+/// the base length. `element` takes them only when the result is none.
+SectionElementFault placeSectionElement(const math::vec2<double>& v1, const math::vec2<double>& v2,
+                                        double lengthOffset, double width, double widthOffset,
+                                        SectionElement& element);
 
 typedef boost::shared_ptr<SectionElement> section_element_ptr_t;
 /// The value held under an elements group's "section_elements".

@@ -12,6 +12,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,13 @@ std::wstring boundaryName(const BoundarySolver* solver, int index)
     std::wstring name;
     getWStringParameter("name", solver->getBoundaries()[index], name);
     return name;
+}
+
+/// A figure as the views and the report take it: one that is not finite (an element from a
+/// damaged file) is +DBL_MAX, which they show as "-".
+double shownFigure(double value)
+{
+    return std::isfinite(value) ? value : DBL_MAX;
 }
 
 /// The "Element" page descriptor of a group in `mode`, with the pages of the analyses in mode 2.
@@ -274,11 +283,11 @@ parameter_map_t elementPage(const SectionElement& element, int mode,
         elementUAndL2D(element, layers, u, l2d);
         double psi = 0.0;
         getDoubleParameter("psi", element.parameter_map, psi);
-        page["length"] = element.length();
-        page["r"] = layers.total_resistance;
-        page["u"] = u;
-        page["l2d"] = l2d;
-        page["psi"] = psi;
+        page["length"] = shownFigure(element.length());
+        page["r"] = shownFigure(layers.total_resistance);
+        page["u"] = shownFigure(u);
+        page["l2d"] = shownFigure(l2d);
+        page["psi"] = shownFigure(psi);
     }
 
     bool insulationPanel = false;
@@ -300,9 +309,9 @@ parameter_map_t elementPage(const SectionElement& element, int mode,
         {
             parameter_map_t row;
             row["name"] = layers.names[j];
-            row["thickness"] = layers.thicknesses[j];
-            row["r"] = layers.resistances[j];
-            row["sd"] = j + 1 < sd.size() ? sd[j + 1] : 0.0;
+            row["thickness"] = shownFigure(layers.thicknesses[j]);
+            row["r"] = shownFigure(layers.resistances[j]);
+            row["sd"] = shownFigure(j + 1 < sd.size() ? sd[j + 1] : 0.0);
             rows.push_back(row);
         }
         page["section"] = rows;

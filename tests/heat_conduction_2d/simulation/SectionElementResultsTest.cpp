@@ -19,6 +19,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -445,6 +446,29 @@ TEST(SectionElementResults, PublishesRUAndL2DPerElement)
             EXPECT_TRUE(contains(binds, bind)) << bind;
         EXPECT_FALSE(contains(binds, "13788_glaser_analysis"));
     }
+}
+
+// An element no tool or script could make (from a damaged file: an end 1e300 away) publishes
+// no figure that is not a number: what cannot be computed is +DBL_MAX, which the views and the
+// report show as "-".
+TEST(SectionElementResults, FiguresThatAreNotNumbersAreShownAsADash)
+{
+    auto far = throughWall(0.5, L"far");
+    far->v2 = vec2(0, 1e300);
+    auto wide = throughWall(0.5, L"wide");
+    wide->width = 1e300;
+    const Built b = build(wallGraph(kWall), elementsGroup({far, wide}), 1, 0);
+    for (const char* element : {"element_0", "element_1"})
+    {
+        const parameter_map_t& p = page(b, "elements_1", element);
+        for (const char* key : {"length", "r", "u", "l2d", "psi"})
+        {
+            const double v = resultNumber(p, key);
+            EXPECT_TRUE(std::isfinite(v)) << element << " " << key;
+        }
+    }
+    EXPECT_EQ(DBL_MAX, resultNumber(page(b, "elements_1", "element_0"), "length"));
+    EXPECT_EQ(DBL_MAX, resultNumber(page(b, "elements_1", "element_0"), "l2d"));
 }
 
 TEST(SectionElementResults, ModeTwoPublishesTheAnalysesInsteadOfU)

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -292,6 +295,95 @@ TEST(SectionElement, ElementsGroupKindDefaultsToBridgeSectionElements)
     group["section_elements"] = elements;
     ASSERT_NE(nullptr, findSectionElements(group));
     EXPECT_EQ(1u, findSectionElements(group)->size());
+}
+
+// The rule an element is held to, whoever makes it: every number finite and within the
+// drawing's reach, a base of some length, the band's centre on the base and the base line
+// inside the band. A bad value in any argument is named; nothing is placed.
+TEST(SectionElement, PlacingNamesTheArgumentThatBreaksTheRule)
+{
+    using ky::heat_conduction_2d::placeSectionElement;
+    using ky::heat_conduction_2d::SectionElementFault;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // x1, y1, x2, y2, length offset, width, width offset of an element that may stand.
+    const double good[7] = {0.2, 0.16, 0.8, 0.16, 0.1, 0.5, 0.1};
+    struct Bad
+    {
+        double value;
+        SectionElementFault::Kind kind;
+    };
+    for (int argument = 0; argument < 7; ++argument)
+        for (const Bad& bad :
+             {Bad{nan, SectionElementFault::notFinite}, Bad{inf, SectionElementFault::notFinite},
+              Bad{-inf, SectionElementFault::notFinite},
+              Bad{1e300, SectionElementFault::outOfReach},
+              Bad{-1e300, SectionElementFault::outOfReach}})
+        {
+            double v[7];
+            std::copy(good, good + 7, v);
+            v[argument] = bad.value;
+            SCOPED_TRACE(std::to_string(argument) + " " + std::to_string(bad.value));
+            SectionElement e = horizontal(1, 0, 0);
+            const SectionElementFault fault =
+                placeSectionElement(vec2(v[0], v[1]), vec2(v[2], v[3]), v[4], v[5], v[6], e);
+            SectionElementFault::Kind kind = bad.kind;
+            // Far offsets are checked against the element itself.
+            if (kind == SectionElementFault::outOfReach && argument == 4)
+                kind = SectionElementFault::lengthOffset;
+            if (kind == SectionElementFault::outOfReach && argument == 6)
+                kind = SectionElementFault::widthOffset;
+            // A width of -1e300 stands for half the base length, as 0 does.
+            if (bad.value == -1e300 && argument == 5)
+                kind = SectionElementFault::none;
+            EXPECT_EQ(fault.kind, kind);
+            if (kind == SectionElementFault::none)
+                continue;
+            EXPECT_EQ(fault.argument, argument);
+            expectPoint(vec2(0, 0), e.v1, "untouched");
+            expectPoint(vec2(4, 0), e.v2, "untouched");
+        }
+
+    struct Shape
+    {
+        const char* name;
+        double x2, lengthOffset, width, widthOffset;
+        SectionElementFault::Kind kind;
+    };
+    const Shape shapes[] = {
+        {"ends together", 0.2, 0, 0.5, 0, SectionElementFault::sameEnds},
+        {"band centre past the end", 0.8, 0.31, 0.5, 0, SectionElementFault::lengthOffset},
+        {"band centre on the end", 0.8, 0.3, 0.5, 0, SectionElementFault::none},
+        {"base line outside the band", 0.8, 0, 0.5, 0.26, SectionElementFault::widthOffset},
+        {"base line on the band's edge", 0.8, 0, 0.5, -0.25, SectionElementFault::none},
+        {"a far but reachable end", 9e5, 0, 0, 0, SectionElementFault::none},
+    };
+    for (const Shape& s : shapes)
+    {
+        SectionElement e;
+        EXPECT_EQ(placeSectionElement(vec2(0.2, 0.16), vec2(s.x2, 0.16), s.lengthOffset, s.width,
+                                      s.widthOffset, e)
+                      .kind,
+                  s.kind)
+            << s.name;
+    }
+}
+
+// What the tools make keeps the rule: an element placed, then every handle dragged far.
+TEST(SectionElement, WhatTheToolsMakeKeepsTheRule)
+{
+    using ky::heat_conduction_2d::checkSectionElement;
+    using ky::heat_conduction_2d::SectionElementFault;
+    SectionElement e = horizontal(2, 0, 0);
+    ASSERT_EQ(checkSectionElement(e).kind, SectionElementFault::none);
+    e.slideAlongBase(vec2(100, 0));
+    e.dragInnerEdge(vec2(0.3, 10), true);
+    e.dragOuterEdge(vec2(0, -3.3), true);
+    e.moveAcross(vec2(0, 7.1));
+    e.moveStart(vec2(1.7, 0.2));
+    e.dragOuterEdge(vec2(2.3, 1.1), false);
+    e.dragInnerEdge(vec2(-0.4, -5.0), false);
+    EXPECT_EQ(checkSectionElement(e).kind, SectionElementFault::none);
 }
 
 } // namespace
