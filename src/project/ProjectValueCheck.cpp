@@ -108,7 +108,7 @@ std::vector<HeldProjectValue> holdProjectValues(ProjectData& project)
                         std::vector<ky::heat_conduction_2d::HeldBoundaryValue> ignored;
                         std::string key;
                         if (!ky::heat_conduction_2d::holdBoundaryValues(copy, ignored, key))
-                            refuse(true, ky::getParameterWString("name", copy), key);
+                            refuse(true, getParameterWString("name", copy), key);
                     });
 
     forEachMaterial(*graph,
@@ -132,7 +132,7 @@ std::vector<HeldProjectValue> holdProjectValues(ProjectData& project)
                         ky::heat_conduction_2d::holdBoundaryValues(map, changed, key);
                         if (changed.empty())
                             return;
-                        const std::wstring name = ky::getParameterWString("name", map);
+                        const std::wstring name = getParameterWString("name", map);
                         for (const auto& c : changed)
                             held.push_back({true, name, c.kind.empty() ? c.key : c.kind + " " + c.key,
                                             c.stored, c.now});

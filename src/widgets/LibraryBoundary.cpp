@@ -43,7 +43,7 @@ void TreeLibraryItemTraits<LibraryBoundary>::holdValues(LibraryBoundary& b,
 {
     std::vector<ky::heat_conduction_2d::HeldBoundaryValue> changed;
     std::string key;
-    const std::wstring name = ky::getParameterWString("name", b.parameterMap);
+    const std::wstring name = getParameterWString("name", b.parameterMap);
     if (!ky::heat_conduction_2d::holdBoundaryValues(b.parameterMap, changed, key))
     {
         std::string narrow;

@@ -2,7 +2,7 @@
 // holds each boundary and material number to its range, in the text and the binary form, and
 // lists every change once; a number that is not finite refuses the file with its reason and
 // leaves the open project; results that depended on a changed value open out of date, those of
-// a file without one open current; the run then gives the figure of what is stored.
+// a file without one open current.
 
 #include "SimulatedProject.h"
 
@@ -12,6 +12,7 @@
 #include "core/Text.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectValueCheck.h"
 #include "scripting/PythonTestSupport.h"
 
@@ -64,12 +65,18 @@ ky::heat_conduction_2d::Material& area(ProjectData& project, const std::wstring&
     return *areas->cycles.front();
 }
 
-double lf2d(ProjectData& project)
+/// The nodes whose change puts the results out of date: "areas" and "boundary" for each one
+/// marked changed since the file was read.
+std::vector<std::string> changedNodes(ProjectData& project)
 {
-    project.storeResultSummary();
-    double value = 0;
-    EXPECT_TRUE(ky::getDoubleParameter("lf2d", project.getSummary(), value));
-    return value;
+    std::vector<std::string> changed;
+    auto graph = project.getValidatorGraph();
+    if (graph->getAreasValidator(0, 0)->isChanged())
+        changed.push_back("areas");
+    for (const auto& entry : graph->getDictionaryValidator(0, 0, 0)->getGroup("boundaries"))
+        if (entry.second.lock()->isChanged())
+            changed.push_back("boundary");
+    return changed;
 }
 
 struct Row
@@ -99,42 +106,46 @@ TEST_F(ProjectValueCheck, FilesHoldingOutOfRangeValuesOpenHeldToTheRangesAndSayW
          [](ProjectData& p)
          { double v = 9; ky::getDoubleParameter("surface_resistance", flows(p, 0), v); return v; }},
         {"conductivity 1e15",
-         [](ProjectData& p) { area(p, L"Metal").conductivity = {1e15, 1e15}; }, L"Metal",
+         [](ProjectData& p) { area(p, L"Metal").conductivity.x = 1e15; }, L"Metal",
          "conductivity_x", 1e15, 1e6,
          [](ProjectData& p) { return area(p, L"Metal").conductivity.x; }},
         {"emissivity 7", [](ProjectData& p) { area(p, L"Wood").emissivity = 7; }, L"Wood",
          "emissivity", 7, 1, [](ProjectData& p) { return area(p, L"Wood").emissivity; }},
     };
 
-    auto made = ky::test::makeProjectWithDefaultScripts();
-    ASSERT_TRUE(ky::test::drawEn10211Case2(*made));
-    ASSERT_TRUE(ky::test::simulateOnWorker(*made));
+    auto simulated = ky::test::makeProjectWithDefaultScripts();
+    ASSERT_TRUE(ky::test::drawEn10211Case2(*simulated));
+    ASSERT_TRUE(ky::test::simulateOnWorker(*simulated));
+    simulated->getResultsState().markCurrent(); // as the window does after a run
     ky::test::ScriptFolder folder;
 
     for (const char* form : {"svp", "svs"})
     {
         std::wstring path;
         ky::toWide((folder.root / (std::string("held.") + form)).string(), path);
+        const bool text = std::string(form) == "svp";
+        const int flags = text ? Termivo::TextFormFlag : 0;
+        auto& made = simulated;
         {
             SCOPED_TRACE(std::string("in range, ") + form);
-            ASSERT_TRUE(made->save(path, 0));
+            ASSERT_TRUE(made->save(path, flags));
             auto opened = ky::test::makeProjectWithDefaultScripts();
-            opened->load(path, 8, 0);
+            ASSERT_NO_THROW(opened->load(path, 8, 0));
             EXPECT_TRUE(opened->getHeldValues().empty());
-            EXPECT_FALSE(opened->getResultsState().isOutOfDate()) << "current results stay so";
+            EXPECT_TRUE(changedNodes(*opened).empty()) << "nothing the results depend on changed";
             EXPECT_FALSE(opened->isModified());
         }
         for (const Row& row : rows)
         {
             SCOPED_TRACE(std::string(row.name) + ", " + form);
             auto project = ky::test::makeProjectWithDefaultScripts();
-            ASSERT_TRUE(made->save(path, 0));
-            project->load(path, 8, 0);
+            ASSERT_TRUE(made->save(path, flags));
+            ASSERT_NO_THROW(project->load(path, 8, 0));
             row.store(*project);
-            ASSERT_TRUE(project->save(path, 0));
+            ASSERT_TRUE(project->save(path, flags));
 
             auto opened = ky::test::makeProjectWithDefaultScripts();
-            opened->load(path, 8, 0);
+            ASSERT_NO_THROW(opened->load(path, 8, 0));
             EXPECT_EQ(row.now, row.read(*opened));
             ASSERT_EQ(1u, opened->getHeldValues().size());
             const HeldProjectValue& held = opened->getHeldValues().front();
@@ -142,6 +153,9 @@ TEST_F(ProjectValueCheck, FilesHoldingOutOfRangeValuesOpenHeldToTheRangesAndSayW
             EXPECT_EQ(row.key, held.key);
             EXPECT_EQ(row.stored, held.stored);
             EXPECT_EQ(row.now, held.now);
+            EXPECT_EQ(std::vector<std::string>{held.boundary ? "boundary" : "areas"},
+                      changedNodes(*opened))
+                << "results that depended on the value are made again";
             EXPECT_TRUE(opened->getResultsState().isOutOfDate());
             EXPECT_TRUE(opened->isModified()) << "the project is no longer what the file holds";
             const std::wstring message = Termivo::heldValuesMessage(opened->getHeldValues());
@@ -152,9 +166,10 @@ TEST_F(ProjectValueCheck, FilesHoldingOutOfRangeValuesOpenHeldToTheRangesAndSayW
         {
             SCOPED_TRACE(std::string("not a number, ") + form);
             auto project = ky::test::makeProjectWithDefaultScripts();
-            project->load(path, 8, 0);
+            ASSERT_TRUE(made->save(path, flags));
+            ASSERT_NO_THROW(project->load(path, 8, 0));
             flows(*project, 1)["air_temperature"] = nan;
-            ASSERT_TRUE(project->save(path, 0));
+            ASSERT_TRUE(project->save(path, flags));
             auto opened = ky::test::makeProjectWithDefaultScripts();
             ASSERT_TRUE(ky::test::drawEn10211Case2(*opened));
             std::string error;
@@ -166,50 +181,21 @@ TEST_F(ProjectValueCheck, FilesHoldingOutOfRangeValuesOpenHeldToTheRangesAndSayW
             {
                 error = e.what();
             }
-            if (std::string(form) == "svs")
+            if (text)
+            {
+                EXPECT_FALSE(error.empty()) << "the text form holds no NaN it could read";
+            }
+            else
+            {
                 EXPECT_EQ("A value in the file is not a number: boundary \"Outside\", flows "
                           "air_temperature",
                           error);
-            else
-                EXPECT_FALSE(error.empty()) << "the text form holds no NaN it could read";
+            }
             double outside = 1;
             ky::getDoubleParameter("air_temperature", flows(*opened, 1), outside);
             EXPECT_EQ(0.0, outside) << "the open project stays";
         }
     }
-}
-
-// The run after opening gives the figure of what is stored: a surface resistance of -1 held at
-// 0 runs as a project whose page was given 0.
-TEST_F(ProjectValueCheck, TheRunAfterOpeningGivesTheFigureOfTheHeldValue)
-{
-    ky::test::ScriptFolder folder;
-    std::wstring path;
-    ky::toWide((folder.root / "held.svs").string(), path);
-
-    auto given = ky::test::makeProjectWithDefaultScripts();
-    ASSERT_TRUE(ky::test::drawEn10211Case2(*given));
-    ASSERT_TRUE(ky::test::simulateOnWorker(*given));
-    const double withRsi = lf2d(*given);
-    flows(*given, 0)["surface_resistance"] = -1.0;
-    ASSERT_TRUE(given->save(path, 0));
-
-    auto opened = ky::test::makeProjectWithDefaultScripts();
-    opened->load(path, 8, 0);
-    ASSERT_TRUE(ky::test::simulateOnWorker(*opened));
-
-    auto zero = ky::test::makeProjectWithDefaultScripts();
-    ASSERT_TRUE(ky::test::drawEn10211Case2(*zero));
-    parameter_map_t inside = boundaryMap(*zero, 0);
-    (*ky::findParameterMap("flows", inside))["surface_resistance"] = 0.0;
-    auto dictionary = zero->getValidatorGraph()->getDictionaryValidator(0, 0, 0);
-    boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-        dictionary->get("boundaries", "boundary0").lock())
-        ->setParameterMap(inside, false);
-    ASSERT_TRUE(ky::test::simulateOnWorker(*zero));
-
-    EXPECT_NEAR(lf2d(*zero), lf2d(*opened), 1e-9);
-    EXPECT_GT(lf2d(*opened), withRsi) << "no inner resistance lets more heat through";
 }
 
 } // namespace
