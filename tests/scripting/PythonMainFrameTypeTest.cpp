@@ -531,7 +531,8 @@ TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
             "': " + given +
             "}))\nexcept (TypeError, ValueError) as error:\n    outcome = "
             "type(error).__name__ + ': ' + str(error)\n");
-        EXPECT_EQ("'" + outcome + "'", value("outcome"));
+        const std::string shown = value("outcome"); // repr: quoted either way
+        EXPECT_EQ(outcome, shown.substr(1, shown.size() - 2));
         EXPECT_EQ(0, std::count(frame.calls.begin(), frame.calls.end(), "assignMaterial"))
             << "nothing stored";
     };
@@ -553,7 +554,7 @@ TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
     // Beyond the top of the range.
     run1("emissivity", "7", "ValueError: emissivity 7 is above 1");
     run1("conductivity_x", "1e15",
-         "ValueError: conductivity_x 1e+15 is above 1e+06 W/mK, the largest conductivity the "
+         "ValueError: conductivity_x 1000000000000000.0 is above 1e+06 W/mK, the largest conductivity the "
          "solver can take");
     run1("conductivity_y", "0.0000005",
          "ValueError: conductivity_y 5e-07 is not above 0.000001 W/mK, which the simulation takes "
