@@ -463,11 +463,15 @@ void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, i
     if (kind & (SiblingOldProjectFileKind | SiblingProjectFileKind))
         project.buildDefaultBoundaries(kind, true);
     project.clearModified();
-    // Before the results' state is taken: the nodes of changed values are stale.
     project.setHeldValues(holdProjectValues(project));
-    if (!project.getHeldValues().empty())
-        project.setModified();
     project.takeResultsStateFromGraph();
+    // The run reads the boundaries through the dictionaries, which mark nothing downstream:
+    // results made with a value now changed are out of date whichever node holds it.
+    if (!project.getHeldValues().empty())
+    {
+        project.setModified();
+        project.markResultsOutOfDate(ResultsState::Cause::ProjectChanged);
+    }
 }
 
 bool ProjectData::save(const std::wstring& path, int flags, std::string* error)

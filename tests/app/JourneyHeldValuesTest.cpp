@@ -9,6 +9,7 @@
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMap.h"
 #include "core/ParameterMapAlgorithmValidator.h"
+#include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 
@@ -60,6 +61,9 @@ TEST_F(JourneyHeldValues, AFileHoldingAnOutOfRangeValueOpensHeldWithOneMessage)
     parameter_map_t* inside = flowsAt(20.0);
     ASSERT_TRUE(inside);
     (*inside)["air_temperature"] = 1e30;
+    // A run replaces the whole map: the mark tells whether the results were made again.
+    frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap()["kept"] =
+        true;
     const std::string file = tempPath("held.svp");
     dialogs().file(file);
     menu("File", "Save as...");
@@ -77,7 +81,14 @@ TEST_F(JourneyHeldValues, AFileHoldingAnOutOfRangeValueOpensHeldWithOneMessage)
         << dialogs().takeShown();
     EXPECT_TRUE(dialogs().saw(L"flows air_temperature: 1e+30 \u2192 1000"));
     EXPECT_TRUE(flowsAt(1000.0)) << "held to the range the field keeps";
-    EXPECT_TRUE(frame().project->getResultsState().isOutOfDate());
+    // The stored results depended on the value: out of date, or made again by the page's
+    // automatic run.
+    const bool remade = !frame()
+                             .project->getValidatorGraph()
+                             ->getSimulatorValidator()
+                             ->getParameterMap()
+                             .count("kept");
+    EXPECT_TRUE(remade || frame().project->getResultsState().isOutOfDate());
     screenshot("journey_held_values");
 }
 
