@@ -9,8 +9,8 @@
 
 #include <cmath>
 #include <sstream>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace ky
 {

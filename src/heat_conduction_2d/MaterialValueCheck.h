@@ -35,12 +35,12 @@ struct MaterialValueRefusal
     enum Kind
     {
         none,
-        wrongType,   ///< not a number (or, for "name" and the choices, not a text)
-        notFinite,   ///< NaN or an infinity
-        outOfRange,  ///< finite, outside "min".."max"
-        zero,        ///< a conductivity the simulation takes as zero
-        belowAir,    ///< μ below 1, the factor of still air
-        notAChoice,  ///< a text that is none of the descriptor's choices
+        wrongType,  ///< not a number (or, for "name" and the choices, not a text)
+        notFinite,  ///< NaN or an infinity
+        outOfRange, ///< finite, outside "min".."max"
+        zero,       ///< a conductivity the simulation takes as zero
+        belowAir,   ///< μ below 1, the factor of still air
+        notAChoice, ///< a text that is none of the descriptor's choices
     };
     Kind kind = none;
     std::string key;
@@ -50,9 +50,9 @@ struct MaterialValueRefusal
 
 /// The check of a script's material map: every key of the material descriptors present in
 /// `given` (the numbers, "name" as a text, "type"/"cavity_type"/"flow_direction" as one of
-/// their choices, "color" as three or four fractions). Keys it does not know pass. The first refusal in key order; for one key,
-/// a wrong type, then not finite, then μ below air's or a conductivity taken as zero, then
-/// out of range.
+/// their choices, "color" as three or four fractions). Keys it does not know pass. The first
+/// refusal in key order; for one key, a wrong type, then not finite, then μ below air's or a
+/// conductivity taken as zero, then out of range.
 MaterialValueRefusal checkMaterialValues(const parameter_map_t& given);
 
 /// A stored number that a file held outside its range, and the number it holds now.

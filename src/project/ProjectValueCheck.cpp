@@ -73,8 +73,9 @@ template <class Visit> void forEachBoundary(ProjectData::validator_graph_t& grap
                     continue;
                 for (const auto& entry : dictionary->getGroup("boundaries"))
                 {
-                    const auto node = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
-                        entry.second.lock());
+                    const auto node =
+                        boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+                            entry.second.lock());
                     if (node && seen.insert(node.get()).second)
                         visit(*node);
                 }
@@ -134,8 +135,9 @@ std::vector<HeldProjectValue> holdProjectValues(ProjectData& project)
                             return;
                         const std::wstring name = getParameterWString("name", map);
                         for (const auto& c : changed)
-                            held.push_back({true, name, c.kind.empty() ? c.key : c.kind + " " + c.key,
-                                            c.stored, c.now});
+                            held.push_back({true, name,
+                                            c.kind.empty() ? c.key : c.kind + " " + c.key, c.stored,
+                                            c.now});
                         node.setParameterMap(map, false);
                     });
     return held;

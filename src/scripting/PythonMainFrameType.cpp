@@ -666,7 +666,8 @@ PyObject* PyMainFrame::setMaterialByName(PyObject* args)
         const char* key = refusal.key.c_str();
         PyObject* given = PyDict_GetItemString(dict, key);
         PyObject* shown = given ? given : Py_None;
-        const bool conductivity = refusal.key == "conductivity_x" || refusal.key == "conductivity_y";
+        const bool conductivity =
+            refusal.key == "conductivity_x" || refusal.key == "conductivity_y";
         // The interpreter's own formatting has no floating conversion.
         char bound[32];
         switch (refusal.kind)

@@ -39,7 +39,7 @@ bool TreeLibraryItemTraits<LibraryBoundary>::writeCsvRow(std::ostream&, const Li
 }
 
 void TreeLibraryItemTraits<LibraryBoundary>::holdValues(LibraryBoundary& b,
-                                                         std::vector<std::wstring>& held)
+                                                        std::vector<std::wstring>& held)
 {
     std::vector<ky::heat_conduction_2d::HeldBoundaryValue> changed;
     std::string key;

@@ -62,8 +62,7 @@ TEST_F(JourneyHeldValues, AFileHoldingAnOutOfRangeValueOpensHeldWithOneMessage)
     ASSERT_TRUE(inside);
     (*inside)["air_temperature"] = 1e30;
     // A run replaces the whole map: the mark tells whether the results were made again.
-    frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap()["kept"] =
-        true;
+    frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap()["kept"] = true;
     const std::string file = tempPath("held.svp");
     dialogs().file(file);
     menu("File", "Save as...");
@@ -76,18 +75,17 @@ TEST_F(JourneyHeldValues, AFileHoldingAnOutOfRangeValueOpensHeldWithOneMessage)
     waitTasks();
 
     const auto& shown = dialogs().shown;
-    EXPECT_EQ(1, std::count_if(shown.begin(), shown.end(), [&](const std::wstring& text)
+    EXPECT_EQ(1, std::count_if(shown.begin(), shown.end(),
+                               [&](const std::wstring& text)
                                { return text.find(heading) != std::wstring::npos; }))
         << dialogs().takeShown();
     EXPECT_TRUE(dialogs().saw(L"flows air_temperature: 1e+30 \u2192 1000"));
     EXPECT_TRUE(flowsAt(1000.0)) << "held to the range the field keeps";
     // The stored results depended on the value: out of date, or made again by the page's
     // automatic run.
-    const bool remade = !frame()
-                             .project->getValidatorGraph()
-                             ->getSimulatorValidator()
-                             ->getParameterMap()
-                             .count("kept");
+    const bool remade =
+        !frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap().count(
+            "kept");
     EXPECT_TRUE(remade || frame().project->getResultsState().isOutOfDate());
     screenshot("journey_held_values");
 }

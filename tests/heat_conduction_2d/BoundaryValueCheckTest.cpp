@@ -154,7 +154,8 @@ TEST(BoundaryValueCheck, AFilesBoundaryIsHeldToTheRangesWithEveryChangeListed)
     EXPECT_EQ(1000.0, boost::any_cast<double>(f.at("air_temperature")));
     EXPECT_EQ(0.0, boost::any_cast<double>(f.at("surface_resistance")));
     EXPECT_EQ(-1000.0f, boost::any_cast<float>(d.at("temperature"))) << "a float stays one";
-    const auto& months = boost::any_cast<const std::vector<float>&>(d.at("air_temperature_per_month"));
+    const auto& months =
+        boost::any_cast<const std::vector<float>&>(d.at("air_temperature_per_month"));
     EXPECT_EQ(1000.0f, months[3]);
     EXPECT_EQ(-1000.0f, months[11]);
     struct Change

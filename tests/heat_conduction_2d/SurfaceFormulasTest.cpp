@@ -127,7 +127,8 @@ TEST(SurfaceFormulas, DegenerateSizesAndEmissivitiesGiveZero)
     EXPECT_EQ(unventilatedCavityConductivity(1, 0.02, -0.1, 0.9, 10, 12, 10, 0), 0);
     EXPECT_EQ(frameCavityConductivity(0.05, 0.02, 0.9, 7, 10, 12, 10), 0);
     EXPECT_EQ(frameCavityConductivity(0.05, 0.02, std::nan(""), 0.9, 10, 12, 10), 0);
-    EXPECT_EQ(glazingGapConductivity(0.016, 1.5, 0.9, 5, 20, 10, 1.232, 1.761e-5, 0.02496, 1008), 0);
+    EXPECT_EQ(glazingGapConductivity(0.016, 1.5, 0.9, 5, 20, 10, 1.232, 1.761e-5, 0.02496, 1008),
+              0);
     EXPECT_EQ(cavityConvectiveCoefficient(0.05, 0, 10, 12), 0);
     EXPECT_EQ(glazingGapConductivity(0.016, 0.9, 0.9, 5, 20, 10, 0, 1.761e-5, 0.02496, 1008), 0);
     EXPECT_EQ(glazingGapConductivity(0, 0.9, 0.9, 5, 20, 10, 1.232, 1.761e-5, 0.02496, 1008), 0);
@@ -148,9 +149,9 @@ TEST(SurfaceFormulas, AFaceOfEmissivityZeroLeavesConvectionAlone)
                     0.02 * std::max(0.025 / 0.02, 0.73 * std::cbrt(10.0)), 1e-12)
             << other;
         // EN 673, 12 mm: Nu 1, the gas's conduction alone.
-        EXPECT_NEAR(glazingGapConductivity(0.012, 0, other, 2.5, 17.5, 10, 1.232, 1.761e-5,
-                                           0.02496, 1008),
-                    0.02496, 1e-12)
+        EXPECT_NEAR(
+            glazingGapConductivity(0.012, 0, other, 2.5, 17.5, 10, 1.232, 1.761e-5, 0.02496, 1008),
+            0.02496, 1e-12)
             << other;
     }
 }

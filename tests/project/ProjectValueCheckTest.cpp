@@ -30,9 +30,9 @@
 namespace
 {
 
+using ky::heat_conduction_2d::areas_graph_t;
 using Termivo::HeldProjectValue;
 using Termivo::ProjectData;
-using ky::heat_conduction_2d::areas_graph_t;
 
 class ProjectValueCheck : public TermivoTest::PythonTest
 {
@@ -96,18 +96,29 @@ TEST_F(ProjectValueCheck, FilesHoldingOutOfRangeValuesOpenHeldToTheRangesAndSayW
         {"air temperature 1e30", [](ProjectData& p) { flows(p, 0)["air_temperature"] = 1e30; },
          L"Inside", "flows air_temperature", 1e30, 1000,
          [](ProjectData& p)
-         { double v = 0; ky::getDoubleParameter("air_temperature", flows(p, 0), v); return v; }},
+         {
+             double v = 0;
+             ky::getDoubleParameter("air_temperature", flows(p, 0), v);
+             return v;
+         }},
         {"air temperature -5000", [](ProjectData& p) { flows(p, 1)["air_temperature"] = -5000.0; },
          L"Outside", "flows air_temperature", -5000, -1000,
          [](ProjectData& p)
-         { double v = 0; ky::getDoubleParameter("air_temperature", flows(p, 1), v); return v; }},
+         {
+             double v = 0;
+             ky::getDoubleParameter("air_temperature", flows(p, 1), v);
+             return v;
+         }},
         {"surface resistance -1", [](ProjectData& p) { flows(p, 0)["surface_resistance"] = -1.0; },
          L"Inside", "flows surface_resistance", -1, 0,
          [](ProjectData& p)
-         { double v = 9; ky::getDoubleParameter("surface_resistance", flows(p, 0), v); return v; }},
-        {"conductivity 1e15",
-         [](ProjectData& p) { area(p, L"Metal").conductivity.x = 1e15; }, L"Metal",
-         "conductivity_x", 1e15, 1e6,
+         {
+             double v = 9;
+             ky::getDoubleParameter("surface_resistance", flows(p, 0), v);
+             return v;
+         }},
+        {"conductivity 1e15", [](ProjectData& p) { area(p, L"Metal").conductivity.x = 1e15; },
+         L"Metal", "conductivity_x", 1e15, 1e6,
          [](ProjectData& p) { return area(p, L"Metal").conductivity.x; }},
         {"emissivity 7", [](ProjectData& p) { area(p, L"Wood").emissivity = 7; }, L"Wood",
          "emissivity", 7, 1, [](ProjectData& p) { return area(p, L"Wood").emissivity; }},

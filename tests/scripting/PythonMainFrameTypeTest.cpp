@@ -508,7 +508,7 @@ TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
         {"color", "[1, -1, 0]", "ValueError: color [1, -1, 0] is negative"},
         {"color", "[1, 0, 2, 1]", "ValueError: color [1, 0, 2, 1] is above 1"},
     };
-    const char* const numericKeys[] = {"conductivity_x", "conductivity_y", "emissivity",
+    const char* const numericKeys[] = {"conductivity_x",   "conductivity_y",  "emissivity",
                                        "vapour_diffusion", "volumetric_mass", "specific_heat"};
     struct NumberCase
     {
@@ -522,8 +522,8 @@ TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
         {"float('inf')", "ValueError: {} inf is not finite"},
         {"-1.0", "ValueError: {} -1.0 is negative"},
     };
-    const auto run1 = [this](const std::string& key, const std::string& given,
-                             const std::string& outcome)
+    const auto run1 =
+        [this](const std::string& key, const std::string& given, const std::string& outcome)
     {
         SCOPED_TRACE(key + " " + given);
         frame.calls.clear();
@@ -544,7 +544,8 @@ TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
             std::string outcome = n.why;
             outcome.replace(outcome.find("{}"), 2, key);
             // μ says it in the panel's words.
-            if (std::string(key) == "vapour_diffusion" && outcome.find("finite") != std::string::npos)
+            if (std::string(key) == "vapour_diffusion" &&
+                outcome.find("finite") != std::string::npos)
                 outcome.replace(outcome.find("finite"), 6, "a number");
             if (std::string(key) == "vapour_diffusion" && std::string(n.given) == "-1.0")
                 outcome = "ValueError: vapour_diffusion -1.0 is below 1, the vapour diffusion "
@@ -554,7 +555,8 @@ TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
     // Beyond the top of the range.
     run1("emissivity", "7", "ValueError: emissivity 7 is above 1");
     run1("conductivity_x", "1e15",
-         "ValueError: conductivity_x 1000000000000000.0 is above 1e+06 W/mK, the largest conductivity the "
+         "ValueError: conductivity_x 1000000000000000.0 is above 1e+06 W/mK, the largest "
+         "conductivity the "
          "solver can take");
     run1("conductivity_y", "0.0000005",
          "ValueError: conductivity_y 5e-07 is not above 0.000001 W/mK, which the simulation takes "

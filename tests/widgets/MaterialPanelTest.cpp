@@ -741,9 +741,8 @@ TEST_F(MaterialPanelTest, LibraryButtonShowsTheWindowOpenedBeside)
     EXPECT_TRUE(window->IsShown());
     // Beside it as far as the screen lets the window stand whole.
     const wxRect screen = wxDisplay(panel).GetClientArea();
-    EXPECT_EQ(window->GetPosition().x,
-              std::min(panel->GetScreenPosition().x + panel->GetSize().x,
-                       screen.GetRight() + 1 - window->GetSize().x));
+    EXPECT_EQ(window->GetPosition().x, std::min(panel->GetScreenPosition().x + panel->GetSize().x,
+                                                screen.GetRight() + 1 - window->GetSize().x));
     EXPECT_LE(window->GetRect().GetRight(), screen.GetRight());
     // A material sent from the library becomes the panel's and the owner hears of it.
     int taken = 0;

@@ -268,11 +268,10 @@ TEST_F(MaterialLibraryFilesTest, RootsHoldOutOfRangeValuesAndRefuseOnesThatAreNo
     EXPECT_EQ(held.conductivity.x, 1e6);
     EXPECT_EQ(held.emissivity, 1);
     EXPECT_EQ(files.rootNodes[0]->children[1]->value.specificThermalCapacity, 0);
-    const std::vector<std::wstring> lines = {
-        L"\"Wood\", conductivity_x: 1e+15 \u2192 1e+06",
-        L"\"Wood\", conductivity_y: 2e+15 \u2192 1e+06",
-        L"\"Wood\", emissivity: 7 \u2192 1",
-        L"\"Steel\", specific_heat: -5 \u2192 0"};
+    const std::vector<std::wstring> lines = {L"\"Wood\", conductivity_x: 1e+15 \u2192 1e+06",
+                                             L"\"Wood\", conductivity_y: 2e+15 \u2192 1e+06",
+                                             L"\"Wood\", emissivity: 7 \u2192 1",
+                                             L"\"Steel\", specific_heat: -5 \u2192 0"};
     EXPECT_EQ(files.heldValues, lines);
 
     EXPECT_TRUE(files.rootNodes[1]->children.empty()) << "refused";
@@ -734,8 +733,8 @@ TEST(ShippedLibraryRoots, MaterialDataCarriesItsSourcesFactorsAndKinds)
                    {L"Poliuretano, solido", L"Schiuma PU, sigillante", L"Schiuma PE, sigillante"},
                    {L"materie plastiche compatte", L"sigillanti"},
                    {L"concrete", L"timber", L"steel", L"plaster", L"stone", L"tiles", L"soils",
-                    L"glass", L"copper", L"alloys", L"rubbers", L"sealants", L"foam",
-                    L"plastics", L"table"}}})
+                    L"glass", L"copper", L"alloys", L"rubbers", L"sealants", L"foam", L"plastics",
+                    L"table"}}})
     {
         SCOPED_TRACE(language.name);
         MaterialLibraryFiles files;

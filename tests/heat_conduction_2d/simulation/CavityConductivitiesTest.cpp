@@ -166,10 +166,9 @@ TEST(CavityConductivities, FacesOfEmissivityZeroLeaveTheCavityItsConvection)
         FramedCavity f(cavityMaterial(type, 2), true, 0.0);
         EXPECT_TRUE(f.update().empty()) << "no area is reported";
         const double dT = 5;
-        const double expected =
-            type == Material::cavity_6946_unventilated
-                ? d * std::max(dT <= 5 ? 1.25 : 0.73 * std::cbrt(dT), 0.025 / d)
-                : d * iso10077Convective(b, d, 10, 15);
+        const double expected = type == Material::cavity_6946_unventilated
+                                    ? d * std::max(dT <= 5 ? 1.25 : 0.73 * std::cbrt(dT), 0.025 / d)
+                                    : d * iso10077Convective(b, d, 10, 15);
         EXPECT_NEAR(f.meshMaterial().conductivity.x, expected, 1e-12 * expected);
     }
 }
