@@ -58,6 +58,8 @@ template <> struct TreeLibraryItemTraits<Termivo::LibraryLabel>
     static bool writeCsvRow(std::ostream& out, const Termivo::LibraryLabel& item);
     /// Reads nothing: no rows, none refused.
     static std::size_t readCsv(std::istream& in, std::vector<Termivo::LibraryLabel>& rows);
+    /// Nothing: a label's own reading keeps its values.
+    static void holdValues(Termivo::LibraryLabel&, std::vector<std::wstring>&) {}
 };
 
 } // namespace ZavokInteractiveWidgets

@@ -27,6 +27,7 @@
 #include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectValueCheck.h"
 #include "project/Settings.h"
 #include "rendering/ImageLibraryOGL.h"
 #include "reports/RichTextReportFrame.h"
@@ -538,6 +539,12 @@ void MainFrame::onProjectLoaded()
     reloadScriptEditor();
     rebuildReportTags();
     attachLabelSettings();
+
+    // Values an earlier release let through were held to today's ranges while reading: said
+    // once, all of them.
+    const std::wstring held = heldValuesMessage(project->getHeldValues());
+    if (verbose && !held.empty())
+        wxMessageBox(held, projectText("Warning"), wxOK | wxICON_WARNING, this);
 
     // Scripts that came with the file run only when the user (or the loading script) agrees;
     // asked before anything can start a simulation.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -260,6 +261,79 @@ Refusal checkEntry(const ParamDescriptor& descriptor, const std::string& key, bo
     return refusal;
 }
 
+// A number stored in one of the types files hold, moved to `now` in that type.
+bool storedNumber(const boost::any& value, double& out)
+{
+    if (const auto* d = boost::any_cast<double>(&value))
+        out = *d;
+    else if (const auto* f = boost::any_cast<float>(&value))
+        out = *f;
+    else
+        return false;
+    return true;
+}
+
+void storeInType(boost::any& value, double now)
+{
+    if (value.type() == typeid(float))
+        value = static_cast<float>(now);
+    else
+        value = now;
+}
+
+// One level of a boundary map: false at the first entry that is not finite.
+bool holdLevel(parameter_map_t& level, const std::string& kind,
+               std::vector<HeldBoundaryValue>& held, std::string& notFinite, bool apply)
+{
+    for (auto& entry : level)
+    {
+        const std::string named = kind.empty() ? entry.first : kind + " " + entry.first;
+        const ParamDescriptor* descriptor =
+            findBoundDescriptor(boundaryPageDescriptor(), entry.first);
+        if (!descriptor)
+            continue;
+        if (getParameterString("type", *descriptor) == "table")
+        {
+            const ParamDescriptor& range = tableRange(*descriptor);
+            auto* floats = boost::any_cast<std::vector<float>>(&entry.second);
+            auto* doubles = boost::any_cast<std::vector<double>>(&entry.second);
+            const std::size_t n = floats ? floats->size() : doubles ? doubles->size() : 0;
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const double stored = floats ? (*floats)[i] : (*doubles)[i];
+                if (!std::isfinite(stored))
+                {
+                    notFinite = named;
+                    return false;
+                }
+                const double now = clampToDescriptor(range, stored);
+                if (!apply || now == stored)
+                    continue;
+                held.push_back({kind, entry.first + "[" + std::to_string(i) + "]", stored, now});
+                if (floats)
+                    (*floats)[i] = static_cast<float>(now);
+                else
+                    (*doubles)[i] = now;
+            }
+            continue;
+        }
+        double stored = 0;
+        if (!isNumericDescriptor(*descriptor) || !storedNumber(entry.second, stored))
+            continue;
+        if (!std::isfinite(stored))
+        {
+            notFinite = named;
+            return false;
+        }
+        const double now = clampToDescriptor(*descriptor, stored);
+        if (!apply || now == stored)
+            continue;
+        held.push_back({kind, entry.first, stored, now});
+        storeInType(entry.second, now);
+    }
+    return true;
+}
+
 } // namespace
 
 const ParameterVector& boundaryPageDescriptor()
@@ -291,6 +365,26 @@ BoundaryValueRefusal checkBoundaryValues(const parameter_map_t& given, parameter
     }
     checked.swap(result);
     return Refusal();
+}
+
+bool holdBoundaryValues(parameter_map_t& boundary, std::vector<HeldBoundaryValue>& held,
+                        std::string& notFinite)
+{
+    // Checked whole before anything changes, so that a refused boundary stays as it was.
+    for (const bool apply : {false, true})
+    {
+        if (!holdLevel(boundary, std::string(), held, notFinite, apply))
+            return false;
+        for (const char* kind : {"flows", "dew", "mold"})
+        {
+            const auto found = boundary.find(kind);
+            auto* sub = found == boundary.end() ? nullptr
+                                                : boost::any_cast<parameter_map_t>(&found->second);
+            if (sub && !holdLevel(*sub, kind, held, notFinite, apply))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace heat_conduction_2d

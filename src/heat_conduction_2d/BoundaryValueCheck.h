@@ -14,6 +14,7 @@
 #include "core/ParameterMap.h"
 
 #include <string>
+#include <vector>
 
 namespace ky
 {
@@ -58,6 +59,25 @@ enum class BoundaryValueRule
 /// `checked` is left untouched.
 BoundaryValueRefusal checkBoundaryValues(const parameter_map_t& given, parameter_map_t& checked,
                                          BoundaryValueRule rule = BoundaryValueRule::clampToRange);
+
+/// A stored number of a boundary map that a file held outside its range, and the number it
+/// holds now. `kind` is "flows", "dew", "mold", or empty for the top level; a table element
+/// names its month after the key ("air_temperature_per_month[3]").
+struct HeldBoundaryValue
+{
+    std::string kind;
+    std::string key;
+    double stored = 0;
+    double now = 0;
+};
+
+/// The rule of a boundary read from a file: every number and table element the descriptors
+/// name, at the top level and in "flows", "dew" and "mold", held inside its range in the type
+/// it was stored as (appending each change to `held`). False, with `boundary` unchanged and
+/// `notFinite` naming the entry ("flows air_temperature"), when one is NaN or infinite.
+/// Entries of another type than a number pass as they are.
+bool holdBoundaryValues(parameter_map_t& boundary, std::vector<HeldBoundaryValue>& held,
+                        std::string& notFinite);
 
 } // namespace heat_conduction_2d
 } // namespace ky

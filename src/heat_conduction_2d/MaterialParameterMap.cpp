@@ -5,6 +5,9 @@
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/Material.h"
+#include "heat_conduction_2d/ZeroConductivity.h"
+
+#include <cmath>
 
 #include <exception>
 #include <utility>
@@ -97,12 +100,16 @@ ParamDescriptor descriptor(const char* bind, const char* label, const char* type
     return d;
 }
 
-ParamDescriptor doubleDescriptor(const char* bind, const char* label, const wchar_t* unit)
+ParamDescriptor doubleDescriptor(const char* bind, const char* label, const wchar_t* unit,
+                                 double min, double max)
 {
     ParamDescriptor d = descriptor(bind, label, "double", 0.0);
     d["format"] = std::wstring(L"%.3f");
     if (unit)
         d["unit"] = std::wstring(unit);
+    d["min"] = min;
+    if (std::isfinite(max))
+        d["max"] = max;
     return d;
 }
 
@@ -153,10 +160,15 @@ ParameterVector buildMaterialDescriptor()
                                          {"Downwards", "downwards"}});
     list.push_back(flow);
 
-    list.push_back(doubleDescriptor("conductivity_x", "\xCE\xBBx", L"W/mK"));
-    list.push_back(doubleDescriptor("conductivity_y", "\xCE\xBBy", L"W/mK"));
-    list.push_back(doubleDescriptor("emissivity", "\xCE\xB5", nullptr));
-    list.push_back(doubleDescriptor("vapour_diffusion", "\xCE\xBC", nullptr));
+    // The ranges every door holds a material's numbers to (MaterialValueCheck.h). Beyond
+    // largestConductivity the solver's figures no longer balance; an emissivity is a fraction;
+    // μ has no upper bound (foils reach 10⁶ and more) and 0 marks it as not given.
+    list.push_back(
+        doubleDescriptor("conductivity_x", "\xCE\xBBx", L"W/mK", 0.0, largestConductivity));
+    list.push_back(
+        doubleDescriptor("conductivity_y", "\xCE\xBBy", L"W/mK", 0.0, largestConductivity));
+    list.push_back(doubleDescriptor("emissivity", "\xCE\xB5", nullptr, 0.0, 1.0));
+    list.push_back(doubleDescriptor("vapour_diffusion", "\xCE\xBC", nullptr, 0.0, HUGE_VAL));
     list.push_back(descriptor("color", "Color", "color", math::vec4<float>(0.f, 0.f, 0.f, 0.f)));
     return list;
 }

@@ -25,6 +25,19 @@ double blackBodyCoefficient(double celsius)
     return four_sigma * t * t * t;
 }
 
+// Emissivities a formula can take: fractions, 0 included (a face that radiates nothing).
+bool emissivities(double e1, double e2)
+{
+    return e1 >= 0 && e1 <= 1 && e2 >= 0 && e2 <= 1;
+}
+
+// 1 / (1/e1 + 1/e2 - 1): the exchange factor of two parallel faces; no radiation crosses
+// when either face emits none.
+double exchangeFactor(double e1, double e2)
+{
+    return e1 > 0 && e2 > 0 ? 1 / (1 / e1 + 1 / e2 - 1) : 0.0;
+}
+
 } // namespace
 
 // Convection depends on the size of the temperature difference, not on which face is named
@@ -34,7 +47,7 @@ double blackBodyCoefficient(double celsius)
 double unventilatedCavityConductivity(double b, double d, double e1, double e2, double T1,
                                       double T2, double Tm, int direction)
 {
-    if (b < eps || d < eps || e1 < eps || e2 < eps)
+    if (b < eps || d < eps || !emissivities(e1, e2))
         return 0;
     const double dT = std::abs(T2 - T1);
     double ha;
@@ -53,20 +66,22 @@ double unventilatedCavityConductivity(double b, double d, double e1, double e2, 
     ha = std::max(0.025 / d, ha);
     const double r = d / b;
     const double hr =
-        blackBodyCoefficient(Tm) / (1 / e1 + 1 / e2 - 2 + 2 / (1 + std::sqrt(1 + r * r) - r));
+        e1 > 0 && e2 > 0
+            ? blackBodyCoefficient(Tm) / (1 / e1 + 1 / e2 - 2 + 2 / (1 + std::sqrt(1 + r * r) - r))
+            : 0.0;
     return d / (1 / (ha + hr));
 }
 
 double frameCavityConductivity(double b, double d, double e1, double e2, double T1, double T2,
                                double Tm)
 {
-    if (b < eps || d < eps || e1 < eps || e2 < eps)
+    if (b < eps || d < eps || !emissivities(e1, e2))
         return 0;
     double ha = 0.025 / d;
     if (b >= min_convective_width)
         ha = std::max(ha, 0.73 * std::cbrt(std::abs(T2 - T1)));
     const double r = d / b;
-    const double E = 1 / (1 / e1 + 1 / e2 - 1);
+    const double E = exchangeFactor(e1, e2);
     const double F = (1 + std::sqrt(1 + r * r) - r) / 2;
     const double hr = blackBodyCoefficient(Tm) * E * F;
     return d * (ha + hr);
@@ -91,7 +106,7 @@ double cavityConvectiveCoefficient(double b, double d, double T1, double T2)
 double glazingGapConductivity(double s, double e1, double e2, double T1, double T2, double Tm,
                               double rho, double mu, double lambdaGas, double c)
 {
-    if (rho <= eps || mu <= eps || lambdaGas <= eps || c <= eps || s <= 0 || e1 <= 0 || e2 <= 0)
+    if (rho <= eps || mu <= eps || lambdaGas <= eps || c <= eps || s <= 0 || !emissivities(e1, e2))
         return 0;
     const double T = Tm + kelvin_offset;
     const double dT = std::abs(T2 - T1);
@@ -99,7 +114,7 @@ double glazingGapConductivity(double s, double e1, double e2, double T1, double 
     const double prandtl = mu * c / lambdaGas;
     const double nusselt = std::max(1.0, 0.035 * std::pow(grashof * prandtl, 0.38));
     const double hg = nusselt * lambdaGas / s;
-    const double hr = four_sigma * T * T * T / (1 / e1 + 1 / e2 - 1);
+    const double hr = four_sigma * T * T * T * exchangeFactor(e1, e2);
     return s * (hg + hr);
 }
 

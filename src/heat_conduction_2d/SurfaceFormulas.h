@@ -4,8 +4,9 @@
 //
 // Lengths in m, temperatures in °C (absolute temperature = °C + 273.0), conductivities in
 // W/(m·K), coefficients in W/(m²K), resistances in m²K/W. The thickness d of a cavity is its
-// size along the heat flow, the width b its size across it. Sizes, emissivities or gas data
-// too small to use give 0. None of these functions throws.
+// size along the heat flow, the width b its size across it. Sizes or gas data too small to
+// use, and emissivities outside 0..1, give 0; a face of emissivity 0 exchanges no radiation,
+// so only convection and conduction cross the cavity. None of these functions throws.
 
 namespace ky
 {

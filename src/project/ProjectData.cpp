@@ -115,6 +115,7 @@ void ProjectData::reset(bool newProject)
     setDefaultScripts();
     scriptsAllowed = true;
     resultsOfEarlierScripts = false;
+    heldValues.clear();
     watchSimulator();
     resultsState.reset();
     modified = false;

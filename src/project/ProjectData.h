@@ -18,6 +18,7 @@
 #include "core/ParameterMap.h"
 #include "core/Vec.h"
 #include "project/BoxDimension.h"
+#include "project/ProjectValueCheck.h"
 #include "project/ResultsState.h"
 #include "project/Settings.h"
 #include "project/View.h"
@@ -133,6 +134,11 @@ public:
     /// Only saving and loading clear the flag besides reset.
     void clearModified() { modified = false; }
 
+    /// The values the last file read held outside their ranges, as they were changed
+    /// (ProjectValueCheck.h); empty after reset.
+    const std::vector<HeldProjectValue>& getHeldValues() const { return heldValues; }
+    void setHeldValues(std::vector<HeldProjectValue> values) { heldValues = std::move(values); }
+
     /// Replaces the settings and hands their map to every simulation task.
     void setApplicationSettings(const Settings& settings);
 
@@ -206,6 +212,7 @@ private:
     std::atomic<bool> modified{false};
     std::atomic<bool> scriptsAllowed{true};
     bool resultsOfEarlierScripts = false;
+    std::vector<HeldProjectValue> heldValues;
     /// Lives as long as this project: a node the graph lent out may outlive it.
     std::shared_ptr<char> aliveToken = std::make_shared<char>();
     ResultsState resultsState;

@@ -9,6 +9,7 @@
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDataSerialization.h"
+#include "project/ProjectValueCheck.h"
 #include "project/SoftwareVersion.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -429,6 +430,8 @@ void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, i
             }
             if (!text && loadHook)
                 hookData = readRest(in, fileSize);
+            // A number that is not finite refuses the file before the live project is read.
+            holdProjectValues(scratch);
         }
 
         if (loadHook)
@@ -460,7 +463,15 @@ void loadProjectFile(ProjectData& project, const std::wstring& path, int kind, i
     if (kind & (SiblingOldProjectFileKind | SiblingProjectFileKind))
         project.buildDefaultBoundaries(kind, true);
     project.clearModified();
+    project.setHeldValues(holdProjectValues(project));
     project.takeResultsStateFromGraph();
+    // The run reads the boundaries through the dictionaries, which mark nothing downstream:
+    // results made with a value now changed are out of date whichever node holds it.
+    if (!project.getHeldValues().empty())
+    {
+        project.setModified();
+        project.markResultsOutOfDate(ResultsState::Cause::ProjectChanged);
+    }
 }
 
 bool ProjectData::save(const std::wstring& path, int flags, std::string* error)

@@ -8,8 +8,7 @@
 #include "core/Vec.h"
 #include "heat_conduction_2d/BoundaryParameters.h"
 #include "heat_conduction_2d/BoundaryValueCheck.h"
-#include "heat_conduction_2d/VapourFactor.h"
-#include "heat_conduction_2d/ZeroConductivity.h"
+#include "heat_conduction_2d/MaterialValueCheck.h"
 #include "heat_conduction_2d/simulation/SectionElement.h"
 #include "scripting/PythonConversion.h"
 #include "scripting/PythonInterpreter.h"
@@ -771,70 +770,67 @@ PyObject* PyMainFrame::setMaterialByName(PyObject* args)
     parameter_map_t material;
     if (!dictArgument(dict, material))
         return nullptr;
-    // Refused as the material panel refuses it, in its words: no material lets vapour through
-    // more easily than still air, a 0 would pass for "not given", and NaN or an infinity is
-    // not a number.
-    double mu = 0;
-    if (ky::getDoubleParameter("vapour_diffusion", material, mu) &&
-        !ky::heat_conduction_2d::vapourDiffusionPossible(mu))
+    // Held to the material descriptors' rule, as the material panel holds what is typed; a
+    // value none of them would store is refused before anything is, naming its key.
+    typedef ky::heat_conduction_2d::MaterialValueRefusal R;
+    const R refusal = ky::heat_conduction_2d::checkMaterialValues(material);
+    if (refusal.kind != R::none)
     {
-        // Named as the script wrote it; as read when the dict no longer finds its key.
-        PyObject* read = PyFloat_FromDouble(mu);
-        PyObject* given = PyDict_GetItemString(dict, "vapour_diffusion");
-        if (given || read)
-            PyErr_Format(PyExc_ValueError, "vapour_diffusion %R %s", given ? given : read,
-                         std::isfinite(mu) ? "is below 1, the vapour diffusion factor of air"
-                                           : "is not a number");
-        Py_XDECREF(read);
-        return nullptr;
-    }
-    // λ by the material panel's rule: a number, finite, above what the run takes as zero and
-    // not beyond what the solver can take.
-    for (const char* key : {"conductivity_x", "conductivity_y"})
-    {
-        const auto found = material.find(key);
-        if (found == material.end())
-            continue;
+        const char* key = refusal.key.c_str();
         PyObject* given = PyDict_GetItemString(dict, key);
         PyObject* shown = given ? given : Py_None;
-        double lambda = 0;
-        if (found->second.type() == typeid(bool) || !ky::anyToDouble(found->second, lambda))
+        const bool conductivity =
+            refusal.key == "conductivity_x" || refusal.key == "conductivity_y";
+        // The interpreter's own formatting has no floating conversion.
+        char bound[32];
+        switch (refusal.kind)
         {
-            PyErr_Format(PyExc_TypeError, "%s %R is not a number", key, shown);
-            return nullptr;
-        }
-        using ky::heat_conduction_2d::ConductivityCheck;
-        const char* why = nullptr;
-        switch (ky::heat_conduction_2d::checkConductivity(lambda))
-        {
-        case ConductivityCheck::notFinite:
-            why = "is not finite";
+        case R::wrongType:
+            PyErr_Format(PyExc_TypeError, "%s %R is not %s", key, shown,
+                         refusal.key == "color" ? "three or four numbers"
+                         : ky::heat_conduction_2d::materialValueDescriptorOf(refusal.key)
+                             ? "a number"
+                             : "a text");
             break;
-        case ConductivityCheck::negative:
-            why = "is negative";
+        case R::notAChoice:
+            PyErr_Format(PyExc_ValueError, "%s %R is none of its choices", key, shown);
             break;
-        case ConductivityCheck::zero:
-            why = "is not above 0.000001 W/mK, which the simulation takes as zero";
+        case R::notFinite:
+            // μ says it in the panel's words.
+            PyErr_Format(PyExc_ValueError, "%s %R is not %s", key, shown,
+                         refusal.key == "vapour_diffusion" ? "a number" : "finite");
             break;
-        case ConductivityCheck::tooLarge:
-        {
-            // The interpreter's own formatting has no floating conversion.
-            char largest[32];
-            std::snprintf(largest, sizeof largest, "%g",
-                          ky::heat_conduction_2d::largestConductivity);
+        case R::belowAir:
+            PyErr_Format(PyExc_ValueError, "%s %R is below 1, the vapour diffusion factor of air",
+                         key, shown);
+            break;
+        case R::zero:
             PyErr_Format(PyExc_ValueError,
-                         "%s %R is above %s W/mK, the largest conductivity the solver can take",
-                         key, shown, largest);
-            return nullptr;
-        }
-        case ConductivityCheck::usable:
+                         "%s %R is not above 0.000001 W/mK, which the simulation takes as zero",
+                         key, shown);
+            break;
+        case R::outOfRange:
+            if (refusal.given < refusal.min && refusal.min == 0)
+                PyErr_Format(PyExc_ValueError, "%s %R is negative", key, shown);
+            else if (refusal.given < refusal.min)
+            {
+                std::snprintf(bound, sizeof bound, "%g", refusal.min);
+                PyErr_Format(PyExc_ValueError, "%s %R is below %s", key, shown, bound);
+            }
+            else
+            {
+                std::snprintf(bound, sizeof bound, "%g", refusal.max);
+                PyErr_Format(PyExc_ValueError,
+                             conductivity ? "%s %R is above %s W/mK, the largest conductivity "
+                                            "the solver can take"
+                                          : "%s %R is above %s",
+                             key, shown, bound);
+            }
+            break;
+        case R::none:
             break;
         }
-        if (why)
-        {
-            PyErr_Format(PyExc_ValueError, "%s %R %s", key, shown, why);
-            return nullptr;
-        }
+        return nullptr;
     }
     return TERMIVO_MAINFRAME_CALL("setMaterialByName", {
         call.frame.closeReportWindow();

@@ -1,10 +1,13 @@
 #include "widgets/LibraryBoundary.h"
 
 #include "core/Text.h"
+#include "heat_conduction_2d/BoundaryValueCheck.h"
+#include "heat_conduction_2d/MaterialValueCheck.h"
 
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <stdexcept>
 #include <string>
 
 namespace ZavokInteractiveWidgets
@@ -33,6 +36,24 @@ void TreeLibraryItemTraits<LibraryBoundary>::setDisplayName(LibraryBoundary& b,
 bool TreeLibraryItemTraits<LibraryBoundary>::writeCsvRow(std::ostream&, const LibraryBoundary&)
 {
     return false;
+}
+
+void TreeLibraryItemTraits<LibraryBoundary>::holdValues(LibraryBoundary& b,
+                                                        std::vector<std::wstring>& held)
+{
+    std::vector<ky::heat_conduction_2d::HeldBoundaryValue> changed;
+    std::string key;
+    const std::wstring name = getParameterWString("name", b.parameterMap);
+    if (!ky::heat_conduction_2d::holdBoundaryValues(b.parameterMap, changed, key))
+    {
+        std::string narrow;
+        ky::toNarrow(name, narrow);
+        throw std::runtime_error("A value in the file is not a number: boundary \"" + narrow +
+                                 "\", " + key);
+    }
+    for (const auto& c : changed)
+        held.push_back(ky::heat_conduction_2d::heldValueLine(
+            name, c.kind.empty() ? c.key : c.kind + " " + c.key, c.stored, c.now));
 }
 
 std::size_t TreeLibraryItemTraits<LibraryBoundary>::readCsv(std::istream& in,

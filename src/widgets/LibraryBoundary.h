@@ -45,6 +45,9 @@ template <> struct TreeLibraryItemTraits<LibraryBoundary>
     static bool writeCsvRow(std::ostream& out, const LibraryBoundary& b);
     /// readBoundaryList.
     static std::size_t readCsv(std::istream& in, std::vector<LibraryBoundary>& rows);
+    /// holdBoundaryValues ("heat_conduction_2d/BoundaryValueCheck.h"); throws
+    /// std::runtime_error, the boundary unchanged, at a number that is not finite.
+    static void holdValues(LibraryBoundary& b, std::vector<std::wstring>& held);
 };
 
 typedef TreeLibraryNode<LibraryBoundary> BoundaryLibraryNode;

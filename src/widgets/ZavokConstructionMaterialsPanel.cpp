@@ -3,6 +3,7 @@
 
 #include "core/Translate.h"
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "heat_conduction_2d/MaterialValueCheck.h"
 #include "heat_conduction_2d/VapourFactor.h"
 #include "heat_conduction_2d/ZeroConductivity.h"
 #include "widgets/LayoutSupport.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace ZavokInteractiveWidgets
@@ -679,6 +681,21 @@ void ZavokConstructionMaterialsPanel::moveTextureToCurrentLibrary(Material& m) c
 
 // ---- messages and reading ------------------------------------------------------------------
 
+namespace
+{
+// The range the material descriptors give `key`: every door stores what these allow.
+std::pair<double, double> rangeOf(const char* key)
+{
+    std::pair<double, double> range(-HUGE_VAL, HUGE_VAL);
+    if (const auto* d = ky::heat_conduction_2d::materialValueDescriptorOf(key))
+    {
+        ky::getDoubleParameter("min", *d, range.first);
+        ky::getDoubleParameter("max", *d, range.second);
+    }
+    return range;
+}
+} // namespace
+
 void ZavokConstructionMaterialsPanel::refuse(const wxString& message)
 {
     // The fields hold the material's values again before the box takes the focus: the focus
@@ -712,25 +729,37 @@ void ZavokConstructionMaterialsPanel::storeConductivity(wxTextCtrl* text, bool y
                  "that as zero. Operation aborted."));
         return;
     }
-    if (check == ConductivityCheck::tooLarge)
+    const double largest = rangeOf("conductivity_x").second;
+    if (v > largest)
     {
         refuse(wxString::Format(_("The conductivity must not be above %g W/mK: the solver cannot "
                                   "balance the flows beside a material that conducts more. "
                                   "Operation aborted."),
-                                ky::heat_conduction_2d::largestConductivity));
+                                largest));
         return;
     }
     (yDirection ? material->conductivity.y : material->conductivity.x) = v;
 }
 
-void ZavokConstructionMaterialsPanel::storeNonNegative(wxTextCtrl* text, double& field)
+void ZavokConstructionMaterialsPanel::storeInRange(wxTextCtrl* text, const char* key,
+                                                   double& field)
 {
     double v = 0;
     if (!unitValue(text, v))
         return;
-    if (v < 0)
+    const std::pair<double, double> range = rangeOf(key);
+    if (v < range.first)
     {
-        refuse(_("The value must not be negative. Operation aborted."));
+        refuse(range.first == 0 ? _("The value must not be negative. Operation aborted.")
+                                : wxString::Format(_("The value must not be below %g. Operation "
+                                                     "aborted."),
+                                                   range.first));
+        return;
+    }
+    if (v > range.second)
+    {
+        refuse(wxString::Format(_("The value must not be above %g. Operation aborted."),
+                                range.second));
         return;
     }
     field = v;
@@ -744,9 +773,10 @@ void ZavokConstructionMaterialsPanel::storeEmissivity()
         refuseInPlace(m_emissivityText, wxString::FromCDouble(material->emissivity, 3));
         return;
     }
-    if (v < 0 || v > 1)
+    const std::pair<double, double> range = rangeOf("emissivity");
+    if (v < range.first || v > range.second)
     {
-        material->emissivity = v < 0 ? 0.0 : 1.0;
+        material->emissivity = v < range.first ? range.first : range.second;
         wxMessageBox(_("Emissivity value must be between 0 and 1"), _("Error"), wxOK | wxCENTRE);
         return;
     }
@@ -939,17 +969,17 @@ TERMIVO_TEXT_HANDLERS(Conductivity, storeConductivity(m_conductivityText, false)
 TERMIVO_TEXT_HANDLERS(EqConductivity, storeConductivity(m_eqConductivityText, false))
 TERMIVO_TEXT_HANDLERS(ConductivityY, storeConductivity(m_conductivityYText, true))
 TERMIVO_TEXT_HANDLERS(Emissivity, storeEmissivity())
-TERMIVO_TEXT_HANDLERS(VolumetricMass,
-                      storeNonNegative(m_volumetricMassText, material->volumetricMass))
-TERMIVO_TEXT_HANDLERS(DynamicViscosity,
-                      storeNonNegative(m_dynamicViscosityText, material->dynamicViscosity))
+TERMIVO_TEXT_HANDLERS(VolumetricMass, storeInRange(m_volumetricMassText, "volumetric_mass",
+                                                  material->volumetricMass))
+TERMIVO_TEXT_HANDLERS(DynamicViscosity, storeInRange(m_dynamicViscosityText, "dynamic_viscosity",
+                                                    material->dynamicViscosity))
 TERMIVO_TEXT_HANDLERS(GasConductivity, storeConductivity(m_gasConductivityText, false))
-TERMIVO_TEXT_HANDLERS(SpecificHeat,
-                      storeNonNegative(m_specificHeatText, material->specificThermalCapacity))
+TERMIVO_TEXT_HANDLERS(SpecificHeat, storeInRange(m_specificHeatText, "specific_heat",
+                                                material->specificThermalCapacity))
 TERMIVO_TEXT_HANDLERS(VapourDiffusion, storeVapourDiffusion())
-TERMIVO_TEXT_HANDLERS(Thickness, storeNonNegative(m_thicknessText, material->thickness))
-TERMIVO_TEXT_HANDLERS(LayerThickness,
-                      storeNonNegative(m_layerThicknessText, material->layer_thickness))
+TERMIVO_TEXT_HANDLERS(Thickness, storeInRange(m_thicknessText, "thickness", material->thickness))
+TERMIVO_TEXT_HANDLERS(LayerThickness, storeInRange(m_layerThicknessText, "layer_thickness",
+                                                  material->layer_thickness))
 TERMIVO_TEXT_HANDLERS(Notes, storeNotes())
 
 #undef TERMIVO_TEXT_HANDLERS

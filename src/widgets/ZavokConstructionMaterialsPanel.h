@@ -230,7 +230,9 @@ private:
     /// Refuses a value with a message; the field shows the material's value again.
     void refuse(const wxString& message);
     void storeConductivity(wxTextCtrl* text, bool yDirection);
-    void storeNonNegative(wxTextCtrl* text, double& field);
+    /// Refuses, with its message, a number outside the range the material descriptors give
+    /// `key`.
+    void storeInRange(wxTextCtrl* text, const char* key, double& field);
     void storeEmissivity();
     void storeVapourDiffusion();
     void storeTextureSize();

@@ -155,6 +155,16 @@ public:
                                     "before anything added is saved, each file is renamed "
                                     "with the ending \".bak\"."),
                               _("Warning"), wxOK | wxICON_WARNING);
+
+        // Values an earlier release let through were held to today's ranges: said once.
+        if (!libraryFiles.heldValues.empty())
+        {
+            wxString held = _("These values of the library files were outside the range the "
+                              "program accepts and have been changed:");
+            for (const std::wstring& line : libraryFiles.heldValues)
+                held += "\n" + wxString(line);
+            libraryMessageBox(held, _("Warning"), wxOK | wxICON_WARNING);
+        }
     }
 
     /// Inserts the node at `position` of the parent's children (an item as parent stands for

@@ -4,10 +4,13 @@
 #include "widgets_core/MaterialLibrary.h"
 
 #include "core/Text.h"
+#include "heat_conduction_2d/MaterialValueCheck.h"
 
 #include <charconv>
 #include <fstream>
 #include <istream>
+#include <stdexcept>
+#include <string>
 
 namespace ZavokInteractiveWidgets
 {
@@ -62,6 +65,23 @@ std::size_t TreeLibraryItemTraits<Material>::readCsv(std::istream& in, std::vect
             ++skipped;
     }
     return skipped;
+}
+
+void TreeLibraryItemTraits<Material>::holdValues(Material& m, std::vector<std::wstring>& held)
+{
+    Material copy = m;
+    std::vector<ky::heat_conduction_2d::HeldMaterialValue> changed;
+    std::string key;
+    if (!ky::heat_conduction_2d::holdMaterialValues(copy, changed, key))
+    {
+        std::string name;
+        ky::toNarrow(m.name, name);
+        throw std::runtime_error("A value in the file is not a number: material \"" + name +
+                                 "\", " + key);
+    }
+    m = copy;
+    for (const auto& c : changed)
+        held.push_back(ky::heat_conduction_2d::heldValueLine(m.name, c.key, c.stored, c.now));
 }
 
 bool readLegacyMaterialTable(const std::wstring& path, MaterialLibraryFiles::NodePtr& folder)

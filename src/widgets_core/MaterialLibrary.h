@@ -39,6 +39,9 @@ template <> struct TreeLibraryItemTraits<ky::heat_conduction_2d::Material>
     /// takes the defaults, not the previous row's values); blank lines are passed over. Returns
     /// the number of refused rows.
     static std::size_t readCsv(std::istream& in, std::vector<Material>& rows);
+    /// holdMaterialValues ("heat_conduction_2d/MaterialValueCheck.h"); throws
+    /// std::runtime_error, the material unchanged, at a number that is not finite.
+    static void holdValues(Material& m, std::vector<std::wstring>& held);
 };
 
 typedef TreeLibraryNode<ky::heat_conduction_2d::Material> MaterialLibraryNode;

@@ -88,6 +88,9 @@ public:
     /// saveRoot keeps it while the root holds nothing and renames it to "<name>.bak" before
     /// the first write of anything the user added.
     std::vector<bool> unreadRoots;
+    /// The values the files read since loadRoots held outside their ranges, one line each
+    /// ("\"Brick\", emissivity: 7 → 1"), as they were changed (Traits::holdValues).
+    std::vector<std::wstring> heldValues;
 
     /// A new folder (subtree) with the display name.
     static NodePtr makeFolder(const std::wstring& name, bool readOnly = false)
@@ -218,6 +221,7 @@ public:
             if (!read)
                 throw std::runtime_error("The library file holds no node");
             checkTree(read);
+            holdValues(read);
             node = read;
             lastLoadedNode = read;
         };
@@ -306,6 +310,8 @@ public:
         std::vector<T> rows;
         skippedRows += Traits::readCsv(in, rows);
         for (T& value : rows)
+            Traits::holdValues(value, heldValues);
+        for (T& value : rows)
         {
             NodePtr item(new Node(false, false));
             item->value = std::move(value);
@@ -333,6 +339,7 @@ public:
         roots = records;
         rootNodes.clear();
         unreadRoots.clear();
+        heldValues.clear();
         topNode = makeFolder(title, true);
         for (std::size_t i = 0; i < records.size(); ++i)
         {
@@ -384,6 +391,24 @@ private:
             }
         }
         return tree;
+    }
+
+    // Every value of the tree kept to the rule the fields keep. A number that is not finite
+    // throws (the file is refused) before anything is changed.
+    void holdValues(const NodePtr& root)
+    {
+        std::vector<Node*> nodes{root.get()};
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            for (const NodePtr& child : nodes[i]->children)
+                nodes.push_back(child.get());
+        std::vector<std::wstring> ignored;
+        for (Node* n : nodes)
+        {
+            T copy = n->value;
+            Traits::holdValues(copy, ignored);
+        }
+        for (Node* n : nodes)
+            Traits::holdValues(n->value, heldValues);
     }
 
     static void checkTree(const NodePtr& root)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -202,6 +203,74 @@ TEST(BoundaryValueCheck, AScriptsValuesAreKnownKeysChoicesAndNumbersInRange)
         Kind::none);
     EXPECT_EQ(boost::any_cast<std::string>(checked.at("humidity_type")), "per_month");
     EXPECT_EQ(boost::any_cast<std::wstring>(checked.at("analysis_group")), L"g");
+}
+
+} // namespace
+
+namespace
+{
+
+// A boundary read from a file: each number held to its range in the type it was stored as,
+// every change listed with its level; a number that is not finite leaves the map as it was.
+TEST(BoundaryValueCheck, AFilesBoundaryIsHeldToTheRangesWithEveryChangeListed)
+{
+    parameter_map_t flows{{"air_temperature", 1e30},
+                          {"surface_resistance", -1.0},
+                          {"air_temperature_factor", 0.5},
+                          {"air_temperature_type", std::string("fixed")}};
+    parameter_map_t dew{{"surface_resistance", 0.25f},
+                        {"temperature", -5000.0f},
+                        {"air_temperature_per_month",
+                         std::vector<float>{1, 2, 3, 2000, 5, 6, 7, 8, 9, 10, 11, -3000}}};
+    parameter_map_t boundary{{"name", std::wstring(L"Inside")},
+                             {"air_temperature", 20.0},
+                             {"flows", flows},
+                             {"dew", dew}};
+    std::vector<ky::heat_conduction_2d::HeldBoundaryValue> held;
+    std::string notFinite;
+    ASSERT_TRUE(ky::heat_conduction_2d::holdBoundaryValues(boundary, held, notFinite));
+    const auto& f = boost::any_cast<const parameter_map_t&>(boundary.at("flows"));
+    const auto& d = boost::any_cast<const parameter_map_t&>(boundary.at("dew"));
+    EXPECT_EQ(1000.0, boost::any_cast<double>(f.at("air_temperature")));
+    EXPECT_EQ(0.0, boost::any_cast<double>(f.at("surface_resistance")));
+    EXPECT_EQ(-1000.0f, boost::any_cast<float>(d.at("temperature"))) << "a float stays one";
+    const auto& months =
+        boost::any_cast<const std::vector<float>&>(d.at("air_temperature_per_month"));
+    EXPECT_EQ(1000.0f, months[3]);
+    EXPECT_EQ(-1000.0f, months[11]);
+    struct Change
+    {
+        const char* kind;
+        const char* key;
+        double stored, now;
+    };
+    const Change expected[] = {{"flows", "air_temperature", 1e30, 1000},
+                               {"flows", "surface_resistance", -1, 0},
+                               {"dew", "air_temperature_per_month[3]", 2000, 1000},
+                               {"dew", "air_temperature_per_month[11]", -3000, -1000},
+                               {"dew", "temperature", -5000, -1000}};
+    ASSERT_EQ(std::size(expected), held.size());
+    for (std::size_t i = 0; i < held.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].kind, held[i].kind) << i;
+        EXPECT_EQ(expected[i].key, held[i].key) << i;
+        EXPECT_EQ(expected[i].stored, held[i].stored) << i;
+        EXPECT_EQ(expected[i].now, held[i].now) << i;
+    }
+
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL})
+    {
+        parameter_map_t flowsBad = flows;
+        flowsBad["surface_resistance"] = bad;
+        parameter_map_t refused{{"air_temperature", 1e30}, {"flows", flowsBad}};
+        const parameter_map_t before = refused;
+        held.clear();
+        EXPECT_FALSE(ky::heat_conduction_2d::holdBoundaryValues(refused, held, notFinite));
+        EXPECT_EQ("flows surface_resistance", notFinite);
+        EXPECT_EQ(1e30, boost::any_cast<double>(refused.at("air_temperature")))
+            << "nothing changed";
+        EXPECT_TRUE(held.empty());
+    }
 }
 
 } // namespace

@@ -123,11 +123,37 @@ TEST(SurfaceFormulas, DegenerateSizesAndEmissivitiesGiveZero)
 {
     EXPECT_EQ(unventilatedCavityConductivity(0, 0.02, 0.9, 0.9, 10, 12, 10, 0), 0);
     EXPECT_EQ(unventilatedCavityConductivity(1, 0, 0.9, 0.9, 10, 12, 10, 0), 0);
-    EXPECT_EQ(unventilatedCavityConductivity(1, 0.02, 0, 0.9, 10, 12, 10, 0), 0);
-    EXPECT_EQ(frameCavityConductivity(0.05, 0.02, 0.9, 0, 10, 12, 10), 0);
+    // Emissivities are fractions: anything else (NaN too) has no formula.
+    EXPECT_EQ(unventilatedCavityConductivity(1, 0.02, -0.1, 0.9, 10, 12, 10, 0), 0);
+    EXPECT_EQ(frameCavityConductivity(0.05, 0.02, 0.9, 7, 10, 12, 10), 0);
+    EXPECT_EQ(frameCavityConductivity(0.05, 0.02, std::nan(""), 0.9, 10, 12, 10), 0);
+    EXPECT_EQ(glazingGapConductivity(0.016, 1.5, 0.9, 5, 20, 10, 1.232, 1.761e-5, 0.02496, 1008),
+              0);
     EXPECT_EQ(cavityConvectiveCoefficient(0.05, 0, 10, 12), 0);
     EXPECT_EQ(glazingGapConductivity(0.016, 0.9, 0.9, 5, 20, 10, 0, 1.761e-5, 0.02496, 1008), 0);
     EXPECT_EQ(glazingGapConductivity(0, 0.9, 0.9, 5, 20, 10, 1.232, 1.761e-5, 0.02496, 1008), 0);
+}
+
+TEST(SurfaceFormulas, AFaceOfEmissivityZeroLeavesConvectionAlone)
+{
+    // A face that emits nothing exchanges no radiation: what crosses is the air's own
+    // convection and conduction, whatever the other face's emissivity.
+    for (const double other : {0.0, 0.05, 0.9})
+    {
+        // EN ISO 6946, horizontal, dT 2 K <= 5: ha = max(1.25, 0.025 / d).
+        EXPECT_DOUBLE_EQ(unventilatedCavityConductivity(1, 0.02, 0, other, 10, 12, 10, 0),
+                         0.02 * 1.25)
+            << other;
+        // EN ISO 10077-2, b 50 mm, dT 10 K: ha = max(0.025 / d, 0.73 dT^(1/3)).
+        EXPECT_NEAR(frameCavityConductivity(0.05, 0.02, other, 0, 5, 15, 10),
+                    0.02 * std::max(0.025 / 0.02, 0.73 * std::cbrt(10.0)), 1e-12)
+            << other;
+        // EN 673, 12 mm: Nu 1, the gas's conduction alone.
+        EXPECT_NEAR(
+            glazingGapConductivity(0.012, 0, other, 2.5, 17.5, 10, 1.232, 1.761e-5, 0.02496, 1008),
+            0.02496, 1e-12)
+            << other;
+    }
 }
 
 TEST(SurfaceFormulas, SurfaceResistancesMatchEnIso6946)

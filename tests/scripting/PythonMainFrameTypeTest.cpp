@@ -548,6 +548,98 @@ TEST_F(MainFrameType, AMaterialsVapourFactorBelowAirsOrNoNumberIsRefusedNamingIt
     }
 }
 
+// Every key of the material descriptors keeps the rule the material panel keeps: a value of
+// the wrong type, not finite, negative or beyond its range is a Python error naming the key,
+// and nothing reaches the areas.
+TEST_F(MainFrameType, EveryMaterialKeyOutsideItsRuleIsRefusedNamingIt)
+{
+    struct Case
+    {
+        const char* key;
+        const char* given;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"name", "5", "TypeError: name 5 is not a text"},
+        {"type", "5", "TypeError: type 5 is not a text"},
+        {"type", "'nonsense'", "ValueError: type 'nonsense' is none of its choices"},
+        {"cavity_type", "1.5", "TypeError: cavity_type 1.5 is not a text"},
+        {"cavity_type", "'draughty'", "ValueError: cavity_type 'draughty' is none of its choices"},
+        {"flow_direction", "[1]", "TypeError: flow_direction [1] is not a text"},
+        {"flow_direction", "'sideways'",
+         "ValueError: flow_direction 'sideways' is none of its choices"},
+        {"color", "'red'", "TypeError: color 'red' is not three or four numbers"},
+        {"color", "[1, float('nan'), 0]", "ValueError: color [1, nan, 0] is not finite"},
+        {"color", "[1, -1, 0]", "ValueError: color [1, -1, 0] is negative"},
+        {"color", "[1, 0, 2, 1]", "ValueError: color [1, 0, 2, 1] is above 1"},
+    };
+    const char* const numericKeys[] = {"conductivity_x",   "conductivity_y",  "emissivity",
+                                       "vapour_diffusion", "volumetric_mass", "specific_heat"};
+    struct NumberCase
+    {
+        const char* given;
+        const char* why; ///< for every numeric key but the ones named below
+    };
+    const NumberCase numbers[] = {
+        {"'x'", "TypeError: {} 'x' is not a number"},
+        {"True", "TypeError: {} True is not a number"},
+        {"float('nan')", "ValueError: {} nan is not finite"},
+        {"float('inf')", "ValueError: {} inf is not finite"},
+        {"-1.0", "ValueError: {} -1.0 is negative"},
+    };
+    const auto run1 =
+        [this](const std::string& key, const std::string& given, const std::string& outcome)
+    {
+        SCOPED_TRACE(key + " " + given);
+        frame.calls.clear();
+        run("try:\n    outcome = repr(MainFrame.setMaterialByName({'name': 'brick', '" + key +
+            "': " + given +
+            "}))\nexcept (TypeError, ValueError) as error:\n    outcome = "
+            "type(error).__name__ + ': ' + str(error)\n");
+        const std::string shown = value("outcome"); // repr: quoted either way
+        EXPECT_EQ(outcome, shown.substr(1, shown.size() - 2));
+        EXPECT_EQ(0, std::count(frame.calls.begin(), frame.calls.end(), "assignMaterial"))
+            << "nothing stored";
+    };
+    for (const Case& c : cases)
+        run1(c.key, c.given, c.outcome);
+    for (const char* key : numericKeys)
+        for (const NumberCase& n : numbers)
+        {
+            std::string outcome = n.why;
+            outcome.replace(outcome.find("{}"), 2, key);
+            // μ says it in the panel's words.
+            if (std::string(key) == "vapour_diffusion" &&
+                outcome.find("finite") != std::string::npos)
+                outcome.replace(outcome.find("finite"), 6, "a number");
+            if (std::string(key) == "vapour_diffusion" && std::string(n.given) == "-1.0")
+                outcome = "ValueError: vapour_diffusion -1.0 is below 1, the vapour diffusion "
+                          "factor of air";
+            run1(key, n.given, outcome);
+        }
+    // Beyond the top of the range.
+    run1("emissivity", "7", "ValueError: emissivity 7 is above 1");
+    run1("conductivity_x", "1e15",
+         "ValueError: conductivity_x 1000000000000000.0 is above 1e+06 W/mK, the largest "
+         "conductivity the "
+         "solver can take");
+    run1("conductivity_y", "0.0000005",
+         "ValueError: conductivity_y 5e-07 is not above 0.000001 W/mK, which the simulation takes "
+         "as zero");
+
+    // The ends of each range are stored as given: emissivity 0 (no radiation) and 1.
+    for (const char* given : {"{'name': 'brick', 'emissivity': 0.0, 'volumetric_mass': 0.0, "
+                              "'specific_heat': 0.0, 'color': [0, 0, 1, 1]}",
+                              "{'name': 'brick', 'emissivity': 1, 'conductivity_x': 1e6, "
+                              "'type': 'cavity', 'cavity_type': '', 'flow_direction': 'none'}"})
+    {
+        SCOPED_TRACE(given);
+        frame.calls.clear();
+        EXPECT_EQ("True", value(std::string("MainFrame.setMaterialByName(") + given + ")"));
+        EXPECT_EQ(1, std::count(frame.calls.begin(), frame.calls.end(), "assignMaterial"));
+    }
+}
+
 TEST_F(MainFrameType, WaitsLetOtherThreadsRunPythonAndNativeErrorsBecomeFalse)
 {
     int ranOnWorker = 0;

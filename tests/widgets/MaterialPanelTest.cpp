@@ -15,6 +15,7 @@
 
 #include "core/UnitsManager.h"
 #include "heat_conduction_2d/ImageLibrary.h"
+#include "heat_conduction_2d/MaterialValueCheck.h"
 #include "heat_conduction_2d/VapourFactor.h"
 
 #include <boost/make_shared.hpp>
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,6 +309,61 @@ TEST_F(MaterialPanelTest, NonPhysicalValuesAreRefusedAndTheFieldRestored)
     type(panel->emissivityText(), "1.5");
     ASSERT_EQ(dialogs.texts.size(), 1u);
     EXPECT_EQ(dialogs.texts[0], "Error: Emissivity value must be between 0 and 1");
+}
+
+// The fields keep the rule of the material descriptors that a script call and a file keep
+// too: whatever is typed (no number, NaN, infinity, a negative, beyond the range), the material
+// holds a finite number inside the key's range, the value before or the range's end.
+TEST_F(MaterialPanelTest, EveryFieldHoldsItsKeyToTheRangeOfTheDescriptors)
+{
+    make();
+    struct Field
+    {
+        const char* key;
+        std::function<wxTextCtrl*()> text;
+        std::function<double(const Material&)> value;
+    };
+    const Field fields[] = {
+        {"conductivity_x", [&] { return panel->conductivityText(); },
+         [](const Material& m) { return m.conductivity.x; }},
+        {"conductivity_y", [&] { return panel->conductivityYText(); },
+         [](const Material& m) { return m.conductivity.y; }},
+        {"emissivity", [&] { return panel->emissivityText(); },
+         [](const Material& m) { return m.emissivity; }},
+        {"vapour_diffusion", [&] { return panel->vapourDiffusionText(); },
+         [](const Material& m) { return m.vapourDiffusion; }},
+        {"volumetric_mass", [&] { return panel->volumetricMassText(); },
+         [](const Material& m) { return m.volumetricMass; }},
+        {"specific_heat", [&] { return panel->specificHeatText(); },
+         [](const Material& m) { return m.specificThermalCapacity; }},
+        {"thickness", [&] { return panel->thicknessText(); },
+         [](const Material& m) { return m.thickness; }},
+    };
+    for (const Field& f : fields)
+    {
+        const auto* d = ky::heat_conduction_2d::materialValueDescriptorOf(f.key);
+        ASSERT_TRUE(d) << f.key;
+        double min = -HUGE_VAL, max = HUGE_VAL;
+        ASSERT_TRUE(ky::getDoubleParameter("min", *d, min)) << f.key;
+        ky::getDoubleParameter("max", *d, max);
+        for (const char* typed : {"abc", "nan", "inf", "-inf", "-1", "1e300", "7", "-1e-9"})
+        {
+            SCOPED_TRACE(std::string(f.key) + " " + typed);
+            Material before;
+            before.isotropic = false;
+            panel->setMaterial(before);
+            dialogs.texts.clear();
+            type(f.text(), typed);
+            const double held = f.value(panel->currentMaterialRef());
+            EXPECT_TRUE(std::isfinite(held));
+            EXPECT_GE(held, min);
+            EXPECT_LE(held, max);
+            const double number = std::strtod(typed, nullptr);
+            EXPECT_TRUE(held == f.value(before) || held == min || held == max ||
+                        (held == number && number >= min && number <= max))
+                << held;
+        }
+    }
 }
 
 TEST_F(MaterialPanelTest, RowsFollowTheTypeAndTheConductivityFlags)
@@ -684,9 +741,8 @@ TEST_F(MaterialPanelTest, LibraryButtonShowsTheWindowOpenedBeside)
     EXPECT_TRUE(window->IsShown());
     // Beside it as far as the screen lets the window stand whole.
     const wxRect screen = wxDisplay(panel).GetClientArea();
-    EXPECT_EQ(window->GetPosition().x,
-              std::min(panel->GetScreenPosition().x + panel->GetSize().x,
-                       screen.GetRight() + 1 - window->GetSize().x));
+    EXPECT_EQ(window->GetPosition().x, std::min(panel->GetScreenPosition().x + panel->GetSize().x,
+                                                screen.GetRight() + 1 - window->GetSize().x));
     EXPECT_LE(window->GetRect().GetRight(), screen.GetRight());
     // A material sent from the library becomes the panel's and the owner hears of it.
     int taken = 0;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
@@ -240,6 +241,42 @@ TEST_F(MaterialLibraryFilesTest, RootsTakeTheirRecordFlagsAndSaveBackAsBinary)
     ASSERT_TRUE(user);
     ASSERT_EQ(user->children.size(), 1u);
     EXPECT_EQ(user->children[0]->value.name, L"Oak");
+}
+
+// A library file an earlier release wrote holds values the fields no longer let through: the
+// roots read at start hold them to the ranges and list each change once; a value that is not a
+// number refuses the file, which is kept as it was.
+TEST_F(MaterialLibraryFilesTest, RootsHoldOutOfRangeValuesAndRefuseOnesThatAreNoNumber)
+{
+    Material wood = material(L"Wood", 1e15);
+    wood.emissivity = 7;
+    Material steel = material(L"Steel", 50);
+    steel.specificThermalCapacity = -5;
+    MaterialLibraryFiles writer;
+    ASSERT_TRUE(writer.saveToFile(path("held.bin"), 0,
+                                  folderNode(L"Old", false, {item(wood), item(steel)})));
+    Material bad = material(L"Bad", 1);
+    bad.volumetricMass = std::nan("");
+    ASSERT_TRUE(writer.saveToFile(path("nan.bin"), 0, folderNode(L"Old", false, {item(bad)})));
+    const std::string nanBytes = readBytes(path("nan.bin"));
+
+    MaterialLibraryFiles files;
+    files.loadRoots(L"Materials", {{L"Default materials", path("held.bin"), true},
+                                   {L"User materials", path("nan.bin"), false}});
+    ASSERT_EQ(files.rootNodes[0]->children.size(), 2u);
+    const Material& held = files.rootNodes[0]->children[0]->value;
+    EXPECT_EQ(held.conductivity.x, 1e6);
+    EXPECT_EQ(held.emissivity, 1);
+    EXPECT_EQ(files.rootNodes[0]->children[1]->value.specificThermalCapacity, 0);
+    const std::vector<std::wstring> lines = {L"\"Wood\", conductivity_x: 1e+15 \u2192 1e+06",
+                                             L"\"Wood\", conductivity_y: 2e+15 \u2192 1e+06",
+                                             L"\"Wood\", emissivity: 7 \u2192 1",
+                                             L"\"Steel\", specific_heat: -5 \u2192 0"};
+    EXPECT_EQ(files.heldValues, lines);
+
+    EXPECT_TRUE(files.rootNodes[1]->children.empty()) << "refused";
+    EXPECT_TRUE(files.unreadRoots[1]);
+    EXPECT_EQ(readBytes(path("nan.bin")), nanBytes);
 }
 
 TEST_F(MaterialLibraryFilesTest, ImagesFollowTheNodeOnlyWithThreeLibraries)
@@ -696,8 +733,8 @@ TEST(ShippedLibraryRoots, MaterialDataCarriesItsSourcesFactorsAndKinds)
                    {L"Poliuretano, solido", L"Schiuma PU, sigillante", L"Schiuma PE, sigillante"},
                    {L"materie plastiche compatte", L"sigillanti"},
                    {L"concrete", L"timber", L"steel", L"plaster", L"stone", L"tiles", L"soils",
-                    L"glass", L"copper", L"alloys", L"rubbers", L"sealants", L"foam",
-                    L"plastics", L"table"}}})
+                    L"glass", L"copper", L"alloys", L"rubbers", L"sealants", L"foam", L"plastics",
+                    L"table"}}})
     {
         SCOPED_TRACE(language.name);
         MaterialLibraryFiles files;

@@ -82,10 +82,11 @@ Material cavityMaterial(int cavityType, int transmission)
 /// A 0.1 x 0.02 cavity at (0.02, 0.02) in a solid frame 0.14 x 0.06 of emissivity 0.6.
 struct FramedCavity
 {
-    explicit FramedCavity(const Material& cavity, bool bareCavityArches = true)
+    explicit FramedCavity(const Material& cavity, bool bareCavityArches = true,
+                          double frameEmissivity = 0.6)
     {
         Material solid = material(L"Solid", 1.0);
-        solid.emissivity = 0.6;
+        solid.emissivity = frameEmissivity;
         Region frame{
             "solid", solid, rectangle(0, 0, 0.14, 0.06), {rectangle(0.02, 0.02, 0.12, 0.04)}};
         Region hollow{"cavity", cavity, rectangle(0.02, 0.02, 0.12, 0.04), {}};
@@ -152,6 +153,24 @@ TEST(CavityConductivities, BeforeFirstSolveUsesStartingTemperaturesAndOwnShape)
     EXPECT_EQ(f.graphArea().conductivity.x, m.conductivity.x);
     EXPECT_EQ(f.graphArea().conductivity.y, m.conductivity.y);
     EXPECT_FALSE(f.graphArea().isotropic);
+}
+
+// A frame whose faces emit nothing leaves the cavity its convection and conduction: no
+// radiation crosses, and the cavity conducts rather than being reported as conducting nothing.
+TEST(CavityConductivities, FacesOfEmissivityZeroLeaveTheCavityItsConvection)
+{
+    const double b = 0.02, d = 0.1;
+    for (const int type : {Material::cavity_6946_unventilated, Material::cavity_10077_unventilated})
+    {
+        SCOPED_TRACE(type);
+        FramedCavity f(cavityMaterial(type, 2), true, 0.0);
+        EXPECT_TRUE(f.update().empty()) << "no area is reported";
+        const double dT = 5;
+        const double expected = type == Material::cavity_6946_unventilated
+                                    ? d * std::max(dT <= 5 ? 1.25 : 0.73 * std::cbrt(dT), 0.025 / d)
+                                    : d * iso10077Convective(b, d, 10, 15);
+        EXPECT_NEAR(f.meshMaterial().conductivity.x, expected, 1e-12 * expected);
+    }
 }
 
 TEST(CavityConductivities, EveryCavityKindTakesItsStandardsRule)
