@@ -45,6 +45,7 @@
 #include "views/LabelGUIManager.h"
 #include "views/ReportViewAdapters.h"
 #include "widgets/IconLoader.h"
+#include "widgets/LibraryDialogs.h"
 #include "widgets/ParameterMapDescriptorGUI.h"
 #include "widgets/RefusedText.h"
 #include "widgets/ResultsNote.h"
@@ -264,6 +265,8 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
         this, wxID_ANY, _("Print report"));
     reportFrame->setProgramFolder(programFolder);
     reportFrame->setDialogFolder([this] { return projectDialogFolder(); });
+    // The other windows' choosers of the user's files open where the project's do.
+    ZavokInteractiveWidgets::setUserFilesFolder([this] { return projectDialogFolder(); });
     reportFrame->setResultsNote([this](const wxString& language)
                                 { return staleResultsNote(language); });
     reportFrame->setTranslatorSource(
@@ -518,6 +521,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
 
 MainFrame::~MainFrame()
 {
+    ZavokInteractiveWidgets::setUserFilesFolder(nullptr);
     if (helpController && helpController->GetFrame())
         helpController->GetFrame()->Close(false);
     Unbind(wxEVT_MENU, &MainFrame::OnRecentFile, this, 5051, 5059);

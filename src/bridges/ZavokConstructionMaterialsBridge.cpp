@@ -275,15 +275,20 @@ void ZavokConstructionMaterialsBridge::pushMaterial()
         return;
     const Material next = p->getMaterial(false);
     const Material old = areas->currentCell;
+    Cycle* area = areas->mode == areas_manager_t::Select ? areas->selectedCycle : nullptr;
+    const bool looksOnly =
+        area && areas_manager_t::looksOnly(static_cast<const Material&>(*area), next);
     areas->setMaterial(next, true);
-    if (old.thickness != next.thickness && areas->mode == areas_manager_t::Select &&
-        areas->selectedCycle)
-        areas->onCycleChanged(areas->selectedCycle);
+    // A colour or a texture of an area enters no run: the area is drawn anew and the results
+    // stay current (the history's record marks the project edited).
+    if (area && (old.thickness != next.thickness || looksOnly))
+        areas->onCycleChanged(area);
     if (!(next == old))
     {
         if (changeCallback)
             changeCallback();
-        areas->notifyChange();
+        if (!looksOnly)
+            areas->notifyChange();
     }
 }
 

@@ -68,7 +68,9 @@ public:
         const auto owner = this->manager.lock();
         if (!owner || !this->graph)
             return false;
-        owner->notifyChange();
+        // How an area looks enters no run: its listeners (stages, results) are not told.
+        if (!changesLooksOnly())
+            owner->notifyChange();
         G& g = *this->graph;
         if (this->type == Graph2DOperationResultRoot::Insert)
         {
@@ -127,6 +129,23 @@ public:
         return cycles.empty() && arches.empty();
     }
 
+    /// New or old values of cycles (not of arches) that differ from each other only as
+    /// `looksOnly` tells.
+    bool changesLooksOnly() const override
+    {
+        if (this->type == Graph2DOperationResultRoot::Compound)
+            return Graph2DOperationResultRoot::changesLooksOnly();
+        if ((this->type != Graph2DOperationResultRoot::MoveToNew &&
+             this->type != Graph2DOperationResultRoot::MoveToOld) ||
+            !looksOnly || cycles.empty() || !arches.empty() || oldCells.size() != cycles.size() ||
+            newCells.size() != cycles.size())
+            return false;
+        for (std::size_t i = 0; i < cycles.size(); ++i)
+            if (!looksOnly(oldCells[i], newCells[i]))
+                return false;
+        return true;
+    }
+
     /// A cycle, then its holes.
     std::list<Cycle*> cycles;
     std::vector<cell_t> oldCells;
@@ -139,6 +158,8 @@ public:
     /// A cycle received a value; the second argument is the record's new value for it.
     boost::function<void(Cycle*, const cell_t&)> cellChanged;
     boost::function<void(Arch*)> archChanged;
+    /// Whether two cell values differ at most in how they look; empty: never.
+    boost::function<bool(const cell_t&, const cell_t&)> looksOnly;
 };
 
 template <class LinesGraph, class CyclicGraph>
@@ -254,6 +275,9 @@ public:
     /// Sets the value new areas receive; with `record` in the select mode the selected area or
     /// arch receives it too, as one undo step.
     void setMaterial(const cycle_self_t& cell, bool record = false);
+    /// Whether `a` and `b` differ at most in how an area looks (colour, texture): nothing a
+    /// run reads. Never for cells that are not materials.
+    static bool looksOnly(const cycle_self_t& a, const cycle_self_t& b);
     /// One undo step for the list; empty lists do nothing. No notification (the caller's).
     void assignMaterialToCycles(const std::list<Cycle*>& list, const cycle_self_t& cell);
     /// Each cycle keeps the properties the map does not name.

@@ -53,6 +53,22 @@ template <class Cell> bool sameCell(const Cell& a, const Cell& b)
         return false;
 }
 
+/// Equal but for the colour and the texture: no figure of a run depends on them.
+template <class Cell> bool sameButLooks(const Cell& a, const Cell& b)
+{
+    if constexpr (std::is_same<Cell, Material>::value)
+    {
+        Material lookalike = b;
+        lookalike.color = a.color;
+        lookalike.textureLibraryID = a.textureLibraryID;
+        lookalike.textureID = a.textureID;
+        lookalike.textureSize = a.textureSize;
+        return a == lookalike;
+    }
+    else
+        return false;
+}
+
 template <class Cell> void overlay(Cell& cell, const parameter_map_t& map)
 {
     if constexpr (std::is_same<Cell, Material>::value)
@@ -195,7 +211,14 @@ Graph2DCyclicGUIManager<L, C>::makeRecord(Graph2DOperationResultRoot::OperationT
         if (auto m = self.lock())
             m->fillCache.updateArch(arch);
     };
+    record->looksOnly = &Graph2DCyclicGUIManager::looksOnly;
     return record;
+}
+
+template <class L, class C>
+bool Graph2DCyclicGUIManager<L, C>::looksOnly(const cycle_self_t& a, const cycle_self_t& b)
+{
+    return sameButLooks(a, b);
 }
 
 template <class L, class C> void Graph2DCyclicGUIManager<L, C>::onCycleChanged(Cycle* cycle)

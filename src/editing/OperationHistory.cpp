@@ -78,6 +78,21 @@ bool Graph2DOperationResultRoot::changesData() const
     }
 }
 
+bool Graph2DOperationResultRoot::changesLooksOnly() const
+{
+    if (type != Compound)
+        return false;
+    bool any = false;
+    for (const pointer_t& child : children)
+        if (child && child->changesData())
+        {
+            if (!child->changesLooksOnly())
+                return false;
+            any = true;
+        }
+    return any;
+}
+
 OperationHistory::OperationHistory(int capacity_) : cursor(records.end()), capacity(capacity_) {}
 
 bool OperationHistory::push(pointer_t record)
@@ -130,7 +145,11 @@ bool OperationHistory::redo()
 
 void OperationHistory::announceEdit(const pointer_t& record) const
 {
-    if (editListener && record->changesData())
+    if (!record->changesData())
+        return;
+    if (looksListener && record->changesLooksOnly())
+        looksListener();
+    else if (editListener)
         editListener();
 }
 

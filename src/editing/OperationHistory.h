@@ -50,6 +50,10 @@ public:
     /// alone: false for selection changes and for compounds made only of them.
     bool changesData() const;
 
+    /// Whether applying the record changes only how the data look (an area's colour or
+    /// texture), nothing a run reads: false here; a compound when every child does.
+    virtual bool changesLooksOnly() const;
+
     OperationType type;
     /// Used by compound records only.
     std::list<pointer_t> children;
@@ -79,6 +83,9 @@ public:
     /// also when a capacity below 1 keeps nothing: the edit was made all the same. Selection
     /// steps and clear() call nothing. Empty to call nothing.
     void setEditListener(boost::function<void()> listener) { editListener = std::move(listener); }
+    /// Called instead of the edit listener for a record that changes only how the data look
+    /// (changesLooksOnly); while empty, the edit listener is called for those too.
+    void setLooksListener(boost::function<void()> listener) { looksListener = std::move(listener); }
     /// Drops every record. Managers call it for every change of the graph the history does
     /// not know of, so that no record can refer to arches or positions that are gone.
     void clear();
@@ -104,6 +111,7 @@ private:
     std::list<pointer_t>::iterator cursor;
     int capacity;
     boost::function<void()> editListener;
+    boost::function<void()> looksListener;
 };
 
 } // namespace geometry

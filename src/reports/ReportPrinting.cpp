@@ -302,8 +302,10 @@ bool ReportPrinting::DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintou
         delete preview;
         return false;
     }
-    auto* frame = new wxPreviewFrame(preview, GetParentWindow(), GetTitle() + _(" Preview"),
-                                     GetPreviewRect().GetPosition(), GetPreviewRect().GetSize());
+    auto* frame =
+        new wxPreviewFrame(preview, GetParentWindow(),
+                           previewTitle.empty() ? GetTitle() + _(" Preview") : previewTitle,
+                           GetPreviewRect().GetPosition(), GetPreviewRect().GetSize());
     frame->Initialize();
     ZavokInteractiveWidgets::keepClientSize(*frame);
     ZavokInteractiveWidgets::centreOnParent(*frame);

@@ -41,11 +41,16 @@ class ReportPrinting : public wxRichTextPrinting
 {
 public:
     ReportPrinting(const wxString& name, wxWindow* parent) : wxRichTextPrinting(name, parent) {}
+    /// The preview window's title; empty for the toolkit's ("<title> Preview").
+    void setPreviewTitle(const wxString& title) { previewTitle = title; }
 
 protected:
     wxRichTextPrintout* CreatePrintout() override;
     /// The preview window keeps its size through its first show under a window manager.
     bool DoPreview(wxRichTextPrintout* forPreview, wxRichTextPrintout* forPrinting) override;
+
+private:
+    wxString previewTitle;
 };
 
 } // namespace Termivo

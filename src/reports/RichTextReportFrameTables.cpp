@@ -289,6 +289,11 @@ void RichTextReportFrame::OnPrint(wxCommandEvent& event)
 void RichTextReportFrame::OnPreview(wxCommandEvent& event)
 {
     printing->SetTitle(printTitle());
+    // The preview names what it shows: the report, and the project it belongs to.
+    if (auto* own = dynamic_cast<ReportPrinting*>(printing.get()))
+        own->setPreviewTitle(projectName.empty()
+                                 ? _("Report preview")
+                                 : wxString::Format(_("Report preview: %s"), printTitle()));
     printing->PreviewBuffer(m_reportText->GetBuffer());
 }
 

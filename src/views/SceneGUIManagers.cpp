@@ -304,6 +304,8 @@ boost::shared_ptr<SceneUpdates> buildSceneGUIManagers(
             }
             A->changeListeners.clear();
             wireEdits(*A, fill, reshaped);
+            // An area's colour or texture is saved with the project but enters no run.
+            A->history.setLooksListener(edited);
 
             newBoundary.back().emplace_back();
             newResults.back().emplace_back();

@@ -226,9 +226,12 @@ void CurveEditorImportFromFileDlg::OnOK(wxCommandEvent& event)
     FileDialogRequest request;
     request.parent = this;
     request.message = _("Select a file");
-    request.wildcard = _("Comma separated files (*.csv)|*.csv;*.CSV");
+    // The reader takes comma-separated text whatever the file's name ends in.
+    request.wildcard = _("Comma separated files (*.csv)|*.csv;*.CSV") + "|" +
+                       _("Text files (*.txt)|*.txt;*.TXT") + "|" + _("All files (*.*)|*.*");
     request.style = wxFD_OPEN;
     request.name = "filedlg";
+    request.folder = userFilesFolder();
     const wxArrayString chosen = showFileDialog(request);
     if (chosen.empty())
         return;

@@ -1,8 +1,10 @@
 #include "widgets/LibraryDialogs.h"
 
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 namespace ZavokInteractiveWidgets
 {
@@ -12,7 +14,7 @@ namespace
 
 wxArrayString toolkitFileDialog(const FileDialogRequest& request)
 {
-    wxFileDialog dialog(request.parent, request.message, wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(request.parent, request.message, request.folder, wxEmptyString,
                         request.wildcard, request.style, wxDefaultPosition, wxDefaultSize,
                         request.name);
     wxArrayString paths;
@@ -31,7 +33,27 @@ FileDialogFunction& installedFileDialog()
     return function;
 }
 
+std::function<std::wstring()>& installedUserFilesFolder()
+{
+    static std::function<std::wstring()> folder;
+    return folder;
+}
+
 } // namespace
+
+std::function<std::wstring()> setUserFilesFolder(std::function<std::wstring()> folder)
+{
+    std::function<std::wstring()> previous = installedUserFilesFolder();
+    installedUserFilesFolder() = std::move(folder);
+    return previous;
+}
+
+wxString userFilesFolder()
+{
+    const std::function<std::wstring()>& source = installedUserFilesFolder();
+    const wxString folder = source ? wxString(source()) : wxString();
+    return !folder.empty() && wxDirExists(folder) ? folder : wxGetHomeDir();
+}
 
 FileDialogFunction setFileDialogFunction(FileDialogFunction function)
 {

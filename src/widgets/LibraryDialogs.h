@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 
 class wxWindow;
 
@@ -20,6 +21,7 @@ struct FileDialogRequest
     wxString wildcard;
     long style = 0; ///< wxFD_OPEN / wxFD_SAVE, wxFD_MULTIPLE, wxFD_OVERWRITE_PROMPT
     wxString name;  ///< the dialog's window name
+    wxString folder; ///< where it opens; empty for the toolkit's choice
 };
 
 /// Shows a chooser for the request; the chosen paths, empty when cancelled.
@@ -31,6 +33,14 @@ FileDialogFunction setFileDialogFunction(FileDialogFunction function);
 
 /// Runs the installed chooser.
 wxArrayString showFileDialog(const FileDialogRequest& request);
+
+/// Where the owner of the windows wants choosers of the user's own files to open (the
+/// project's folder, else the user's); returns the previous source. GUI thread only.
+std::function<std::wstring()> setUserFilesFolder(std::function<std::wstring()> folder);
+
+/// That folder; the home folder while no owner gave one. Never the working folder, which is
+/// the program's.
+wxString userFilesFolder();
 
 /// GTK matches file patterns case-sensitively: every pattern list of the wildcard
 /// ("Text|*.a;*.b|...") gets the upper-case twin of each pattern ("*.a;*.b;*.A;*.B").

@@ -38,8 +38,9 @@ void appendUnitToColumnLabel(wxGrid* grid, const boost::shared_ptr<ky::UnitsMana
 } // namespace
 
 PerMonthCells::PerMonthCells(wxGrid* grid, double factor, double offset, const char* format)
-    : grid(grid), factor(factor), offset(offset), format(format), accepted(12)
+    : grid(grid), factor(factor), offset(offset), format(format), accepted(12), refused(12, false)
 {
+    grid->Bind(wxEVT_GRID_CELL_CHANGING, &PerMonthCells::onCellChanging, this);
     grid->Bind(wxEVT_GRID_CELL_CHANGED, &PerMonthCells::onCellChanged, this);
     // Long month names ("September", or longer translations) must not be cut off.
     wxClientDC dc(grid);
@@ -55,6 +56,11 @@ PerMonthCells::PerMonthCells(wxGrid* grid, double factor, double offset, const c
             if (dialog->GetSizer())
                 dialog->GetSizer()->Fit(dialog);
     }
+}
+
+PerMonthCells::~PerMonthCells()
+{
+    grid->Unbind(wxEVT_GRID_CELL_CHANGING, &PerMonthCells::onCellChanging, this);
 }
 
 void PerMonthCells::show(const std::vector<float>& values)
@@ -76,13 +82,31 @@ void PerMonthCells::copyAll()
         grid->SetCellValue(i, 0, text);
 }
 
+void PerMonthCells::onCellChanging(wxGridEvent& event)
+{
+    // A text that is not a number never replaces the month's value: the cell keeps it, and OK
+    // names the month.
+    const int row = event.GetRow();
+    double number = 0;
+    if (row >= 0 && row < 12 && !ky::readNumberText(event.GetString().ToStdWstring(), number))
+    {
+        refused[size_t(row)] = true;
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
 void PerMonthCells::onCellChanged(wxGridEvent& event)
 {
     const int row = event.GetRow();
     double number = 0;
     if (row >= 0 && row < 12 &&
         ky::readNumberText(grid->GetCellValue(row, 0).ToStdWstring(), number))
+    {
         accepted[size_t(row)] = grid->GetCellValue(row, 0);
+        refused[size_t(row)] = false;
+    }
     event.Skip();
 }
 
@@ -93,19 +117,31 @@ bool PerMonthCells::read(wxWindow* parent, std::vector<float>& values)
         grid->SaveEditControlValue();
         grid->HideCellEditControl();
     }
+    // Every refused month keeps its value and is named at once; the table stays open.
     std::vector<float> read(12);
+    wxString named;
+    int first = -1;
     for (int i = 0; i < 12; ++i)
     {
         double shown = 0;
-        if (!ky::readNumberText(grid->GetCellValue(i, 0).ToStdWstring(), shown))
+        if (refused[size_t(i)] ||
+            !ky::readNumberText(grid->GetCellValue(i, 0).ToStdWstring(), shown))
         {
             grid->SetCellValue(i, 0, accepted[size_t(i)]);
-            grid->SetGridCursor(i, 0);
-            wxMessageBox(wxString::Format(_("%s: please enter a number."), grid->GetRowLabelValue(i)),
-                         _("Error"), wxOK | wxICON_ERROR, parent);
-            return false;
+            refused[size_t(i)] = false;
+            named += (named.empty() ? "" : "\n") +
+                     wxString::Format(_("%s: please enter a number."), grid->GetRowLabelValue(i));
+            if (first < 0)
+                first = i;
+            continue;
         }
         read[size_t(i)] = float((shown - offset) / factor);
+    }
+    if (first >= 0)
+    {
+        grid->SetGridCursor(first, 0);
+        wxMessageBox(named, _("Error"), wxOK | wxICON_ERROR, parent);
+        return false;
     }
     values = read;
     return true;

@@ -27,12 +27,18 @@ class PerMonthCells
 {
 public:
     PerMonthCells(wxGrid* grid, double factor, double offset, const char* format);
+    ~PerMonthCells();
+    PerMonthCells(const PerMonthCells&) = delete;
+    PerMonthCells& operator=(const PerMonthCells&) = delete;
     void show(const std::vector<float>& values);
     /// Copies the text of the cursor's row into every row; nothing without a cursor.
     void copyAll();
-    /// Reads every row into `values`. A cell that does not begin with a number gets its last
-    /// accepted text back, an "Error" box names the month, and false is returned.
+    /// Reads every row into `values`. Every month typed without a number since the last read
+    /// (or not a number now) gets its last accepted text back, one "Error" box names them all,
+    /// and false is returned.
     bool read(wxWindow* parent, std::vector<float>& values);
+    /// Refuses an edit that is not a number: the cell keeps its value.
+    void onCellChanging(wxGridEvent& event);
     /// Remembers a valid edited cell as the text to restore.
     void onCellChanged(wxGridEvent& event);
 
@@ -42,6 +48,7 @@ private:
     double offset;
     const char* format;
     std::vector<wxString> accepted;
+    std::vector<bool> refused; ///< typed without a number since the last read
 };
 
 class PerMonthTemperatureDlg : public PerMonthTemperatureDlgBase

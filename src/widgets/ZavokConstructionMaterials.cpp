@@ -309,17 +309,20 @@ void ZavokConstructionMaterials::recompute(bool force)
     }
 
     MaterialDatabaseComputation::Result r;
-    if (computation.compute(in, force, r) != MaterialDatabaseComputation::Outcome::computed)
-        return;
-    if (r.densityOutOfRange)
+    const auto outcome = computation.compute(in, force, r);
+    if (outcome == MaterialDatabaseComputation::Outcome::refused)
     {
+        // In front of this window, which the user is typing in; nothing reaches the panel.
         wxMessageBox(wxString::Format(_("Volumetric mass out of bounds. Please insert a value "
                                         "between %.2f and %.2f."),
                                       r.minDensity, r.maxDensity),
-                     _("Error"), wxOK);
+                     _("Error"), wxOK, this);
         densityText->ChangeValue(fixed(r.minDensity, 2));
         densityText->SetFocus();
+        return;
     }
+    if (outcome != MaterialDatabaseComputation::Outcome::computed)
+        return;
     m_nameText->ChangeValue(wxString(r.fields.name));
     m_conductivityText->ChangeValue(wxString(r.fields.base));
     m_correctionText->ChangeValue(wxString(r.fields.correction));

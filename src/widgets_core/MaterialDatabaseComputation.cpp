@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -104,12 +105,13 @@ MaterialDatabaseComputation::compute(const MaterialDatabaseInputs& in, bool forc
     const auto range = MaterialCatalogue::densityRange(*keys);
     out.minDensity = range.first;
     out.maxDensity = range.second;
-    double rho = in.density;
+    const double rho = in.density;
     if (rho < range.first || rho > range.second)
     {
+        // Nothing was accepted: the next reading computes, whatever the field then shows.
         out.densityOutOfRange = true;
-        rho = range.first;
-        density = range.first;
+        density = std::numeric_limits<double>::lowest();
+        return Outcome::refused;
     }
     out.density = rho;
 

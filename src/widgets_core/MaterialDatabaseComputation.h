@@ -49,6 +49,7 @@ public:
     {
         stopped,   ///< nothing to compute (no page, no selection, a row without data)
         unchanged, ///< the same inputs as last time: nothing is sent again
+        refused,   ///< a density outside the curve's range: nothing computed or remembered
         computed
     };
 
@@ -58,7 +59,7 @@ public:
         bool densityOutOfRange = false;
         double minDensity = 0; ///< the selected curve's density range
         double maxDensity = 0;
-        double density = 0;  ///< the density computed at (clamped into the range)
+        double density = 0;  ///< the density computed at
         bool noData = false; ///< the selected row has no published numbers
     };
 
@@ -66,7 +67,7 @@ public:
     explicit MaterialDatabaseComputation(MaterialCatalogue& catalogue);
 
     /// Remembers the inputs of the page, then computes unless `force` is off and they equal
-    /// the last ones; a density outside the curve's range is computed at its lower bound.
+    /// the last ones; a density outside the curve's range is refused (its range given).
     Outcome compute(const MaterialDatabaseInputs& in, bool force, Result& out);
 
     /// The material the fields describe: conductivity (correction / 100 + 1) × base read back

@@ -567,7 +567,7 @@ protected:
 
     /// File > Preview... of the report window: its pages as the preview shows them, one after
     /// the other by its "next page" button (also written as `name`-<n>.png), then the preview
-    /// closed. Its title names the project (`title`), "Untitled" without one.
+    /// closed. Its title names the report and the project (`title`).
     std::vector<wxImage> previewPages(const std::string& name, const wxString& title)
     {
         std::vector<wxImage> pages;
@@ -584,7 +584,7 @@ protected:
             }));
         if (!preview)
             return pages;
-        EXPECT_EQ(preview->GetTitle().utf8_string(), (title + " Preview").utf8_string());
+        EXPECT_EQ(preview->GetTitle().utf8_string(), ("Report preview: " + title).utf8_string());
         // In front of the report window, which stays in front of the main window.
         EXPECT_TRUE(waitUntil([&] { return stackedAbove(preview, &report()); }, 30.0))
             << "the preview is behind the report window";

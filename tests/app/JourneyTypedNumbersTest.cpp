@@ -1,24 +1,33 @@
-// Numbers as users type them, through real input: a decimal comma, blanks and an exponent are
-// read as numbers, letters (and a vapour factor below air's) are refused where they are typed,
-// with the field marked and the reason shown, a conductivity the run takes as zero (or a negative
-// one) with one window that says why, a boundary value beyond its range kept to it, and the run
-// uses what the fields show: a rectangle typed by its size, a conductivity and a surface
-// resistance. On the way, the unassigned-edges warning names the forgotten cut ends and is gone
-// once they are adiabatic.
+// Numbers as users type them, through real input (a per-month table too): a decimal comma, blanks
+// and an exponent are read as numbers, letters (and a vapour factor below air's) are refused where
+// they are typed, with the field marked and the reason shown, a conductivity the run takes as zero
+// (or a negative one) with one window that says why, a boundary value beyond its range kept to it,
+// and the run uses what the fields show: a rectangle typed by its size, a conductivity and a
+// surface resistance. On the way, the unassigned-edges warning names the forgotten cut ends and is
+// gone once they are adiabatic.
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "core/DictionaryAlgorithmValidator.h"
+#include "core/ParameterMap.h"
+#include "core/ParameterMapAlgorithmValidator.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
 #include "widgets/RefusedText.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -196,6 +205,100 @@ TEST_F(JourneyTypedNumbers, CommasBlanksAndExponentsAreNumbersAndLettersAreRefus
     double shownU = 0;
     EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
     EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
+}
+
+TEST_F(JourneyTypedNumbers, APerMonthTableKeepsItsValuesAndStaysOpenUntilTheyAreNumbers)
+{
+    // The outside air of "External Wall" per month, its table opened by the ">>" beside it.
+    page(3);
+    pick(findKind(pageWindow(3), wxCLASSINFO(wxListBox)), "External Wall");
+    auto* airType = dynamic_cast<wxChoice*>(fieldAfter(pageWindow(3), "Air temp. type:"));
+    ASSERT_TRUE(airType);
+    choose(airType, "Per month");
+    wxWindow* more = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            more = findLabelled(pageWindow(3), ">>");
+            return more != nullptr;
+        },
+        30.0));
+    // A click on a month's cell and typing there; an empty text empties the cell.
+    const auto typeCell = [&](wxGrid* grid, int row, const std::string& text)
+    {
+        const wxRect cell = grid->CellToRect(row, 0);
+        clickAt(grid->GetGridWindow(), grid->CalcScrolledPosition(cell.GetPosition()) +
+                                           wxPoint(cell.width / 2, cell.height / 2));
+        key(WXK_F2);
+        key('A', wxMOD_CONTROL);
+        key(WXK_BACK);
+        if (!text.empty())
+        {
+            wxUIActionSimulator sim;
+            sim.Text(text.c_str());
+            settle(3);
+        }
+        key(WXK_RETURN);
+    };
+    std::vector<std::pair<wxString, wxString>> afterRefusals;
+    std::vector<bool> openAfterRefusals;
+    bool closedWhenNumbers = false;
+    dialogs().drive(L"Temperatures",
+                    [&](wxDialog& dialog)
+                    {
+                        auto* grid = dynamic_cast<wxGrid*>(findKind(&dialog, wxCLASSINFO(wxGrid)));
+                        ASSERT_TRUE(grid);
+                        typeCell(grid, 0, "5");
+                        typeCell(grid, 11, "7");
+                        // Letters in January, December emptied: each OK keeps the table open
+                        // and the months their values.
+                        typeCell(grid, 0, "abc");
+                        typeCell(grid, 11, "");
+                        for (int ok = 0; ok < 2; ++ok)
+                        {
+                            click(dialog.FindWindow(wxID_OK));
+                            openAfterRefusals.push_back(dialog.IsModal());
+                            if (!dialog.IsModal())
+                                return;
+                            afterRefusals.emplace_back(grid->GetCellValue(0, 0),
+                                                       grid->GetCellValue(11, 0));
+                            if (ok == 0)
+                            {
+                                typeCell(grid, 0, "abc");
+                                typeCell(grid, 11, "");
+                            }
+                        }
+                        typeCell(grid, 0, "3");
+                        click(dialog.FindWindow(wxID_OK));
+                        closedWhenNumbers = !dialog.IsModal();
+                    });
+    click(more);
+    ASSERT_TRUE(dialogs().saw(L"Temperatures"));
+    EXPECT_TRUE(dialogs().saw(L"January: please enter a number."));
+    EXPECT_TRUE(dialogs().saw(L"December: please enter a number."));
+    EXPECT_EQ(openAfterRefusals, std::vector<bool>(2, true));
+    for (const auto& shown : afterRefusals)
+    {
+        EXPECT_EQ(shown.first, "5");
+        EXPECT_EQ(shown.second, "7");
+    }
+    EXPECT_TRUE(closedWhenNumbers);
+
+    std::vector<float> months;
+    for (const auto& e :
+         frame().project->getValidatorGraph()->getDictionaryValidator(0, 0, 0)->getGroup(
+             "boundaries"))
+    {
+        auto node =
+            boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(e.second.lock());
+        parameter_map_t flows;
+        if (node && getParameterWString("name", node->getParameterMap()) == L"External Wall" &&
+            ky::getNestedParameterMap("flows", node->getParameterMap(), flows))
+            getParameter("air_temperature_per_month", flows, months);
+    }
+    ASSERT_EQ(months.size(), 12u);
+    EXPECT_EQ(months[0], 3.f);
+    EXPECT_EQ(months[11], 7.f);
 }
 
 } // namespace

@@ -2,22 +2,28 @@
 // reads, made after a run and saved, opens out of date with its note, and the next run makes
 // the edited project's figures; results saved current open current, and the next run keeps
 // them. A change the run does not read (a label on a result view, the hint button already
-// chosen) leaves them current.
+// chosen, an area's texture) leaves them current.
 
 #include "app/MainFrame.h"
 #include "bridges/ZavokConstructionMaterialsBridge.h"
 #include "core/ParameterMap.h"
 #include "core/UnitsManager.h"
 #include "editing/Graph2DCyclicGUIManager.h"
+#include "heat_conduction_2d/ImageLibrary.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "views/LabelGUIManager.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
+#include "widgets/ZavokImageLibraryDlg.h"
 
 #include "merge/MergeTestSupport.h"
 
 #include <boost/make_shared.hpp>
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
 
 #include "AppTestSupport.h"
 #include "ScriptedFrameSuite.h"
@@ -30,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace main_frame_results_state_test
 {
@@ -195,6 +202,76 @@ TEST_F(MainFrameResultsState, ALabelAndTheChosenHintLeaveTheResultsCurrent)
     ASSERT_TRUE(frame->saveProject(file("labelled.svs"), 0));
     ASSERT_TRUE(frame->loadProject(file("labelled.svs")));
     EXPECT_FALSE(project->getResultsState().isOutOfDate());
+    EXPECT_TRUE(std::isfinite(run()));
+    EXPECT_FALSE(ranSinceMarked()) << "the next run made them again";
+}
+
+/// Answers the image library with its first image.
+class FirstImage : public wxModalDialogHook
+{
+public:
+    FirstImage() { Register(); }
+    ~FirstImage() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* library = dynamic_cast<ZavokInteractiveWidgets::ZavokImageLibraryDlg*>(dialog);
+        if (!library)
+            return wxID_CANCEL;
+        wxListEvent selected(wxEVT_LIST_ITEM_SELECTED);
+        selected.m_itemIndex = 0;
+        library->onItemSelected(selected);
+        ++answered;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    int answered = 0;
+};
+
+TEST_F(MainFrameResultsState, ATextureChosenForAnAreaLeavesTheResultsCurrent)
+{
+    if (IsSkipped())
+        return;
+    std::string error;
+    ASSERT_TRUE(merge_test::saveSlab(file("slab.svs"), &error)) << error;
+    ASSERT_TRUE(frame->loadProject(file("slab.svs")));
+    ASSERT_TRUE(std::isfinite(run()));
+    ASSERT_FALSE(project->getResultsState().isOutOfDate());
+    markResults();
+
+    // Areas page: the modify tool, a click on the concrete, then its texture chosen.
+    showPage(Page::PageAreas);
+    auto* panel = frame->m_materialsPanel;
+    const auto areas = frame->currentAreasManager();
+    ASSERT_TRUE(panel && areas);
+    const auto press = [](wxWindow* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    press(panel->toolButton(ZavokInteractiveWidgets::ZavokConstructionMaterialsPanel::toolModify));
+    ASSERT_TRUE(areas->onLeftDown(vec2(0.5, 0.15), 1e-3));
+    ASSERT_TRUE(areas->selectedCycle);
+    const auto& images = panel->getImageLibraries();
+    ASSERT_FALSE(images.empty());
+    ky::image::ImageID id;
+    id.name = "stone";
+    images[0].library->addImage(ky::image::bmp_image(16, 16, ky::image::bmp_image::format_rgb,
+                                                     ky::image::bmp_image::type_unsigned_byte,
+                                                     std::vector<unsigned char>(16 * 16 * 3, 90)),
+                                id, false);
+    FirstImage chooser;
+    press(panel->getTextureButton());
+    wxTheApp->Yield(true);
+    ASSERT_EQ(chooser.answered, 1);
+    const auto& textured =
+        static_cast<const ky::heat_conduction_2d::Material&>(*areas->selectedCycle);
+    EXPECT_EQ(textured.textureLibraryID, 0);
+    EXPECT_GE(textured.textureID, 0);
+    EXPECT_FALSE(project->getResultsState().isOutOfDate());
+    EXPECT_TRUE(frame->staleResultsNote().empty());
+    EXPECT_FALSE(simulator()->wouldRecompute());
+    EXPECT_TRUE(project->isModified()) << "the texture is saved with the project";
     EXPECT_TRUE(std::isfinite(run()));
     EXPECT_FALSE(ranSinceMarked()) << "the next run made them again";
 }

@@ -10,7 +10,9 @@
 #include "editing/Graph2DCyclicGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "heat_conduction_2d/DrawingGraphs.h"
+#include "heat_conduction_2d/ImageLibrary.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
+#include "widgets/ZavokImageLibraryDlg.h"
 
 #include <boost/make_shared.hpp>
 
@@ -18,10 +20,12 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 
 using namespace ZavokInteractiveWidgets;
 
@@ -45,7 +49,7 @@ public:
     {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         if (!box)
-            return wxID_CANCEL;
+            return other ? other(dialog) : int(wxID_CANCEL);
         texts.push_back((box->GetTitle() + ": " + box->GetMessage()).utf8_string());
         if (answers.empty())
             return wxID_OK;
@@ -56,6 +60,7 @@ public:
     void Exit(wxDialog*) override {}
     std::deque<int> answers;
     std::vector<std::string> texts;
+    std::function<int(wxDialog*)> other; ///< answers the other dialogs (else Cancel)
 };
 
 Material named(const wchar_t* name, float red)
@@ -230,6 +235,54 @@ TEST_F(MaterialsBridgeTest, ModifyingAnAreaIsUndoableAndUndoLeavesThePickState)
     bridge->undo();
     EXPECT_EQ(material(1).thickness, 0.0);
     EXPECT_FALSE(panel->inPickMode());
+}
+
+// A texture chosen for an area through the texture button enters no run: its record tells the
+// history's looks listener (the project is edited), never the edit or change listeners that
+// mark the results out of date; undo and redo the same. A conductivity still does.
+TEST_F(MaterialsBridgeTest, ATextureChosenForAnAreaChangesOnlyHowItLooks)
+{
+    int edits = 0, looks = 0;
+    manager->history.setEditListener([&] { ++edits; });
+    manager->history.setLooksListener([&] { ++looks; });
+    auto images = boost::make_shared<ky::image::ImageLibrary>();
+    ky::image::ImageID id;
+    id.name = "stone";
+    images->addImage(ky::image::bmp_image(16, 16, ky::image::bmp_image::format_rgb,
+                                          ky::image::bmp_image::type_unsigned_byte,
+                                          std::vector<unsigned char>(16 * 16 * 3, 90)),
+                     id, false);
+    panel->setImageLibraries({{L"Project images", images}}, 0);
+    messages.other = [](wxDialog* dialog) -> int
+    {
+        auto* library = dynamic_cast<ZavokImageLibraryDlg*>(dialog);
+        if (!library)
+            return wxID_CANCEL;
+        wxListEvent selected(wxEVT_LIST_ITEM_SELECTED);
+        selected.m_itemIndex = 0;
+        library->onItemSelected(selected);
+        return wxID_OK;
+    };
+    modify(1);
+    const int changed = listened;
+    click(panel->getTextureButton());
+    EXPECT_EQ(material(1).textureLibraryID, 0);
+    EXPECT_EQ(material(1).textureID, 0);
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(listened, changed);
+    bridge->undo();
+    EXPECT_EQ(material(1).textureID, -1);
+    bridge->redo();
+    EXPECT_EQ(material(1).textureID, 0);
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(listened, changed);
+
+    enter(panel->conductivityText(), "0.9");
+    EXPECT_EQ(material(1).conductivity.x, 0.9);
+    EXPECT_EQ(edits, 1);
+    EXPECT_GT(listened, changed);
 }
 
 TEST_F(MaterialsBridgeTest, ApplyByNameChangesBothBricksInOneEdit)

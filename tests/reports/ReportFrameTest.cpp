@@ -17,6 +17,7 @@
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/notebook.h>
+#include <wx/print.h>
 #include <wx/richtext/richtextprint.h>
 #include <wx/richtext/richtextxml.h>
 #include <wx/stdpaths.h>
@@ -401,6 +402,31 @@ TEST_F(ReportFrameCore, PrintToFileStartsBesideTheProjectOrAtHome)
     frame->Show(false);
     wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
     wxFileName::Rmdir(projects, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(ReportFrameCore, PreviewNamesTheReport)
+{
+    setTemplate("report of <date>");
+    frame->Show(true);
+    // (project, the preview's title)
+    const std::pair<std::wstring, wxString> cases[] = {
+        {L"", "Report preview"},
+        {L"wall.svs", "Report preview: wall"},
+    };
+    for (const auto& c : cases)
+    {
+        frame->setProjectName(c.first);
+        sendMenu(1061); // "Preview..."
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* found = wxDynamicCast(top, wxPreviewFrame))
+                preview = found;
+        ASSERT_TRUE(preview) << c.second;
+        EXPECT_EQ(preview->GetTitle(), c.second);
+        preview->Destroy();
+        wxTheApp->Yield(true);
+    }
+    frame->Show(false);
 }
 
 TEST_F(ReportFrameCore, TemplateTravelsWithTheProject)

@@ -12,15 +12,19 @@
 #include "widgets/ClimaticZoneDlgs.h"
 #include "widgets/CurveEditorDlg.h"
 #include "widgets/CurveEditorMainPanel.h"
+#include "widgets/LibraryDialogs.h"
 #include "widgets/ZCMPCurveEditorDlg.h"
 
 #include <boost/make_shared.hpp>
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include <functional>
 #include <memory>
 
 using namespace ZavokInteractiveWidgets;
@@ -368,6 +372,50 @@ TEST(CurveEditorDialog, FileImportRunsEveryStepAndKeepsTheCurveOnAnyRefusal)
         EXPECT_EQ(dialogs.texts[0],
                   std::string("Error: Data starts from row: \"") + row + "\" is not a number.");
         EXPECT_EQ(dlg->getCurve(), yearCurve()) << row;
+    }
+}
+
+TEST(CurveEditorDialog, FileChooserOpensInTheUsersFolderWithEveryFormatItReads)
+{
+    // The program runs from its own folder: the chooser must not open there.
+    widgets_test::ScopedWorkingDirectory icons(widgets_test::dataFolder());
+    widgets_test::ScratchFolder scratch;
+    const std::wstring project = scratch.wfolder();
+    const std::wstring text = scratch.path("values.txt");
+    widgets_test::writeBytes(text, "0,5\n1,6\n");
+    struct Case
+    {
+        const char* name;
+        std::function<std::wstring()> owner; // what the main window says, if any
+        wxString folder;
+    };
+    const Case cases[] = {
+        {"no main window", nullptr, wxGetHomeDir()},
+        {"the project's folder", [project] { return project; }, wxString(project)},
+        {"a folder gone", [project] { return project + L"/gone"; }, wxGetHomeDir()},
+    };
+    for (const Case& c : cases)
+    {
+        const auto previous = setUserFilesFolder(c.owner);
+        widgets_test::ScriptedFileDialog files;
+        files.paths = {text};
+        widgets_test::ScriptedDialogs dialogs;
+        std::vector<wxString> stepTexts;
+        ImportScript script{false, "1", "1", {{1}}};
+        answerImports(dialogs, script, stepTexts);
+        Owned<BoundaryDlg> dlg(new BoundaryDlg(1));
+        widgets_test::sendCommand(dlg->m_importFromFileButton, wxEVT_BUTTON);
+        setUserFilesFolder(previous);
+        ASSERT_EQ(files.requests.size(), 1u) << c.name;
+        EXPECT_EQ(files.requests[0].folder, c.folder) << c.name;
+        EXPECT_NE(files.requests[0].folder, wxGetCwd()) << c.name;
+        // Comma-separated text under any name: a ".txt" is offered and read.
+        const wxArrayString filters = wxSplit(files.requests[0].wildcard, '|', '\0');
+        ASSERT_EQ(filters.size(), 6u) << c.name;
+        EXPECT_EQ(filters[1], "*.csv;*.CSV");
+        EXPECT_EQ(filters[3], "*.txt;*.TXT");
+        EXPECT_EQ(filters[5], "*.*");
+        EXPECT_EQ(dlg->getCurve().keys.size(), 2u) << c.name;
     }
 }
 

@@ -78,6 +78,7 @@ public:
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {
             texts.push_back((box->GetTitle() + ": " + box->GetMessage()).utf8_string());
+            parents.push_back(box->GetParent());
             if (answers.empty())
                 return wxID_OK;
             const int answer = answers.front();
@@ -92,6 +93,8 @@ public:
 
     std::deque<int> answers;
     std::vector<std::string> texts;
+    /// The window each message box was given, in the same order (null for none).
+    std::vector<wxWindow*> parents;
     std::function<int(wxDialog*)> other;
 };
 

@@ -317,14 +317,27 @@ TEST_F(MaterialLibraryWindowTest, MasonryPageFollowsFractileDryAndMoisture)
     EXPECT_EQ(field(window->m_correctionText), "12.750");
     EXPECT_NEAR(sent.back().conductivity.x, 0.37 * 1.1275, 1e-12);
 
+    // A density out of bounds is refused in front of this window and reaches nothing; the
+    // bound it proposes is sent once the field is read again.
+    window->Show(); // a box takes a shown window as its parent
     dialogs.texts.clear();
-    enter(window->m_uni1745DensityText, "500", &Window::OnUni1745DensityEnter, window);
-    ASSERT_EQ(dialogs.texts.size(), 1u);
+    const std::size_t beforeRefusal = sent.size();
+    for (const char* density : {"500", "2500"})
+    {
+        enter(window->m_uni1745DensityText, density, &Window::OnUni1745DensityEnter, window);
+        EXPECT_EQ(field(window->m_uni1745DensityText), "1000.00") << density;
+        EXPECT_EQ(field(window->m_correctionText), "12.750") << density;
+    }
+    ASSERT_EQ(dialogs.texts.size(), 2u);
     EXPECT_EQ(dialogs.texts[0], "Error: Volumetric mass out of bounds. Please insert a value "
                                 "between 1000.00 and 2400.00.");
-    EXPECT_EQ(field(window->m_uni1745DensityText), "1000.00");
+    EXPECT_EQ(dialogs.parents, std::vector<wxWindow*>(2, window));
+    EXPECT_EQ(sent.size(), beforeRefusal);
+    enter(window->m_uni1745DensityText, "1000.00", &Window::OnUni1745DensityEnter, window);
+    ASSERT_EQ(sent.size(), beforeRefusal + 1);
     EXPECT_EQ(sent.back().volumetricMass, 1000);
     EXPECT_EQ(field(window->m_conductivityText), "0.200");
+    window->Hide();
     dialogs.other = nullptr;
 }
 

@@ -182,17 +182,19 @@ TEST_F(MaterialDatabaseComputationTest, TableRowsGiveTheirFieldsAndMaterial)
     }
 }
 
-TEST_F(MaterialDatabaseComputationTest, DensityOutsideTheTableIsComputedAtItsLowerBound)
+TEST_F(MaterialDatabaseComputationTest, DensityOutsideTheTableIsRefusedAndNotRemembered)
 {
     MaterialDatabaseComputation::Result r;
-    ASSERT_EQ(computation.compute(brick(500, 0, true), false, r), Outcome::computed);
+    ASSERT_EQ(computation.compute(brick(500, 0, true), false, r), Outcome::refused);
     EXPECT_TRUE(r.densityOutOfRange);
     EXPECT_EQ(r.minDensity, 1000);
     EXPECT_EQ(r.maxDensity, 2400);
+    EXPECT_EQ(r.fields.base, L"");
+    // The field then proposes the bound: reading it computes and sends it.
+    ASSERT_EQ(computation.compute(brick(1000, 0, true), false, r), Outcome::computed);
+    EXPECT_FALSE(r.densityOutOfRange);
     EXPECT_EQ(r.density, 1000);
     EXPECT_EQ(r.fields.base, L"0.200");
-    EXPECT_EQ(computation.lastMasonryDensity, 1000);
-    // The field then shows the bound: computing it again sends nothing new.
     EXPECT_EQ(computation.compute(brick(1000, 0, true), false, r), Outcome::unchanged);
 }
 
