@@ -279,12 +279,11 @@ void ZavokConstructionMaterialsBridge::pushMaterial()
     if (old.thickness != next.thickness && areas->mode == areas_manager_t::Select &&
         areas->selectedCycle)
         areas->onCycleChanged(areas->selectedCycle);
-    if (!(next == old))
-    {
-        if (changeCallback)
-            changeCallback();
-        areas->notifyChange();
-    }
+    // The manager's listeners hear only of edits of the project: a change of an area came to
+    // them through the undo history above, while the material to be assigned next is no part
+    // of the project and leaves its results as they are.
+    if (!(next == old) && changeCallback)
+        changeCallback();
 }
 
 void ZavokConstructionMaterialsBridge::onTextureRemoved(int library, int image)
