@@ -110,6 +110,16 @@ void setUpGrid(wxGrid* grid, int rows, int cols, bool editable)
 {
     grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
     grid->EnableEditing(editable);
+    // Nothing to edit cell by cell: Tab and Shift+Tab go on to the next or previous control
+    // from any cell (the grid's own Tab_Leave waits for the last column), so the keyboard
+    // alone reaches every control around the grid.
+    if (!editable)
+        grid->Bind(wxEVT_GRID_TABBING,
+                   [grid](wxGridEvent& event)
+                   {
+                       grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                                        : wxNavigationKeyEvent::IsForward);
+                   });
     grid->EnableGridLines(true);
     grid->EnableDragGridSize(false);
     grid->SetMargins(0, 0);
