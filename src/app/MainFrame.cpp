@@ -412,7 +412,7 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     // The Results panel, and the Advanced and lag windows opened from it, say when the results
     // are out of date.
     ZavokInteractiveWidgets::setResultsNoteSource(m_resultsParamsPanel,
-                                                  [this] { return staleResultsNote(); });
+                                                  [this] { return resultsPanelNote(); });
 
     // 23. Settings into the windows.
     applySettings(parameter_map_t());

@@ -316,6 +316,9 @@ public:
     const char* staleResultsNoteText() const;
     /// Whether the project holds the results of a run, current or not.
     bool holdsResults() const;
+    /// The note at the top of the Results panel: staleResultsNote, or that the project holds
+    /// no results.
+    wxString resultsPanelNote() const;
     /// Shows the results' state wherever it shows: the progress row (a failure's reason and
     /// the note, in place of a closing "Done"), the top of the Results panel, and every
     /// result window open.

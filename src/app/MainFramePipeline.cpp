@@ -268,6 +268,14 @@ bool MainFrame::holdsResults() const
     return simulator && !simulator->getParameterMap().empty();
 }
 
+wxString MainFrame::resultsPanelNote() const
+{
+    // A panel without figures says why, rather than showing an empty form.
+    if (!holdsResults())
+        return _("The project holds no results: run the simulation.");
+    return staleResultsNote();
+}
+
 const char* MainFrame::staleResultsNoteText() const
 {
     if (!holdsResults())

@@ -161,7 +161,18 @@ void MainFrame::updatePageTools(int page)
     m_toolBar->EnableTool(ID_LABEL_TOOL, states.labelTool);
     const auto& tools = resultToolPaths();
     for (std::size_t i = 0; i < tools.size(); ++i)
+    {
         m_toolBar->EnableTool(tools[i].id, states.resultTools[i]);
+        // A greyed tool says why under its name.
+        if (wxToolBarToolBase* tool = m_toolBar->FindById(tools[i].id))
+        {
+            wxString help = tool->GetShortHelp().BeforeFirst('\n');
+            if (const char* reason = states.resultToolReasons[i])
+                help += "\n" + wxGetTranslation(reason);
+            if (help != tool->GetShortHelp())
+                m_toolBar->SetToolShortHelp(tools[i].id, help);
+        }
+    }
     if (states.hideToolWindows)
     {
         if (labelToolFrame)

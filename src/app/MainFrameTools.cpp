@@ -19,6 +19,7 @@
 #include "scriptui/PythonConsoleFrame.h"
 #include "scriptui/ScriptEditorMainFrame.h"
 #include "views/GLCanvas.h"
+#include "widgets/ResultsNote.h"
 #include "widgets/ZavokParamsDlg.h"
 #include "widgets/ZavokParamsPanel.h"
 
@@ -260,6 +261,9 @@ void MainFrame::OnLambdaEq(wxCommandEvent& event)
     }
     lambdaEqParameters["u"] = u;
     LambdaEqDlg dialog(this, lambdaEqParameters, unitsManager);
+    // A transmittance taken from results out of date says so above it.
+    ZavokInteractiveWidgets::setResultsNoteSource(&dialog, [this] { return staleResultsNote(); });
+    ZavokInteractiveWidgets::showResultsNote(dialog);
     if (dialog.ShowModal() == wxID_OK)
         lambdaEqParameters = dialog.getValues();
 }

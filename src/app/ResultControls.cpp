@@ -4,6 +4,8 @@
 #include "core/NumberText.h"
 #include "core/ParameterMap.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -57,7 +59,22 @@ PageToolStates pageToolStates(int page, int viewMode, const parameter_map_t* res
     s.lambdaEq = page >= 4 && results && ky::findParameterMap("simulation_1", *results);
     const auto& paths = resultToolPaths();
     for (std::size_t i = 0; i < paths.size(); ++i)
+    {
         s.resultTools[i] = page >= 4 && results && ky::hasParameterPath(*results, paths[i].path);
+        if (s.resultTools[i])
+            continue;
+        // The L and g factor tables are made only when their setting asks for them.
+        if (page < 4 || !results || results->empty())
+            s.resultToolReasons[i] = wxTRANSLATE("Shown on the \"Simulation\" page after a run.");
+        else if (paths[i].id == 1029)
+            s.resultToolReasons[i] = wxTRANSLATE(
+                "Turn on \"Compute L factors\" among the \"Flows\" settings and run again.");
+        else if (paths[i].id == 1030)
+            s.resultToolReasons[i] = wxTRANSLATE(
+                "Turn on \"Compute g factors\" among the \"Flows\" settings and run again.");
+        else
+            s.resultToolReasons[i] = wxTRANSLATE("The last run gave no such results.");
+    }
     s.hideToolWindows = page < 4;
     return s;
 }

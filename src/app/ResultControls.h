@@ -39,6 +39,8 @@ struct PageToolStates
     bool labelTool = false;       ///< tool and menu item 1023: labels are drawn on results only
     bool lambdaEq = false;        ///< menu item 1040: a first simulation's results are shown
     std::array<bool, 6> resultTools{};
+    /// Why each result tool is disabled, in English (the catalogues' key); null when enabled.
+    std::array<const char*, 6> resultToolReasons{};
     bool hideToolWindows = false; ///< label tool and views windows are hidden
 };
 

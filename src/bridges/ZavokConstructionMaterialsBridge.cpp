@@ -283,13 +283,11 @@ void ZavokConstructionMaterialsBridge::pushMaterial()
     // stay current (the history's record marks the project edited).
     if (area && (old.thickness != next.thickness || looksOnly))
         areas->onCycleChanged(area);
-    if (!(next == old))
-    {
-        if (changeCallback)
-            changeCallback();
-        if (!looksOnly)
-            areas->notifyChange();
-    }
+    // The manager's listeners hear only of edits of the project: a change of an area came to
+    // them through the undo history above, while the material to be assigned next is no part
+    // of the project and leaves its results as they are.
+    if (!(next == old) && changeCallback)
+        changeCallback();
 }
 
 void ZavokConstructionMaterialsBridge::onTextureRemoved(int library, int image)

@@ -11,6 +11,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace ZavokInteractiveWidgets
 {
@@ -106,10 +107,60 @@ wxStdDialogButtonSizer* makeDialogButtons(wxWindow* parent, wxButton*& ok, wxBut
     return buttons;
 }
 
+namespace
+{
+
+/// The windows a Tab can stop at under `root`, in tab order; a grid counts as one.
+void keyboardStops(wxWindow* root, std::vector<wxWindow*>& stops)
+{
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled())
+            continue;
+        if (dynamic_cast<wxGrid*>(child) || child->GetChildren().empty())
+        {
+            if (child->AcceptsFocusFromKeyboard())
+                stops.push_back(child);
+        }
+        else
+            keyboardStops(child, stops);
+    }
+}
+
+/// Moves the focus from `grid` to the next (or previous) stop of the scrolled page or window
+/// that holds it, round the end. The toolkit's own navigation hands the focus to a panel,
+/// which gives it back to the grid it last held.
+void leaveGrid(wxGrid* grid, bool forward)
+{
+    wxWindow* scope = grid;
+    while (scope->GetParent() && !scope->IsTopLevel() && !dynamic_cast<wxScrolledWindow*>(scope))
+        scope = scope->GetParent();
+    std::vector<wxWindow*> stops;
+    keyboardStops(scope, stops);
+    const auto at = std::find(stops.begin(), stops.end(), grid);
+    if (at == stops.end() || stops.size() < 2)
+        return;
+    const std::size_t n = stops.size(), i = static_cast<std::size_t>(at - stops.begin());
+    stops[forward ? (i + 1) % n : (i + n - 1) % n]->SetFocus();
+}
+
+} // namespace
+
 void setUpGrid(wxGrid* grid, int rows, int cols, bool editable)
 {
     grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
     grid->EnableEditing(editable);
+    // Nothing to edit cell by cell: Tab and Shift+Tab go on to the next or previous control
+    // from any cell (the grid's own Tab_Leave waits for the last column), so the keyboard
+    // alone reaches every control around the grid. The move waits for the key's handling to
+    // end: made inside it, the focus stays in the grid.
+    if (!editable)
+        grid->Bind(wxEVT_GRID_TABBING,
+                   [grid](wxGridEvent& event)
+                   {
+                       const bool forward = !event.ShiftDown();
+                       grid->CallAfter([grid, forward] { leaveGrid(grid, forward); });
+                   });
     grid->EnableGridLines(true);
     grid->EnableDragGridSize(false);
     grid->SetMargins(0, 0);

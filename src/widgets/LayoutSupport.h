@@ -49,7 +49,8 @@ wxStdDialogButtonSizer* makeDialogButtons(wxWindow* parent, wxButton*& ok, wxBut
 
 /// The grid set-up every layout grid shares: `rows` × `cols` table in cell selection mode,
 /// grid lines on, no dragging of the whole grid, margins 0, columns not movable but
-/// resizable, column-label height 30, row-label width 80, both labels centred, rows resizable.
+/// resizable, column-label height 30, row-label width 80, both labels centred, rows resizable;
+/// Tab leaves a grid that is not `editable`.
 void setUpGrid(wxGrid* grid, int rows, int cols, bool editable);
 
 /// The 12 × 1 editable grid of the per-month dialogs: month names as row labels, column 0

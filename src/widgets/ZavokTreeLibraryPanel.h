@@ -77,6 +77,7 @@ public:
                 row->Add(10, 0);
             buttons[i] = layout::makeBitmapButton(this, looks[i].icon, layout::listIconSize(),
                                                   looks[i].tip);
+            tips[i] = looks[i].tip;
             row->Add(buttons[i], 0, wxALIGN_CENTER_VERTICAL, 0);
         }
         main->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -131,17 +132,23 @@ public:
 
     /// Editing buttons follow `enable` (the selection is writable); "Remove item" also needs
     /// a selection that is no library root, "Add every item" an owner that collects items.
+    /// A disabled button's tooltip says why, after its name.
     /// Sending and exporting are always possible.
     void enableButtons(bool enable, bool isRoot)
     {
-        button(TreeLibraryButton::send)->Enable(true);
-        button(TreeLibraryButton::add)->Enable(enable);
-        button(TreeLibraryButton::update)->Enable(enable);
-        button(TreeLibraryButton::addSubtree)->Enable(enable);
-        button(TreeLibraryButton::addEvery)->Enable(enable && !getEveryItem.empty());
-        button(TreeLibraryButton::remove)->Enable(enable && !isRoot);
-        button(TreeLibraryButton::import)->Enable(enable);
-        button(TreeLibraryButton::exportFile)->Enable(true);
+        const wxString readOnly =
+            _("Select a folder of the user's library: the selection cannot be changed.");
+        setButtonState(TreeLibraryButton::send, true, wxString());
+        setButtonState(TreeLibraryButton::add, enable, readOnly);
+        setButtonState(TreeLibraryButton::update, enable, readOnly);
+        setButtonState(TreeLibraryButton::addSubtree, enable, readOnly);
+        setButtonState(TreeLibraryButton::addEvery, enable && !getEveryItem.empty(),
+                       getEveryItem.empty() ? _("This library takes no items from the project.")
+                                            : readOnly);
+        setButtonState(TreeLibraryButton::remove, enable && !isRoot,
+                       enable ? _("A root folder of the library cannot be removed.") : readOnly);
+        setButtonState(TreeLibraryButton::import, enable, readOnly);
+        setButtonState(TreeLibraryButton::exportFile, true, wxString());
     }
 
     void setSendOnSelect(bool send) { sendOnSelect = send; }
@@ -297,6 +304,15 @@ public:
 private:
     Tree* tree = nullptr;
     std::array<wxBitmapButton*, 8> buttons{};
+    std::array<wxString, 8> tips; ///< each button's name, its tooltip while it is enabled
+
+    void setButtonState(TreeLibraryButton which, bool enabled, const wxString& reason)
+    {
+        const auto i = static_cast<std::size_t>(which);
+        buttons[i]->Enable(enabled);
+        buttons[i]->SetToolTip(enabled || reason.empty() ? tips[i] : tips[i] + "\n" + reason);
+    }
+
     send_to_scene_t sendToScene;
     get_item_value_t getItemValue;
     get_every_item_t getEveryItem;

@@ -77,11 +77,15 @@ TEST(CatalogueCoverage, TheScannerFindsTextsAsTheCodeWritesThem)
         auto k = makeChoices({{"key", "Choice"}, {"other", wxT("Other choice")}, {"x", y}});
         auto l = translatedChoices({{"Label first", "first"}});
         auto m = makeChoiceDescriptor("bind", "Chosen", "a", {{"a", "Entry A"}});
+        // A run's failure text, translated where the failure is told.
+        errorText_ = "Failed: " "why.";
+        errorText_ = "Unknown " + name;
+        bool same = errorText_ == "Compared";
     )code";
     const std::vector<std::string> expected = {
         "Plain", "Joined parts", "W/m\xC2\xB2K, \"quoted\"\n", "Label", "Item", "Nested",
         "Entry", "Number", "Chosen", "Entry A", "Choice", "Other choice", "Label first",
-        "First", "Second", "Elsewhere"};
+        "First", "Second", "Elsewhere", "Failed: why."};
     EXPECT_EQ(interfaceTexts(code, seedTextArguments()), expected);
     // A header's helper serves every file; a .cpp file's helper only its own.
     const TextArguments shared = sharedTextArguments({"W entry(int b, const char* l) { tr(l); }"});
@@ -118,6 +122,11 @@ TEST(CatalogueCoverage, EveryInterfaceTextOfTheSourcesHasAnItalianEntry)
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const SourceText& t)
                                 { return t.text == Termivo::resultsNoteText(cause); }))
             << Termivo::resultsNoteText(cause);
+    // The run's failure texts are among them.
+    EXPECT_GE(std::count_if(texts.begin(), texts.end(),
+                            [](const SourceText& t)
+                            { return t.file.filename() == "ValidatorGraphSimulatorRun.cpp"; }),
+              8);
     // The scan must see the program's texts at all, or it proves nothing.
     EXPECT_GT(texts.size(), 1000u);
     std::string report;

@@ -306,4 +306,50 @@ TEST_F(JourneyTypedShapes, TheSectionElementNoticeNamesTheKeyTheToolTakes)
     EXPECT_FALSE(dialogs().saw(L"Hold down shift"));
 }
 
+// The keyboard reaches every control of the Boundary page: Tab and Shift+Tab leave the
+// read-only grid of detected couples for the controls after and before it, from any cell.
+TEST_F(JourneyBoundaries, TabLeavesTheDetectedCouplesGrid)
+{
+    drawWall();
+    page(3);
+    wxNotebook* algorithms = notebookWithTab(pageWindow(3), "Coupling");
+    ASSERT_TRUE(algorithms);
+    tab(algorithms, "Coupling");
+    const std::vector<wxGrid*> grids =
+        windowsOf<wxGrid>(algorithms->GetPage(static_cast<size_t>(algorithms->GetSelection())));
+    ASSERT_EQ(grids.size(), 1u);
+    wxGrid* grid = grids[0];
+    // Its first cells in view (the columns may reach past the side panel's edge).
+    wheelIntoView(grid);
+    ASSERT_TRUE(grid->IsShownOnScreen());
+    auto inGrid = [grid]
+    {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == grid)
+                return true;
+        return false;
+    };
+    auto focusName = []
+    {
+        wxWindow* w = wxWindow::FindFocus();
+        return w ? wxString(w->GetClassInfo()->GetClassName()).utf8_string() : std::string("nothing");
+    };
+    clickAt(grid->GetGridWindow(), wxPoint(8, 4));
+    ASSERT_TRUE(waitUntil(inGrid, 10.0)) << focusName();
+
+    key(WXK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return !inGrid() && wxWindow::FindFocus(); }, 10.0))
+        << "Tab stayed on " << focusName();
+    // Back into the grid (the page may have scrolled to the control Tab reached).
+    wheelIntoView(grid);
+    clickAt(grid->GetGridWindow(), wxPoint(8, 4));
+    if (!waitUntil(inGrid, 5.0))
+        grid->SetFocus();
+    ASSERT_TRUE(waitUntil(inGrid, 10.0)) << focusName();
+    key(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(waitUntil([&] { return !inGrid() && wxWindow::FindFocus(); }, 10.0))
+        << "Shift+Tab stayed on " << focusName();
+    screenshot("journey_boundary_tab_left_grid");
+}
+
 } // namespace

@@ -11,9 +11,12 @@
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "merge/MergeTestSupport.h"
 #include "project/ProjectData.h"
+#include "widgets/ResultsNote.h"
+#include "widgets/ZavokParamsPanel.h"
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,12 @@ namespace
 {
 
 using termivo_journey::JourneyTest;
+
+class SeenFrame : public Termivo::MainFrame
+{
+public:
+    using MainFrameBase::m_resultsParamsPanel;
+};
 
 class JourneyFileMerge : public JourneyTest
 {
@@ -47,6 +56,23 @@ protected:
         fillWith("1", 0.5, 0.15);
         assignAir(0.5, 0.0, 0.5, kDepth);
         simulate();
+    }
+
+    ZavokInteractiveWidgets::ZavokParamsPanel& resultsPanel()
+    {
+        return *static_cast<SeenFrame&>(frame()).m_resultsParamsPanel;
+    }
+
+    /// The note at the top of the Results panel ("" for none), its lines joined again.
+    wxString resultsPanelNote()
+    {
+        auto* text = dynamic_cast<wxStaticText*>(
+            resultsPanel().FindWindow(ZavokInteractiveWidgets::kResultsNoteName));
+        if (!text || !text->IsShown())
+            return wxString();
+        wxString label = text->GetLabel();
+        label.Replace("\n", " ");
+        return label;
     }
 
     void simulate()
@@ -226,7 +252,17 @@ TEST_F(JourneyFileMerge, ACompactCopyLeavesTheOpenProjectAsItWas)
         if (path == own)
             EXPECT_EQ(lf2d(), figure);
         else
+        {
             EXPECT_NE(lf2d(), figure);
+            // No figures where there are none (not a form of zeros), and the panel says so;
+            // nothing is out of date.
+            EXPECT_TRUE(resultsPanel().getValues().empty());
+            EXPECT_TRUE(resultsPanel().getDescriptors().empty());
+            EXPECT_EQ(resultsPanelNote(), "The project holds no results: run the simulation.");
+            EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos)
+                << wxString(progressRow()).utf8_string();
+            screenshot("journey_compact_copy_opened");
+        }
     }
     EXPECT_FALSE(frame().project->getResultsState().isOutOfDate());
 }

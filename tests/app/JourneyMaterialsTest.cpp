@@ -12,6 +12,7 @@
 #include "project/ProjectData.h"
 #include "reports/RichTextReportFrame.h"
 #include "views/GLCanvas.h"
+#include "widgets/ResultsNote.h"
 #include "widgets/ZavokConstructionMaterials.h"
 #include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokTreeLibraryPanel.h"
@@ -25,6 +26,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -524,6 +526,58 @@ TEST_F(JourneyMaterials, ATextureIsDrawnInTheAreas)
     dialogs().answer(L"There are unassigned boundaries", wxID_OK);
     page(4);
     EXPECT_NEAR(u(), edited, 1e-9 * edited) << "the saved project gives another figure";
+}
+
+// After a run, a name and a conductivity typed into the panel with no area selected are the
+// material of the next click only: the project and its results stay as they were. Given to
+// the area they change the project, and the equivalent conductivity, which starts from the
+// results' transmittance, says that it is out of date.
+TEST_F(JourneyMaterials, APanelEditWithNothingSelectedLeavesTheResultsCurrent)
+{
+    drawStrip();
+    wxWindow* areasPage = pageWindow(2);
+    click(findByToolTip(areasPage, "Select standard material"));
+    type(fieldAfter(areasPage, "Conductivity:"), "0.5");
+    click(findByToolTip(areasPage, "Assign materials"));
+    clickWorld(kThickness / 2, kHeight / 2);
+    assignAir();
+    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
+    page(4);
+    waitTasks();
+    const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    ASSERT_TRUE(simulator->isValid());
+    ASSERT_FALSE(frame().project->getResultsState().isOutOfDate());
+
+    page(2);
+    type(fieldAfter(areasPage, "Name:"), "Journey render");
+    type(fieldAfter(areasPage, "Conductivity:"), "0.9");
+    EXPECT_EQ(materials().currentMaterialRef().name, L"Journey render");
+    EXPECT_EQ(materials().currentMaterialRef().conductivity.x, 0.9);
+    settle(10);
+    EXPECT_FALSE(frame().project->getResultsState().isOutOfDate());
+    EXPECT_TRUE(simulator->isValid());
+    EXPECT_EQ(progressRow().find(L"out of date"), std::wstring::npos)
+        << wxString(progressRow()).utf8_string();
+    screenshot("journey_materials_edit_nothing_selected");
+
+    setAutomaticRun(false);
+    click(findByToolTip(areasPage, "Assign materials"));
+    clickWorld(kThickness / 2, kHeight / 2);
+    EXPECT_TRUE(frame().project->getResultsState().isOutOfDate());
+    page(4);
+    wxString note = "<not opened>";
+    dialogs().drive(L"Equivalent conductivity",
+                    [&](wxDialog& dialog)
+                    {
+                        auto* text = dynamic_cast<wxStaticText*>(
+                            dialog.FindWindow(ZavokInteractiveWidgets::kResultsNoteName));
+                        note = text && text->IsShown() ? text->GetLabel() : wxString();
+                        note.Replace("\n", " ");
+                        screenshotOf(&dialog, "journey_materials_lambda_eq_stale");
+                        click(dialog.FindWindow(wxID_CANCEL));
+                    });
+    menu("View", wxString::FromUTF8("λeq"));
+    EXPECT_EQ(note, "The results are out of date: the project changed since they were made.");
 }
 
 TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)

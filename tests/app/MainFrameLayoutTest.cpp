@@ -471,7 +471,8 @@ TEST_F(MainFrameLayout, ToolBarHasTheThirtyTwoToolsInOrderAndTheRadioPairExclude
         EXPECT_EQ(tool->GetId(), tools[pos].id);
         EXPECT_EQ(tool->GetLabel(), tools[pos].label);
         EXPECT_EQ(tool->GetKind(), tools[pos].kind);
-        EXPECT_EQ(tool->GetShortHelp(), tools[pos].shortHelp);
+        // A greyed result tool says why on the lines below its name.
+        EXPECT_EQ(tool->GetShortHelp().BeforeFirst('\n'), tools[pos].shortHelp);
         EXPECT_EQ(tool->GetLongHelp(), "");
         EXPECT_TRUE(tool->GetNormalBitmap().IsOk());
     }

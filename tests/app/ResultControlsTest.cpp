@@ -68,6 +68,33 @@ TEST(ResultControlsPageTools, ResultToolsFollowPageAndTables)
     EXPECT_FALSE(pageToolStates(4, 4, &shortPath).resultTools[5]);
 }
 
+// A greyed result tool says why; the L and g factor tools name the setting that makes them.
+TEST(ResultControlsPageTools, AGreyedResultToolSaysWhy)
+{
+    const parameter_map_t glaser = nested({"simulation_3", "advanced_results", "elements_1"});
+    const PageToolStates s = pageToolStates(4, 4, &glaser);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(s.resultToolReasons[i] == nullptr, s.resultTools[i]) << i;
+    const struct
+    {
+        int id;
+        const char* names;
+    } settings[] = {{1029, "\"Compute L factors\""}, {1030, "\"Compute g factors\""}};
+    for (const auto& row : settings)
+        for (std::size_t i = 0; i < 6; ++i)
+            if (resultToolPaths()[i].id == row.id)
+            {
+                ASSERT_TRUE(s.resultToolReasons[i]) << row.id;
+                EXPECT_NE(std::string(s.resultToolReasons[i]).find(row.names), std::string::npos)
+                    << s.resultToolReasons[i];
+            }
+    // Before the results page, or without results, every tool waits for a run.
+    for (const PageToolStates& before :
+         {pageToolStates(2, 4, &glaser), pageToolStates(4, 4, nullptr)})
+        for (const char* reason : before.resultToolReasons)
+            EXPECT_STREQ(reason, "Shown on the \"Simulation\" page after a run.");
+}
+
 TEST(ResultControlsPageTools, ThreeDAndMenusByPageAndMode)
 {
     struct Case

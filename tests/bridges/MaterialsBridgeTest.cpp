@@ -173,11 +173,14 @@ TEST_F(MaterialsBridgeTest, ToolButtonsSetTheManagersMode)
 
 TEST_F(MaterialsBridgeTest, AnEditedValueBecomesTheCurrentMaterialOnce)
 {
+    const int heard = listened;
     enter(panel->conductivityText(), "1.75");
     EXPECT_EQ(manager->currentCell.conductivity.x, 1.75);
     EXPECT_EQ(changes, 1);
-    const int heard = listened;
-    EXPECT_GT(heard, 0);
+    // No area took it: the project did not change, and the manager's listeners (what marks
+    // the project and its results) hear nothing.
+    EXPECT_EQ(listened, heard);
+    EXPECT_EQ(manager->history.size(), 0u);
     enter(panel->conductivityText(), "1.75"); // the same value: nobody is told
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(listened, heard);

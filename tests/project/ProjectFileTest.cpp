@@ -7,6 +7,7 @@
 
 #include "ProjectTestSupport.h"
 
+#include "core/Descriptor.h"
 #include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "core/Text.h"
@@ -425,6 +426,8 @@ TEST_F(ProjectFile, SaveSyncsEveryScriptFirst)
 TEST_F(ProjectFile, ResetSimulationFlagDropsTheResultsFromTheFileOnly)
 {
     auto node = project->getValidatorGraph()->getSimulatorValidator();
+    // A figure and its descriptor, whose default of 0 is no figure either.
+    node->setDescriptors({ky::makeDescriptor("lf2d", "L2D", "double", 0.0)});
     node->setParameter("lf2d", 0.5);
     // As a run that succeeded leaves them.
     node->ky::AlgorithmValidator::validate();
@@ -446,6 +449,7 @@ TEST_F(ProjectFile, ResetSimulationFlagDropsTheResultsFromTheFileOnly)
         ASSERT_EQ(loadError(*loaded, name, 8), "");
         const auto simulator = loaded->getValidatorGraph()->getSimulatorValidator();
         EXPECT_EQ(simulator->getParameterMap().count("lf2d"), kept ? 1u : 0u) << name;
+        EXPECT_EQ(simulator->getDescriptors().size(), kept ? 1u : 0u) << name;
         EXPECT_EQ(simulator->isValid(), kept) << name;
     }
 }

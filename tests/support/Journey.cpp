@@ -1592,7 +1592,8 @@ wxWindow* JourneyTest::findByToolTip(wxWindow* root, const wxString& tip)
     {
         if (!child->IsShown())
             continue;
-        if (showsText(child->GetToolTipText(), tip))
+        // The first line names the control; a disabled one's next lines say why.
+        if (showsText(child->GetToolTipText().BeforeFirst('\n'), tip))
             return child;
         if (wxWindow* found = findByToolTip(child, tip))
             return found;

@@ -240,7 +240,7 @@ protected:
     }
     /// The last notebook under `root` (itself included) that has a tab titled `text`.
     static wxNotebook* notebookWithTab(wxWindow* root, const wxString& text);
-    /// The first shown button under `root` whose tool tip is `tip`.
+    /// The first shown window under `root` whose tool tip (its first line) reads `tip`.
     static wxWindow* findByToolTip(wxWindow* root, const wxString& tip);
     /// Whether `window` and all its parents are shown and it lies inside each parent.
     static bool visibleOnScreen(wxWindow* window);

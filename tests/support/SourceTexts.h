@@ -377,9 +377,34 @@ inline std::vector<std::string> choiceListTexts(const std::vector<Token>& tokens
     return texts;
 }
 
+/// The members that hold an English text which the window showing it translates (a run's
+/// failure text, translated where the failure is told).
+inline std::set<std::string> translatedMembers() { return {"errorText_"}; }
+
+/// The literals assigned to the members of translatedMembers (`errorText_ = "..." "...";`).
+inline std::vector<std::string> memberTexts(const std::vector<Token>& tokens)
+{
+    const std::set<std::string> members = translatedMembers();
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+    {
+        if (tokens[i].kind != Token::Name || !members.count(tokens[i].value) ||
+            !isPunct(tokens[i + 1], "=") || isPunct(tokens[i + 2], "="))
+            continue;
+        std::size_t end = i + 2;
+        while (end < tokens.size() && !isPunct(tokens[end], ";"))
+            ++end;
+        const std::vector<Token> value(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                                       tokens.begin() + static_cast<std::ptrdiff_t>(end));
+        if (std::string text = literalArgument(value); !text.empty())
+            texts.push_back(text);
+    }
+    return texts;
+}
+
 /// Every interface text of one source file: the literal arguments of the translations and of
 /// the label helpers (`shared` and those of the file itself), the labels of the choice lists,
-/// and the translated fields of record tables.
+/// the translated fields of record tables and the texts of the translated members.
 inline std::vector<std::string> interfaceTexts(const std::string& code, TextArguments table)
 {
     const std::vector<Token> tokens = tokenize(code);
@@ -393,6 +418,8 @@ inline std::vector<std::string> interfaceTexts(const std::string& code, TextArgu
     for (std::string& text : choiceListTexts(tokens))
         texts.push_back(std::move(text));
     for (std::string& text : tableTexts(tokens, table))
+        texts.push_back(std::move(text));
+    for (std::string& text : memberTexts(tokens))
         texts.push_back(std::move(text));
     return texts;
 }

@@ -310,13 +310,22 @@ TEST_F(TreeLibraryTest, ProtectedSelectionsDisableEditingAndRootsAreNotRemoved)
     {
         select(node);
         for (TreeLibraryButton b : editing)
+        {
             EXPECT_FALSE(panel->button(b)->IsEnabled()) << static_cast<int>(b);
+            // Its tool tip says why, below its name.
+            EXPECT_EQ(panel->button(b)->GetToolTipText().AfterFirst('\n'),
+                      "Select a folder of the user's library: the selection cannot be changed.")
+                << static_cast<int>(b);
+        }
         EXPECT_TRUE(panel->button(TreeLibraryButton::send)->IsEnabled());
         EXPECT_TRUE(panel->button(TreeLibraryButton::exportFile)->IsEnabled());
     }
     select(user());
     EXPECT_TRUE(panel->button(TreeLibraryButton::add)->IsEnabled());
+    EXPECT_EQ(panel->button(TreeLibraryButton::add)->GetToolTipText(), "Add item");
     EXPECT_FALSE(panel->button(TreeLibraryButton::remove)->IsEnabled());
+    EXPECT_EQ(panel->button(TreeLibraryButton::remove)->GetToolTipText(),
+              "Remove item\nA root folder of the library cannot be removed.");
 
     ScriptedDialogs dialogs;
     dialogs.answers = {wxID_YES};

@@ -85,10 +85,9 @@ SimulatorValidator::~SimulatorValidator() = default;
 SimulatorValidator::ResultsSetAside::ResultsSetAside(SimulatorValidator& node_)
     : node(node_), wasValid(node_.valid), wasChanged(node_.changed)
 {
-    parameter_map_t defaults;
-    applyDescriptorDefaults(defaults, DescriptorList(node.descriptors), false, true);
+    // Not even the descriptors' defaults: figures of zero would pass for results.
     results.swap(node.parameter_map);
-    node.parameter_map.swap(defaults);
+    descriptors.swap(node.descriptors);
     node.valid = false;
     node.changed = true;
 }
@@ -96,6 +95,7 @@ SimulatorValidator::ResultsSetAside::ResultsSetAside(SimulatorValidator& node_)
 SimulatorValidator::ResultsSetAside::~ResultsSetAside()
 {
     node.parameter_map.swap(results);
+    node.descriptors.swap(descriptors);
     node.valid = wasValid;
     node.changed = wasChanged;
 }

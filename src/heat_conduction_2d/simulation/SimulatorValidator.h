@@ -63,10 +63,10 @@ public:
     /// another kind.
     boost::shared_ptr<ParameterMapAlgorithmValidator> getGlobalParametersInput();
 
-    /// While it lives, the node stands as reset() and invalidate() leave it (no results, the
-    /// defaults of its descriptors, stale), without telling its stale listener; then the
-    /// results and their state come back as they were. For writing a project without its
-    /// results while the open project keeps them.
+    /// While it lives, the node stands as a project never run has it (no results and no
+    /// descriptors of them, stale), without telling its stale listener; then the results and
+    /// their state come back as they were. For writing a project without its results while
+    /// the open project keeps them.
     class ResultsSetAside
     {
     public:
@@ -78,6 +78,7 @@ public:
     private:
         SimulatorValidator& node;
         parameter_map_t results;
+        ParameterVector descriptors;
         bool wasValid;
         bool wasChanged;
     };
