@@ -202,8 +202,8 @@ TEST_F(JourneyBoundaries, HiddenFacesOutliveASaveAndGoWithClearingTheBoundaries)
         if (ky::geometry::isBoundaryArch(*manager->graph, arch))
         {
             ++faces;
-            EXPECT_EQ(arch->boundaryID, -1) << arch->v1.x << " " << arch->v1.y << " - "
-                                            << arch->v2.x << " " << arch->v2.y;
+            EXPECT_EQ(arch->boundaryID, -1)
+                << arch->v1.x << " " << arch->v1.y << " - " << arch->v2.x << " " << arch->v2.y;
         }
     EXPECT_GE(faces, 2);
 }

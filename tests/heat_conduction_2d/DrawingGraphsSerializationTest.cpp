@@ -517,13 +517,13 @@ TEST(DrawingGraphsSerialization, HiddenAssignmentsAreStoredWithTheBoundaryGraph)
     ASSERT_TRUE(text);
     expectHidden(*text);
 
-    // Its tail: the count, then per face "v1" (x y), "v2" (x y) and the id; the first "v1"
-    // and "v2" carry the point's class preamble (two tokens) first.
+    // Its tail: the count, then per face "v1" (x y), "v2" (x y) and the id (the point's class
+    // is known by then: no preamble).
     const std::vector<std::string> t = ky::test::textTokens(saveRef<ky::TextOArchive>(*g));
-    const std::size_t tail = 1 + (2 + 2) + (2 + 2) + 1 + 5;
+    const std::size_t tail = 1 + 2 * 5;
     ASSERT_GE(t.size(), 8 + tail);
     const std::size_t first = t.size() - tail;
-    ASSERT_EQ(t[first] + "/" + t[first + 9] + "/" + t[first + 14], "2/3/0")
+    ASSERT_EQ(t[first] + "/" + t[first + 5] + "/" + t[first + 10], "2/3/0")
         << ky::test::joinTokens(t);
     ASSERT_EQ(t[4], "2") << "the boundary graph's version";
 
@@ -540,7 +540,7 @@ TEST(DrawingGraphsSerialization, HiddenAssignmentsAreStoredWithTheBoundaryGraph)
         std::size_t token;
         const char* value;
     };
-    const Damage damages[] = {{first + 3, "nan"}, {first + 7, "inf"}, {first + 9, "-1"},
+    const Damage damages[] = {{first + 2, "nan"}, {first + 8, "inf"}, {first + 5, "-1"},
                               {first, "-1"},      {first, "2000000"}};
     for (const Damage& d : damages)
     {
