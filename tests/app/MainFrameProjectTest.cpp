@@ -703,7 +703,12 @@ TEST_F(MainFrameProject, LibraryWindowsMadeAgainKeepAnEditTheirFileCannotTake)
     if (IsSkipped())
         return;
     std::filesystem::create_directories(folder.path() + "/Data/en_US");
-    rectangleProject(0.3, 0.2)->save(file("a.svs"), 0);
+    // Its settings name the same library folders as the user's.
+    auto stored = rectangleProject(0.3, 0.2);
+    Termivo::Settings same;
+    same.parameters = *settings;
+    stored->setApplicationSettings(same);
+    stored->save(file("a.svs"), 0);
     group("gui")["save_load_settings_projects"] = true;
 
     // The user root of each library window, and whether it holds the folder "Kept".
