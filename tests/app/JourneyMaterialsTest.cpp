@@ -653,6 +653,7 @@ TEST_F(JourneyMaterials, AnAddedMaterialOutlivesSettingsOkWhenItsFileCannotBeWri
     screenshotOf(again, "journey_materials_library_made_again");
     closeWindow(*again);
 
+    dialogs().answer(L"Save changes to the current project?", wxID_NO);
     EXPECT_EQ(exitApp(), 0);
     ZavokInteractiveWidgets::MaterialLibraryFiles reader;
     const auto written = reader.readLibraryFile(userFile, 0, -1, false);

@@ -658,7 +658,7 @@ TEST_F(MainFrameProject, ALibraryThatCannotBeWrittenIsToldAndKeepsItsFile)
     }
     // The user roots the close wrote: the materials', the boundaries' and the labels' files.
     std::map<std::string, std::string> written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "/Data/en_US"))
         if (entry.is_regular_file() && (entry.path().filename() == "customMaterials.bin" ||
                                         entry.path().filename() == "boundaries.bin" ||
                                         entry.path().filename() == "labels.bin"))
@@ -804,8 +804,6 @@ TEST_F(MainFrameProject, LibraryWindowsMadeAgainKeepAnEditTheirFileCannotTake)
         EXPECT_FALSE(std::filesystem::exists(folder.path() + "/Data/en_US/" + library.file))
             << library.file;
     }
-    for (const std::string& message : told)
-        std::printf("told: %s\n", message.c_str());
 }
 
 TEST_F(MainFrameProject, ModifiedProjectAsksBeforeNewAndCancelKeepsIt)
@@ -933,6 +931,10 @@ TEST_F(MainFrameProject, SettingsDialogMessagesAndUnits)
 {
     if (IsSkipped())
         return;
+    // The user's library folders, as the program makes them at its start: a language change
+    // writes the libraries to the folder of the language left.
+    for (const char* language : {"en_US", "it_IT"})
+        std::filesystem::create_directories(folder.path() + "/Data/" + language);
     wxCommandEvent command(wxEVT_MENU, wxID_ANY);
     // Keys the dialog does not show (a newer program's settings file) outlive its OK.
     group("gui")["from_a_newer_program"] = std::string("kept");
