@@ -14,16 +14,11 @@ namespace Termivo
 
 void LabelToolFrame::createLabelLibrary()
 {
-    if (LabelLibraryWidget* old = libraryWindow)
-    {
-        saveLabelLibrary(false);
-        // Forgotten before it goes, so that its close callback cannot forget the new window;
-        // and it must not write its (older) content over the file when it is destroyed.
-        libraryWindow = nullptr;
-        old->getPanel()->getTree()->writeRootsOnDestroy = false;
-        old->Hide();
-        old->Destroy();
-    }
+    // Forgotten before it goes, so that its close callback cannot forget the new window. Where
+    // the file is the same, the new window takes its root as it is in memory: read back from
+    // the disk, it would lose the edits whose write failed.
+    LabelLibraryWidget* old = libraryWindow;
+    libraryWindow = nullptr;
 
     ZavokInteractiveWidgets::TreeLibraryRoot root;
     root.label = _("User Labels").ToStdWstring();
@@ -45,7 +40,17 @@ void LabelToolFrame::createLabelLibrary()
         [this](std::vector<LibraryLabel>& items) { getAllLabelItems(items); },
         LabelLibraryFiles::text_load_hook_t(fixItems),
         LabelLibraryFiles::binary_load_hook_t(fixItems), LabelLibraryFiles::text_save_hook_t(),
-        LabelLibraryFiles::binary_save_hook_t(), _("Labels"), {root});
+        LabelLibraryFiles::binary_save_hook_t(), _("Labels"), {root},
+        old ? &old->getPanel()->getTree()->files() : nullptr);
+    if (old)
+    {
+        // A root whose file has changed is written to its old file; the old window writes
+        // nothing more.
+        old->getPanel()->getTree()->handOver(libraryWindow->getPanel()->getTree()->files(),
+                                             failureTeller);
+        old->Hide();
+        old->Destroy();
+    }
     // The roots were read while the window was built, before the hooks could reach them.
     auto* tree = libraryWindow->getPanel()->getTree();
     makeLabellessItemsFolders(tree->files().topNode);
@@ -90,7 +95,7 @@ bool LabelToolFrame::saveLabelLibrary(bool report)
     if (!libraryWindow)
         return true;
     auto* tree = libraryWindow->getPanel()->getTree();
-    return report ? tree->writeRootOrTell(0, this) : tree->saveRoot(0);
+    return report ? tree->writeRootOrTell(0, this, failureTeller) : tree->saveRoot(0);
 }
 
 void LabelToolFrame::onLibraryClosed()

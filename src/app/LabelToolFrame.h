@@ -12,12 +12,15 @@
 #include "app/LibraryLabel.h"
 #include "widgets/LabelToolFrameBase.h"
 
+#include <wx/string.h>
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class wxTreeEvent;
@@ -64,9 +67,16 @@ public:
     void createLabel(const std::string& kind);
 
     // ---- label library -------------------------------------------------------------------
-    /// Writes and closes a library window that exists, then builds a new one (hidden) over
-    /// "labels.bin" of the user data folder.
+    /// Builds a new library window (hidden) over "labels.bin" of the user data folder. One
+    /// that exists is closed: the new one takes its root as it is in memory where the file is
+    /// the same; a root whose file has changed is written to its old file first.
     void createLabelLibrary();
+    /// How a failed write of the label library is told ("Error saving file.", the file and the
+    /// reason); a message box while none is set.
+    void setFailureTeller(boost::function<void(const wxString&)> tell)
+    {
+        failureTeller = std::move(tell);
+    }
     /// Writes the library's root to its file; nothing without a window. A failed write is
     /// reported ("Error saving file.", with the file and the reason) when `report` is set;
     /// false then.
@@ -130,6 +140,7 @@ protected:
     std::map<int, int> labelToRow;
     RichTextReportTagsFrame* tagPicker = nullptr;
     LabelLibraryWidget* libraryWindow = nullptr;
+    boost::function<void(const wxString&)> failureTeller;
     std::wstring sharedDataFolder;
     std::wstring userDataFolder;
 };

@@ -414,6 +414,12 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     ZavokInteractiveWidgets::setResultsNoteSource(m_resultsParamsPanel,
                                                   [this] { return resultsPanelNote(); });
 
+    // A library file that cannot be written is told, also while a script runs.
+    const auto tellLibrary = [this](const wxString& text) { tellLibraryFailure(text); };
+    m_materialsPanel->setFailureTeller(tellLibrary);
+    m_boundaryPanel->setFailureTeller(tellLibrary);
+    labelToolFrame->setFailureTeller(tellLibrary);
+
     // 23. Settings into the windows.
     applySettings(parameter_map_t());
 

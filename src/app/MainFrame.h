@@ -412,6 +412,9 @@ public:
     void getLanguage(std::string& language);
     void getDocFolder(std::wstring& folder);
     void applySettings(const parameter_map_t& previousSettings);
+    /// A library file could not be written (`text` names it and says why): a message box, or
+    /// where scripts print when no box is shown (a script runs).
+    void tellLibraryFailure(const wxString& text);
 
     // ScriptableFrame operations of this section.
     /// A script's start and end: the settings its loads take from projects without asking

@@ -33,6 +33,7 @@
 #include "reports/RichTextReportFrame.h"
 #include "scripting/SimulatorEvent.h"
 #include "scripting/TaskManager.h"
+#include "scriptui/PythonConsoleFrame.h"
 #include "views/GLCanvas.h"
 #include "views/LabelGUIManager.h"
 #include "widgets/ZavokBoundaryPanel.h"
@@ -54,6 +55,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -446,6 +448,8 @@ void MainFrame::OnClose(wxCloseEvent& event)
         m_materialsPanel->saveLibrary(true);
     if (m_boundaryPanel)
         m_boundaryPanel->saveUserBoundaries(true);
+    if (labelToolFrame)
+        labelToolFrame->saveLabelLibrary(true);
     event.Skip();
 }
 
@@ -902,6 +906,19 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
         labelToolFrame->createLabelLibrary();
     }
     thawDisplay(false);
+}
+
+void MainFrame::tellLibraryFailure(const wxString& text)
+{
+    if (verbose)
+    {
+        wxMessageBox(text, projectText("Error"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    if (pythonConsole)
+        pythonConsole->appendOutput(text + "\n", true);
+    else
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
 }
 
 // ---- the scripting interface -------------------------------------------------------------------

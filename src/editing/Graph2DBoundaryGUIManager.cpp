@@ -338,9 +338,15 @@ template <class G> bool Graph2DBoundaryGUIManager<G>::expandBoundaries(bool reco
 
 template <class G> void Graph2DBoundaryGUIManager<G>::clearBoundaries()
 {
-    if (graph->arches.empty())
+    if (graph->arches.empty() && graph->hiddenAssignments.empty())
         return;
     auto step = makeRecord();
+    // The faces hidden for now too: they would come back assigned when they are faces again.
+    if (!graph->hiddenAssignments.empty())
+    {
+        step->hiddenChanged = true;
+        step->hiddenBefore.swap(graph->hiddenAssignments);
+    }
     typedef typename record_t::segment_t segment_t;
     for (Arch* arch : graph->arches)
     {

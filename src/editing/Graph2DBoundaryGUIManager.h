@@ -91,6 +91,8 @@ public:
             owner->reassign(*arches[i], old, arches[i]->boundaryID);
             owner->renderingData.updateArch(arches[i]);
         }
+        if (hiddenChanged)
+            this->graph->hiddenAssignments = toNew ? hiddenAfter : hiddenBefore;
         return true;
     }
 
@@ -98,12 +100,17 @@ public:
     {
         if (this->type == Graph2DOperationResultRoot::Compound)
             return Graph2DOperationResultRoot::isEmpty();
-        return arches.empty();
+        return arches.empty() && !hiddenChanged;
     }
 
     std::vector<Arch*> arches;
     std::vector<segment_t> before;
     std::vector<segment_t> after;
+    /// Whether the change also replaced the graph's hidden assignments, which were
+    /// hiddenBefore and became hiddenAfter.
+    bool hiddenChanged = false;
+    std::vector<segment_t> hiddenBefore;
+    std::vector<segment_t> hiddenAfter;
 };
 
 template <class G>
@@ -182,7 +189,8 @@ public:
     /// Every unassigned strip that touches an assigned arch takes the id of the touching arch
     /// of lowest index. Always true; nothing is recorded or announced when nothing changed.
     bool expandBoundaries(bool record);
-    /// Every arch becomes unassigned, as one undo step. Nothing on an empty graph.
+    /// Every arch becomes unassigned and the hidden assignments are dropped, as one undo step.
+    /// Nothing on an empty graph.
     void clearBoundaries();
 
     /// Reports the arch's id change to the contact table (marks it for a rebuild). Called by

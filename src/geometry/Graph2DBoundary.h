@@ -62,7 +62,8 @@ public:
     /// The user's boundary assignments that the last rebuild of this graph found no boundary
     /// edge for (a face that an adiabatic strip covers for a while): copies of the assigned
     /// arches as they were, so that a later rebuild that makes them boundary edges again gives
-    /// them their ids back. Not stored with the graph.
+    /// them their ids back. Stored with the graph (their end points and ids): they are the
+    /// user's, as the ids on the arches are.
     std::vector<S> hiddenAssignments;
 
     void initialize(const point_t& startSize_, bool allowArchesOverlap_,

@@ -1,6 +1,6 @@
 #pragma once
-// Stored form of the cyclic and the boundary graph (each reads stored versions up to 1; a
-// newer one raises std::runtime_error "Obsolete software").
+// Stored form of the cyclic and the boundary graph (the cyclic graph reads stored versions up
+// to 1, the boundary graph up to 2; a newer one raises std::runtime_error "Obsolete software").
 //
 // Graph2DCyclic: "graph2D" (the planar part), the cycle count, and for every cycle the cycle,
 // the positions of its arches and the positions of its child cycles; then
@@ -8,11 +8,14 @@
 // (cycle, arch) pairs). Adjacency ids number the adjacencies of one archive from 0 in the order
 // the connections first meet them.
 // Cycle: "cycle" (the cell base), "contained_points".
-// Graph2DBoundary: "graph2DCyclic", nothing else.
+// Graph2DBoundary: "graph2DCyclic"; from version 2 on "hiddenAssignments", the count of the
+// assignments a rebuild found no edge for, then for each "v1", "v2" (its end points) and
+// "boundaryID". Version 1 holds none: such a graph reads with none.
 //
 // Reading rebuilds the cycle list, index map and tree, parent links (children may be stored
 // before their parents) and adjacencies. Arch overlap is on after reading whatever was stored.
-// A position or id out of range fails the read with boost::archive::archive_exception.
+// A position or id out of range, or a hidden assignment with an end point that is not a
+// finite number or without an id, fails the read with boost::archive::archive_exception.
 
 #include "core/ClassVersion.h"
 #include "geometry/Graph2DBoundary.h"
@@ -24,6 +27,7 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/split_free.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <new>
@@ -201,12 +205,62 @@ void load_construct_data(Archive&, Graph2DCyclic<V, S, C>* g, const unsigned int
 }
 
 template <class Archive, class V, class S, class M>
+void save(Archive& ar, const Graph2DBoundary<V, S, M>& g, const unsigned int)
+{
+    using boost::serialization::make_nvp;
+    ar << make_nvp("graph2DCyclic", boost::serialization::base_object<Graph2DCyclic<V, S, M>>(g));
+    // Only the place and the id: the rest of a segment follows from its end points.
+    const int count = detail::storedInt(g.hiddenAssignments.size());
+    ar << make_nvp("hiddenAssignments", count);
+    for (const S& s : g.hiddenAssignments)
+    {
+        const int id = s.boundaryID;
+        ar << make_nvp("v1", s.v1);
+        ar << make_nvp("v2", s.v2);
+        ar << make_nvp("boundaryID", id);
+    }
+}
+
+template <class Archive, class V, class S, class M>
+void load(Archive& ar, Graph2DBoundary<V, S, M>& g, const unsigned int version)
+{
+    using boost::serialization::make_nvp;
+    typedef typename S::point_type point_t;
+    checkClassVersion(version, 2);
+    // Clears the hidden assignments with the rest of the graph.
+    ar >> make_nvp("graph2DCyclic", boost::serialization::base_object<Graph2DCyclic<V, S, M>>(g));
+    if (version < 2)
+        return;
+    // Five numbers each, at least two characters a number in the text form.
+    const std::size_t count = detail::loadCount(ar, "hiddenAssignments", 10);
+    std::vector<S> hidden;
+    hidden.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        point_t v1, v2;
+        int id = -1;
+        ar >> make_nvp("v1", v1);
+        ar >> make_nvp("v2", v2);
+        ar >> make_nvp("boundaryID", id);
+        if (!std::isfinite(v1.x) || !std::isfinite(v1.y) || !std::isfinite(v2.x) ||
+            !std::isfinite(v2.y))
+            detail::throwDamagedGraph("hidden boundary assignment at a point that is not a "
+                                      "number in a stored graph");
+        if (id < 0)
+            detail::throwDamagedGraph("hidden boundary assignment without a boundary in a "
+                                      "stored graph");
+        S s;
+        s.setPoints(v1, v2);
+        s.boundaryID = id;
+        hidden.push_back(s);
+    }
+    g.hiddenAssignments.swap(hidden);
+}
+
+template <class Archive, class V, class S, class M>
 void serialize(Archive& ar, Graph2DBoundary<V, S, M>& g, const unsigned int version)
 {
-    if (Archive::is_loading::value)
-        checkClassVersion(version, 1);
-    ar& boost::serialization::make_nvp(
-        "graph2DCyclic", boost::serialization::base_object<Graph2DCyclic<V, S, M>>(g));
+    boost::serialization::split_free(ar, g, version);
 }
 
 /// Archives create the boundary graph initialised, with start size (1, 1) and dynamic trees.
@@ -226,7 +280,7 @@ namespace serialization
 
 template <class V, class S, class M> struct version<ky::geometry::Graph2DBoundary<V, S, M>>
 {
-    typedef mpl::int_<1> type;
+    typedef mpl::int_<2> type;
     typedef mpl::integral_c_tag tag;
     BOOST_STATIC_CONSTANT(int, value = version::type::value);
 };

@@ -1,10 +1,11 @@
 #pragma once
 // Stored forms of the areas, elements and boundary graphs and of the section element.
 //
-// Class versions written (every one reads stored versions up to 1, the material up to 8):
+// Class versions written (every one reads stored versions up to 1, the boundary graph up to 2,
+// the material up to 8):
 //
 //   class             areas   elements   boundary
-//   the graph         1       1          1 (its cyclic base 0)
+//   the graph         1       1          2 (its cyclic base 0)
 //   planar base       0       0          0
 //   node, arch        0       0          0
 //   cycle             1       1          0

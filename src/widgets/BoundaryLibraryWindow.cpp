@@ -8,7 +8,8 @@ namespace ZavokInteractiveWidgets
 BoundaryLibraryWidget* createBoundaryLibraryWindow(wxWindow* panel,
                                                    const BoundaryLibraryCallbacks& callbacks,
                                                    const std::wstring& defaultFolder,
-                                                   const std::wstring& userFolder)
+                                                   const std::wstring& userFolder,
+                                                   const BoundaryLibraryFiles* carried)
 {
     wxPoint position = wxDefaultPosition;
     if (panel && panel->IsShownOnScreen())
@@ -23,7 +24,7 @@ BoundaryLibraryWidget* createBoundaryLibraryWindow(wxWindow* panel,
         callbacks.sendToScene, callbacks.getItemValue, callbacks.getEveryItem,
         Files::text_load_hook_t(), Files::binary_load_hook_t(), Files::text_save_hook_t(),
         Files::binary_save_hook_t(), _("Boundaries"),
-        boundaryLibraryRoots(defaultFolder, userFolder));
+        boundaryLibraryRoots(defaultFolder, userFolder), carried);
     window->getPanel()->setCsvOptions(true, false);
     return window;
 }

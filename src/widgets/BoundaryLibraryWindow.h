@@ -36,12 +36,14 @@ struct BoundaryLibraryCallbacks
 
 /// Creates (does not show) the window, parented to `panel`, with the roots read from
 /// "boundaries.bin" of the two folders (the language sub-folders of the shared and the user
-/// data folders). It is put beside the panel when the panel is on screen (see
-/// placeBoundaryLibraryWindow).
+/// data folders); a root of `carried` (the files of the window it replaces) with the same file
+/// is taken as it is in memory instead. It is put beside the panel when the panel is on screen
+/// (see placeBoundaryLibraryWindow).
 BoundaryLibraryWidget* createBoundaryLibraryWindow(wxWindow* panel,
                                                    const BoundaryLibraryCallbacks& callbacks,
                                                    const std::wstring& defaultFolder,
-                                                   const std::wstring& userFolder);
+                                                   const std::wstring& userFolder,
+                                                   const BoundaryLibraryFiles* carried = nullptr);
 
 /// Moves `window` to the right of `panel`, top edges level. False, nothing moved, while the
 /// panel is not on screen (it has no screen position yet).

@@ -587,15 +587,10 @@ void ZavokBoundaryPanel::OnGetBoundaryButtonClick(wxCommandEvent& event)
 void ZavokBoundaryPanel::openLibrary()
 {
     // The folders may have changed since the window was made: a new window reads them, as the
-    // material library does. The old one writes its user boundaries to its own file first.
-    if (library)
-    {
-        saveUserBoundaries();
-        wxFrame* old = library;
-        library = nullptr;
-        old->Hide();
-        old->Destroy();
-    }
+    // material library does. Where the file is the same it takes the old window's root as it
+    // is in memory: read back from the disk, it would lose the edits whose write failed.
+    auto* old = library;
+    library = nullptr;
     const boost::shared_ptr<bool> living = alive;
     BoundaryLibraryCallbacks callbacks;
     callbacks.sendToScene = [this, living](const LibraryBoundary& item)
@@ -615,7 +610,15 @@ void ZavokBoundaryPanel::openLibrary()
         if (*living)
             onLibraryClosed();
     };
-    library = createBoundaryLibraryWindow(this, callbacks, sharedFolder, userFolder);
+    library = createBoundaryLibraryWindow(this, callbacks, sharedFolder, userFolder,
+                                          old ? &old->getPanel()->getTree()->files() : nullptr);
+    if (old)
+    {
+        old->getPanel()->getTree()->handOver(library->getPanel()->getTree()->files(),
+                                             failureTeller);
+        old->Hide();
+        old->Destroy();
+    }
     libraryPlaced = IsShownOnScreen();
 }
 
@@ -685,7 +688,7 @@ bool ZavokBoundaryPanel::saveUserBoundaries(bool tell)
     if (!library)
         return true;
     auto* tree = library->getPanel()->getTree();
-    return tell ? tree->writeRootOrTell(1, library) : tree->saveRoot(1);
+    return tell ? tree->writeRootOrTell(1, library, failureTeller) : tree->saveRoot(1);
 }
 
 void ZavokBoundaryPanel::onLibraryClosed()

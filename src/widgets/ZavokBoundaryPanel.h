@@ -11,6 +11,8 @@
 #include "core/ParameterMap.h"
 #include "heat_conduction_2d/ClimaticData.h"
 
+#include <wx/string.h>
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -98,9 +100,16 @@ public:
     void highlightToolButton(bool on, wxWindow* button);
     void resetToolButtons();
 
-    /// Makes the library window (not shown) from the data folders of now; an existing one
-    /// first writes its user boundaries and is closed.
+    /// Makes the library window (not shown) from the data folders of now. An existing one is
+    /// closed: the new one takes its roots as they are in memory where the file is the same,
+    /// and a root whose file has changed is written to its old file first.
     void openLibrary();
+    /// How a failed write of the user boundaries is told ("Error saving file.", the file and
+    /// the reason); a message box while none is set.
+    void setFailureTeller(boost::function<void(const wxString&)> tell)
+    {
+        failureTeller = std::move(tell);
+    }
     void hideLibrary();
     /// The library's send-to-scene action.
     void applyLibraryItem(const LibraryBoundary& item);
@@ -177,6 +186,7 @@ protected:
     std::wstring userFolder;
     std::wstring fontsFolder;
     ZavokTreeLibraryWidget<wxFrame, LibraryBoundary>* library = nullptr;
+    boost::function<void(const wxString&)> failureTeller;
     /// Whether `library` stands beside the panel (made while the panel was off screen: not yet).
     bool libraryPlaced = false;
     std::vector<ky::heat_conduction_2d::ClimaticData> climaticData;

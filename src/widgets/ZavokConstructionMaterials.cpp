@@ -73,7 +73,8 @@ wxSize withinScreen(const wxTopLevelWindow* window, wxSize client)
 ZavokConstructionMaterials::ZavokConstructionMaterials(
     wxWindow* parent, const std::wstring& defaultFolder_, const std::wstring& userFolder_,
     const std::vector<ImageLibraryEntry>& imageLibraries, apply_material_t applyMaterial_,
-    current_material_t currentMaterial_, project_materials_t projectMaterials_)
+    current_material_t currentMaterial_, project_materials_t projectMaterials_,
+    const MaterialLibraryFiles* carried)
     : ZavokConstructionMaterialsBase(parent, wxID_ANY, _("Material Library"), wxDefaultPosition,
                                      wxDefaultSize,
                                      wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL | wxFRAME_TOOL_WINDOW |
@@ -106,7 +107,7 @@ ZavokConstructionMaterials::ZavokConstructionMaterials(
     roots[1].label = _("User materials").ToStdWstring();
     roots[1].path = userFolder + L"/customMaterials.bin";
     roots[1].readOnly = false;
-    tree->setRoots(_("Materials"), roots);
+    tree->setRoots(_("Materials"), roots, carried);
 
     m_dryCheck->SetValue(true);
     computation.lastMasonryDry = computation.lastDry = true;
@@ -195,14 +196,29 @@ bool ZavokConstructionMaterials::toolkitSelection(wxListBox* list, const wxComma
 
 ZavokConstructionMaterials::~ZavokConstructionMaterials()
 {
-    saveUserMaterials(false);
+    if (!m_treeLibraryPanel->getTree()->isHandedOver())
+        saveUserMaterials(false);
 }
 
-bool ZavokConstructionMaterials::saveUserMaterials(bool tell)
+bool ZavokConstructionMaterials::saveUserMaterials(
+    bool tell, const boost::function<void(const wxString&)>& teller)
 {
     // Root 1 is "User materials"; the default root is never written.
     auto* tree = m_treeLibraryPanel->getTree();
-    return tell ? tree->writeRootOrTell(1, this) : tree->saveRoot(1);
+    if (tree->isHandedOver())
+        return true;
+    return tell ? tree->writeRootOrTell(1, this, teller) : tree->saveRoot(1);
+}
+
+void ZavokConstructionMaterials::handOver(ZavokConstructionMaterials& next,
+                                          const boost::function<void(const wxString&)>& teller)
+{
+    m_treeLibraryPanel->getTree()->handOver(next.libraryFiles(), teller);
+}
+
+const MaterialLibraryFiles& ZavokConstructionMaterials::libraryFiles()
+{
+    return m_treeLibraryPanel->getTree()->files();
 }
 
 void ZavokConstructionMaterials::setSendOnSelect(bool send)

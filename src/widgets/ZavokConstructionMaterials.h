@@ -28,18 +28,30 @@ public:
     typedef boost::function<void(std::vector<Material>&)> project_materials_t;
 
     /// Root files are "customMaterials.bin" of the two folders. `imageLibraries` must hold the
-    /// project's, the default root's and the user root's libraries, in that order.
+    /// project's, the default root's and the user root's libraries, in that order. A root of
+    /// `carried` (the files of the window this one replaces) with the same file is taken as it
+    /// is in memory instead of being read (its images stay in the libraries as they are).
     ZavokConstructionMaterials(wxWindow* parent, const std::wstring& defaultFolder,
                                const std::wstring& userFolder,
                                const std::vector<ImageLibraryEntry>& imageLibraries,
                                apply_material_t applyMaterial, current_material_t currentMaterial,
-                               project_materials_t projectMaterials);
-    /// Writes "User materials" (kept unchanged when its file could not be read).
+                               project_materials_t projectMaterials,
+                               const MaterialLibraryFiles* carried = nullptr);
+    /// Writes "User materials" (kept unchanged when its file could not be read), unless the
+    /// window was handed over to one made again (handOver).
     ~ZavokConstructionMaterials() override;
 
-    /// Writes "User materials" now; a failure is told when `tell` is set. False when the
-    /// write failed.
-    bool saveUserMaterials(bool tell);
+    /// Writes "User materials" now; a failure is told when `tell` is set, through `teller`
+    /// when that is set, else in a message box. False when the write failed.
+    bool saveUserMaterials(bool tell, const boost::function<void(const wxString&)>& teller =
+                                          boost::function<void(const wxString&)>());
+
+    /// The window is replaced by `next`, made with this one's files as carried: "User
+    /// materials" is written when `next` did not take it over (its file has changed), a
+    /// failure told through `teller`; this window writes nothing any more.
+    void handOver(ZavokConstructionMaterials& next,
+                  const boost::function<void(const wxString&)>& teller);
+    const MaterialLibraryFiles& libraryFiles();
 
     /// The computation of the selected standard page; without `force` unchanged inputs send
     /// nothing.

@@ -1269,17 +1269,22 @@ void ZavokConstructionMaterialsPanel::setImageLibraries(
 void ZavokConstructionMaterialsPanel::openLibrary(const std::vector<ImageLibraryEntry>& libraries,
                                                   int currentLibrary)
 {
-    if (libraryWindow)
-    {
-        libraryWindow->Hide();
-        delete libraryWindow.get();
-    }
+    // Where the file is the same, the new window takes the old one's roots as they are in
+    // memory: read back from the disk, they would lose the edits whose write failed.
+    ZavokConstructionMaterials* old = libraryWindow.get();
     setImageLibraries(libraries, currentLibrary);
     auto* window = new ZavokConstructionMaterials(
         this, folders[0], folders[1], imageLibraries,
         [this](const Material& m) { applyMaterial(m); },
         [this](Material& m) { return currentMaterial(m); },
-        [this](std::vector<Material>& list) { projectMaterials(list); });
+        [this](std::vector<Material>& list) { projectMaterials(list); },
+        old ? &old->libraryFiles() : nullptr);
+    if (old)
+    {
+        old->handOver(*window, failureTeller);
+        old->Hide();
+        delete old;
+    }
     libraryWindow = window;
     // Placed beside the panel when it is first shown: only then is the panel surely on the
     // screen (a notebook page behind another counts as shown, at no place of its own).
@@ -1309,7 +1314,7 @@ void ZavokConstructionMaterialsPanel::hideLibrary()
 
 bool ZavokConstructionMaterialsPanel::saveLibrary(bool tell)
 {
-    return !libraryWindow || libraryWindow->saveUserMaterials(tell);
+    return !libraryWindow || libraryWindow->saveUserMaterials(tell, failureTeller);
 }
 
 void ZavokConstructionMaterialsPanel::setLibraryOption(int sendOnSelect)

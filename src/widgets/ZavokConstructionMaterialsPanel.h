@@ -27,6 +27,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ky
@@ -74,11 +75,20 @@ public:
     bool SetBackgroundColour(const wxColour& colour) override;
 
     // Textures and the material library.
+    /// Makes the library window (not shown) from the data folders of now. An existing one is
+    /// closed: the new one takes its roots as they are in memory where the file is the same,
+    /// and a root whose file has changed is written to its old file first.
     void openLibrary(const std::vector<ImageLibraryEntry>& libraries, int currentLibrary);
     void hideLibrary();
     /// Writes the library window's "User materials" when the window exists; a failure is
     /// told when `tell` is set. False when the write failed.
     bool saveLibrary(bool tell);
+    /// How a failed write of "User materials" is told ("Error saving file.", the file and the
+    /// reason); a message box while none is set.
+    void setFailureTeller(boost::function<void(const wxString&)> tell)
+    {
+        failureTeller = std::move(tell);
+    }
     void setLibraryOption(int sendOnSelect);
     ZavokConstructionMaterials* getLibraryWindow() const { return libraryWindow.get(); }
     void setImageLibraries(const std::vector<ImageLibraryEntry>& libraries, int currentLibrary);
@@ -264,6 +274,7 @@ private:
     ParameterVector airThicknessDescriptors;
     ParameterVector permeabilityDescriptors;
     wxWeakRef<ZavokConstructionMaterials> libraryWindow;
+    boost::function<void(const wxString&)> failureTeller;
     /// Whether the library window has been put beside the panel (done once it is on screen).
     bool libraryWindowPlaced = false;
     void placeLibraryWindow();

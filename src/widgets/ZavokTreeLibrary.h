@@ -7,7 +7,9 @@
 //
 // The writable roots are written back when the tree is destroyed (writeRootsOnDestroy); a
 // root whose file exists but could not be read is never written over (see
-// TreeLibraryFiles::saveRoot) and the user is warned once when the roots are read.
+// TreeLibraryFiles::saveRoot) and the user is warned once when the roots are read. A tree made
+// to replace another (its window made again) takes the other's roots as they are in memory
+// where their files are the same (setRoots, handOver).
 //
 // Messages go through libraryMessageBox, so tests answer them with a wxModalDialogHook.
 
@@ -19,6 +21,7 @@
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
@@ -83,20 +86,56 @@ public:
 
     /// Writes the root to its own file; a failure is told ("Error saving file.", the file and
     /// the reason), as a failed project save is, since the edits would otherwise be lost
-    /// unseen. The old file stays as it was.
-    bool writeRootOrTell(int index, wxWindow* parent = nullptr)
+    /// unseen. The old file stays as it was. With `tell`, the text goes to it instead of a
+    /// message box.
+    bool writeRootOrTell(int index, wxWindow* parent = nullptr,
+                         const boost::function<void(const wxString&)>& tell =
+                             boost::function<void(const wxString&)>())
+    {
+        const wxString failure = writeRootFailure(index);
+        if (failure.empty())
+            return true;
+        if (tell)
+            tell(failure);
+        else
+            libraryMessageBox(failure, _("Error"), wxOK | wxICON_ERROR, parent);
+        return false;
+    }
+
+    /// Writes the root to its own file: empty when written, else what to tell of the failure:
+    /// "Error saving file.", the file and the reason, one a line.
+    wxString writeRootFailure(int index)
     {
         if (libraryFiles.saveRoot(index))
-            return true;
+            return wxString();
         const std::size_t i = static_cast<std::size_t>(index);
         const wxString path = index >= 0 && i < libraryFiles.roots.size()
                                   ? wxString(libraryFiles.roots[i].path)
                                   : wxString();
-        libraryMessageBox(_("Error saving file.") + "\n" + path + "\n" +
-                              wxString(libraryFiles.lastMessage()),
-                          _("Error"), wxOK | wxICON_ERROR, parent);
-        return false;
+        return _("Error saving file.") + "\n" + path + "\n" + wxString(libraryFiles.lastMessage());
     }
+
+    /// The tree is replaced by one made with its files as `carried` (setRoots): every
+    /// writable root the new tree did not take over (its file has changed) is written, each
+    /// failure told through `tell` (a message box without it). From then on this tree writes
+    /// nothing, also when it is destroyed: its roots live on in the new tree.
+    void handOver(const Files& next, const boost::function<void(const wxString&)>& tell)
+    {
+        for (std::size_t i = 0; i < libraryFiles.roots.size() && i < libraryFiles.rootNodes.size();
+             ++i)
+        {
+            if (libraryFiles.roots[i].readOnly ||
+                std::find(next.rootNodes.begin(), next.rootNodes.end(),
+                          libraryFiles.rootNodes[i]) != next.rootNodes.end())
+                continue;
+            writeRootOrTell(static_cast<int>(i), nullptr, tell);
+        }
+        writeRootsOnDestroy = false;
+        handedOver = true;
+    }
+
+    /// Whether handOver has run: the owner writes nothing of this tree any more.
+    bool isHandedOver() const { return handedOver; }
 
     NodePtr getNode(const wxTreeItemId& item) const
     {
@@ -132,13 +171,16 @@ public:
             fillItem(child, AppendItem(item, _("New item")));
     }
 
-    /// Builds the top item named `title` and reads every root (TreeLibraryFiles::loadRoots).
-    /// Warns once when files of writable roots exist but could not be read.
-    void setRoots(const wxString& title, const std::vector<TreeLibraryRoot>& records)
+    /// Builds the top item named `title` and reads every root (TreeLibraryFiles::loadRoots),
+    /// taking those of `carried` (the files of the tree this one replaces) that have the same
+    /// file as they are in memory. Warns once when files of writable roots exist but could not
+    /// be read (a carried root was warned of when it was read).
+    void setRoots(const wxString& title, const std::vector<TreeLibraryRoot>& records,
+                  const Files* carried = nullptr)
     {
         draggedItem = wxTreeItemId();
         DeleteAllItems();
-        libraryFiles.loadRoots(title.ToStdWstring(), records);
+        libraryFiles.loadRoots(title.ToStdWstring(), records, carried);
         const wxTreeItemId top = AddRoot(title);
         fillItem(libraryFiles.topNode, top);
         Expand(top);
@@ -147,7 +189,8 @@ public:
 
         wxString unread;
         for (std::size_t i = 0; i < records.size(); ++i)
-            if (libraryFiles.unreadRoots[i] && !records[i].readOnly)
+            if (libraryFiles.unreadRoots[i] && !records[i].readOnly &&
+                !(carried && carried->rootFor(records[i]) >= 0))
                 unread += "\n" + wxString(records[i].path);
         if (!unread.empty())
             libraryMessageBox(_("These library files could not be read:") + unread + "\n\n" +
@@ -468,6 +511,7 @@ private:
     T defaultValue;
     wxTreeItemId draggedItem;
     int libraryOption = 0;
+    bool handedOver = false;
 };
 
 } // namespace ZavokInteractiveWidgets

@@ -1,6 +1,7 @@
 #pragma once
 // The window of a tree library: a frame (Frame = wxFrame) holding one panel. Its roots are
-// read when it is created; the tree writes the writable ones back when it is destroyed.
+// read when it is created, or taken as they are in memory from the window it replaces
+// (`carried`); the tree writes the writable ones back when it is destroyed.
 
 #include "widgets/ZavokTreeLibraryPanel.h"
 
@@ -32,8 +33,8 @@ public:
                            typename Files::binary_load_hook_t binaryLoadHook,
                            typename Files::text_save_hook_t textSaveHook,
                            typename Files::binary_save_hook_t binarySaveHook,
-                           const wxString& libraryTitle,
-                           const std::vector<TreeLibraryRoot>& roots)
+                           const wxString& libraryTitle, const std::vector<TreeLibraryRoot>& roots,
+                           const Files* carried = nullptr)
         : Frame(parent, id, title, pos, size, style, "frame"), closeCallback(closeCallback_)
     {
         panel = new Panel(this, wxID_ANY, 0, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
@@ -44,7 +45,7 @@ public:
         panel->setCallbacks(sendToScene, getItemValue, getEveryItem, textLoadHook,
                             binaryLoadHook, textSaveHook, binarySaveHook,
                             typename Files::fallback_reader_t());
-        panel->getTree()->setRoots(libraryTitle, roots);
+        panel->getTree()->setRoots(libraryTitle, roots, carried);
         this->Layout();
         sizer->SetSizeHints(this);
         // A size the owner asks for wins over the fitted one, never below the minimum.

@@ -333,8 +333,12 @@ public:
     /// The headless half of setting up a tree: the top folder named `title` (ReadOnly) and one
     /// root per record, read from its file as a binary archive (an empty writable folder when
     /// that fails; unreadRoots notes a file that exists), named by its label, with the record's
-    /// read-only flag on all of it.
-    void loadRoots(const std::wstring& title, const std::vector<TreeLibraryRoot>& records)
+    /// read-only flag on all of it. A record whose file and read-only flag are those of a root
+    /// of `carried` (the files of a tree this one replaces) takes that root as it is in memory,
+    /// with its unread mark, and its file is not read: what was edited since the file was last
+    /// written stays, whether or not that write could be made.
+    void loadRoots(const std::wstring& title, const std::vector<TreeLibraryRoot>& records,
+                   const TreeLibraryFiles* carried = nullptr)
     {
         roots = records;
         rootNodes.clear();
@@ -343,9 +347,17 @@ public:
         topNode = makeFolder(title, true);
         for (std::size_t i = 0; i < records.size(); ++i)
         {
-            NodePtr root =
-                readLibraryFile(records[i].path, libraryBinaryArchive, static_cast<int>(i), false);
+            const int kept = carried ? carried->rootFor(records[i]) : -1;
+            NodePtr root;
             bool unread = false;
+            if (kept >= 0)
+            {
+                root = carried->rootNodes[static_cast<std::size_t>(kept)];
+                unread = carried->unreadRoots[static_cast<std::size_t>(kept)];
+            }
+            else
+                root = readLibraryFile(records[i].path, libraryBinaryArchive, static_cast<int>(i),
+                                       false);
             if (!root)
             {
                 std::error_code error;
@@ -358,6 +370,18 @@ public:
             rootNodes.push_back(root);
             topNode->children.push_back(root);
         }
+    }
+
+    /// The index of the root read from the record's file with its read-only flag; -1 when
+    /// none is.
+    int rootFor(const TreeLibraryRoot& record) const
+    {
+        for (std::size_t i = 0; i < roots.size() && i < rootNodes.size() && i < unreadRoots.size();
+             ++i)
+            if (rootNodes[i] && roots[i].path == record.path &&
+                roots[i].readOnly == record.readOnly)
+                return static_cast<int>(i);
+        return -1;
     }
 
     /// Why the last read or save failed; empty after a success.

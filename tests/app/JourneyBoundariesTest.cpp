@@ -5,13 +5,15 @@
 // letters where they are typed, one typed out of sight comes into view and Ctrl+Q quits right
 // after its form has closed; an empty project offers no result tools; the section-element
 // notice names the key the tool takes; faces that a heat-flow hint hid for a while get their
-// conditions back.
+// conditions back, through a save too, and lose them with "Clear every assigned boundary
+// condition".
 
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
+#include "geometry/GraphQueries.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
 
@@ -143,6 +145,63 @@ TEST_F(JourneyBoundaries, FacesAHintHidForAWhileGetTheirConditionsBack)
     const std::wstring shown = dialogs().takeShown();
     EXPECT_EQ(shown.find(L"unassigned"), std::wstring::npos) << wxString(shown).utf8_str().data();
     screenshot("journey_boundary_faces_back");
+    wxWindow* u = fieldAfter(pageWindow(4), "U");
+    ASSERT_TRUE(u);
+    double shownU = 0;
+    EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
+    EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
+}
+
+// The same wall, its faces hidden by the hint "from top to bottom": "Clear every assigned
+// boundary condition" clears them too, so that back as faces they are unassigned. Assigned
+// again and hidden again while the wall is saved and opened again, the hint "from left to
+// right" gives them their conditions back, and the run gives U as before.
+TEST_F(JourneyBoundaries, HiddenFacesGoWithClearingTheBoundariesAndOutliveASave)
+{
+    drawWall();
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));
+    page(3);
+    dialogs().answer(L"Do you really want to clear every assigned boundary?", wxID_YES);
+    click(findByToolTip(pageWindow(3), "Clear every assigned boundary condition"));
+    EXPECT_TRUE(dialogs().saw(L"Do you really want to clear every assigned boundary?"));
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+    page(3);
+    screenshot("journey_boundary_hidden_faces_cleared");
+    const auto manager = frame().currentBoundaryManager();
+    ASSERT_TRUE(manager && manager->graph);
+    int faces = 0;
+    for (const auto* arch : manager->graph->arches)
+        if (ky::geometry::isBoundaryArch(*manager->graph, arch))
+        {
+            ++faces;
+            EXPECT_EQ(arch->boundaryID, -1)
+                << arch->v1.x << " " << arch->v1.y << " - " << arch->v2.x << " " << arch->v2.y;
+        }
+    EXPECT_GE(faces, 2);
+
+    assignAir(0.0, 0.5, 0.3, 0.5);
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));
+    page(3);
+    const std::string path = tempPath("wall-hidden.svs");
+    dialogs().file(path);
+    menu(Termivo::MainFrameBase::ID_SAVE);
+    ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
+    dialogs().file(path);
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    menu(Termivo::MainFrameBase::ID_OPEN);
+    waitTasks();
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+    dialogs().takeShown();
+    dialogs().answer(L"There are unassigned boundaries", wxID_CANCEL);
+    page(4);
+    waitTasks();
+    const std::wstring shown = dialogs().takeShown();
+    EXPECT_EQ(shown.find(L"unassigned"), std::wstring::npos) << wxString(shown).utf8_str().data();
+    screenshot("journey_boundary_hidden_faces_reopened");
     wxWindow* u = fieldAfter(pageWindow(4), "U");
     ASSERT_TRUE(u);
     double shownU = 0;

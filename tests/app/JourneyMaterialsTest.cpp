@@ -2,7 +2,8 @@
 // of a standard material reach the simulation (steady and periodic), a texture reaches the
 // drawing (flat, in 3-D, in the report and in the result's areas view), a pick in the 3-D view
 // reaches the area, the equivalent conductivity opens from its menu, and looking through
-// the Material Library changes nothing until a material is sent from it.
+// the Material Library changes nothing until a material is sent from it; a material added to
+// the library outlives the windows made again by Settings OK while its file cannot be written.
 
 #include "support/Journey.h"
 
@@ -29,6 +30,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -657,6 +661,61 @@ TEST_F(JourneyMaterials, LookingThroughTheLibraryChangesNothingSendingDoes)
         << subTypes->GetClientSize().x;
     EXPECT_EQ(window.GetSize(), userSize);
     screenshotOf(&window, "journey_materials_library_sub_types");
+}
+
+// A material added to the user's library, then Settings OK while the library's file takes no
+// more bytes: the library window made again still holds it (nothing went through the disk),
+// and once the file can be written again the exit writes it.
+TEST_F(JourneyMaterials, AnAddedMaterialOutlivesSettingsOkWhenItsFileCannotBeWritten)
+{
+    page(2);
+    wxWindow* areasPage = pageWindow(2);
+    type(fieldAfter(areasPage, "Name:"), "Journey kept");
+    type(fieldAfter(areasPage, "Conductivity:"), "0.42");
+    click(findByToolTip(areasPage, "Open material library"));
+    auto* first = &libraryWindow();
+    ASSERT_TRUE(waitUntil([&] { return first->IsShownOnScreen(); }));
+    tab(findKind(first, wxCLASSINFO(wxAuiNotebook)), 0);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(findKind(first, wxCLASSINFO(wxTreeCtrl)));
+    ASSERT_TRUE(tree);
+    pickTreeItem(tree, "User materials");
+    click(findByToolTip(first, "Add item"));
+    closeWindow(*first);
+    ASSERT_TRUE(waitUntil([&] { return !first->IsShown(); }));
+    const std::wstring userFile = first->libraryFiles().roots.at(1).path;
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    dialogs().drive(L"Settings", [&](wxDialog& dialog) { click(dialog.FindWindow(wxID_OK)); });
+    menu("View", "Settings");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(dialogs().saw(L"Error saving file.")) << "nothing was written";
+
+    auto* again = &libraryWindow();
+    EXPECT_NE(again, first) << "made again";
+    click(findByToolTip(areasPage, "Open material library"));
+    ASSERT_TRUE(waitUntil([&] { return again->IsShownOnScreen(); }));
+    tab(findKind(again, wxCLASSINFO(wxAuiNotebook)), 0);
+    auto* treeAgain = dynamic_cast<wxTreeCtrl*>(findKind(again, wxCLASSINFO(wxTreeCtrl)));
+    ASSERT_TRUE(treeAgain);
+    pickTreeItem(treeAgain, "Journey kept");
+    screenshotOf(again, "journey_materials_library_made_again");
+    closeWindow(*again);
+
+    dialogs().answer(L"Save changes to the current project?", wxID_NO);
+    EXPECT_EQ(exitApp(), 0);
+    ZavokInteractiveWidgets::MaterialLibraryFiles reader;
+    const auto written = reader.readLibraryFile(userFile, 0, -1, false);
+    ASSERT_TRUE(written);
+    bool found = false;
+    for (const auto& child : written->children)
+        found = found || (child && child->value.name == L"Journey kept");
+    EXPECT_TRUE(found);
 }
 
 } // namespace

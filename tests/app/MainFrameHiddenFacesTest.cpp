@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "core/UnitsManager.h"
+#include "editing/Graph2DBoundaryGUIManager.h"
 #include "geometry/GraphQueries.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "scripting/TaskManager.h"
@@ -225,6 +226,48 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
                 EXPECT_EQ(assignments(), first) << row << ", after the run";
             }
     }
+}
+
+// The faces a hint hides are the user's assignments: a save between the hint changed and
+// changed back keeps them, so the wall's run gives its figure again. "Clear boundaries" while
+// they are hidden clears them too: they come back unassigned.
+TEST_F(MainFrameHiddenFaces, HiddenFacesOutliveASaveAndGoWithClearBoundaries)
+{
+    if (IsSkipped())
+        return;
+    const double expected = 0.992 / (0.13 + 0.32 / 1.0 + 0.04);
+    const std::wstring path = file("wall.svs");
+    wall()->save(path, 0);
+    ASSERT_TRUE(frame->loadProject(path));
+    ASSERT_NEAR(run(), expected, 1e-4 * expected);
+    const assignments_t first = assignments();
+
+    showPage(Termivo::ScriptableFrame::PageLines);
+    frame->setFlowDirectionHint(1);
+    run();
+    const std::wstring saved = file("wall-left-to-right.svs");
+    ASSERT_TRUE(frame->saveProject(saved, 0));
+    ASSERT_TRUE(frame->loadProject(saved));
+    showPage(Termivo::ScriptableFrame::PageLines);
+    frame->setFlowDirectionHint(0);
+    showPage(Termivo::ScriptableFrame::PageBoundary);
+    EXPECT_EQ(assignments(), first);
+    EXPECT_NEAR(run(), expected, 1e-4 * expected);
+
+    ASSERT_TRUE(frame->loadProject(path));
+    showPage(Termivo::ScriptableFrame::PageLines);
+    frame->setFlowDirectionHint(1);
+    showPage(Termivo::ScriptableFrame::PageBoundary);
+    const auto manager = frame->currentBoundaryManager();
+    ASSERT_TRUE(manager);
+    manager->clearBoundaries();
+    showPage(Termivo::ScriptableFrame::PageLines);
+    frame->setFlowDirectionHint(0);
+    showPage(Termivo::ScriptableFrame::PageBoundary);
+    const assignments_t cleared = assignments();
+    ASSERT_EQ(cleared.size(), first.size());
+    for (const auto& a : cleared)
+        EXPECT_EQ(std::get<4>(a), -1);
 }
 
 } // namespace main_frame_hidden_faces_test

@@ -5,6 +5,7 @@
 // message boxes answered by a modal-dialog hook that records their texts.
 
 #include "app/ImportLines.h"
+#include "app/LabelToolFrame.h"
 #include "app/Language.h"
 #include "app/MainFrame.h"
 #include "app/ProjectCommandState.h"
@@ -21,12 +22,17 @@
 #include "project/LoadProjectValidator.h"
 #include "project/ProjectData.h"
 #include "project/Settings.h"
+#include "rendering/Camera2DGUIManager.h"
 #include "reports/RichTextReportFrame.h"
 #include "scripting/TaskManager.h"
-#include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
+#include "widgets/BoundaryLibraryWindow.h"
 #include "widgets/ResultsNote.h"
+#include "widgets/ZavokBoundaryPanel.h"
+#include "widgets/ZavokConstructionMaterials.h"
+#include "widgets/ZavokConstructionMaterialsPanel.h"
 #include "widgets/ZavokParamsPanel.h"
+#include "widgets/ZavokTreeLibraryWidget.h"
 
 #include <boost/make_shared.hpp>
 
@@ -59,20 +65,21 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <csignal>
-#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -649,13 +656,14 @@ TEST_F(MainFrameProject, ALibraryThatCannotBeWrittenIsToldAndKeepsItsFile)
         ASSERT_TRUE(closeAsked());
         EXPECT_TRUE(none.messages.empty()) << (none.messages.empty() ? "" : none.messages[0]);
     }
-    // The user roots the close wrote: the materials' and the boundaries' files.
+    // The user roots the close wrote: the materials', the boundaries' and the labels' files.
     std::map<std::string, std::string> written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "/Data/en_US"))
         if (entry.is_regular_file() && (entry.path().filename() == "customMaterials.bin" ||
-                                        entry.path().filename() == "boundaries.bin"))
+                                        entry.path().filename() == "boundaries.bin" ||
+                                        entry.path().filename() == "labels.bin"))
             written[entry.path().string()] = termivo_test::readFile(entry.path().string());
-    ASSERT_EQ(written.size(), 2u);
+    ASSERT_EQ(written.size(), 3u);
 
     // A folder that takes no more bytes: a size limit holds for root too, where permissions
     // would not.
@@ -671,7 +679,7 @@ TEST_F(MainFrameProject, ALibraryThatCannotBeWrittenIsToldAndKeepsItsFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(closed);
-    ASSERT_EQ(answers.messages.size(), 2u);
+    ASSERT_EQ(answers.messages.size(), 3u);
     std::set<std::string> told;
     for (const std::string& message : answers.messages)
     {
@@ -681,9 +689,121 @@ TEST_F(MainFrameProject, ALibraryThatCannotBeWrittenIsToldAndKeepsItsFile)
                 std::string::npos)
                 told.insert(file.first);
     }
-    EXPECT_EQ(told.size(), 2u) << "each message names its file";
+    EXPECT_EQ(told.size(), 3u) << "each message names its file";
     for (const auto& file : written)
         EXPECT_EQ(termivo_test::readFile(file.first), file.second) << file.first;
+}
+
+// The library windows are made again by a project opened with its settings and by Settings
+// OK. With the data folder full, an edit made before in each of the three libraries is still
+// there after both (nothing went through the disk), and the failure to write it is told once,
+// at the close, with its file.
+TEST_F(MainFrameProject, LibraryWindowsMadeAgainKeepAnEditTheirFileCannotTake)
+{
+    if (IsSkipped())
+        return;
+    std::filesystem::create_directories(folder.path() + "/Data/en_US");
+    // Its settings name the same library folders as the user's.
+    auto stored = rectangleProject(0.3, 0.2);
+    Termivo::Settings same;
+    same.parameters = *settings;
+    stored->setApplicationSettings(same);
+    stored->save(file("a.svs"), 0);
+    group("gui")["save_load_settings_projects"] = true;
+
+    // The user root of each library window, and whether it holds the folder "Kept".
+    struct Library
+    {
+        const char* file;
+        std::function<const void*()> window;
+        std::function<bool(bool add)> kept;
+    };
+    auto keptIn = [](auto& files, int root, bool add)
+    {
+        typedef typename std::decay<decltype(files)>::type files_t;
+        if (files.rootNodes.size() <= static_cast<std::size_t>(root))
+            return false;
+        auto& children = files.rootNodes[static_cast<std::size_t>(root)]->children;
+        if (add)
+            children.push_back(files_t::makeFolder(L"Kept"));
+        for (const auto& child : children)
+            if (child && files_t::Traits::displayName(child->value) == L"Kept")
+                return true;
+        return false;
+    };
+    const Library libraries[] = {
+        {"customMaterials.bin",
+         [this] { return static_cast<const void*>(frame->m_materialsPanel->getLibraryWindow()); },
+         [this, keptIn](bool add)
+         {
+             auto* window = frame->m_materialsPanel->getLibraryWindow();
+             return window && keptIn(window->libraryFiles(), 1, add);
+         }},
+        {"boundaries.bin",
+         [this] { return static_cast<const void*>(frame->m_boundaryPanel->getLibraryWindow()); },
+         [this, keptIn](bool add)
+         {
+             auto* window = dynamic_cast<ZavokInteractiveWidgets::BoundaryLibraryWidget*>(
+                 frame->m_boundaryPanel->getLibraryWindow());
+             return window && keptIn(window->getPanel()->getTree()->files(), 1, add);
+         }},
+        {"labels.bin",
+         [this] { return static_cast<const void*>(frame->labelToolFrame->getLibraryWindow()); },
+         [this, keptIn](bool add)
+         {
+             auto* window = frame->labelToolFrame->getLibraryWindow();
+             return window && keptIn(window->getPanel()->getTree()->files(), 0, add);
+         }},
+    };
+    std::vector<const void*> first;
+    for (const Library& library : libraries)
+    {
+        first.push_back(library.window());
+        ASSERT_TRUE(library.kept(true)) << library.file;
+    }
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    std::vector<std::string> told;
+    bool loaded = false, closed = false;
+    {
+        Answers answers({wxID_OK});
+        // As a script opens it: with its settings, without a question.
+        loaded = frame->loadProject(file("a.svs"), true);
+        wxCommandEvent settingsCommand(wxEVT_MENU, wxID_ANY);
+        frame->OnSettings(settingsCommand);
+        for (std::size_t i = 0; i < std::size(libraries); ++i)
+        {
+            EXPECT_NE(libraries[i].window(), first[i]) << libraries[i].file << " made again";
+            EXPECT_TRUE(libraries[i].kept(false)) << libraries[i].file;
+        }
+        EXPECT_EQ(answers.messages.size(), 1u) << "the settings dialog alone";
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        close.SetCanVeto(true);
+        frame->OnClose(close);
+        closed = !close.GetVeto();
+        told = answers.messages;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(closed);
+
+    for (const Library& library : libraries)
+    {
+        int times = 0;
+        for (const std::string& message : told)
+            if (message.find("Error saving file.\n") == 0 &&
+                message.find(folder.path() + "/Data/en_US/" + library.file) != std::string::npos)
+                ++times;
+        EXPECT_EQ(times, 1) << library.file;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() + "/Data/en_US/" + library.file))
+            << library.file;
+    }
 }
 
 TEST_F(MainFrameProject, ModifiedProjectAsksBeforeNewAndCancelKeepsIt)
@@ -811,6 +931,10 @@ TEST_F(MainFrameProject, SettingsDialogMessagesAndUnits)
 {
     if (IsSkipped())
         return;
+    // The user's library folders, as the program makes them at its start: a language change
+    // writes the libraries to the folder of the language left.
+    for (const char* language : {"en_US", "it_IT"})
+        std::filesystem::create_directories(folder.path() + "/Data/" + language);
     wxCommandEvent command(wxEVT_MENU, wxID_ANY);
     // Keys the dialog does not show (a newer program's settings file) outlive its OK.
     group("gui")["from_a_newer_program"] = std::string("kept");

@@ -168,6 +168,27 @@ TEST_F(BoundaryManagerTest, ClearResetsEveryArchAsOneStep)
     EXPECT_EQ(loopIds(), (std::vector<int>{0, 1, 2, 0, 1, 2}));
 }
 
+// A face an adiabatic strip hides for now keeps its id beside the graph: clearing drops it too,
+// or it would come back assigned; undo brings it back with the segments.
+TEST_F(BoundaryManagerTest, ClearDropsTheHiddenFacesToo)
+{
+    setLoopIds({0, 1, 2, 0, 1, 2});
+    ky::heat_conduction_2d::boundary_segment_t face;
+    face.setPoints(ky::math::vec2<double>(0, -1), ky::math::vec2<double>(2, -1));
+    face.boundaryID = 1;
+    graph->hiddenAssignments.push_back(face);
+    manager->clearBoundaries();
+    EXPECT_TRUE(graph->hiddenAssignments.empty());
+    EXPECT_EQ(loopIds(), std::vector<int>(6, -1));
+    manager->undo();
+    ASSERT_EQ(graph->hiddenAssignments.size(), 1u);
+    EXPECT_EQ(graph->hiddenAssignments[0].boundaryID, 1);
+    EXPECT_EQ(graph->hiddenAssignments[0].v2.x, 2.0);
+    EXPECT_EQ(loopIds(), (std::vector<int>{0, 1, 2, 0, 1, 2}));
+    manager->redo();
+    EXPECT_TRUE(graph->hiddenAssignments.empty());
+}
+
 TEST_F(BoundaryManagerTest, AReplacedGraphDropsTheHistoryAndTheGesture)
 {
     manager->setMode(2);

@@ -476,3 +476,91 @@ TEST(DrawingGraphsSerialization, AdjacenciesReadInAnyOrderOfTheirIds)
     for (const auto& entry : partial.archAdjacencyConnections)
         EXPECT_NE(entry.second, nullptr);
 }
+
+// The assignments a rebuild found no edge for (faces an adiabatic strip hides for a while) are
+// the user's: stored with the boundary graph (their end points and ids) in both archive kinds.
+// A graph of the earlier version holds none and reads with none, also into a graph that had
+// some; a hidden face at a point that is not a number, or without an id, fails the read.
+TEST(DrawingGraphsSerialization, HiddenAssignmentsAreStoredWithTheBoundaryGraph)
+{
+    auto areas = areasOf(section_fixtures::en10211Case2());
+    auto g = boundaryOf(*areas);
+    for (int id : {3, 0})
+    {
+        ky::heat_conduction_2d::boundary_segment_t face;
+        face.setPoints(vec2(0.1 * id, -0.25), vec2(0.1 * id + 0.992, -0.25));
+        face.boundaryID = id;
+        g->hiddenAssignments.push_back(face);
+    }
+    auto expectHidden = [&g](const boundary_graph_t& back)
+    {
+        ASSERT_EQ(back.hiddenAssignments.size(), g->hiddenAssignments.size());
+        for (std::size_t i = 0; i < back.hiddenAssignments.size(); ++i)
+        {
+            const auto& a = g->hiddenAssignments[i];
+            const auto& b = back.hiddenAssignments[i];
+            EXPECT_EQ(b.boundaryID, a.boundaryID) << i;
+            EXPECT_EQ(b.v1.x, a.v1.x) << i;
+            EXPECT_EQ(b.v2.x, a.v2.x) << i;
+            EXPECT_EQ(b.v2.y, a.v2.y) << i;
+            EXPECT_EQ(b.length, a.length) << i;
+            EXPECT_EQ(b.dir.x, a.dir.x) << i;
+            EXPECT_EQ(b.c, a.c) << i;
+            EXPECT_FALSE(b.material) << i;
+        }
+    };
+    const auto binary = roundTrip<ky::BinaryOArchive, ky::BinaryIArchive>(g);
+    ASSERT_TRUE(binary);
+    expectSameGraph(*g, *binary);
+    expectHidden(*binary);
+    const auto text = roundTrip<ky::TextOArchive, ky::TextIArchive>(g);
+    ASSERT_TRUE(text);
+    expectHidden(*text);
+
+    // Its tail: the count, then per face "v1" (x y), "v2" (x y) and the id (the point's class
+    // is known by then: no preamble).
+    const std::vector<std::string> t = ky::test::textTokens(saveRef<ky::TextOArchive>(*g));
+    const std::size_t tail = 1 + 2 * 5;
+    ASSERT_GE(t.size(), 8 + tail);
+    const std::size_t first = t.size() - tail;
+    ASSERT_EQ(t[first] + "/" + t[first + 5] + "/" + t[first + 10], "2/3/0")
+        << ky::test::joinTokens(t);
+    ASSERT_EQ(t[4], "2") << "the boundary graph's version";
+
+    std::vector<std::string> earlier(t.begin(), t.begin() + static_cast<long>(first));
+    earlier[4] = "1";
+    boundary_graph_t back;
+    back.hiddenAssignments = g->hiddenAssignments;
+    loadRef<ky::TextIArchive>(ky::test::joinTokens(earlier), back);
+    expectSameGraph(*g, back);
+    EXPECT_TRUE(back.hiddenAssignments.empty());
+
+    struct Damage
+    {
+        std::size_t token;
+        const char* value;
+    };
+    const Damage damages[] = {{first + 2, "nan"}, {first + 8, "inf"}, {first + 5, "-1"},
+                              {first, "-1"},      {first, "2000000"}};
+    for (const Damage& d : damages)
+    {
+        std::vector<std::string> patched = t;
+        patched[d.token] = d.value;
+        boundary_graph_t damaged;
+        EXPECT_THROW(loadRef<ky::TextIArchive>(ky::test::joinTokens(patched), damaged),
+                     boost::archive::archive_exception)
+            << "token " << d.token << " (" << t[d.token] << ") = " << d.value;
+    }
+    std::vector<std::string> newer = t;
+    newer[4] = "3";
+    boundary_graph_t obsolete;
+    try
+    {
+        loadRef<ky::TextIArchive>(ky::test::joinTokens(newer), obsolete);
+        ADD_FAILURE() << "version 3 was read";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "Obsolete software");
+    }
+}
