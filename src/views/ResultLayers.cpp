@@ -67,6 +67,15 @@ std::wstring printf1(const wchar_t* format, double value)
     return n > 0 ? std::wstring(buffer, static_cast<std::size_t>(n)) : std::wstring();
 }
 
+/// `value` printed with `format`; a value that rounds to zero reads without a minus sign.
+std::wstring fixedText(const wchar_t* format, double value)
+{
+    std::wstring text = printf1(format, value);
+    if (!text.empty() && text[0] == L'-' && text.find_first_not_of(L"0.,", 1) == std::wstring::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 vec3<float> rgb(const vec4<float>& c)
 {
     return vec3<float>(c.x, c.y, c.z);
@@ -721,7 +730,7 @@ std::wstring GLCanvas::formatTemperature(double value) const
         unit = unitsManager->getUnitName(celsius);
         value = value * unitsManager->getFactor(celsius) + unitsManager->getOffset(celsius);
     }
-    return printf1(L"%.2f", value) + L" " + unit;
+    return fixedText(L"%.2f", value) + L" " + unit;
 }
 
 bool GLCanvas::getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText, std::wstring& maxText)
@@ -745,7 +754,7 @@ bool GLCanvas::getColorScaleLegend(wxBitmap& bitmap, std::wstring& minText, std:
     {
         if (unitsManager)
             v = v * unitsManager->getFactor(base) + unitsManager->getOffset(base);
-        return printf1(flow ? L"%.3f" : L"%.2f", v) + L" " + unit;
+        return fixedText(flow ? L"%.3f" : L"%.2f", v) + L" " + unit;
     };
     bitmap = colorScaleImages.GetBitmap(flow ? 1 : 0);
     minText = text(field->displayMin);

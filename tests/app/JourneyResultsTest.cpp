@@ -8,6 +8,7 @@
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
+#include "heat_conduction_2d/simulation/SimulationAnalysis.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
 #include "heat_conduction_2d/simulation/ValidatorGraph.h"
 #include "project/ProjectData.h"
@@ -35,6 +36,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -444,6 +446,51 @@ TEST_F(JourneyResults, KeptBoundaryViewKeepsTheColoursOfItsRun)
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_TRUE(insideOnTop(pictures[0])) << "the printed picture";
     closeReport();
+}
+
+// A wall 300 x 1000 mm (λ 0.5) with a block of λ 0.04 drawn over its outer face, inside air on
+// the left, outside air on every other outer face, run at the default quality: the lowest
+// temperatures labelled on the faces keep to the outside air, and the colour legend's lowest
+// figure reads as the lowest label does.
+TEST_F(JourneyResults, TheLabelsBesideAProtrudingBlockKeepToTheAirAndAgreeWithTheLegend)
+{
+    setGridSize("0.1");
+    showWorld(-0.1, -0.1, 0.6, 1.1);
+    drawRectangle(0.0, 0.0, 0.3, 1.0, "Set heat flow direction hint from left to right");
+    // The rectangle tool and then the material tool stay the active ones.
+    dragWorld(0.2, 0.4, 0.5, 0.6);
+    fillWith("0.5", 0.1, 0.5);
+    type(fieldAfter(pageWindow(2), "Conductivity:"), "0.04");
+    clickWorld(0.4, 0.5);
+    clickWorld(0.25, 0.5);
+    assignAir(0.0, 0.5, 0.3, 0.2);
+    for (const auto& face : std::vector<std::pair<double, double>>{
+             {0.3, 0.8}, {0.4, 0.4}, {0.5, 0.5}, {0.4, 0.6}, {0.15, 1.0}, {0.15, 0.0}})
+        clickWorld(face.first, face.second);
+    simulate();
+    choose(frame().m_visualizationChoice, "Temperature");
+    settle();
+    screenshot("journey_results_protrusion");
+
+    auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
+    const parameter_map_t* run = ky::findParameterMap("simulation_1", simulator->getParameterMap());
+    ASSERT_TRUE(run);
+    const auto analysis =
+        boost::any_cast<boost::shared_ptr<ky::heat_conduction_2d::SimulationAnalysis>>(
+            run->at("simulation_analysis"));
+    ASSERT_EQ(analysis->boundary_analysis.size(), 2u);
+    double lowest = 1e300;
+    for (const auto& face : analysis->boundary_analysis)
+    {
+        EXPECT_GE(face.min_t, 0.0);
+        EXPECT_LE(face.max_t, 20.0);
+        lowest = std::min(lowest, face.min_t);
+    }
+    wxBitmap ramp;
+    std::wstring low, high;
+    ASSERT_TRUE(frame().canvas->getColorScaleLegend(ramp, low, high));
+    EXPECT_EQ(low, frame().canvas->formatTemperature(lowest));
+    EXPECT_EQ(low, L"0.00 °C");
 }
 
 } // namespace

@@ -300,6 +300,9 @@ TEST_F(AnnotationsTest, OverlappingTemperatureTextsGiveWayButEveryDotIsDrawn)
     const wxPoint far = pixelOf(0.7, 0.2);
     EXPECT_GT(views_test::countNear(image, far.x + 30, far.y, 8, 255, 255, 0, 3), 20);
     EXPECT_EQ(canvas->formatTemperature(12.5), L"12.50 °C");
+    // A value that rounds to zero has no sign.
+    EXPECT_EQ(canvas->formatTemperature(-0.0002), L"0.00 °C");
+    EXPECT_EQ(canvas->formatTemperature(-0.006), L"-0.01 °C");
 }
 
 TEST_F(AnnotationsTest, TheLowestAndHighestTemperatureTextsAreNeverTheOnesHidden)

@@ -373,6 +373,14 @@ TEST_F(ResultLayersTest, ALegendExistsInModesFourToSixOnly)
             EXPECT_EQ(high, L"20.00 °C") << mode;
         }
     }
+    // A lowest value that rounds to zero reads as the minimum label does, without a sign.
+    field.displayMin = -0.0004;
+    canvas->setViewMode(Termivo::GLCanvas::Temperature, false);
+    wxBitmap bitmap;
+    std::wstring low, high;
+    ASSERT_TRUE(canvas->getColorScaleLegend(bitmap, low, high));
+    EXPECT_EQ(low, L"0.00 °C");
+    EXPECT_EQ(low, canvas->formatTemperature(-0.0004));
 }
 
 TEST_F(ResultLayersTest, FlowSegmentsDewStripsAndAreaNumbersNeedConsistentPayloads)

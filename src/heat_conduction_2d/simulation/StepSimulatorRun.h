@@ -257,6 +257,7 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
     std::vector<std::pair<std::size_t, std::vector<unsigned>>> fixedSegments;
     bool uniform = true, anyTemperature = false, anyFlux = false;
     double firstTemperature = 0.0;
+    driving_temperatures_t driving;
     const boost::shared_ptr<BoundarySolver> solver = m.getBoundarySolver();
     const std::size_t boundaryCount = solver ? solver->getBoundaries().size() : 0;
 
@@ -294,6 +295,8 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
             else if (t != firstTemperature)
                 uniform = false;
             anyTemperature = true;
+            driving.low = std::min(driving.low, t);
+            driving.high = std::max(driving.high, t);
         };
 
         if (seg.boundary_id == -1)
@@ -458,8 +461,9 @@ bool runStepSimulator(StepSimulator& sim, const StepSimulator::mesh_ptr_t& mesh,
     {
         std::vector<double> errors;
         const double growth = previousError <= 0.001 && iteration >= 2 ? 1000.0 : 0.5;
-        estimateStepErrors(m, *fitted, domain, locators, eta, growth, maxTriangles, errors,
-                           requiredAreas);
+        // Prescribed flows can drive the field past the temperatures.
+        estimateStepErrors(m, *fitted, domain, locators, eta, growth, maxTriangles,
+                           anyFlux ? driving_temperatures_t() : driving, errors, requiredAreas);
         errors.resize(triangles.size(), 0.0);
         requiredAreas.resize(triangles.size(), DBL_MAX);
         for (std::size_t c = 0; c < excluded.size(); ++c)

@@ -149,7 +149,8 @@ void estimateRequiredAreas(const SimulationData& mesh, const std::vector<double>
                            const std::vector<DomainGroup>& domainGroups,
                            const std::vector<element_locator_t>& locators, double time,
                            std::vector<double>& errors, std::vector<double>& areas, double eta,
-                           double maxFactor, int maxTriangles)
+                           double maxFactor, int maxTriangles,
+                           const std::vector<double>* factorCaps)
 {
     const std::vector<SimulationDataTriangle<double>>& triangles = mesh.triangles();
     const std::vector<SimulationDataNode>& nodes = mesh.nodes();
@@ -273,6 +274,12 @@ void estimateRequiredAreas(const SimulationData& mesh, const std::vector<double>
         factors[t] = std::min(std::max(rho * rho, 0.2), maxFactor);
     }
 
+    // Indicators the gradient recovery does not see, inside the same budget.
+    if (factorCaps)
+        for (std::size_t t = 0; t < count && t < factorCaps->size(); ++t)
+            if ((*factorCaps)[t] > 0.0)
+                factors[t] = std::min(factors[t], (*factorCaps)[t]);
+
     // 7. Budget: the predicted triangle count after refinement.
     double predicted = 0.0;
     for (double f : factors)
@@ -291,7 +298,8 @@ void estimateRequiredAreas(const SimulationData& mesh, const std::vector<double>
     template void estimateRequiredAreas(                                                           \
         const SimulationData&, const std::vector<double>&, const std::vector<double>&,             \
         const std::vector<Family::DomainGroup>&, const std::vector<element_locator_t>&, double,    \
-        std::vector<double>&, std::vector<double>&, double, double, int);                          \
+        std::vector<double>&, std::vector<double>&, double, double, int,                           \
+        const std::vector<double>*);                                                               \
     template void fitPatchGradients(                                                               \
         const std::vector<Family::DomainGroup>&, const gradient_sample_table_t&,                   \
         const std::vector<smoothing_patch_t>&, double,                                             \

@@ -53,7 +53,9 @@ typedef std::vector<std::vector<std::vector<double>>> gradient_sample_table_t;
 ///   gradientX, gradientY: the result's dx/dy coefficients, 1 (linear) or 3 (quadratic) per
 ///     triangle; locators: one per triangle (see noElementLocator);
 ///   eta: relative tolerance factor; maxFactor: upper bound of the area factor;
-///   maxTriangles: triangle budget (values below 1 count as 1).
+///   maxTriangles: triangle budget (values below 1 count as 1);
+///   factorCaps: optional, per triangle an upper bound of its area factor (0 or less for none),
+///     from indicators the gradient recovery cannot see; it counts in the budget.
 /// A triangle in no usable patch gets error 0 and factor 0.25. Throws std::invalid_argument when
 /// the gradient or locator lists are shorter than the mesh's triangle list.
 template <class DomainGroup>
@@ -62,7 +64,8 @@ void estimateRequiredAreas(const SimulationData& mesh, const std::vector<double>
                            const std::vector<DomainGroup>& domainGroups,
                            const std::vector<element_locator_t>& locators, double time,
                            std::vector<double>& errors, std::vector<double>& areas, double eta,
-                           double maxFactor, int maxTriangles);
+                           double maxFactor, int maxTriangles,
+                           const std::vector<double>* factorCaps = nullptr);
 
 /// Fits each patch's gradient samples (one polynomial per component) and integrates, per patch
 /// entry, the energies of the element's gradient (x), of the patch polynomial (y) and of their

@@ -648,3 +648,60 @@ TEST(ValidatorGraphSimulatorRun, PenetrationPeriodRefinesEachMaterialToItsDepth)
 }
 
 } // namespace penetration_mesh
+
+// A wall 300 x 1000 mm (λ 0.5) with a block 200-500 x 400-600 mm (λ 0.04) standing out of its
+// outer face, inside air on the left face, outside air on every other outer face. Beside the
+// corners where the block leaves the wall the field is singular: the surface temperatures at the
+// default quality keep to the air temperatures and to the finest quality's within 0.1 K (EN ISO
+// 10211's class for temperatures), whichever material holds the overlap.
+TEST(ValidatorGraphSimulatorRun, SurfaceTemperaturesBesideAProtrudingBlockKeepToTheAir)
+{
+    for (const double overlap : {0.04, 0.5})
+    {
+        SCOPED_TRACE(testing::Message() << "overlap λ " << overlap);
+        section_fixtures::Section s;
+        s.name = "protrusion";
+        s.min = vec2(0, 0);
+        s.max = vec2(0.5, 1.0);
+        s.regions.push_back(
+            {"wall", material(L"Wall", 0.5), section_fixtures::rectangle(0, 0, 0.3, 1.0), {}});
+        s.regions.push_back({"block",
+                             material(L"Block", 0.04),
+                             section_fixtures::rectangle(0.2, 0.4, 0.5, 0.6),
+                             {}});
+        s.regions.push_back({"overlap",
+                             material(L"Overlap", overlap),
+                             section_fixtures::rectangle(0.2, 0.4, 0.3, 0.6),
+                             {}});
+        const auto ids = [](const vec2& a, const vec2& b)
+        { return std::fabs(a.x) < 1e-9 && std::fabs(b.x) < 1e-9 ? 0 : 1; };
+        Project project(s, ids, 0, {vec2(0.1, 0.5), vec2(0.4, 0.5), vec2(0.25, 0.5)});
+        const ParameterVector boundaries{sim_test::air(0, 20.0, 0.13), sim_test::air(1, 0.0, 0.04)};
+        const auto faces = [&]()
+        {
+            parameter_map_t results;
+            ParameterVector descriptors;
+            EXPECT_TRUE(project.run(boundaries, results, descriptors));
+            return boost::any_cast<boost::shared_ptr<SimulationAnalysis>>(
+                       results.at("simulation_analysis"))
+                ->boundary_analysis;
+        };
+        project.setQuality("very_high");
+        const std::vector<PrimitiveAnalysis> finest = faces();
+        project.setQuality("high"); // the default
+        const std::vector<PrimitiveAnalysis> standard = faces();
+        ASSERT_EQ(2u, finest.size());
+        ASSERT_EQ(2u, standard.size());
+        for (std::size_t b = 0; b < 2; ++b)
+        {
+            SCOPED_TRACE(testing::Message() << "boundary " << b);
+            for (const double t : {standard[b].min_t, standard[b].max_t})
+            {
+                EXPECT_GE(t, 0.0);
+                EXPECT_LE(t, 20.0);
+            }
+            EXPECT_NEAR(finest[b].min_t, standard[b].min_t, 0.1);
+            EXPECT_NEAR(finest[b].max_t, standard[b].max_t, 0.1);
+        }
+    }
+}

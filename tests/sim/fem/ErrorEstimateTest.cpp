@@ -105,6 +105,36 @@ TEST(ErrorEstimate, MaxFactorBoundsEveryPatchTriangle)
     EXPECT_TRUE(someError);
 }
 
+TEST(ErrorEstimate, FactorCapsLowerTheirTrianglesWithinTheBudget)
+{
+    MeshedSection m = meshSection(square());
+    refineUniformly(*m.mesh, 0.02);
+    const SimulationResult<double> r =
+        resultOf(*m.mesh, 2, [](double x, double y) { return x * x - 2 * x * y + 0.5 * y * y; });
+    const DomainOf<Quadratic> d(*m.mesh);
+    const std::size_t count = m.mesh->triangles().size();
+    std::vector<double> caps(count, 0.0);
+    caps[0] = 1.0 / 16;
+    caps[1] = 1000.0; // above the estimate's own factor: no effect
+    for (const int budget : {1 << 30, 10})
+    {
+        std::vector<double> plainErrors, plainAreas, errors, areas;
+        estimateRequiredAreas(*m.mesh, r.dx_coefficients, r.dy_coefficients, d.groups, d.locators,
+                              0.0, plainErrors, plainAreas, 0.001, 1000.0, 1 << 30);
+        estimateRequiredAreas(*m.mesh, r.dx_coefficients, r.dy_coefficients, d.groups, d.locators,
+                              0.0, errors, areas, 0.001, 1000.0, budget, &caps);
+        // The capped factor counts in the predicted number of triangles.
+        double predicted = 0.0;
+        for (std::size_t t = 0; t < count; ++t)
+            predicted += t == 0 ? 1.0 / caps[0] : m.mesh->triangles()[t].area / plainAreas[t];
+        const double scale = std::floor(predicted) > budget ? predicted / budget : 1.0;
+        EXPECT_NEAR(areas[0], caps[0] * m.mesh->triangles()[0].area * scale, 1e-12);
+        for (std::size_t t = 1; t < count; ++t)
+            EXPECT_NEAR(areas[t], plainAreas[t] * scale, 1e-12);
+        EXPECT_EQ(plainErrors, errors);
+    }
+}
+
 TEST(ErrorEstimate, BudgetScalesOnlyWhenTheIntegerPartExceedsIt)
 {
     // Issue 21: a predicted count of 2000.7 against a budget of 2000 does not scale.
