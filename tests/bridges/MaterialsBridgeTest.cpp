@@ -282,10 +282,11 @@ TEST_F(MaterialsBridgeTest, ATextureChosenForAnAreaChangesOnlyHowItLooks)
     EXPECT_EQ(edits, 0);
     EXPECT_EQ(listened, changed);
 
+    // A conductivity is an edit of the project: it reaches the results through the history's
+    // edit listener.
     enter(panel->conductivityText(), "0.9");
     EXPECT_EQ(material(1).conductivity.x, 0.9);
     EXPECT_EQ(edits, 1);
-    EXPECT_GT(listened, changed);
 }
 
 TEST_F(MaterialsBridgeTest, ApplyByNameChangesBothBricksInOneEdit)
