@@ -14,6 +14,8 @@
 #include "editing/Graph2DBoundaryGUIManager.h"
 #include "editing/Graph2DGUIManager.h"
 #include "geometry/GraphQueries.h"
+#include "heat_conduction_2d/simulation/ValidatorGraph.h"
+#include "project/ProjectData.h"
 #include "rendering/Camera2DGUIManager.h"
 #include "views/GLCanvas.h"
 
@@ -152,36 +154,13 @@ TEST_F(JourneyBoundaries, FacesAHintHidForAWhileGetTheirConditionsBack)
     EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
 }
 
-// The same wall, its faces hidden by the hint "from top to bottom": "Clear every assigned
-// boundary condition" clears them too, so that back as faces they are unassigned. Assigned
-// again and hidden again while the wall is saved and opened again, the hint "from left to
-// right" gives them their conditions back, and the run gives U as before.
+// The same wall, its faces hidden by the hint "from top to bottom" while it is saved and
+// opened again: the hint "from left to right" gives them their conditions back, and the run
+// gives U as before. "Clear every assigned boundary condition" while they are hidden clears
+// them too: back as faces, they are unassigned.
 TEST_F(JourneyBoundaries, HiddenFacesGoWithClearingTheBoundariesAndOutliveASave)
 {
     drawWall();
-    page(0);
-    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));
-    page(3);
-    dialogs().answer(L"Do you really want to clear every assigned boundary?", wxID_YES);
-    click(findByToolTip(pageWindow(3), "Clear every assigned boundary condition"));
-    EXPECT_TRUE(dialogs().saw(L"Do you really want to clear every assigned boundary?"));
-    page(0);
-    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
-    page(3);
-    screenshot("journey_boundary_hidden_faces_cleared");
-    const auto manager = frame().currentBoundaryManager();
-    ASSERT_TRUE(manager && manager->graph);
-    int faces = 0;
-    for (const auto* arch : manager->graph->arches)
-        if (ky::geometry::isBoundaryArch(*manager->graph, arch))
-        {
-            ++faces;
-            EXPECT_EQ(arch->boundaryID, -1)
-                << arch->v1.x << " " << arch->v1.y << " - " << arch->v2.x << " " << arch->v2.y;
-        }
-    EXPECT_GE(faces, 2);
-
-    assignAir(0.0, 0.5, 0.3, 0.5);
     page(0);
     click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));
     page(3);
@@ -207,6 +186,33 @@ TEST_F(JourneyBoundaries, HiddenFacesGoWithClearingTheBoundariesAndOutliveASave)
     double shownU = 0;
     EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
     EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
+
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));
+    page(3);
+    dialogs().answer(L"Do you really want to clear every assigned boundary?", wxID_YES);
+    click(findByToolTip(pageWindow(3), "Clear every assigned boundary condition"));
+    EXPECT_TRUE(dialogs().saw(L"Do you really want to clear every assigned boundary?"));
+    page(0);
+    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+    page(3);
+    screenshot("journey_boundary_hidden_faces_cleared");
+    // The page edits the reopened project's graph, the one a run reads.
+    const auto manager = frame().currentBoundaryManager();
+    ASSERT_TRUE(manager && manager->graph);
+    const auto node = frame().project->getValidatorGraph()->getBoundaryValidator(0, 0, 0);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(static_cast<const void*>(node->graph.get()),
+              static_cast<const void*>(manager->graph.get()));
+    int faces = 0;
+    for (const auto* arch : manager->graph->arches)
+        if (ky::geometry::isBoundaryArch(*manager->graph, arch))
+        {
+            ++faces;
+            EXPECT_EQ(arch->boundaryID, -1)
+                << arch->v1.x << " " << arch->v1.y << " - " << arch->v2.x << " " << arch->v2.y;
+        }
+    EXPECT_GE(faces, 2);
 }
 
 class JourneyTypedShapes : public JourneyTest

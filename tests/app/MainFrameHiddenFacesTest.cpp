@@ -243,7 +243,7 @@ TEST_F(MainFrameHiddenFaces, HiddenFacesOutliveASaveAndGoWithClearBoundaries)
     const assignments_t first = assignments();
 
     showPage(Termivo::ScriptableFrame::PageLines);
-    frame->setFlowDirectionHint(1);
+    frame->setFlowDirectionHint(3);
     run();
     const std::wstring saved = file("wall-left-to-right.svs");
     ASSERT_TRUE(frame->saveProject(saved, 0));
@@ -256,16 +256,52 @@ TEST_F(MainFrameHiddenFaces, HiddenFacesOutliveASaveAndGoWithClearBoundaries)
 
     ASSERT_TRUE(frame->loadProject(path));
     showPage(Termivo::ScriptableFrame::PageLines);
-    frame->setFlowDirectionHint(1);
+    frame->setFlowDirectionHint(3);
     showPage(Termivo::ScriptableFrame::PageBoundary);
     const auto manager = frame->currentBoundaryManager();
-    ASSERT_TRUE(manager);
+    ASSERT_TRUE(manager && manager->graph);
+    // The hint from left to right hides the long faces; they are what the clearing must reach.
+    ASSERT_FALSE(manager->graph->hiddenAssignments.empty());
     manager->clearBoundaries();
     showPage(Termivo::ScriptableFrame::PageLines);
     frame->setFlowDirectionHint(0);
     showPage(Termivo::ScriptableFrame::PageBoundary);
     const assignments_t cleared = assignments();
     ASSERT_EQ(cleared.size(), first.size());
+    for (const auto& a : cleared)
+        EXPECT_EQ(std::get<4>(a), -1);
+}
+
+// Saved with its long faces hidden and opened again, the wall loses them with "Clear
+// boundaries" as well: the hidden assignments read from the file are the ones cleared.
+TEST_F(MainFrameHiddenFaces, ClearBoundariesAfterAReopenClearsTheHiddenFaces)
+{
+    if (IsSkipped())
+        return;
+    const double expected = 0.992 / (0.13 + 0.32 / 1.0 + 0.04);
+    const std::wstring path = file("wall.svs");
+    wall()->save(path, 0);
+    ASSERT_TRUE(frame->loadProject(path));
+    ASSERT_NEAR(run(), expected, 1e-4 * expected);
+    const std::size_t faces = assignments().size();
+
+    showPage(Termivo::ScriptableFrame::PageLines);
+    frame->setFlowDirectionHint(3);
+    showPage(Termivo::ScriptableFrame::PageBoundary);
+    const std::wstring saved = file("wall-left-to-right.svs");
+    ASSERT_TRUE(frame->saveProject(saved, 0));
+    ASSERT_TRUE(frame->loadProject(saved));
+    showPage(Termivo::ScriptableFrame::PageBoundary);
+    const auto manager = frame->currentBoundaryManager();
+    ASSERT_TRUE(manager && manager->graph);
+    // The hint from left to right hides the long faces; they are what the clearing must reach.
+    ASSERT_FALSE(manager->graph->hiddenAssignments.empty());
+    manager->clearBoundaries();
+    showPage(Termivo::ScriptableFrame::PageLines);
+    frame->setFlowDirectionHint(0);
+    showPage(Termivo::ScriptableFrame::PageBoundary);
+    const assignments_t cleared = assignments();
+    ASSERT_EQ(cleared.size(), faces);
     for (const auto& a : cleared)
         EXPECT_EQ(std::get<4>(a), -1);
 }
