@@ -66,6 +66,26 @@ protected:
 
     /// A 300 mm x 1 m wall of lambda 0.5, inside air (20 degC, 0.13) assigned by clicking its
     /// left edge and outside air (0 degC, 0.04) by clicking its right edge.
+    // The hint "from left to right" brings the long faces back with their conditions: the run
+    // asks about no unassigned boundary and gives the wall's U.
+    void runWithFacesBack(const char* shot)
+    {
+        click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
+        dialogs().takeShown();
+        dialogs().answer(L"There are unassigned boundaries", wxID_CANCEL);
+        page(4);
+        waitTasks();
+        const std::wstring shown = dialogs().takeShown();
+        EXPECT_EQ(shown.find(L"unassigned"), std::wstring::npos)
+            << wxString(shown).utf8_str().data();
+        screenshot(shot);
+        wxWindow* u = fieldAfter(pageWindow(4), "U");
+        ASSERT_TRUE(u);
+        double shownU = 0;
+        EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
+        EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
+    }
+
     void drawWall()
     {
         // Its corners on the grid's dots.
@@ -139,19 +159,7 @@ TEST_F(JourneyBoundaries, FacesAHintHidForAWhileGetTheirConditionsBack)
     page(3);
     screenshot("journey_boundary_faces_hidden");
     page(0);
-    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
-    dialogs().takeShown();
-    dialogs().answer(L"There are unassigned boundaries", wxID_CANCEL);
-    page(4);
-    waitTasks();
-    const std::wstring shown = dialogs().takeShown();
-    EXPECT_EQ(shown.find(L"unassigned"), std::wstring::npos) << wxString(shown).utf8_str().data();
-    screenshot("journey_boundary_faces_back");
-    wxWindow* u = fieldAfter(pageWindow(4), "U");
-    ASSERT_TRUE(u);
-    double shownU = 0;
-    EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
-    EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
+    runWithFacesBack("journey_boundary_faces_back");
 }
 
 // The same wall, its faces hidden by the hint "from top to bottom" while it is saved and
@@ -173,19 +181,7 @@ TEST_F(JourneyBoundaries, HiddenFacesGoWithClearingTheBoundariesAndOutliveASave)
     menu(Termivo::MainFrameBase::ID_OPEN);
     waitTasks();
     page(0);
-    click(findByToolTip(pageWindow(0), "Set heat flow direction hint from left to right"));
-    dialogs().takeShown();
-    dialogs().answer(L"There are unassigned boundaries", wxID_CANCEL);
-    page(4);
-    waitTasks();
-    const std::wstring shown = dialogs().takeShown();
-    EXPECT_EQ(shown.find(L"unassigned"), std::wstring::npos) << wxString(shown).utf8_str().data();
-    screenshot("journey_boundary_hidden_faces_reopened");
-    wxWindow* u = fieldAfter(pageWindow(4), "U");
-    ASSERT_TRUE(u);
-    double shownU = 0;
-    EXPECT_TRUE(static_cast<wxTextCtrl*>(u)->GetValue().ToCDouble(&shownU));
-    EXPECT_NEAR(shownU, 1.0 / (0.13 + 0.3 / 0.5 + 0.04), 1e-4);
+    runWithFacesBack("journey_boundary_hidden_faces_reopened");
 
     page(0);
     click(findByToolTip(pageWindow(0), "Set heat flow direction hint from top to bottom"));

@@ -230,25 +230,10 @@ protected:
 
 TEST_F(JourneyGlaser, ResultsDialogShowsTheElementsKindsAndWholeFigures)
 {
-    const std::string path = tempPath("wall.svs");
-    Termivo::ProjectData::setDataFolder(TERMIVO_PROGRAM_FOLDER);
-    std::string error;
-    ASSERT_TRUE(saveWall(path, &error)) << error;
-    openProject(path);
-    zoomToFit();
-    dialogs().answer(L"There are unassigned boundaries", wxID_OK);
-    page(4);
-    waitTasks();
-
-    bool results = false;
-    dialogs().drive(
-        L"Results",
-        [&](wxDialog& dialog)
+    showResults(
+        [&](ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg& dialog)
         {
-            results = true;
-            auto* shown =
-                dynamic_cast<ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg*>(&dialog);
-            ASSERT_TRUE(shown);
+            ZavokInteractiveWidgets::ZavokSectionLinesResultsDlg* shown = &dialog;
             ZavokInteractiveWidgets::ZavokSectionLinesResultsControl* control =
                 shown->m_resultsControl;
             // The element's "Real" and "Pressure", as the chart draws them.
@@ -292,23 +277,7 @@ TEST_F(JourneyGlaser, ResultsDialogShowsTheElementsKindsAndWholeFigures)
                 expectWholeTexts(texts, wxRect(print), std::string("report, ") + label);
             }
             screenshotOf(&dialog, "journey_glaser_results_sd");
-            closeWindow(dialog);
         });
-    bool advanced = false;
-    dialogs().drive(L"Advanced",
-                    [&](wxDialog& dialog)
-                    {
-                        advanced = true;
-                        wxWindow* button = findLabelled(&dialog, "Show results");
-                        ASSERT_TRUE(button);
-                        click(button);
-                        waitUntil([&] { return results; }, 30.0);
-                        closeWindow(dialog);
-                    });
-    tool(1031); // the Glaser page of the section elements
-    waitUntil([&] { return advanced; }, 30.0);
-    EXPECT_TRUE(advanced) << "the Glaser tool opened nothing";
-    EXPECT_TRUE(results) << "\"Show results\" opened nothing";
 }
 
 TEST_F(JourneyGlaser, ElementDialogGreysTheFiguresTheRunDoesNotRead)

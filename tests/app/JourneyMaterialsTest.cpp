@@ -6,6 +6,7 @@
 // the library outlives the windows made again by Settings OK while its file cannot be written.
 
 #include "support/Journey.h"
+#include "support/NoFileBytes.h"
 
 #include "app/MainFrame.h"
 #include "heat_conduction_2d/simulation/SimulatorValidator.h"
@@ -31,8 +32,6 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -684,16 +683,13 @@ TEST_F(JourneyMaterials, AnAddedMaterialOutlivesSettingsOkWhenItsFileCannotBeWri
     ASSERT_TRUE(waitUntil([&] { return !first->IsShown(); }));
     const std::wstring userFile = first->libraryFiles().roots.at(1).path;
 
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = before;
-    full.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    dialogs().drive(L"Settings", [&](wxDialog& dialog) { click(dialog.FindWindow(wxID_OK)); });
-    menu("View", "Settings");
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const termivo_test::NoFileBytes noBytes;
+        ASSERT_TRUE(noBytes.active());
+        dialogs().drive(L"Settings",
+                        [&](wxDialog& dialog) { click(dialog.FindWindow(wxID_OK)); });
+        menu("View", "Settings");
+    }
     EXPECT_FALSE(dialogs().saw(L"Error saving file.")) << "nothing was written";
 
     auto* again = &libraryWindow();

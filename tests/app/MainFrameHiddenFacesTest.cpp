@@ -149,6 +149,23 @@ protected:
         frame->OnAutoAdiabatic(click);
     }
 
+    /// With the long faces hidden by the hint from left to right, "Clear boundaries" and the
+    /// hint back from top to bottom: all `faces` faces come back unassigned.
+    void expectHiddenFacesCleared(std::size_t faces)
+    {
+        const auto manager = frame->currentBoundaryManager();
+        ASSERT_TRUE(manager && manager->graph);
+        // They are what the clearing must reach.
+        ASSERT_FALSE(manager->graph->hiddenAssignments.empty());
+        manager->clearBoundaries();
+        showPage(Termivo::ScriptableFrame::PageLines);
+        frame->setFlowDirectionHint(0);
+        showPage(Termivo::ScriptableFrame::PageBoundary);
+        const assignments_t cleared = assignments();
+        ASSERT_EQ(cleared.size(), faces);
+        for (const auto& a : cleared)
+            EXPECT_EQ(std::get<4>(a), -1);
+    }
 };
 
 TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignment)
@@ -258,18 +275,7 @@ TEST_F(MainFrameHiddenFaces, HiddenFacesOutliveASaveAndGoWithClearBoundaries)
     showPage(Termivo::ScriptableFrame::PageLines);
     frame->setFlowDirectionHint(3);
     showPage(Termivo::ScriptableFrame::PageBoundary);
-    const auto manager = frame->currentBoundaryManager();
-    ASSERT_TRUE(manager && manager->graph);
-    // The hint from left to right hides the long faces; they are what the clearing must reach.
-    ASSERT_FALSE(manager->graph->hiddenAssignments.empty());
-    manager->clearBoundaries();
-    showPage(Termivo::ScriptableFrame::PageLines);
-    frame->setFlowDirectionHint(0);
-    showPage(Termivo::ScriptableFrame::PageBoundary);
-    const assignments_t cleared = assignments();
-    ASSERT_EQ(cleared.size(), first.size());
-    for (const auto& a : cleared)
-        EXPECT_EQ(std::get<4>(a), -1);
+    expectHiddenFacesCleared(first.size());
 }
 
 // Saved with its long faces hidden and opened again, the wall loses them with "Clear
@@ -292,18 +298,7 @@ TEST_F(MainFrameHiddenFaces, ClearBoundariesAfterAReopenClearsTheHiddenFaces)
     ASSERT_TRUE(frame->saveProject(saved, 0));
     ASSERT_TRUE(frame->loadProject(saved));
     showPage(Termivo::ScriptableFrame::PageBoundary);
-    const auto manager = frame->currentBoundaryManager();
-    ASSERT_TRUE(manager && manager->graph);
-    // The hint from left to right hides the long faces; they are what the clearing must reach.
-    ASSERT_FALSE(manager->graph->hiddenAssignments.empty());
-    manager->clearBoundaries();
-    showPage(Termivo::ScriptableFrame::PageLines);
-    frame->setFlowDirectionHint(0);
-    showPage(Termivo::ScriptableFrame::PageBoundary);
-    const assignments_t cleared = assignments();
-    ASSERT_EQ(cleared.size(), faces);
-    for (const auto& a : cleared)
-        EXPECT_EQ(std::get<4>(a), -1);
+    expectHiddenFacesCleared(faces);
 }
 
 } // namespace main_frame_hidden_faces_test

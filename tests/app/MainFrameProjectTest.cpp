@@ -57,6 +57,7 @@
 #include "EarlierWall.h"
 #include "TestMainFrame.h"
 #include "support/HtmlCells.h"
+#include "support/NoFileBytes.h"
 #include "WxSuiteSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,6 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -76,7 +76,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <type_traits>
@@ -667,16 +666,13 @@ TEST_F(MainFrameProject, ALibraryThatCannotBeWrittenIsToldAndKeepsItsFile)
 
     // A folder that takes no more bytes: a size limit holds for root too, where permissions
     // would not.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = before;
-    full.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     Answers answers({wxID_OK});
-    const bool closed = closeAsked();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool closed = false;
+    {
+        const termivo_test::NoFileBytes noBytes;
+        ASSERT_TRUE(noBytes.active());
+        closed = closeAsked();
+    }
 
     EXPECT_TRUE(closed);
     ASSERT_EQ(answers.messages.size(), 3u);
@@ -762,15 +758,11 @@ TEST_F(MainFrameProject, LibraryWindowsMadeAgainKeepAnEditTheirFileCannotTake)
         ASSERT_TRUE(library.kept(true)) << library.file;
     }
 
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = before;
-    full.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     std::vector<std::string> told;
     bool loaded = false, closed = false;
     {
+        const termivo_test::NoFileBytes noBytes;
+        ASSERT_TRUE(noBytes.active());
         Answers answers({wxID_OK});
         // As a script opens it: with its settings, without a question.
         loaded = frame->loadProject(file("a.svs"), true);
@@ -788,8 +780,6 @@ TEST_F(MainFrameProject, LibraryWindowsMadeAgainKeepAnEditTheirFileCannotTake)
         closed = !close.GetVeto();
         told = answers.messages;
     }
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(closed);
 

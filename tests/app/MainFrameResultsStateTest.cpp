@@ -59,6 +59,17 @@ protected:
 
     /// Marks the results a run replaces: gone after the next run, kept when nothing ran.
     void markResults() { simulator()->getParameterMap()["not_run_again"] = true; }
+
+    /// The slab opened and run, its results current and marked.
+    void openAndRunSlab()
+    {
+        std::string error;
+        ASSERT_TRUE(merge_test::saveSlab(file("slab.svs"), &error)) << error;
+        ASSERT_TRUE(frame->loadProject(file("slab.svs")));
+        ASSERT_TRUE(std::isfinite(run()));
+        ASSERT_FALSE(project->getResultsState().isOutOfDate());
+        markResults();
+    }
     bool ranSinceMarked() const { return !simulator()->getParameterMap().count("not_run_again"); }
 };
 
@@ -170,12 +181,7 @@ TEST_F(MainFrameResultsState, ALabelAndTheChosenHintLeaveTheResultsCurrent)
 {
     if (IsSkipped())
         return;
-    std::string error;
-    ASSERT_TRUE(merge_test::saveSlab(file("slab.svs"), &error)) << error;
-    ASSERT_TRUE(frame->loadProject(file("slab.svs")));
-    ASSERT_TRUE(std::isfinite(run()));
-    ASSERT_FALSE(project->getResultsState().isOutOfDate());
-    markResults();
+    ASSERT_NO_FATAL_FAILURE(openAndRunSlab());
 
     const auto labels = frame->currentLabelManager();
     ASSERT_TRUE(labels);
@@ -231,12 +237,7 @@ TEST_F(MainFrameResultsState, ATextureChosenForAnAreaLeavesTheResultsCurrent)
 {
     if (IsSkipped())
         return;
-    std::string error;
-    ASSERT_TRUE(merge_test::saveSlab(file("slab.svs"), &error)) << error;
-    ASSERT_TRUE(frame->loadProject(file("slab.svs")));
-    ASSERT_TRUE(std::isfinite(run()));
-    ASSERT_FALSE(project->getResultsState().isOutOfDate());
-    markResults();
+    ASSERT_NO_FATAL_FAILURE(openAndRunSlab());
 
     // Areas page: the modify tool, a click on the concrete, then its texture chosen.
     showPage(Page::PageAreas);
