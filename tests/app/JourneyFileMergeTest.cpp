@@ -3,6 +3,7 @@
 // beside it makes one wall twice as long, and a compact copy leaves the open project's results,
 // title and file alone.
 
+#include "SeenFrame.h"
 #include "support/Journey.h"
 
 #include "app/MainFrame.h"
@@ -31,11 +32,7 @@ namespace
 
 using termivo_journey::JourneyTest;
 
-class SeenFrame : public Termivo::MainFrame
-{
-public:
-    using MainFrameBase::m_resultsParamsPanel;
-};
+using termivo_journey::SeenFrame;
 
 class JourneyFileMerge : public JourneyTest
 {

@@ -5,6 +5,7 @@
 // and can be scrolled to; after File > New the Simulation page shows nothing of the old project
 // and says that there is nothing to simulate.
 
+#include "SeenFrame.h"
 #include "support/Journey.h"
 
 #include "merge/MergeTestSupport.h"
@@ -41,18 +42,7 @@ std::string describe(const wxRect& r)
 
 using termivo_journey::JourneyTest;
 
-/// The main window's layout members a user's eye reaches.
-class SeenFrame : public Termivo::MainFrame
-{
-public:
-    using MainFrameBase::m_boundaryPage;
-    using MainFrameBase::m_legendBitmap;
-    using MainFrameBase::m_legendLeftText;
-    using MainFrameBase::m_legendRightText;
-    using MainFrameBase::m_resultsParamsPanel;
-    using MainFrameBase::m_sidePanel;
-    using MainFrameBase::m_simulationPage;
-};
+using termivo_journey::SeenFrame;
 
 std::vector<wxWindow*> shownDescendants(wxWindow* root)
 {
