@@ -245,8 +245,9 @@ MainFrame::MainFrame(wxWindow* parent, boost::shared_ptr<ProjectData> project_,
     labelToolFrame = new LabelToolFrame(this, project, tagFactory, [this] { refreshCanvas(); });
     labelToolFrame->Hide();
     labelToolFrame->setUnitsManager(unitsManager);
+    // Its library window is made by applySettings below, over the language's folders: one
+    // made here would be replaced at once, its file written where no library is read.
     labelToolFrame->setDataFolders(programFolder + L"/Data", userDataFolder);
-    labelToolFrame->createLabelLibrary();
 
     // 13. The report window; its parameters are the project's.
     const boost::shared_ptr<ProjectData> reportProject = project;

@@ -412,9 +412,13 @@ public:
     void getLanguage(std::string& language);
     void getDocFolder(std::wstring& folder);
     void applySettings(const parameter_map_t& previousSettings);
-    /// A library file could not be written (`text` names it and says why): a message box, or
-    /// where scripts print when no box is shown (a script runs).
+    /// `text` for the user: a message box titled `caption` with `icon` while `verbose`, else
+    /// where scripts print (a script runs, or the program goes and no box can be answered).
+    void tellUser(const wxString& text, const wxString& caption, long icon);
+    /// A library file could not be written (`text` names it and says why): told as an error.
     void tellLibraryFailure(const wxString& text);
+    /// Writes every library window's file, each failure told (tellLibraryFailure).
+    void writeLibraries();
 
     // ScriptableFrame operations of this section.
     /// A script's start and end: the settings its loads take from projects without asking

@@ -413,12 +413,15 @@ void MainFrame::OnClose(wxCloseEvent& event)
 {
     if (!event.CanVeto())
     {
-        // Logout or a script's close: stop what runs, wait for it and go.
+        // Logout or a script's close: stop what runs, wait for it and go. Nobody can answer a
+        // box any more: a library that cannot be written is told where scripts print.
         if (taskManager)
         {
             taskManager->stopAll();
             taskManager->waitAll();
         }
+        verbose = false;
+        writeLibraries();
         event.Skip();
         return;
     }
@@ -444,13 +447,18 @@ void MainFrame::OnClose(wxCloseEvent& event)
     }
     // Written while the user can still be told that a library could not be saved; the
     // windows' own writes when they go are then silent.
+    writeLibraries();
+    event.Skip();
+}
+
+void MainFrame::writeLibraries()
+{
     if (m_materialsPanel)
         m_materialsPanel->saveLibrary(true);
     if (m_boundaryPanel)
         m_boundaryPanel->saveUserBoundaries(true);
     if (labelToolFrame)
         labelToolFrame->saveLabelLibrary(true);
-    event.Skip();
 }
 
 void MainFrame::OnExit(wxCommandEvent& event)
@@ -547,8 +555,8 @@ void MainFrame::onProjectLoaded()
     // Values an earlier release let through were held to today's ranges while reading: said
     // once, all of them.
     const std::wstring held = heldValuesMessage(project->getHeldValues());
-    if (verbose && !held.empty())
-        wxMessageBox(held, projectText("Warning"), wxOK | wxICON_WARNING, this);
+    if (!held.empty())
+        tellUser(held, projectText("Warning"), wxICON_WARNING);
 
     // Scripts that came with the file run only when the user (or the loading script) agrees;
     // asked before anything can start a simulation.
@@ -910,9 +918,14 @@ void MainFrame::applySettings(const parameter_map_t& /*previousSettings*/)
 
 void MainFrame::tellLibraryFailure(const wxString& text)
 {
+    tellUser(text, projectText("Error"), wxICON_ERROR);
+}
+
+void MainFrame::tellUser(const wxString& text, const wxString& caption, long icon)
+{
     if (verbose)
     {
-        wxMessageBox(text, projectText("Error"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(text, caption, wxOK | icon, this);
         return;
     }
     if (pythonConsole)

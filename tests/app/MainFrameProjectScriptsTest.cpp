@@ -7,9 +7,12 @@
 #include "merge/MergeTestSupport.h"
 
 #include "app/AppFiles.h"
+#include "core/DictionaryAlgorithmValidator.h"
 #include "core/ParameterMap.h"
+#include "core/ParameterMapAlgorithmValidator.h"
 #include "geometry/algorithms/Graph2DAutoAdiabaticAlgorithmValidator.h"
 #include "project/LoadProjectValidator.h"
+#include "project/ProjectFile.h"
 #include "project/Settings.h"
 
 #include "AppTestSupport.h"
@@ -19,11 +22,16 @@
 #include <wx/filehistory.h>
 #include <wx/string.h>
 
+#include <boost/pointer_cast.hpp>
+
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
@@ -112,6 +120,35 @@ protected:
         const int status = std::system(command.c_str());
         out = read(name + ".out");
         err = read(name + ".err");
+        if (status == -1 || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+    /// As run, under a file-size limit of 0 (the signal it raises ignored): no file can take a
+    /// byte, so every write fails. Standard error comes through a pipe into `err`.
+    int runUnableToWrite(const std::string& name, const std::string& script, std::string& err)
+    {
+        std::ofstream(folder.path() + "/" + name) << script;
+        const std::string command = "cd '" + folder.path() + "' && " + environment() +
+                                    " timeout 400 '" + TERMIVO_BINARY + "' '" + folder.path() +
+                                    "/" + name + "' 2>&1 >/dev/null";
+        rlimit before{};
+        if (getrlimit(RLIMIT_FSIZE, &before) != 0)
+            return -1;
+        rlimit full = before;
+        full.rlim_cur = 0;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &full);
+        std::FILE* pipe = popen(command.c_str(), "r");
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        if (!pipe)
+            return -1;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            err.append(buffer, n);
+        const int status = pclose(pipe);
         if (status == -1 || !WIFEXITED(status))
             return -1;
         return WEXITSTATUS(status);
@@ -595,6 +632,74 @@ TEST_F(ScriptRuns, ASectionElementNoDrawingCanHoldIsRefusedAndTheFiguresStayFini
     EXPECT_NEAR(length, 0.4, 1e-12);
     EXPECT_NEAR(u, expectedU, 0.001 * expectedU);
     EXPECT_NEAR(l2d, 0.4 * expectedU, 0.001 * expectedU);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A project holding a value an earlier release let through opens with it held to its range; a
+// script, which shows no box, is told on standard error, once, naming the boundary, the key and
+// both numbers, and the program ends with the script's code.
+TEST_F(ScriptRuns, AValueHeldWhileAScriptOpensAProjectIsToldOnStandardError)
+{
+    const std::string path = folder.path() + "/held.svs";
+    writeSlab(path, 0.0, 1.0);
+    {
+        project_ptr project = makeProject();
+        const std::wstring wide(path.begin(), path.end());
+        ASSERT_NO_THROW(project->load(wide, Termivo::CurrentProjectFileKind, 0));
+        auto dictionary = project->getValidatorGraph()->getDictionaryValidator(0, 0, 0);
+        auto inside = boost::dynamic_pointer_cast<ky::ParameterMapAlgorithmValidator>(
+            dictionary->get("boundaries", "boundary0").lock());
+        ASSERT_TRUE(inside);
+        parameter_map_t* flows = ky::findParameterMap("flows", inside->getParameterMap());
+        ASSERT_TRUE(flows);
+        (*flows)["air_temperature"] = 1e30; // what an earlier release's page stored
+        std::string error;
+        ASSERT_TRUE(project->save(wide, 0, &error)) << error;
+    }
+    std::string out, err;
+    const int code = run("held.py",
+                         "print('loaded', MainFrame.loadProject('held.svs'))\n"
+                         "print('t', MainFrame.getBoundary(0)['flows']['air_temperature'])\n"
+                         "MainFrame.close(5)\n",
+                         out, err);
+    EXPECT_EQ(code, 5) << out << err;
+    EXPECT_NE(out.find("loaded True\n"), std::string::npos) << out << err;
+    EXPECT_NE(out.find("t 1000.0\n"), std::string::npos) << out << err;
+    EXPECT_EQ(occurrences(err, "\"Inside\", flows air_temperature: 1e+30 \u2192 1000"), 1u) << err;
+}
+
+// A script's close writes the libraries, as the window's close does, while it can still tell:
+// each file that takes no byte is named on standard error once, with the reason, and the
+// program ends with the script's code.
+TEST_F(ScriptRuns, ALibraryAScriptsCloseCannotWriteIsToldOnStandardError)
+{
+    std::string err;
+    EXPECT_EQ(runUnableToWrite("close.py", "MainFrame.close(3)\n", err), 3) << err;
+    const std::string data = home.path() + "/.local/share/ZavokInteractive/termivo2/";
+    std::vector<std::string> lines;
+    std::istringstream stream(err);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    for (const std::string file : {"customMaterials.bin", "boundaries.bin", "labels.bin"})
+    {
+        SCOPED_TRACE(file);
+        // A line the file alone, under the user's data folder, with the reason on the next.
+        int told = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].compare(0, data.size(), data) == 0 && lines[i].size() > file.size() &&
+                lines[i].compare(lines[i].size() - file.size() - 1, std::string::npos,
+                                 "/" + file) == 0 &&
+                !lines[i + 1].empty())
+                ++told;
+        EXPECT_EQ(told, 1) << err;
+    }
 }
 
 // A batch job is heard on the terminal: what it prints on standard output, tracebacks on
