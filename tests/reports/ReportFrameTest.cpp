@@ -423,7 +423,8 @@ TEST_F(ReportFrameCore, PreviewNamesTheReport)
                 preview = found;
         ASSERT_TRUE(preview) << c.second;
         EXPECT_EQ(preview->GetTitle(), c.second);
-        preview->Destroy();
+        // Closed as the user closes it: its close handler frees what it holds.
+        preview->Close(true);
         wxTheApp->Yield(true);
     }
     frame->Show(false);
