@@ -130,10 +130,7 @@ TEST_F(JourneyBoundaries, ATypeChosenInThePanelIsKeptSavedReopenedAndSimulated)
     dialogs().file(path);
     menu(Termivo::MainFrameBase::ID_SAVE);
     ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
-    dialogs().file(path);
-    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
-    menu(Termivo::MainFrameBase::ID_OPEN);
-    waitTasks();
+    openProject(path);
     page(3);
     EXPECT_EQ(storedType(L"External Wall"), "fixed_temperature");
     pick(boundaryList(), "External Wall");
@@ -176,10 +173,7 @@ TEST_F(JourneyBoundaries, HiddenFacesGoWithClearingTheBoundariesAndOutliveASave)
     dialogs().file(path);
     menu(Termivo::MainFrameBase::ID_SAVE);
     ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
-    dialogs().file(path);
-    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
-    menu(Termivo::MainFrameBase::ID_OPEN);
-    waitTasks();
+    openProject(path);
     page(0);
     runWithFacesBack("journey_boundary_hidden_faces_reopened");
 

@@ -41,16 +41,6 @@ using ZavokInteractiveWidgets::SectionChartText;
 class JourneyGlaser : public JourneyTest
 {
 protected:
-    /// File > Open of `path`, keeping the program's settings.
-    void openProject(const std::string& path)
-    {
-        dialogs().file(path);
-        dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
-        menu(Termivo::MainFrameBase::ID_OPEN);
-        waitTasks();
-        ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()));
-    }
-
     /// The wall, 0.5 m high, inside air (20 degC, 50 %) at x = 0, outside air (-5 degC, 90 %)
     /// at its other face, and one section element across it whose monthly analysis draws
     /// real widths and partial pressures.
@@ -200,16 +190,21 @@ protected:
         {
             choose(dialog.m_labelTypeChoice, dialog.m_labelTypeChoice->GetString(label));
             ASSERT_EQ(control->labelKind, label);
-            const wxSize size = control->GetClientSize();
-            std::vector<SectionChartText> texts;
-            {
-                wxBitmap bitmap(size);
-                wxMemoryDC dc(bitmap);
-                control->render(dc, &texts);
-                dc.SelectObject(wxNullBitmap);
-            }
-            expectWholeTexts(texts, wxRect(size), shot + ", label type " + std::to_string(label));
+            expectWholeTexts(windowTexts(*control), wxRect(control->GetClientSize()),
+                             shot + ", label type " + std::to_string(label));
         }
+    }
+
+    /// The texts the dialog's chart draws at its present size.
+    static std::vector<SectionChartText>
+    windowTexts(ZavokInteractiveWidgets::ZavokSectionLinesResultsControl& control)
+    {
+        std::vector<SectionChartText> texts;
+        wxBitmap bitmap(control.GetClientSize());
+        wxMemoryDC dc(bitmap);
+        control.render(dc, &texts);
+        dc.SelectObject(wxNullBitmap);
+        return texts;
     }
 
     /// Every text inside `area`, none over another.
@@ -254,18 +249,11 @@ TEST_F(JourneyGlaser, ResultsDialogShowsTheElementsKindsAndWholeFigures)
             for (const char* label : {"Pressure", "Vapour saturation pressure"})
             {
                 choose(shown->m_labelTypeChoice, label);
-                const wxSize size = control->GetClientSize();
-                std::vector<SectionChartText> texts;
-                {
-                    wxBitmap bitmap(size);
-                    wxMemoryDC dc(bitmap);
-                    control->render(dc, &texts);
-                    dc.SelectObject(wxNullBitmap);
-                }
-                expectWholeTexts(texts, wxRect(size), std::string("window, ") + label);
+                expectWholeTexts(windowTexts(*control), wxRect(control->GetClientSize()),
+                                 std::string("window, ") + label);
                 const wxSize print(record->print_size.x, record->print_size.y);
                 EXPECT_EQ(print, wxSize(500, 250));
-                texts.clear();
+                std::vector<SectionChartText> texts;
                 {
                     wxBitmap bitmap(print);
                     wxMemoryDC dc(bitmap);

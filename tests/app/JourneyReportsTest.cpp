@@ -468,16 +468,6 @@ private:
 class JourneyReports : public JourneyTest
 {
 protected:
-    void openProject(const std::string& path)
-    {
-        dialogs().file(path);
-        dialogs().answer(L"load setting from project", wxID_NO);
-        menu(Termivo::MainFrameBase::ID_OPEN);
-        waitTasks();
-        ASSERT_EQ(frame().projectFilePath, std::wstring(path.begin(), path.end()))
-            << narrow(dialogs().takeShown());
-    }
-
     const parameter_map_t& results()
     {
         return frame().project->getValidatorGraph()->getSimulatorValidator()->getParameterMap();

@@ -178,10 +178,7 @@ TEST_F(JourneyRoad, SavedClosedRestartedAndReopened)
     EXPECT_EQ(exitApp(), 0);
 
     startApp();
-    dialogs().file(path);
-    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
-    menu(Termivo::MainFrameBase::ID_OPEN);
-    waitTasks();
+    openProject(path);
     EXPECT_NE(frame().GetTitle().Find("wall"), wxNOT_FOUND) << frame().GetTitle().utf8_str().data();
     // The results are shown as saved, before any new run.
     page(4);
@@ -219,10 +216,7 @@ TEST_F(JourneyRoad, AnEarlierVersionsWallOpensOutOfDateAndRunsAgain)
         std::ifstream in(earlier_wall::path(), std::ios::binary);
         std::ofstream(earlier, std::ios::binary) << in.rdbuf();
     }
-    dialogs().file(earlier);
-    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
-    menu(Termivo::MainFrameBase::ID_OPEN);
-    waitTasks();
+    openProject(earlier);
     const auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
     const auto settingsNode = earlier_wall::settingsNode(*frame().project->getValidatorGraph());
     ASSERT_TRUE(simulator && settingsNode);
@@ -377,15 +371,7 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
         std::ifstream in(earlier_wall::path(), std::ios::binary);
         std::ofstream(earlier, std::ios::binary) << in.rdbuf();
     }
-    // Each file opened the way a user does: File > Open, keeping the settings chosen.
-    const auto open = [&](const std::string& path)
-    {
-        dialogs().file(path);
-        dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
-        menu(Termivo::MainFrameBase::ID_OPEN);
-        waitTasks();
-    };
-    open(earlier);
+    openProject(earlier);
     auto simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
     ASSERT_TRUE(simulator);
     simulator->getParameterMap()["not_run_again"] = true; // a run replaces the whole map
@@ -466,9 +452,9 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     menu(Termivo::MainFrameBase::ID_SAVE_AS);
 
     // The earlier wall again, then the current one: its note does not come along.
-    open(earlier);
+    openProject(earlier);
     EXPECT_EQ(progressRow(), earlier_wall::kOutOfDateNote);
-    open(current);
+    openProject(current);
     simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
     ASSERT_TRUE(simulator);
     EXPECT_TRUE(simulator->isValid());
@@ -493,8 +479,8 @@ TEST_F(JourneyStale, WithTheAutomaticRunOffTheButtonRunsAndStaleResultsSaySo)
     const std::string hinted = tempPath("hinted.svs");
     dialogs().file(hinted);
     menu(Termivo::MainFrameBase::ID_SAVE_AS);
-    open(earlier);
-    open(hinted);
+    openProject(earlier);
+    openProject(hinted);
     simulator = frame().project->getValidatorGraph()->getSimulatorValidator();
     ASSERT_TRUE(simulator);
     EXPECT_EQ(progressRow(), changed);

@@ -57,6 +57,9 @@ void finish(ProjectData& project, int hint, bool adiabaticAreas = true)
     project.setDefaultScripts();
 }
 
+/// L2D of the wall below: its width over its resistance from air to air.
+const double wallL2D = 0.992 / (0.13 + 0.32 / 1.0 + 0.04);
+
 /// One layer 992 x 320 mm of lambda 1, inside air (20 degC, Rsi 0.13) below and outside air
 /// (0 degC, Rse 0.04) above, its cut ends left to the adiabatic strips of hint 0.
 boost::shared_ptr<ProjectData> wall()
@@ -149,6 +152,16 @@ protected:
         frame->OnAutoAdiabatic(click);
     }
 
+    /// The wall saved, opened and run as it opens; its file's path.
+    std::wstring openAndRunTheWall()
+    {
+        const std::wstring path = file("wall.svs");
+        wall()->save(path, 0);
+        EXPECT_TRUE(frame->loadProject(path));
+        EXPECT_NEAR(run(), wallL2D, 1e-4 * wallL2D);
+        return path;
+    }
+
     /// With the long faces hidden by the hint from left to right, "Clear boundaries" and the
     /// hint back from top to bottom: all `faces` faces come back unassigned.
     void expectHiddenFacesCleared(std::size_t faces)
@@ -181,7 +194,7 @@ TEST_F(MainFrameHiddenFaces, AHintOrTheBoxChangedAndChangedBackKeepsEveryAssignm
         double l2d; ///< the first run's, NaN when only that run tells it
     };
     const Section sections[] = {
-        {"wall", wall, 0, true, 0.992 / (0.13 + 0.32 / 1.0 + 0.04)},
+        {"wall", wall, 0, true, wallL2D},
         {"frame", pvcFrame, 1, true, std::nan("")},
         {"wall with assigned ends", wallWithAssignedEnds, 0, false, std::nan("")},
     };
@@ -252,11 +265,8 @@ TEST_F(MainFrameHiddenFaces, HiddenFacesOutliveASaveAndGoWithClearBoundaries)
 {
     if (IsSkipped())
         return;
-    const double expected = 0.992 / (0.13 + 0.32 / 1.0 + 0.04);
-    const std::wstring path = file("wall.svs");
-    wall()->save(path, 0);
-    ASSERT_TRUE(frame->loadProject(path));
-    ASSERT_NEAR(run(), expected, 1e-4 * expected);
+    const std::wstring path = openAndRunTheWall();
+    ASSERT_FALSE(HasFailure());
     const assignments_t first = assignments();
 
     showPage(Termivo::ScriptableFrame::PageLines);
@@ -269,7 +279,7 @@ TEST_F(MainFrameHiddenFaces, HiddenFacesOutliveASaveAndGoWithClearBoundaries)
     frame->setFlowDirectionHint(0);
     showPage(Termivo::ScriptableFrame::PageBoundary);
     EXPECT_EQ(assignments(), first);
-    EXPECT_NEAR(run(), expected, 1e-4 * expected);
+    EXPECT_NEAR(run(), wallL2D, 1e-4 * wallL2D);
 
     ASSERT_TRUE(frame->loadProject(path));
     showPage(Termivo::ScriptableFrame::PageLines);
@@ -284,11 +294,8 @@ TEST_F(MainFrameHiddenFaces, ClearBoundariesAfterAReopenClearsTheHiddenFaces)
 {
     if (IsSkipped())
         return;
-    const double expected = 0.992 / (0.13 + 0.32 / 1.0 + 0.04);
-    const std::wstring path = file("wall.svs");
-    wall()->save(path, 0);
-    ASSERT_TRUE(frame->loadProject(path));
-    ASSERT_NEAR(run(), expected, 1e-4 * expected);
+    openAndRunTheWall();
+    ASSERT_FALSE(HasFailure());
     const std::size_t faces = assignments().size();
 
     showPage(Termivo::ScriptableFrame::PageLines);

@@ -100,25 +100,10 @@ bool describesNote(const ParameterVector& descriptors, const char* page)
 
 TEST_F(SimulationPrecisionScript, RunsShortOfThePrecisionAreNamedAfterTheWholeScript)
 {
-    auto context = boost::make_shared<Termivo::SimulationContext>(std::vector<ClimaticData>());
-    auto sink = boost::make_shared<TermivoTest::CollectingSink>();
-    ValidatorGraph<double>::task_list_t tasks;
-    const std::vector<std::string> texts = {defaultScriptText("simulation.py"),
-                                            defaultScriptText("results.py")};
-    for (std::size_t i = 0; i < texts.size(); ++i)
-    {
-        const std::string text = texts[i];
-        auto task = boost::make_shared<Termivo::SimulationTask>(
-            static_cast<int>(i), "script " + std::to_string(i),
-            [text](std::string& out) { out = text; });
-        task->setOutputSink(sink);
-        tasks.push_back(task);
-    }
-    auto library = boost::make_shared<image::ImageLibrary>();
-    auto graph = boost::make_shared<ValidatorGraph<double>>(math::vec2<double>(2.0, 2.0), tasks,
-                                                            context, library);
-    context->setValidatorGraph(graph);
-    context->setImageLibrary(library);
+    thermal_lag_script::LagProject project;
+    project.makeGraph({defaultScriptText("simulation.py"), defaultScriptText("results.py")});
+    const auto graph = project.graph;
+    ASSERT_TRUE(graph);
 
     const section_fixtures::Section wall =
         vgs_test::block(1.0, 0.3, section_fixtures::material(L"Wall", 0.5));
@@ -139,15 +124,13 @@ TEST_F(SimulationPrecisionScript, RunsShortOfThePrecisionAreNamedAfterTheWholeSc
     first["max_error"] = 1e-300;
     settingsGroup(*graph, 1, "simulation_settings")["quality"] = std::string("low");
 
+    ASSERT_TRUE(project.runScripts());
     auto node = graph->getSimulatorValidator();
-    const bool valid = node->validate();
-    const std::wstring output = sink->text();
-    ASSERT_TRUE(valid) << std::string(output.begin(), output.end());
     const parameter_map_t& results = node->getParameterMap();
     // Heat flows and mould growth of each wall: simulation_1 and _3, simulation_4 and _6.
     ASSERT_TRUE(findParameterMap("simulation_6", results));
 
-    const std::wstring told = context->getSimulator()->warningText();
+    const std::wstring told = project.context->getSimulator()->warningText();
     for (const wchar_t* run : {L"Heat flows (1, 1, 1): ", L"Mould growth (1, 1, 1): "})
         EXPECT_NE(told.find(run), std::wstring::npos) << run << " in " << told;
     EXPECT_EQ(told.find(L"(2, 1, 1)"), std::wstring::npos) << told;

@@ -71,6 +71,35 @@ struct LagProject
         boost::make_shared<TermivoTest::CollectingSink>();
     boost::shared_ptr<ValidatorGraph<double>> graph;
 
+    /// An empty drawing run by the scripts `texts`, one task each; no graph when one is empty.
+    void makeGraph(const std::vector<std::string>& texts)
+    {
+        ValidatorGraph<double>::task_list_t tasks;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            const std::string text = texts[i];
+            ASSERT_FALSE(text.empty()) << i;
+            auto task = boost::make_shared<Termivo::SimulationTask>(
+                static_cast<int>(i), "script " + std::to_string(i),
+                [text](std::string& out) { out = text; });
+            task->setOutputSink(sink);
+            tasks.push_back(task);
+        }
+        auto library = boost::make_shared<image::ImageLibrary>();
+        graph = boost::make_shared<ValidatorGraph<double>>(vec2(2.0, 2.0), tasks, context, library);
+        context->setValidatorGraph(graph);
+        context->setImageLibrary(library);
+    }
+
+    /// Runs the scripts; whether they ran (what they printed in the failure when not).
+    bool runScripts()
+    {
+        const bool valid = graph->getSimulatorValidator()->validate();
+        const std::wstring output = sink->text();
+        EXPECT_TRUE(valid) << std::string(output.begin(), output.end());
+        return valid;
+    }
+
     /// A 0.1 m strip of the wall, inside air (20 °C, Rsi) at y = 0, outside air (0 °C, Rse)
     /// at the last layer's face, adiabatic sides; "Compute thermal lag" on.
     void buildWall(const std::vector<Layer>& layers)
@@ -99,21 +128,8 @@ struct LagProject
         s.min = vec2(0, 0);
         s.max = vec2(strip, y);
 
-        ValidatorGraph<double>::task_list_t tasks;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-        {
-            const std::string text = texts[i];
-            ASSERT_FALSE(text.empty()) << i;
-            auto task = boost::make_shared<Termivo::SimulationTask>(
-                static_cast<int>(i), "script " + std::to_string(i),
-                [text](std::string& out) { out = text; });
-            task->setOutputSink(sink);
-            tasks.push_back(task);
-        }
-        auto library = boost::make_shared<image::ImageLibrary>();
-        graph = boost::make_shared<ValidatorGraph<double>>(vec2(2.0, 2.0), tasks, context, library);
-        context->setValidatorGraph(graph);
-        context->setImageLibrary(library);
+        makeGraph(texts);
+        ASSERT_TRUE(graph);
         ASSERT_TRUE(vgs_test::drawSection(*graph, s, sim_test::sides(strip, y, -1, -1, 0, 1), 0));
         auto dictionary = graph->getDictionaryValidator(0, 0, 0);
         ASSERT_TRUE(dictionary);
@@ -144,10 +160,8 @@ struct LagProject
 
     LagPtr lagResults()
     {
+        runScripts();
         auto node = graph->getSimulatorValidator();
-        const bool valid = node->validate();
-        const std::wstring output = sink->text();
-        EXPECT_TRUE(valid) << std::string(output.begin(), output.end());
         const parameter_map_t* first = findParameterMap("simulation_1", node->getParameterMap());
         if (!first || !first->count("dynamic_lag"))
             return LagPtr();

@@ -1498,6 +1498,16 @@ void JourneyTest::waitTasks()
     settle(5);
 }
 
+void JourneyTest::openProject(const std::string& path)
+{
+    dialogs().file(path);
+    dialogs().answer(L"Do you want to load setting from project?", wxID_NO);
+    menu(Termivo::MainFrameBase::ID_OPEN);
+    waitTasks();
+    EXPECT_EQ(frame().projectFilePath, wxString::FromUTF8(path).ToStdWstring())
+        << wxString(dialogs().takeShown()).utf8_string();
+}
+
 // ---- finding controls --------------------------------------------------------------------------
 
 wxWindow* JourneyTest::findLabelled(wxWindow* root, const wxString& label)

@@ -215,6 +215,9 @@ protected:
     wxRect canvasScreenRect();
     /// Until no task runs and every finished task's event is handled.
     void waitTasks();
+    /// File > Open of `path`, the program's settings kept (the question answered No), until
+    /// its tasks end; fails unless the main window then holds that file.
+    void openProject(const std::string& path);
 
     // ---- finding controls as a user sees them -------------------------------------------
     /// The first shown window under `root` whose label (static text, button, check box) is
