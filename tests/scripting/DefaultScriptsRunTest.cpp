@@ -3,6 +3,7 @@
 // analytic numbers.
 
 #include "PythonTestSupport.h"
+#include "ThermalLagTestSupport.h"
 
 #include "core/ParameterMapAlgorithmValidator.h"
 #include "heat_conduction_2d/ImageLibrary.h"
@@ -35,15 +36,7 @@ using namespace ky;
 using namespace ky::heat_conduction_2d;
 typedef math::vec2<double> vec2;
 
-std::string defaultScript(const char* name)
-{
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    std::ifstream in(root / "data" / "ScriptEditor" / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using thermal_lag_script::defaultScriptText;
 
 /// A one-material rectangle [0, w] x [0, h] with λ = 1 W/(m K).
 section_fixtures::Section wallBlock(double w, double h)
@@ -75,21 +68,9 @@ protected:
     void build(const section_fixtures::Section& section, const sim_test::edge_ids_t& ids,
                const std::vector<parameter_map_t>& boundaries, int elementsGroups = 0)
     {
-        ValidatorGraph<double>::task_list_t tasks;
-        const char* names[] = {"simulation.py", "results.py"};
-        for (int i = 0; i < 2; ++i)
-        {
-            const std::string text = defaultScript(names[i]);
-            ASSERT_FALSE(text.empty()) << names[i];
-            auto task = boost::make_shared<Termivo::SimulationTask>(
-                i, names[i], [text](std::string& out) { out = text; });
-            task->setOutputSink(sink);
-            tasks.push_back(task);
-        }
-        auto library = boost::make_shared<image::ImageLibrary>();
-        graph = boost::make_shared<ValidatorGraph<double>>(vec2(2.0, 2.0), tasks, context, library);
-        context->setValidatorGraph(graph);
-        context->setImageLibrary(library);
+        graph = thermal_lag_script::scriptedGraph(
+            {defaultScriptText("simulation.py"), defaultScriptText("results.py")}, context, sink);
+        ASSERT_TRUE(graph);
         ASSERT_TRUE(vgs_test::drawSection(*graph, section, ids, elementsGroups));
 
         auto dictionary = graph->getDictionaryValidator(0, 0, 0);

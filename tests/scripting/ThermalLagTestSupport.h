@@ -62,6 +62,34 @@ inline std::string defaultScriptText(const char* name)
     return text.str();
 }
 
+/// An empty drawing run by the scripts `texts`, one task each, their output into `sink`; null
+/// when a text is empty (a script not found).
+inline boost::shared_ptr<ValidatorGraph<double>>
+scriptedGraph(const std::vector<std::string>& texts,
+              const boost::shared_ptr<Termivo::SimulationContext>& context,
+              const boost::shared_ptr<TermivoTest::CollectingSink>& sink)
+{
+    ValidatorGraph<double>::task_list_t tasks;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const std::string text = texts[i];
+        EXPECT_FALSE(text.empty()) << "script " << i;
+        if (text.empty())
+            return nullptr;
+        auto task = boost::make_shared<Termivo::SimulationTask>(
+            static_cast<int>(i), "script " + std::to_string(i),
+            [text](std::string& out) { out = text; });
+        task->setOutputSink(sink);
+        tasks.push_back(task);
+    }
+    auto library = boost::make_shared<image::ImageLibrary>();
+    auto graph =
+        boost::make_shared<ValidatorGraph<double>>(vec2(2.0, 2.0), tasks, context, library);
+    context->setValidatorGraph(graph);
+    context->setImageLibrary(library);
+    return graph;
+}
+
 /// A project of one wall strip run by scripts.
 struct LagProject
 {
@@ -74,21 +102,7 @@ struct LagProject
     /// An empty drawing run by the scripts `texts`, one task each; no graph when one is empty.
     void makeGraph(const std::vector<std::string>& texts)
     {
-        ValidatorGraph<double>::task_list_t tasks;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-        {
-            const std::string text = texts[i];
-            ASSERT_FALSE(text.empty()) << i;
-            auto task = boost::make_shared<Termivo::SimulationTask>(
-                static_cast<int>(i), "script " + std::to_string(i),
-                [text](std::string& out) { out = text; });
-            task->setOutputSink(sink);
-            tasks.push_back(task);
-        }
-        auto library = boost::make_shared<image::ImageLibrary>();
-        graph = boost::make_shared<ValidatorGraph<double>>(vec2(2.0, 2.0), tasks, context, library);
-        context->setValidatorGraph(graph);
-        context->setImageLibrary(library);
+        graph = scriptedGraph(texts, context, sink);
     }
 
     /// Runs the scripts; whether they ran (what they printed in the failure when not).
