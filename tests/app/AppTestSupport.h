@@ -49,6 +49,19 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+/// What the last run of a process wrote to one of its streams. In the sanitizer tree a process
+/// whose leak check's tracer crashed at exit runs once more, after a line of the wrapper's own
+/// on each stream; what the first run wrote stands before it.
+inline std::string lastRun(const std::string& stream)
+{
+    const std::size_t notice = stream.rfind("lsan-rerun: LeakSanitizer's tracer crashed at exit "
+                                            "(no leak report); running the test process once more");
+    if (notice == std::string::npos)
+        return stream;
+    const std::size_t next = stream.find('\n', notice);
+    return next == std::string::npos ? std::string() : stream.substr(next + 1);
+}
+
 inline bool isDir(const std::string& path)
 {
     return std::system(("test -d '" + path + "'").c_str()) == 0;

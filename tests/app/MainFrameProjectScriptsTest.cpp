@@ -118,8 +118,8 @@ protected:
                                     " timeout 400 '" + TERMIVO_BINARY + "' '" + base + "' > '" +
                                     base + ".out' 2> '" + base + ".err'";
         const int status = std::system(command.c_str());
-        out = read(name + ".out");
-        err = read(name + ".err");
+        out = termivo_test::lastRun(read(name + ".out"));
+        err = termivo_test::lastRun(read(name + ".err"));
         if (status == -1 || !WIFEXITED(status))
             return -1;
         return WEXITSTATUS(status);
@@ -148,6 +148,7 @@ protected:
         std::size_t n = 0;
         while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
             err.append(buffer, n);
+        err = termivo_test::lastRun(err);
         const int status = pclose(pipe);
         if (status == -1 || !WIFEXITED(status))
             return -1;

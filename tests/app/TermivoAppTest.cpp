@@ -339,8 +339,8 @@ ShellRun runFrom(const std::string& folder, const std::string& env, const std::s
     const int status = std::system(command.c_str());
     ShellRun run;
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
+    run.out = lastRun(readFile(out));
+    run.err = lastRun(readFile(err));
     return run;
 }
 

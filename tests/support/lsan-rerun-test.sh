@@ -38,12 +38,21 @@ while read -r name crashes finally want_rc want_runs want_notice; do
   rm -f "$work/runs"
   set +e
   RUNS=$work/runs CRASHES=$crashes FINALLY=$finally "$wrapper" "$work/standin.sh" \
-    > "$work/out" 2>&1
+    > "$work/stdout" 2> "$work/stderr"
   rc=$?
   set -e
+  cat "$work/stdout" "$work/stderr" > "$work/out"
   runs=$(cat "$work/runs")
   notice=no
   grep -q 'lsan-rerun: .*running the test process once more' "$work/out" && notice=yes
+  # Each stream says where the last run's output begins.
+  for stream in stdout stderr; do
+    if [ "$(grep -c 'lsan-rerun: .*running the test process once more' "$work/$stream")" -ne \
+         $((runs - 1)) ]; then
+      echo "FAIL $name: $stream does not mark each run after the first"
+      failures=$((failures + 1))
+    fi
+  done
   if [ "$rc" -ne "$want_rc" ] || [ "$runs" -ne "$want_runs" ] || [ "$notice" != "$want_notice" ]
   then
     echo "FAIL $name: exit $rc (want $want_rc), runs $runs (want $want_runs)," \

@@ -24,8 +24,12 @@ tracer_crash() {
 run "$@"
 rc=$?
 if [ "$rc" -ne 0 ] && tracer_crash; then
-  echo "lsan-rerun: LeakSanitizer's tracer crashed at exit (no leak report); running the test" \
-       "process once more" >&2
+  notice="lsan-rerun: LeakSanitizer's tracer crashed at exit (no leak report); running the test\
+ process once more"
+  # On both streams: a caller that reads what the process wrote keeps what follows it, the
+  # last run's output alone.
+  echo "$notice" >&2
+  echo "$notice"
   run "$@"
   rc=$?
   if [ "$rc" -ne 0 ] && tracer_crash; then
