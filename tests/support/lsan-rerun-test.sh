@@ -68,7 +68,8 @@ while read -r name crashes finally want_rc want_runs want_notice; do
 done <<'EOF'
 passes             0 pass           0 1 no
 crashes-once       1 pass           0 2 yes
-crashes-twice      2 pass           1 2 yes
+crashes-twice      2 pass           0 3 yes
+crashes-thrice     3 pass           1 3 yes
 leaks              0 leak           1 1 no
 leak-then-crash    0 leak-and-crash 1 1 no
 crash-then-leaks   1 leak           1 2 yes
